@@ -1,0 +1,47 @@
+// zok-editor: reads, edits and writes the EEPROM of a radio over a serial cable.
+#include <cstdio>
+#include <iostream>
+#include <variant>
+
+#include "advanced/SystemPrinter.h"
+#include "console/TerminalConsole.h"
+#include "link/PosixSerial.h"
+#include "shell/Options.h"
+#include "shell/Program.h"
+
+int main(int argc, char** argv) {
+    auto parsed = zok::parseOptions(argc, argv);
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "zok-editor: " << *error << "\n" << zok::usageText("zok-editor");
+        return 2;
+    }
+    const auto& options = std::get<zok::Options>(parsed);
+    if (options.help) {
+        std::cout << zok::usageText("zok-editor");
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "zok-editor " << zok::versionTextValue << "\n";
+        return 0;
+    }
+
+    zok::PosixSerialPorts serial(options.com1, options.com2);
+    zok::Drives drives{options.drives};
+    zok::SystemPrinter printer(options.printer);
+    zok::DefaultRandom random;
+    try {
+        zok::TerminalConsole console;
+        zok::MonotonicClock clock([&console] { console.present(); });
+        zok::Speaker speaker(clock);
+        speaker.keepHistory(false);
+        zok::Platform platform{console, clock, speaker, random, serial, drives, printer};
+        zok::State state;
+        zok::startUp(state, platform);
+        zok::runEditor(state, platform);
+    } catch (const std::exception& e) {
+        // The console's destructor has given the terminal back by now.
+        std::cerr << "zok-editor: unexpected failure: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

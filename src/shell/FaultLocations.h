@@ -1,0 +1,22 @@
+#pragma once
+// Every place in the program that raises a fault has its own fixed location
+// number, shown on the link error screen after "ERROR IN LINE  :". The numbers
+// never change between runs; 0 means that no fault has arisen. Each area of the
+// program has its own hundred.
+
+namespace zok::faultAt {
+
+// --- shell and console: 100 to 199 ----------------------------------------
+constexpr int unexpected = 100; // a failure no other place claimed
+
+// --- image codec: 200 to 299 ----------------------------------------------
+
+// --- editor: 300 to 399 ------------------------------------------------------
+
+// --- radio link: 400 to 499 ----------------------------------------------------
+
+// --- disk files: 500 to 599 -----------------------------------------------------
+
+// --- advanced programming and printer: 600 to 699 ------------------------------
+
+} // namespace zok::faultAt

@@ -1,0 +1,88 @@
+#include "shell/Program.h"
+
+#include <exception>
+
+#include "advanced/AdvancedMenu.h"
+#include "disk/DiskMenu.h"
+#include "editor/EditLoop.h"
+#include "image/ImageMemory.h"
+#include "link/TogglePort.h"
+#include "link/Transfers.h"
+#include "pages/Panels.h"
+#include "shell/Fault.h"
+#include "shell/FaultLocations.h"
+#include "shell/MainPage.h"
+
+namespace zok {
+
+void startUp(State& state, Platform& platform) {
+    state.versionText = versionTextValue;
+    state.errorNumber = 0;
+    state.driveLetter = "A";
+    state.portName = "COM1:";
+    state.keyLabel[1][10] = " COM2: ";
+    platform.console.normalColours();
+    platform.console.clearScreen();
+    state.bannerText = bannerTextValue;
+    platform.console.clearScreen();
+    initializeImage(state, platform.console);
+    setPageDefaults(state);
+}
+
+Next runActivity(int key, State& state, Platform& platform) {
+    Console& console = platform.console;
+    switch (key) {
+    case 1: return writeImage(state, platform);
+    case 2: return readImage(state, platform);
+    case 3: return diskMenu(state, platform);
+    case 4: return advancedMenu(state, platform);
+    case 5: drawToneGuardPanel(console); return Next::sameCell;
+    case 6: drawDigitalGuardPanel(console); return Next::sameCell;
+    case 7: drawHelpPanel(console); return Next::sameCell;
+    case 8: return Next::exit;
+    case 10: togglePort(state, console); return Next::sameCell;
+    default: console.beep(); return Next::sameCell;
+    }
+}
+
+namespace {
+
+// The single fault handler: the link error screen, shown once per fault.
+void handleFault(State& state, Platform& platform, const Fault& fault) {
+    if (fault.isLinkFailure()) {
+        state.faultNumber = 0;
+    } else {
+        state.faultNumber = fault.number;
+        state.faultLocation = fault.location;
+    }
+    try {
+        showLinkErrorScreen(state, platform);
+    } catch (const Fault&) {
+        // A fault while the screen itself is up gets no second handling.
+    }
+    state.faultNumber = 0;
+}
+
+} // namespace
+
+void runEditor(State& state, Platform& platform) {
+    Next next = Next::mainPage;
+    while (next != Next::exit) {
+        try {
+            if (next == Next::mainPage) redrawMainPage(state, platform.console);
+            int key = editLoop(state, platform.console, next == Next::mainPage);
+            next = runActivity(key, state, platform);
+        } catch (const Fault& fault) {
+            handleFault(state, platform, fault);
+            next = Next::mainPage;
+        } catch (const std::exception&) {
+            // Anything the platform throws that no place mapped is still a fault.
+            handleFault(state, platform, Fault(faultNumber::illegalFunctionCall, faultAt::unexpected));
+            next = Next::mainPage;
+        }
+    }
+    platform.console.normalColours();
+    platform.console.clearScreen();
+}
+
+} // namespace zok

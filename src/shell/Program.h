@@ -1,0 +1,24 @@
+#pragma once
+// Start-up and the one loop at the top that runs the edit loop and the
+// activities it starts, and shows the link error screen for every fault.
+#include "shell/Next.h"
+#include "shell/Platform.h"
+#include "shell/State.h"
+
+namespace zok {
+
+inline const std::string versionTextValue = "VER 1.2";
+inline const std::string bannerTextValue = "ZOK RADIO EEPROM EDITOR";
+
+// The start-up steps up to, but not including, the first drawing of the page.
+void startUp(State& state, Platform& platform);
+
+// Runs the activity of function key `key` (1..8, 10).
+Next runActivity(int key, State& state, Platform& platform);
+
+// Runs the program from the first drawing of the main page until F8; the
+// screen is cleared at the end. A fault anywhere ends on the link error
+// screen and then at the main page.
+void runEditor(State& state, Platform& platform);
+
+} // namespace zok
