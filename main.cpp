@@ -25,13 +25,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    zok::PosixSerialPorts serial(options.com1, options.com2);
     zok::Drives drives{options.drives};
     zok::SystemPrinter printer(options.printer);
     zok::DefaultRandom random;
     try {
         zok::TerminalConsole console;
         zok::MonotonicClock clock([&console] { console.present(); });
+        zok::PosixSerialPorts serial(options.com1, options.com2, clock);
         zok::Speaker speaker(clock);
         speaker.keepHistory(false);
         zok::Platform platform{console, clock, speaker, random, serial, drives, printer};

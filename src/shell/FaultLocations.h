@@ -14,6 +14,18 @@ constexpr int unexpected = 100; // a failure no other place claimed
 // --- editor: 300 to 399 ------------------------------------------------------
 
 // --- radio link: 400 to 499 ----------------------------------------------------
+constexpr int serialUnknownPort = 401;      // a port name other than "COM1:" and "COM2:"
+constexpr int serialOpen = 402;             // the device cannot be opened
+constexpr int serialBusy = 403;             // another program holds the port
+constexpr int serialSetup = 404;            // the device refuses the line settings
+constexpr int serialDsrAtOpen = 405;        // DSR not on within 10 s of opening
+constexpr int serialDsrBeforeSend = 406;    // DSR not on within 1 s of an output
+constexpr int serialWrite = 407;            // sending failed
+constexpr int serialWriteStalled = 408;     // the output buffer took nothing for 1 s
+constexpr int serialWaiting = 409;          // counting the waiting bytes failed
+constexpr int serialRead = 410;             // reading failed
+constexpr int serialReceiveError = 411;     // a byte came with overrun, parity, framing or break
+constexpr int serialBufferOverflow = 412;   // the input buffer overflowed
 
 // --- disk files: 500 to 599 -----------------------------------------------------
 

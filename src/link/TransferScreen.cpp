@@ -1,0 +1,56 @@
+#include "link/TransferScreen.h"
+
+#include "shell/MainPage.h"
+
+namespace zok {
+
+namespace {
+
+void drawTransferScreen(State& state, Console& console, bool writing) {
+    console.normalColours();
+    console.clearScreen();
+    console.reverseColours();
+    console.write((writing ? "WRITING TO RADIO USING " : "READING FROM RADIO USING ") + state.portName);
+    console.normalColours();
+    console.locate(6, 1);
+    console.write("CONNECT RADIO AND THEN PRESS ");
+    console.locate(6, 30);
+    console.reverseColours();
+    console.write("  READY   ");
+    if (writing) {
+        console.locate(7, 1);
+        console.write("READYID");
+        console.normalColours();
+        console.write(" WILL RETAIN PRESENT RADIO ID");
+    }
+    console.normalColours();
+    drawKeyBar(state, console, 2, writing ? 3 : 2);
+}
+
+// F1 is 1, F2 is 2, F3 is 3; only the keys of this form count.
+int waitForChoice(Console& console, bool writing) {
+    const int last = writing ? 3 : 2;
+    for (;;) {
+        Key key = console.waitKey();
+        if (!key.extended) continue;
+        int number = key.code - 58;
+        if (number >= 1 && number <= last) return number;
+    }
+}
+
+} // namespace
+
+std::optional<TransferChoice> showTransferScreen(State& state, Platform& platform, TransferDirection direction) {
+    Console& console = platform.console;
+    const bool writing = direction == TransferDirection::write;
+    drawTransferScreen(state, console, writing);
+    int number = waitForChoice(console, writing);
+    if (number == 2) return std::nullopt;
+    console.locate(11, 1);
+    console.normalColours();
+    console.write((writing ? "PRESENTLY WRITING USING " : "PRESENTLY READING USING ") + state.portName);
+    console.lineEnd();
+    return number == 3 ? TransferChoice::readyId : TransferChoice::ready;
+}
+
+} // namespace zok
