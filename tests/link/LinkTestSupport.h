@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "console/MemoryConsole.h"
+
+namespace zok::test {
+
+// Types the answers of a write after READY: the two questions about EEPROM
+// locations 4 to 7 (an empty text asks nothing).
+inline void typeWriteAnswers(MemoryConsole& console, const std::string& overwrite, const std::string& sure = "") {
+    console.type(overwrite).enter();
+    if (!sure.empty()) console.type(sure).enter();
+}
+
+} // namespace zok::test

@@ -1,0 +1,253 @@
+// zok-radio-sim: a radio's programming interface on a pseudo-terminal.
+// The editor opens the device it prints (or the symbolic link it places) as
+// its serial port; the simulator answers as the radio does and logs every
+// byte both ways with a time stamp.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RadioModel.h"
+
+namespace {
+
+struct Settings {
+    int parameterByte = 1; // a fourteen-channel VHF radio
+    std::string eepromFile;
+    std::string linkPath;
+    std::string logFile;
+    zok::sim::Misbehaviour misbehaviour;
+};
+
+const char* usage =
+    "usage: zok-radio-sim [options]\n"
+    "  --eeprom FILE             EEPROM words, 4 hex digits each, loaded at start and\n"
+    "                            saved after every written word (missing: all 0)\n"
+    "  --parameter N             parameter byte sent after the handshake (default 1)\n"
+    "  --channels 2|14           sets the channel bits of the parameter byte\n"
+    "  --band vhf|uhf            sets the band bits of the parameter byte\n"
+    "  --link PATH               also place a symbolic link to the device at PATH\n"
+    "  --log FILE                log every byte here (default: standard error)\n"
+    "  --no-wakeup-answer        stay silent after the wake-up sequence\n"
+    "  --no-handshake-answer     send no parameter byte\n"
+    "  --wakeup-stream N         answer the wake-up with N bytes\n"
+    "  --stop-at-word N          answer nothing from the request for address N on\n"
+    "  --wrong-echo-at-word N    echo the write of address N wrongly\n"
+    "  --extra-byte-after-word N send one byte more after the answer for address N\n"
+    "The first line on standard output is the device path.\n";
+
+volatile sig_atomic_t stopRequested = 0;
+void requestStop(int) { stopRequested = 1; }
+
+[[noreturn]] void fail(const std::string& what) {
+    std::cerr << "zok-radio-sim: " << what << "\n";
+    std::exit(2);
+}
+
+int numberArgument(const std::string& option, const char* text) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 0);
+    if (end == text || *end != '\0' || value < 0 || value > 255) fail(option + " wants a number 0 to 255");
+    return static_cast<int>(value);
+}
+
+Settings parseSettings(int argc, char** argv) {
+    Settings s;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << usage;
+            std::exit(0);
+        }
+        if (arg == "--no-wakeup-answer") {
+            s.misbehaviour.noWakeUpAnswer = true;
+            continue;
+        }
+        if (arg == "--no-handshake-answer") {
+            s.misbehaviour.noHandshakeAnswer = true;
+            continue;
+        }
+        if (i + 1 >= argc) fail("unknown option or missing value: " + arg + "\n" + usage);
+        const char* value = argv[++i];
+        if (arg == "--eeprom") s.eepromFile = value;
+        else if (arg == "--link") s.linkPath = value;
+        else if (arg == "--log") s.logFile = value;
+        else if (arg == "--parameter") s.parameterByte = numberArgument(arg, value);
+        else if (arg == "--channels") {
+            std::string v = value;
+            if (v != "2" && v != "14") fail("--channels wants 2 or 14");
+            s.parameterByte = (s.parameterByte & ~3) | (v == "14" ? 1 : 0);
+        } else if (arg == "--band") {
+            std::string v = value;
+            if (v != "vhf" && v != "uhf") fail("--band wants vhf or uhf");
+            s.parameterByte = (s.parameterByte & ~12) | (v == "uhf" ? 4 : 0);
+        } else if (arg == "--wakeup-stream") s.misbehaviour.wakeUpStream = numberArgument(arg, value);
+        else if (arg == "--stop-at-word") s.misbehaviour.stopAtWord = numberArgument(arg, value);
+        else if (arg == "--wrong-echo-at-word") s.misbehaviour.wrongEchoAtWord = numberArgument(arg, value);
+        else if (arg == "--extra-byte-after-word") s.misbehaviour.extraByteAfterWord = numberArgument(arg, value);
+        else fail("unknown option " + arg + "\n" + usage);
+    }
+    return s;
+}
+
+// The EEPROM file: hexadecimal words separated by blanks or lines; "#" starts a comment.
+std::vector<std::uint16_t> loadEeprom(const std::string& path, std::size_t words) {
+    std::vector<std::uint16_t> eeprom;
+    std::ifstream in(path);
+    if (!in) return std::vector<std::uint16_t>(words, 0);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream fields(line);
+        std::string field;
+        while (fields >> field) {
+            char* end = nullptr;
+            unsigned long value = std::strtoul(field.c_str(), &end, 16);
+            if (*end != '\0' || value > 0xFFFF) fail(path + ": not a hexadecimal word: " + field);
+            eeprom.push_back(static_cast<std::uint16_t>(value));
+        }
+    }
+    if (eeprom.size() > words) fail(path + ": more words than this radio's EEPROM holds");
+    eeprom.resize(words, 0);
+    return eeprom;
+}
+
+void saveEeprom(const std::string& path, const std::vector<std::uint16_t>& eeprom) {
+    std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        for (std::size_t i = 0; i < eeprom.size(); ++i) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%04X", eeprom[i]);
+            out << text << ((i % 4 == 3) ? "\n" : " ");
+        }
+        if (!out) fail("cannot write " + temporary);
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) fail("cannot replace " + path);
+}
+
+double secondsSince(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec - start.tv_sec) + static_cast<double>(now.tv_nsec - start.tv_nsec) * 1e-9;
+}
+
+void appendLogLine(std::string& out, double t, const char* direction, std::uint8_t byte) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6f %s %02X\n", t, direction, byte);
+    out += text;
+}
+
+void writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+            continue;
+        }
+        if (n < 0) fail(std::string("write: ") + std::strerror(errno));
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Settings settings = parseSettings(argc, argv);
+    const std::size_t words = static_cast<std::size_t>(zok::sim::RadioModel::eepromWordsFor(settings.parameterByte));
+    std::vector<std::uint16_t> eeprom =
+        settings.eepromFile.empty() ? std::vector<std::uint16_t>(words, 0) : loadEeprom(settings.eepromFile, words);
+    zok::sim::RadioModel radio(settings.parameterByte, eeprom, settings.misbehaviour);
+
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) fail("cannot create a pseudo-terminal");
+    const char* name = ptsname(master);
+    if (!name) fail("no pseudo-terminal name");
+    std::string device = name;
+    // Holding the device open keeps the pseudo-terminal alive between the
+    // editor's connections; raw, so that nothing echoes or translates a byte
+    // before the editor has set its own mode.
+    int slave = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) fail("cannot open " + device);
+    termios tio{};
+    tcgetattr(slave, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(slave, TCSANOW, &tio);
+
+    if (!settings.linkPath.empty()) {
+        ::unlink(settings.linkPath.c_str());
+        if (::symlink(device.c_str(), settings.linkPath.c_str()) != 0) fail("cannot place the link " + settings.linkPath);
+    }
+    int logFd = STDERR_FILENO;
+    if (!settings.logFile.empty()) {
+        logFd = ::open(settings.logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+        if (logFd < 0) fail("cannot open the log " + settings.logFile);
+    }
+
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&blocked, sig);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    struct sigaction action{};
+    action.sa_handler = requestStop;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+    sigset_t waitMask;
+    sigemptyset(&waitMask);
+
+    std::cout << device << std::endl;
+
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    int written = 0;
+    std::vector<std::uint8_t> buffer(4096);
+    while (!stopRequested) {
+        pollfd p{master, POLLIN, 0};
+        int r = ppoll(&p, 1, nullptr, &waitMask);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            fail(std::string("poll: ") + std::strerror(errno));
+        }
+        ssize_t n = ::read(master, buffer.data(), buffer.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+        // Each byte is answered before the next is taken, and the answers are on
+        // their way before the log tells of them: a reader of the log that has
+        // seen a byte has also been sent everything it caused.
+        std::string log;
+        for (ssize_t i = 0; i < n; ++i) {
+            std::uint8_t byte = buffer[static_cast<std::size_t>(i)];
+            appendLogLine(log, secondsSince(start), "rx", byte);
+            std::vector<std::uint8_t> answer = radio.receive(byte);
+            if (!answer.empty()) writeAll(master, answer.data(), answer.size());
+            double sent = secondsSince(start);
+            for (std::uint8_t b : answer) appendLogLine(log, sent, "tx", b);
+        }
+        if (!settings.eepromFile.empty() && radio.wordsWritten() != written) {
+            saveEeprom(settings.eepromFile, radio.eeprom());
+            written = radio.wordsWritten();
+        }
+        writeAll(logFd, reinterpret_cast<const std::uint8_t*>(log.data()), log.size());
+    }
+
+    if (!settings.eepromFile.empty() && radio.wordsWritten() != written) saveEeprom(settings.eepromFile, radio.eeprom());
+    if (!settings.linkPath.empty()) ::unlink(settings.linkPath.c_str());
+    ::close(slave);
+    ::close(master);
+    return 0;
+}
