@@ -1,0 +1,189 @@
+#include "SimulatorProcess.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "link/PosixSerial.h"
+#include "shell/Fault.h"
+#include "shell/Program.h"
+
+extern char** environ;
+
+namespace zok::test {
+
+namespace {
+
+std::filesystem::path makeTemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zok-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+// A port whose closing the rig can count.
+class ClosingPort : public CountingPort {
+  public:
+    ClosingPort(std::unique_ptr<SerialPort> inner, SimulatorRig& rig) : CountingPort(std::move(inner)), rig_(rig) {}
+    ~ClosingPort() override {
+        ++rig_.portsClosed;
+        rig_.clock.disconnect();
+    }
+
+  private:
+    SimulatorRig& rig_;
+};
+
+} // namespace
+
+SimulatorProcess::SimulatorProcess(std::vector<std::string> options, const std::vector<std::uint16_t>& eeprom)
+    : dir_(makeTemporaryDirectory()) {
+    if (!eeprom.empty()) {
+        std::ofstream out(dir_ / "eeprom.txt");
+        for (auto w : eeprom) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%04X\n", w);
+            out << text;
+        }
+    }
+    std::string program = std::string(ZOK_BUILD_DIR) + "/zok-radio-sim";
+    std::vector<std::string> args = {program, "--log", (dir_ / "log.txt").string(), "--eeprom",
+                                     (dir_ / "eeprom.txt").string()};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + program);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') device_ += c;
+    close(out[0]);
+    if (device_.empty()) throw std::runtime_error("the simulator named no device");
+}
+
+SimulatorProcess::~SimulatorProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+std::vector<LoggedByte> SimulatorProcess::log() const {
+    std::ifstream in(dir_ / "log.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<LoggedByte> entries;
+    std::istringstream lines(text);
+    std::string line;
+    // Only whole lines: the simulator may be writing the next one.
+    while (std::getline(lines, line) && !lines.eof()) {
+        double t;
+        char dir[4];
+        unsigned value;
+        if (std::sscanf(line.c_str(), "%lf %3s %x", &t, dir, &value) == 3)
+            entries.push_back({t, std::string(dir) == "rx", static_cast<std::uint8_t>(value)});
+    }
+    return entries;
+}
+
+std::vector<std::uint8_t> SimulatorProcess::received() const {
+    std::vector<std::uint8_t> bytes;
+    for (auto& e : log())
+        if (e.toRadio) bytes.push_back(e.value);
+    return bytes;
+}
+
+std::vector<std::uint8_t> SimulatorProcess::sent() const {
+    std::vector<std::uint8_t> bytes;
+    for (auto& e : log())
+        if (!e.toRadio) bytes.push_back(e.value);
+    return bytes;
+}
+
+std::vector<std::uint16_t> SimulatorProcess::eeprom() const {
+    std::ifstream in(dir_ / "eeprom.txt");
+    std::vector<std::uint16_t> words;
+    std::string field;
+    while (in >> field) words.push_back(static_cast<std::uint16_t>(std::stoul(field, nullptr, 16)));
+    return words;
+}
+
+namespace {
+void countLog(const SimulatorProcess& sim, long& rx, long& tx) {
+    rx = tx = 0;
+    for (auto& e : sim.log()) (e.toRadio ? rx : tx) += 1;
+}
+// Only a hang guard: the simulator answers in microseconds.
+std::chrono::steady_clock::time_point hangGuard() { return std::chrono::steady_clock::now() + std::chrono::seconds(20); }
+} // namespace
+
+void SimulatorClock::catchUp() {
+    const auto guard = hangGuard();
+    while (std::chrono::steady_clock::now() < guard) {
+        long rx, tx;
+        countLog(sim_, rx, tx);
+        if (rx - rxBase_ == port_->sent && tx - txBase_ == port_->read + port_->waiting()) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+void SimulatorClock::settle() {
+    const auto guard = hangGuard();
+    while (std::chrono::steady_clock::now() < guard) {
+        countLog(sim_, rxBase_, txBase_);
+        if (rxBase_ == sentTotal_) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+void SimulatorClock::connect(CountingPort* port) {
+    settle();
+    port_ = port;
+}
+
+void SimulatorClock::disconnect() {
+    if (port_) sentTotal_ += port_->sent;
+    port_ = nullptr;
+}
+
+void SimulatorClock::waitUntil(double t) {
+    if (port_) catchUp();
+    if (t > now_) now_ = t;
+}
+
+SimulatorRig::SimulatorRig(std::vector<std::string> options, const std::vector<std::uint16_t>& eeprom)
+    : sim(std::move(options), eeprom) {
+    serial.opener = [this](const std::string& name) -> std::unique_ptr<SerialPort> {
+        if (name != "COM1:") throw Fault(faultNumber::deviceUnavailable, 1);
+        auto port = std::make_unique<ClosingPort>(openPosixSerial(sim.device(), clock), *this);
+        ++portsOpened;
+        clock.connect(port.get());
+        return port;
+    };
+}
+
+void SimulatorRig::run() {
+    startUp(state, platform);
+    if (startUpImage) startUpImage(state);
+    TestRig::untilScriptEnds([this] { runEditor(state, platform); });
+    clock.settle();
+}
+
+} // namespace zok::test

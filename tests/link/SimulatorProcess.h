@@ -1,0 +1,114 @@
+#pragma once
+// The real radio simulator (build/zok-radio-sim) on a real pseudo-terminal,
+// and a clock that keeps the editor in step with it without depending on how
+// fast either runs.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestRig.h"
+
+namespace zok::test {
+
+struct LoggedByte {
+    double time;
+    bool toRadio; // "rx" in the simulator's log
+    std::uint8_t value;
+};
+
+class SimulatorProcess {
+  public:
+    // Starts the simulator with these options (besides its log and EEPROM file).
+    explicit SimulatorProcess(std::vector<std::string> options, const std::vector<std::uint16_t>& eeprom = {});
+    ~SimulatorProcess();
+    SimulatorProcess(const SimulatorProcess&) = delete;
+    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+    const std::string& device() const { return device_; }
+    std::vector<LoggedByte> log() const;
+    std::vector<std::uint8_t> received() const; // every byte the radio got
+    std::vector<std::uint8_t> sent() const;     // every byte the radio sent
+    std::vector<std::uint16_t> eeprom() const;  // the EEPROM file as saved
+
+  private:
+    std::filesystem::path dir_;
+    std::string device_;
+    pid_t pid_ = -1;
+};
+
+// A port that counts what passes, so the clock can tell when the simulator has caught up.
+class CountingPort : public SerialPort {
+  public:
+    explicit CountingPort(std::unique_ptr<SerialPort> inner) : inner_(std::move(inner)) {}
+    void send(const std::vector<std::uint8_t>& bytes) override {
+        inner_->send(bytes);
+        sent += static_cast<long>(bytes.size());
+    }
+    int waiting() override { return inner_->waiting(); }
+    int readByte() override {
+        int b = inner_->readByte();
+        ++read;
+        return b;
+    }
+    std::optional<int> readByteWithin(double seconds) override {
+        auto b = inner_->readByteWithin(seconds);
+        if (b) ++read;
+        return b;
+    }
+    long sent = 0;
+    long read = 0;
+
+  private:
+    std::unique_ptr<SerialPort> inner_;
+};
+
+// Fake time; before time moves on, it waits (for real, bounded only by a
+// generous guard against a hang) until the simulator has taken every byte
+// sent and everything it answered has arrived at the port.
+class SimulatorClock : public Clock {
+  public:
+    explicit SimulatorClock(const SimulatorProcess& sim) : sim_(sim) {}
+    double now() override { return now_; }
+    void waitUntil(double t) override;
+    // A connection starts or ends; the counts of the log start afresh for each.
+    void connect(CountingPort* port);
+    void disconnect();
+    // Waits until the simulator has taken every byte of the connections so far.
+    void settle();
+
+  private:
+    void catchUp();
+    CountingPort* port_ = nullptr;
+    long sentTotal_ = 0; // by the connections before
+    long rxBase_ = 0;
+    long txBase_ = 0;
+    const SimulatorProcess& sim_;
+    double now_ = 1000.0;
+};
+
+// The editor on a scripted console, with COM1: the simulator's device.
+struct SimulatorRig {
+    explicit SimulatorRig(std::vector<std::string> options, const std::vector<std::uint16_t>& eeprom = {});
+    SimulatorProcess sim;
+    MemoryConsole console;
+    SimulatorClock clock{sim};
+    Speaker speaker{clock};
+    SequenceRandom random{{0.25, 0.5, 0.75}};
+    TestSerialPorts serial;
+    Drives drives;
+    MemoryPrinter printer;
+    Platform platform{console, clock, speaker, random, serial, drives, printer};
+    State state;
+    // Runs after start-up, before the editor: puts an image in place.
+    std::function<void(State&)> startUpImage;
+    int portsOpened = 0;
+    int portsClosed = 0;
+    // Start-up, then the editor until the script runs out.
+    void run();
+};
+
+} // namespace zok::test

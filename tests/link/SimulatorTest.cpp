@@ -1,0 +1,189 @@
+// The whole read and the whole write on a real pseudo-terminal against the
+// radio simulator, byte for byte from the simulator's log; the serial
+// driver's opening, exclusivity and faults.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "LinkTestSupport.h"
+#include "ModelRadio.h"
+#include "SimulatorProcess.h"
+#include "link/PosixSerial.h"
+#include "link/Wire.h"
+#include "shell/FaultLocations.h"
+
+namespace zok::test {
+namespace {
+
+std::vector<std::uint8_t> join(std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+std::vector<std::uint8_t> wordBytes(const std::vector<std::uint16_t>& words, int count) {
+    std::vector<std::uint8_t> bytes;
+    for (int a = 0; a < count; ++a) {
+        bytes.push_back(wire::highByte(words[a]));
+        bytes.push_back(wire::lowByte(words[a]));
+    }
+    return bytes;
+}
+
+TEST(SimulatorLink, WholeReadOfATwoAndAFourteenChannelRadio) {
+    struct Case {
+        std::string channels;
+        int parameterByte;
+        int words;
+    };
+    for (Case c : {Case{"2", 0, 16}, Case{"14", 1, 64}}) {
+        SCOPED_TRACE(c.channels + " channels");
+        auto eeprom = sampleEeprom(c.words);
+        SimulatorRig rig({"--channels", c.channels, "--band", "vhf"}, eeprom);
+        rig.console.pressF(2).pressF(1);
+        rig.run();
+
+        EXPECT_EQ(rig.sim.received(), join({wakeUpAndHandshake(), readRequests(c.words), {wire::endOfConnectionByte}}));
+        EXPECT_EQ(rig.sim.sent(), join({{0x06, static_cast<std::uint8_t>(c.parameterByte)}, wordBytes(eeprom, c.words)}));
+        for (int a = 0; a < 64; ++a)
+            EXPECT_EQ(rig.state.imageMemory[a], a < c.words ? eeprom[a] : 0) << "word " << a;
+        EXPECT_EQ(rig.state.errorNumber, 2);
+        EXPECT_EQ(rig.portsOpened, 1);
+        EXPECT_EQ(rig.portsClosed, 1);
+        auto log = rig.sim.log();
+        for (std::size_t i = 1; i < log.size(); ++i) EXPECT_LE(log[i - 1].time, log[i].time);
+    }
+}
+
+TEST(SimulatorLink, WholeWriteIsEchoedAndStored) {
+    auto eeprom = std::vector<std::uint16_t>(64, 0x0BAD);
+    SimulatorRig rig({"--parameter", "1"}, eeprom);
+    rig.startUpImage = [&](State& state) {
+        auto words = sampleEeprom(64);
+        std::copy(words.begin(), words.end(), state.imageMemory.begin());
+    };
+    rig.console.pressF(1).pressF(1);
+    typeWriteAnswers(rig.console, "Y", "Y");
+    rig.run();
+
+    std::vector<std::uint16_t> image(rig.state.imageMemory.begin(), rig.state.imageMemory.end());
+    std::vector<std::uint8_t> echoes;
+    for (int a = 0; a < 64; ++a) {
+        echoes.push_back(wire::highByte(image[a]));
+        echoes.push_back(wire::lowByte(image[a]));
+    }
+    EXPECT_EQ(rig.sim.received(),
+              join({wakeUpAndHandshake(), writeRequests(rig.state.imageMemory, 64, false), {wire::endOfConnectionByte}}));
+    EXPECT_EQ(rig.sim.sent(), join({{0x06, 0x01}, echoes}));
+    EXPECT_EQ(rig.sim.eeprom(), image);
+    EXPECT_EQ(rig.state.errorNumber, 1);
+    EXPECT_EQ(rig.portsClosed, 1);
+}
+
+TEST(SimulatorLink, AFailedTransferClosesThePortWithoutTheEndByte) {
+    struct Case {
+        std::vector<std::string> options;
+        int errorNumber;
+        std::size_t bytesToRadio;
+    };
+    const std::size_t opening = wakeUpAndHandshake().size();
+    const std::vector<Case> cases = {
+        {{"--no-wakeup-answer"}, 4, opening - 1},
+        {{"--no-handshake-answer"}, 4, opening},
+        {{"--parameter", "10"}, 5, opening},
+        {{"--stop-at-word", "10"}, 2, opening + 11},
+        {{"--extra-byte-after-word", "63"}, 2, opening + 64 + 1}, // the read itself completes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options[0]);
+        SimulatorRig rig(c.options, sampleEeprom(64));
+        rig.console.pressF(2).pressF(1);
+        rig.run();
+        EXPECT_EQ(rig.state.errorNumber, c.errorNumber);
+        EXPECT_EQ(rig.sim.received().size(), c.bytesToRadio);
+        EXPECT_EQ(rig.portsClosed, rig.portsOpened);
+        // The port is free again for the next connection.
+        SimulatorClock clock(rig.sim);
+        EXPECT_NO_THROW(openPosixSerial(rig.sim.device(), clock));
+    }
+}
+
+TEST(SimulatorLink, TheOpenPortIsExclusive) {
+    SimulatorProcess sim({});
+    FakeClock clock;
+    auto first = openPosixSerial(sim.device(), clock);
+    try {
+        openPosixSerial(sim.device(), clock);
+        ADD_FAILURE() << "a second open succeeded";
+    } catch (const Fault& fault) {
+        EXPECT_EQ(fault.number, faultNumber::deviceUnavailable);
+        EXPECT_TRUE(fault.location == faultAt::serialOpen || fault.location == faultAt::serialBusy) << fault.location;
+    }
+    first.reset();
+    EXPECT_NO_THROW(openPosixSerial(sim.device(), clock));
+}
+
+TEST(SimulatorLink, EveryByteValuePassesUnchanged) {
+    std::vector<std::uint16_t> eeprom;
+    for (int a = 0; a < 64; ++a) eeprom.push_back(static_cast<std::uint16_t>((a * 8 + 0) * 256 + (a * 8 + 4)));
+    for (int a = 0; a < 32; ++a) eeprom[a] |= 0x0303;
+    eeprom[63] = 0xFFFF;
+    SimulatorRig rig({"--parameter", "1"}, eeprom);
+    rig.console.pressF(2).pressF(1);
+    rig.run();
+    for (int a = 0; a < 64; ++a) EXPECT_EQ(rig.state.imageMemory[a], eeprom[a]) << a;
+}
+
+TEST(SerialDriver, DevicesThatCannotServeAreFaults) {
+    FakeClock clock;
+    auto dir = std::filesystem::temp_directory_path() / ("zok-serial-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "plain-file") << "not a terminal";
+    struct Case {
+        std::string device;
+        int number;
+        int location;
+    };
+    const std::vector<Case> cases = {
+        {(dir / "missing").string(), faultNumber::deviceUnavailable, faultAt::serialOpen},
+        {(dir / "plain-file").string(), faultNumber::deviceUnavailable, faultAt::serialSetup},
+    };
+    for (const Case& c : cases) {
+        try {
+            openPosixSerial(c.device, clock);
+            ADD_FAILURE() << c.device << " opened";
+        } catch (const Fault& fault) {
+            EXPECT_EQ(fault.number, c.number) << c.device;
+            EXPECT_EQ(fault.location, c.location) << c.device;
+        }
+    }
+    if (geteuid() != 0) {
+        std::filesystem::permissions(dir / "plain-file", std::filesystem::perms::none);
+        try {
+            openPosixSerial((dir / "plain-file").string(), clock);
+            ADD_FAILURE() << "opened without permission";
+        } catch (const Fault& fault) {
+            EXPECT_EQ(fault.number, faultNumber::permissionDenied);
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SerialDriver, PortNamesOtherThanComOneAndTwoAreNoDevice) {
+    FakeClock clock;
+    PosixSerialPorts ports("/nonexistent/a", "/nonexistent/b", clock);
+    for (std::string name : {"COM1:", "COM2:"}) {
+        try {
+            ports.open(name);
+            ADD_FAILURE();
+        } catch (const Fault& fault) {
+            EXPECT_EQ(fault.number, faultNumber::deviceUnavailable);
+        }
+    }
+    EXPECT_THROW(ports.open("COM3:"), Fault);
+}
+
+} // namespace
+} // namespace zok::test
