@@ -93,6 +93,7 @@ std::vector<std::uint8_t> RadioModel::receive(std::uint8_t byte) {
         if (byte == 40) {
             phase_ = Phase::engaged;
             if (misbehaviour_.noHandshakeAnswer) return {};
+            if (misbehaviour_.extraByteAfterHandshake) return {static_cast<std::uint8_t>(parameterByte_), extraByte};
             return {static_cast<std::uint8_t>(parameterByte_)};
         }
         if (byte == 0) phase_ = Phase::asleep; // a new wake-up begins

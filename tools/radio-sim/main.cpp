@@ -43,6 +43,7 @@ const char* usage =
     "  --log FILE                log every byte here (default: standard error)\n"
     "  --no-wakeup-answer        stay silent after the wake-up sequence\n"
     "  --no-handshake-answer     send no parameter byte\n"
+    "  --extra-byte-after-handshake  send one byte more after the parameter byte\n"
     "  --wakeup-stream N         answer the wake-up with N bytes\n"
     "  --stop-at-word N          answer nothing from the request for address N on\n"
     "  --wrong-echo-at-word N    echo the write of address N wrongly\n"
@@ -78,6 +79,10 @@ Settings parseSettings(int argc, char** argv) {
         }
         if (arg == "--no-handshake-answer") {
             s.misbehaviour.noHandshakeAnswer = true;
+            continue;
+        }
+        if (arg == "--extra-byte-after-handshake") {
+            s.misbehaviour.extraByteAfterHandshake = true;
             continue;
         }
         if (i + 1 >= argc) fail("unknown option or missing value: " + arg + "\n" + usage);
