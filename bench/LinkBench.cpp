@@ -1,0 +1,126 @@
+// The link against the radio simulator, on the real clock: a 64-word read and
+// a 64-word write, each beside the floor the protocol's own waits set.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/MemoryConsole.h"
+#include "link/PosixSerial.h"
+#include "link/Transfers.h"
+#include "shell/Program.h"
+
+extern char** environ;
+
+namespace {
+
+// The simulator beside this program in the build directory.
+class Simulator {
+  public:
+    Simulator() {
+        std::string program = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zok-radio-sim").string();
+        std::vector<std::string> args = {program, "--channels", "14", "--band", "vhf", "--log", "/dev/null"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("cannot start " + program);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') device += c;
+        close(out[0]);
+    }
+    ~Simulator() {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::string device;
+
+  private:
+    pid_t pid_ = -1;
+};
+
+class NoPrinter : public zok::Printer {
+  public:
+    std::unique_ptr<zok::PrintJob> start() override { return nullptr; }
+};
+
+struct Measurement {
+    double seconds;
+    double floor;
+};
+
+// One transfer on the real clock; `keys` answer the transfer screen and the questions.
+Measurement transfer(const std::string& device, bool writing, const std::string& answers) {
+    zok::MemoryConsole console;
+    console.pressF(1).type(answers);
+    zok::MonotonicClock clock;
+    zok::Speaker speaker(clock);
+    zok::DefaultRandom random;
+    zok::PosixSerialPorts serial(device, device, clock);
+    zok::Drives drives;
+    NoPrinter printer;
+    zok::Platform platform{console, clock, speaker, random, serial, drives, printer};
+    zok::State state;
+    zok::startUp(state, platform);
+
+    const double start = clock.now();
+    if (writing)
+        zok::writeImage(state, platform);
+    else
+        zok::readImage(state, platform);
+    const double seconds = clock.now() - start;
+
+    // The prescribed waits: two link delays to open; then for a read every
+    // tone but the last, which sounds on after the activity; for a write one
+    // link delay per word.
+    double floor = 2 * 0.2;
+    if (writing) {
+        floor += 64 * 0.2;
+    } else {
+        const auto& tones = speaker.history();
+        for (std::size_t i = 0; i + 1 < tones.size(); ++i) floor += tones[i].ticks * zok::tickSeconds;
+    }
+    return {seconds, floor};
+}
+
+void report(benchmark::State& state, const char* name, const Measurement& m) {
+    state.SetIterationTime(m.seconds);
+    state.counters["floor_s"] = m.floor;
+    state.counters["seconds"] = m.seconds;
+    state.counters["ratio"] = m.seconds / m.floor;
+    std::printf("  %-14s %8.3f s   floor %8.3f s   ratio %.4f\n", name, m.seconds, m.floor,
+                m.seconds / m.floor);
+}
+
+void read64Words(benchmark::State& state) {
+    Simulator sim;
+    for (auto _ : state) report(state, "read 64 words", transfer(sim.device, false, ""));
+}
+
+void write64Words(benchmark::State& state) {
+    Simulator sim;
+    // Yes to every question: the QUIETLINK one, if asked, and both about locations 4 to 7.
+    for (auto _ : state) report(state, "write 64 words", transfer(sim.device, true, "Y\rY\rY\r"));
+}
+
+} // namespace
+
+BENCHMARK(read64Words)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(write64Words)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();
