@@ -67,6 +67,38 @@ TEST(KeyMap, EveryKeyOnEveryKindOfField) {
     }
 }
 
+struct MoveCase {
+    int row, field;
+    Key arrow;
+    int toRow, toField;
+};
+
+TEST(Movement, ArrowsRunThroughTheEditableCells) {
+    const std::vector<MoveCase> cases = {
+        {2, 2, leftKey, 15, 6},  {2, 2, upKey, 15, 2},    {15, 6, rightKey, 2, 2}, {6, 1, upKey, 15, 1},
+        {6, 1, leftKey, 5, 6},   {15, 1, downKey, 6, 1},  {6, 2, leftKey, 6, 1},   {5, 2, leftKey, 4, 6},
+        {3, 2, leftKey, 2, 6},   {15, 3, downKey, 2, 3},  {2, 5, upKey, 15, 5},    {9, 1, rightKey, 9, 2},
+        {9, 4, rightKey, 9, 5},  {9, 6, rightKey, 10, 2},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE("from row " + std::to_string(c.row) + " field " + std::to_string(c.field) + " key " +
+                     std::to_string(c.arrow.code));
+        TestRig rig;
+        goTo(rig.console, c.row, c.field).then([&] {
+            ASSERT_EQ(rig.state.cursorRow, c.row);
+            ASSERT_EQ(rig.state.cursorField, c.field);
+        });
+        rig.console.press(c.arrow);
+        rig.run();
+        EXPECT_EQ(rig.state.cursorRow, c.toRow);
+        EXPECT_EQ(rig.state.cursorField, c.toField);
+        EXPECT_EQ(rig.state.cursorColumn, fieldColumn[c.toField]);
+        EXPECT_TRUE(rig.reverseAt(c.toRow, fieldColumn[c.toField]));
+        EXPECT_FALSE(rig.reverseAt(c.row, fieldColumn[c.field]));
+        EXPECT_EQ(rig.console.beeps(), 0);
+    }
+}
+
 TEST(Rejection, EveryArrowBeepsAndReturnsToTheFieldStartUntilCorrected) {
     TestRig rig;
     std::vector<int> columns;
