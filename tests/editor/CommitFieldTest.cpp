@@ -177,11 +177,11 @@ void checkGrid(int band, long low, long high, const std::vector<long>& steps) {
     std::vector<bool> onGrid(high - low + 1, false);
     for (long step : steps)
         for (long u = low; u <= high; u += step) onGrid[u - low] = true;
+    auto gridded = [&](long u) { return u >= low && u <= high && onGrid[u - low]; };
     int accepted = 0, misjudged = 0;
     for (long u = low - 1; u <= high + 1; ++u) {
-        bool expected = u >= low && u <= high && onGrid[u - low];
-        bool besideGrid = (u > low && onGrid[u - 1 - low]) || (u + 1 <= high && u + 1 >= low && onGrid[u + 1 - low]);
-        if (!expected && !besideGrid && u >= low && u <= high) continue;
+        bool expected = gridded(u);
+        if (!expected && !gridded(u - 1) && !gridded(u + 1)) continue;
         std::string text = frequencyText(u);
         Field f(2, 3, text, band);
         bool result = f.commit();
@@ -191,8 +191,9 @@ void checkGrid(int band, long low, long high, const std::vector<long>& steps) {
         }
         if (result) {
             ++accepted;
-            if (f.state.freqText[1][receiveSide] != trimmed(text) && ++misjudged <= 5)
-                ADD_FAILURE() << "\"" << text << "\" stored as \"" << f.state.freqText[1][receiveSide] << "\"";
+            const std::string& stored = f.state.freqText[1][receiveSide];
+            if (stored != trimmed(text) && ++misjudged <= 5)
+                ADD_FAILURE() << "\"" << text << "\" stored as \"" << stored << "\"";
         }
     }
     EXPECT_EQ(misjudged, 0);
