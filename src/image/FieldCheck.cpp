@@ -9,8 +9,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // The value of one digit position: a blank is the digit 0.
 int digitAt(std::string_view text, std::size_t i) { return text[i] == ' ' ? 0 : text[i] - '0'; }
 
-// True when every character but the point in character 4 is a digit or a
-// blank, the layout every digit position of which the encoder reads.
+// True when character 4 is the point and every other character a digit or a
+// blank: the layout the encoder reads position by position.
 bool pointLayout(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
