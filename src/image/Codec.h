@@ -31,6 +31,16 @@ void decodeIdNumber(State& state);
 // at the cursor whether the user QUIETLINK is to be enabled. Words 4 to 7 stay.
 void encodeImage(State& state, Platform& platform);
 
+// The pieces of the codec, one per group of words.
+// Word 0 -> scanFlag of channels 1 to 14 and batterySaverFlag.
+void decodeScanWord(State& state, std::uint16_t word);
+// scanFlag, batterySaverFlag and the QUIETLINK answer -> word 0.
+std::uint16_t scanWord(const State& state, bool quietLink);
+// Word 1 -> the lockout flags and the time-out, scan hold and priority texts.
+void decodeSettingsWord(State& state, std::uint16_t word);
+// The lockout flags and the time-out, scan hold and priority texts -> word 1.
+std::uint16_t settingsWord(const State& state);
+
 // decodeImage without its chirp: the page texts and flags from the image.
 void decodePageTexts(State& state, int bandCode, int channelCountCode);
 // encodeImage without its question and chirp: the image the page texts give,
