@@ -8,7 +8,8 @@
 namespace zok {
 
 void decodeIdNumber(State& state) {
-    state.leftValue[valueAt::idNumber] = idText(state.imageMemory[wordAt::idFirst], state.imageMemory[wordAt::idSecond]);
+    const auto& image = state.imageMemory;
+    state.leftValue[valueAt::idNumber] = idText(image[wordAt::idFirst], image[wordAt::idSecond]);
 }
 
 void decodeScanWord(State& state, std::uint16_t word) {

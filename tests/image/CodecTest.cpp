@@ -218,7 +218,8 @@ TEST(EncodeImage, OnlyASingleYSetsTheQuietLinkBit) {
     const struct {
         const char* answer;
         bool set;
-    } cases[] = {{"Y", true}, {"y", true}, {"YES", false}, {"N", false}, {"", false}, {" Y", false}, {"n", false}};
+    } cases[] = {{"Y", true},  {"y", true},  {"YES", false}, {"N", false},
+                 {"", false},  {" Y", false}, {"n", false}};
     for (const auto& c : cases) {
         test::TestRig rig;
         rig.startUp();

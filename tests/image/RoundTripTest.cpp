@@ -52,8 +52,8 @@ std::uint16_t uhfWordOf(long hundredHertz) {
     long below = hundredHertz % 10000;
     long step = below % 1000 / 125;
     long fiveHundred = mhz / 100 == 5 ? 1 : 0;
-    return static_cast<std::uint16_t>(mhz / 10 % 10 << 12 | mhz % 10 << 8 | below / 1000 << 4 | fiveHundred << 3 |
-                                      step);
+    long tens = mhz / 10 % 10, units = mhz % 10, hundredsKhz = below / 1000;
+    return static_cast<std::uint16_t>(tens << 12 | units << 8 | hundredsKhz << 4 | fiveHundred << 3 | step);
 }
 
 TEST(RoundTrips, EveryVhfChannelOnBothGrids) {

@@ -166,8 +166,8 @@ TEST(SettingTexts, LegalTextsEncodeIntoTheirFieldValues) {
                                   {" 5", 4},      {"12", 11},       {"1", 0}};
     for (const auto& c : channels) EXPECT_EQ(priorityChannelBits(c.text), c.value) << '"' << c.text << '"';
     // The codes are not in alphabetical order.
-    const ValueCase modes[] = {{"      A", 0}, {"      A ", 0}, {"      B", 2}, {"      C", 3}, {"      D", 1},
-                               {"D", 1}};
+    const ValueCase modes[] = {{"      A", 0}, {"      A ", 0}, {"      B", 2},
+                               {"      C", 3}, {"      D", 1}, {"D", 1}};
     for (const auto& c : modes) EXPECT_EQ(priorityModeCode(c.text), c.value) << '"' << c.text << '"';
 }
 
