@@ -5,8 +5,8 @@
 // the texts the page holds back into words; a radio-wide value that has no
 // encoding is first brought to the nearest legal value of its own field, so
 // that no setting ever borrows from or spills into its neighbours.
-// Frequencies and squelch codes are packed digit by digit as typed: the
-// field commit lets only in-band frequencies and legal codes onto the page.
+// Frequencies and squelch codes are packed digit by digit as the page shows
+// them; the field commit keeps the typed ones in band and legal.
 #include <cstdint>
 #include <string>
 #include <string_view>
