@@ -120,7 +120,8 @@ std::uint16_t codeWord(std::string_view text) {
         v += 64 * digitValue(t[1]) + 8 * digitValue(t[2]) + digitValue(t[3]);
     } else {
         // Tenths of a hertz in BCD; the point in character 4 is not read.
-        v = 4096L * digitValue(t[0]) + 256 * digitValue(t[1]) + 16 * digitValue(t[2]) + digitValue(t[4]);
+        v = codeBits::toneDigit(1).bits(digitValue(t[0])) | codeBits::toneDigit(2).bits(digitValue(t[1])) |
+            codeBits::toneDigit(3).bits(digitValue(t[2])) | codeBits::toneDigit(4).bits(digitValue(t[4]));
     }
     return static_cast<std::uint16_t>(v & 0xFFFF);
 }

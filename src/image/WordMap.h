@@ -93,7 +93,8 @@ constexpr BitField toneDigit(int digit) { return {4 * (4 - digit), 4}; } // 1 hu
 // --- field texts -------------------------------------------------------------------
 // The "...Text" functions give the exact page text of a field's value; the
 // encoding functions take any page text (7- or 8-character forms, typed or
-// loaded) and give the field's value, clamped to the field's legal range.
+// loaded) and give the field's value; the radio-wide ones clamp it to the
+// field's legal range.
 
 // Frequency word -> 8-character text ("146.52  ", "151.6125", 0 gives "  0.0   ").
 std::string frequencyText(std::uint16_t word, int bandFlag);
