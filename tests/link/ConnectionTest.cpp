@@ -105,7 +105,7 @@ TEST(Connection, APortThatCannotBeOpenedIsAFaultOfTheActivity) {
     rig.serial.opener = [](const std::string&) -> std::unique_ptr<SerialPort> {
         throw Fault(faultNumber::deviceUnavailable, faultAt::serialOpen);
     };
-    rig.console.pressF(1).pressF(1).type("N").enter();
+    rig.console.pressF(1).pressF(1).type("N").enter().type("N").enter();
     rig.run();
     EXPECT_EQ(rig.state.errorNumber, 1);
     EXPECT_EQ(rig.console.rowText(4).substr(0, 53), "  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING WRITING");

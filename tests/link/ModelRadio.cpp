@@ -1,5 +1,9 @@
 #include "ModelRadio.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "link/Wire.h"
 
 namespace zok::test {
@@ -25,6 +29,20 @@ std::vector<std::uint8_t> writeRequests(const std::array<std::uint16_t, 64>& ima
         bytes.push_back(wire::lowByte(image[static_cast<std::size_t>(a)]));
     }
     return bytes;
+}
+
+std::vector<std::uint16_t> plausibleRadio() {
+    auto path = std::filesystem::path(__FILE__).parent_path() / "../../tools/radio-sim/radios/vhf-14-channels.txt";
+    std::ifstream in(path);
+    std::vector<std::uint16_t> words;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string field;
+        while (fields >> field) words.push_back(static_cast<std::uint16_t>(std::stoul(field, nullptr, 16)));
+    }
+    words.resize(64, 0);
+    return words;
 }
 
 std::vector<std::uint16_t> sampleEeprom(int words) {

@@ -93,6 +93,9 @@ std::vector<std::uint8_t> wakeUpAndHandshake();
 std::vector<std::uint8_t> readRequests(int words);
 std::vector<std::uint8_t> writeRequests(const std::array<std::uint16_t, 64>& image, int words, bool skip4to7);
 
+// The 14-channel VHF radio that `make run` simulates, as its 64 words.
+std::vector<std::uint16_t> plausibleRadio();
+
 // A distinct, recognisable word for every address.
 std::vector<std::uint16_t> sampleEeprom(int words);
 

@@ -3,6 +3,7 @@
 
 #include "LinkTestSupport.h"
 #include "ModelRadio.h"
+#include "image/Codec.h"
 #include "link/Transfers.h"
 #include "link/Wire.h"
 #include "shell/Program.h"
@@ -154,6 +155,71 @@ TEST(ReadImage, OneWordOfAnswerBytes) {
         rig.run();
         EXPECT_EQ(rig.state.imageMemory[15], w);
     }
+}
+
+// What reading the radio of `make run` puts on the page, for its 14 channels
+// and for the first 16 words alone (a two-channel radio).
+TEST(ReadImage, TheDecodedPage) {
+    for (int p : {1, 0}) {
+        SCOPED_TRACE("parameter byte " + std::to_string(p));
+        ModelRadioRig rig(p, plausibleRadio());
+        startRead(rig);
+        rig.run();
+        const State& s = rig.state;
+        EXPECT_EQ(s.leftValue[valueAt::radioType], "    VHF");
+        EXPECT_EQ(s.leftValue[valueAt::numberOfChannels], p ? "     14" : "      2");
+        EXPECT_EQ(s.leftValue[valueAt::idNumber], "1234567");
+        EXPECT_EQ(s.leftValue[valueAt::batterySaver], "     ON");
+        EXPECT_EQ(s.leftValue[valueAt::txTimeOut], " 60 SEC");
+        EXPECT_EQ(s.leftValue[valueAt::scanHoldTime], "1.0 SEC");
+        EXPECT_EQ(s.leftValue[valueAt::priorityChannel], "      3");
+        EXPECT_EQ(s.leftValue[valueAt::priorityMode], "      A");
+        EXPECT_EQ(s.freqText[1][receiveSide], "151.625 ");
+        EXPECT_EQ(s.codeText[1][receiveSide], " 88.5");
+        EXPECT_EQ(s.freqText[2][transmitSide], "154.57  ");
+        EXPECT_EQ(s.codeText[2][transmitSide], "100.0");
+        for (int ch = 1; ch <= 14; ++ch) EXPECT_EQ(s.scanFlag[ch], ch <= 8 ? 1 : 0) << ch;
+        if (p) {
+            EXPECT_EQ(s.codeText[3][receiveSide], "D023 ");
+            EXPECT_EQ(s.freqText[8][receiveSide], "158.265 ");
+            EXPECT_EQ(s.freqText[13][transmitSide], "157.74  ");
+            EXPECT_EQ(s.codeText[5][transmitSide], "  0.0");
+        } else {
+            for (int ch = 3; ch <= 14; ++ch) {
+                EXPECT_EQ(s.freqText[ch][receiveSide], "  0.0   ") << ch;
+                EXPECT_EQ(s.codeText[ch][transmitSide], "  0.0") << ch;
+            }
+        }
+        // The main page shows it, cursor at home.
+        EXPECT_NE(rig.console.rowText(2).find("151.625"), std::string::npos) << rig.console.rowText(2);
+        EXPECT_EQ(rig.text(8, 22, 7), "1234567");
+        EXPECT_EQ(rig.state.cursorRow, 2);
+    }
+}
+
+TEST(ReadImage, AUhfRadioDecodesWithTheUhfRules) {
+    auto words = std::vector<std::uint16_t>(64, 0);
+    words[8] = 0x5015; // 450.1625
+    ModelRadioRig rig(5, words);
+    startRead(rig);
+    rig.run();
+    EXPECT_EQ(rig.state.leftValue[valueAt::radioType], "    UHF");
+    EXPECT_EQ(rig.state.bandFlag, 0);
+    EXPECT_EQ(rig.state.freqText[1][receiveSide], "450.1625");
+}
+
+TEST(ReadImage, AFailedReadLeavesThePageAsItWas) {
+    sim::Misbehaviour stop;
+    stop.stopAtWord = 40;
+    ModelRadioRig rig(1, plausibleRadio(), stop);
+    rig.startUp();
+    auto freq = rig.state.freqText;
+    auto left = rig.state.leftValue;
+    rig.console.pressF(2).pressF(1).pressF(1);
+    TestRig::untilScriptEnds([&] { runEditor(rig.state, rig.platform); });
+    EXPECT_EQ(rig.state.freqText, freq);
+    EXPECT_EQ(rig.state.leftValue, left);
+    EXPECT_NE(rig.console.rowText(2).find("  0.0"), std::string::npos);
 }
 
 TEST(ReadImage, TheOtherPortAfterF10) {

@@ -10,6 +10,7 @@
 #include "LinkTestSupport.h"
 #include "ModelRadio.h"
 #include "SimulatorProcess.h"
+#include "image/Codec.h"
 #include "link/PosixSerial.h"
 #include "link/Wire.h"
 #include "shell/FaultLocations.h"
@@ -57,16 +58,30 @@ TEST(SimulatorLink, WholeReadOfATwoAndAFourteenChannelRadio) {
     }
 }
 
+TEST(SimulatorLink, AReadOfTheRadioOfMakeRunFillsThePage) {
+    SimulatorRig rig({"--channels", "14", "--band", "vhf"}, plausibleRadio());
+    rig.console.pressF(2).pressF(1);
+    rig.run();
+    EXPECT_EQ(rig.state.freqText[1][receiveSide], "151.625 ");
+    EXPECT_EQ(rig.state.leftValue[valueAt::idNumber], "1234567");
+    EXPECT_EQ(rig.console.rowText(8).substr(21, 7), "1234567");
+}
+
 TEST(SimulatorLink, WholeWriteIsEchoedAndStored) {
     auto eeprom = std::vector<std::uint16_t>(64, 0x0BAD);
     SimulatorRig rig({"--parameter", "1"}, eeprom);
+    std::array<std::uint16_t, 64> encoded{};
     rig.startUpImage = [&](State& state) {
-        auto words = sampleEeprom(64);
+        auto words = plausibleRadio();
         std::copy(words.begin(), words.end(), state.imageMemory.begin());
+        decodePageTexts(state, 0, 1);
+        encoded = encodedImage(state, true);
     };
     rig.console.pressF(1).pressF(1);
-    typeWriteAnswers(rig.console, "Y", "Y");
+    typeWriteAnswers(rig.console, "Y", "Y", "Y");
     rig.run();
+    EXPECT_EQ(rig.state.imageMemory, encoded);
+    EXPECT_EQ(encoded[0] & 0x4000, 0x4000) << "QUIETLINK enabled";
 
     std::vector<std::uint16_t> image(rig.state.imageMemory.begin(), rig.state.imageMemory.end());
     std::vector<std::uint8_t> echoes;

@@ -3,6 +3,7 @@
 
 #include "LinkTestSupport.h"
 #include "ModelRadio.h"
+#include "image/Codec.h"
 #include "link/Transfers.h"
 #include "link/Wire.h"
 #include "shell/Program.h"
@@ -16,18 +17,21 @@ std::vector<std::uint8_t> join(std::initializer_list<std::vector<std::uint8_t>> 
     return all;
 }
 
-std::array<std::uint16_t, 64> sampleImage() {
-    std::array<std::uint16_t, 64> image{};
-    for (int a = 0; a < 64; ++a) image[a] = static_cast<std::uint16_t>(0xA000 + a * 0x0101);
-    image[9] = 0xFFFE;
-    return image;
+// The page texts of the plausible radio, with option words of their own.
+void setUpPage(State& state) {
+    auto words = plausibleRadio();
+    std::copy(words.begin(), words.end(), state.imageMemory.begin());
+    decodePageTexts(state, 0, 1);
+    for (int a = 4; a <= 7; ++a) state.imageMemory[a] = static_cast<std::uint16_t>(0xA0A0 + a);
 }
 
-// The editor with the image in place, F1 and READY (or RDYID), then the script.
-void startWrite(ModelRadioRig& rig, int key = 1) {
+// The editor with the page in place, F1 and READY (or RDYID), then the script.
+// Returns the image the write will encode (QUIETLINK answered no).
+std::array<std::uint16_t, 64> startWrite(ModelRadioRig& rig, int key = 1) {
     rig.startUp();
-    rig.state.imageMemory = sampleImage();
+    setUpPage(rig.state);
     rig.console.pressF(1).pressF(key);
+    return encodedImage(rig.state, false);
 }
 
 void runEditorOf(ModelRadioRig& rig) {
@@ -38,44 +42,58 @@ TEST(WriteImage, YesAndYesWritesEveryWordWithItsEcho) {
     for (int p : {0, 1}) {
         const int words = p ? 64 : 16;
         ModelRadioRig rig(p, std::vector<std::uint16_t>(words, 0));
-        startWrite(rig);
-        typeWriteAnswers(rig.console, "Y", "Y");
+        auto image = startWrite(rig);
+        typeWriteAnswers(rig.console, "N", "Y", "Y");
         rig.wire.onClose = [&] {
             EXPECT_EQ(rig.text(11, 1, 29), "PRESENTLY WRITING USING COM1:");
-            EXPECT_EQ(rig.console.rowText(12), std::string(80, ' '));
-            EXPECT_EQ(rig.text(13, 1, 16), "      WARNING!!!");
-            EXPECT_EQ(rig.text(15, 1, 63), "ALTERING EEPROM LOCATIONS 4 THRU 7 MAY PREVENT RADIO OPERATION.");
-            EXPECT_EQ(rig.text(16, 1, 47), "DO YOU WANT TO OVERWRITE THESE LOCATIONS (Y/N)Y");
-            EXPECT_EQ(rig.text(17, 1, 20), "ARE YOU SURE (Y/N)Y ");
+            EXPECT_EQ(rig.text(12, 1, 30), "ENABLE USER QUIETLINK (Y/N)?N ");
+            EXPECT_EQ(rig.console.rowText(13), std::string(80, ' '));
+            EXPECT_EQ(rig.text(14, 1, 16), "      WARNING!!!");
+            EXPECT_EQ(rig.text(16, 1, 63), "ALTERING EEPROM LOCATIONS 4 THRU 7 MAY PREVENT RADIO OPERATION.");
+            EXPECT_EQ(rig.text(17, 1, 47), "DO YOU WANT TO OVERWRITE THESE LOCATIONS (Y/N)Y");
+            EXPECT_EQ(rig.text(18, 1, 20), "ARE YOU SURE (Y/N)Y ");
         };
         runEditorOf(rig);
+        EXPECT_EQ(rig.state.imageMemory, image);
         EXPECT_EQ(rig.wire.toRadio,
-                  join({wakeUpAndHandshake(), writeRequests(sampleImage(), words, false), {wire::endOfConnectionByte}}));
-        for (int a = 0; a < words; ++a) EXPECT_EQ(rig.radio.eeprom()[a], sampleImage()[a]) << a;
+                  join({wakeUpAndHandshake(), writeRequests(image, words, false), {wire::endOfConnectionByte}}));
+        for (int a = 0; a < words; ++a) EXPECT_EQ(rig.radio.eeprom()[a], image[a]) << a;
         EXPECT_EQ(rig.state.errorNumber, 1);
         EXPECT_FALSE(rig.wire.isOpen());
         EXPECT_EQ(rig.text(25, 1, 8), "1WRITE  ");
     }
 }
 
-TEST(WriteImage, WordNineGoesOutAsSeventyThreeThenItsBytes) {
-    ModelRadioRig rig(0, std::vector<std::uint16_t>(16, 0));
-    startWrite(rig);
-    typeWriteAnswers(rig.console, "y", "y");
-    runEditorOf(rig);
-    auto bytes = rig.wire.toRadio;
-    std::vector<std::uint8_t> request = {73, 255, 254};
-    EXPECT_NE(std::search(bytes.begin(), bytes.end(), request.begin(), request.end()), bytes.end());
+TEST(WriteImage, TheQuietLinkAnswerAndTheCodesReachTheWire) {
+    for (std::string answer : {"Y", "y", "N", "YES", ""}) {
+        SCOPED_TRACE("answer '" + answer + "'");
+        ModelRadioRig rig(0, std::vector<std::uint16_t>(16, 0));
+        rig.startUp();
+        setUpPage(rig.state);
+        rig.state.codeText[1][receiveSide] = "D754-"; // word 9
+        rig.console.pressF(1).pressF(1);
+        typeWriteAnswers(rig.console, answer, "y", "y");
+        runEditorOf(rig);
+        const bool quietLink = answer == "Y" || answer == "y";
+        auto bytes = rig.wire.toRadio;
+        const std::size_t first = wakeUpAndHandshake().size();
+        ASSERT_GT(bytes.size(), first + 30);
+        EXPECT_EQ(bytes[first], 64);
+        EXPECT_EQ((bytes[first + 1] & 0x40) != 0, quietLink) << "bit 14 of word 0";
+        EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + first + 27, bytes.begin() + first + 30),
+                  (std::vector<std::uint8_t>{73, 0xC9, 0xEC}));
+        EXPECT_EQ(rig.radio.eeprom()[9], 0xC9EC);
+    }
 }
 
 TEST(WriteImage, NoPassesOverLocationsFourToSeven) {
     for (int p : {0, 1}) {
         const int words = p ? 64 : 16;
         ModelRadioRig rig(p, std::vector<std::uint16_t>(words, 0x1234));
-        startWrite(rig);
-        typeWriteAnswers(rig.console, "N");
+        auto image = startWrite(rig);
+        typeWriteAnswers(rig.console, "N", "N");
         runEditorOf(rig);
-        auto expected = writeRequests(sampleImage(), words, true);
+        auto expected = writeRequests(image, words, true);
         EXPECT_EQ(expected.size() / 3, p ? 60u : 12u);
         EXPECT_EQ(rig.wire.toRadio, join({wakeUpAndHandshake(), expected, {wire::endOfConnectionByte}}));
         for (int a = 4; a <= 7; ++a) EXPECT_EQ(rig.radio.eeprom()[a], 0x1234);
@@ -85,6 +103,7 @@ TEST(WriteImage, NoPassesOverLocationsFourToSeven) {
 TEST(WriteImage, OtherAnswersAskTheSameQuestionAgain) {
     ModelRadioRig rig(0, std::vector<std::uint16_t>(16, 0));
     startWrite(rig);
+    rig.console.enter(); // QUIETLINK: no
     rig.console.type("YES").enter().enter().type(" y").enter().type("n").enter();
     rig.console.type("maybe").enter().type("Y").enter();
     runEditorOf(rig);
@@ -94,15 +113,15 @@ TEST(WriteImage, OtherAnswersAskTheSameQuestionAgain) {
 TEST(WriteImage, YesThenNoShowsTheTransferScreenAgain) {
     ModelRadioRig rig(0, std::vector<std::uint16_t>(16, 0));
     startWrite(rig);
-    typeWriteAnswers(rig.console, "y", "n");
+    typeWriteAnswers(rig.console, "N", "y", "n");
     rig.console.then([&] {
         EXPECT_EQ(rig.text(1, 1, 29), "WRITING TO RADIO USING COM1: ");
         EXPECT_EQ(rig.console.rowText(11), std::string(80, ' '));
         EXPECT_EQ(rig.wire.opened, 0);
     });
     // READY again, then both questions again, this time to the end.
-    rig.console.pressF(1);
-    typeWriteAnswers(rig.console, "Y", "y");
+    rig.console.pressF(1).then([&] { EXPECT_EQ(rig.text(12, 1, 28), "ENABLE USER QUIETLINK (Y/N)?"); });
+    typeWriteAnswers(rig.console, "N", "Y", "y");
     runEditorOf(rig);
     EXPECT_EQ(rig.wire.opened, 1);
     EXPECT_EQ(rig.wire.toRadio.back(), wire::endOfConnectionByte);
@@ -110,10 +129,13 @@ TEST(WriteImage, YesThenNoShowsTheTransferScreenAgain) {
 
 TEST(WriteImage, AbortSendsNothing) {
     ModelRadioRig rig(0, std::vector<std::uint16_t>(16, 0));
-    startWrite(rig, 2);
+    rig.startUp();
+    setUpPage(rig.state);
+    auto before = rig.state.imageMemory;
+    rig.console.pressF(1).pressF(2);
     runEditorOf(rig);
     EXPECT_EQ(rig.wire.opened, 0);
-    EXPECT_EQ(rig.state.imageMemory, sampleImage());
+    EXPECT_EQ(rig.state.imageMemory, before) << "nothing encoded";
     EXPECT_EQ(rig.state.errorNumber, 0);
 }
 
@@ -159,10 +181,9 @@ TEST(WriteImage, ReadyIdKeepsTheRadiosIdWords) {
     eeprom[2] = 0x1234;
     eeprom[3] = 0xFFFF;
     ModelRadioRig rig(1, eeprom);
-    startWrite(rig, 3);
-    typeWriteAnswers(rig.console, "Y", "Y");
+    auto image = startWrite(rig, 3);
+    typeWriteAnswers(rig.console, "N", "Y", "Y");
     runEditorOf(rig);
-    auto image = sampleImage();
     image[2] = 0x1234;
     image[3] = 0xFFFF;
     EXPECT_EQ(rig.wire.toRadio,
@@ -170,6 +191,8 @@ TEST(WriteImage, ReadyIdKeepsTheRadiosIdWords) {
     EXPECT_EQ(rig.state.imageMemory[2], 0x1234);
     EXPECT_EQ(rig.state.imageMemory[3], 0xFFFF);
     EXPECT_EQ(rig.radio.eeprom()[2], 0x1234);
+    EXPECT_EQ(rig.state.leftValue[valueAt::idNumber], "234    ");
+    EXPECT_EQ(rig.text(8, 22, 7), "234    ") << "the main page shows the radio's ID";
 }
 
 TEST(WriteImage, ASilentRadioDuringTheIdReadEndsTheWrite) {
@@ -177,9 +200,7 @@ TEST(WriteImage, ASilentRadioDuringTheIdReadEndsTheWrite) {
     stop.stopAtWord = 3;
     ModelRadioRig rig(1, std::vector<std::uint16_t>(64, 0x1111), stop);
     startWrite(rig, 3);
-    typeWriteAnswers(rig.console, "Y", "Y");
-    double before = 0;
-    rig.console.then([&] { before = rig.clock.now(); });
+    typeWriteAnswers(rig.console, "N", "Y", "Y");
     runEditorOf(rig);
     EXPECT_EQ(rig.wire.toRadio, join({wakeUpAndHandshake(), {130, 131}}));
     EXPECT_EQ(rig.state.errorNumber, 1);
@@ -214,7 +235,7 @@ TEST(WriteImage, ParameterAndBandChecksComeBeforeAnyWord) {
         ModelRadioRig rig(c.parameterByte);
         startWrite(rig, 3);
         rig.state.bandFlag = c.bandFlag;
-        typeWriteAnswers(rig.console, "Y", "Y");
+        typeWriteAnswers(rig.console, "N", "Y", "Y");
         runEditorOf(rig);
         EXPECT_EQ(rig.wire.toRadio, wakeUpAndHandshake());
         EXPECT_EQ(rig.state.errorNumber, c.errorNumber);
@@ -232,7 +253,7 @@ TEST(WriteImage, AUhfImageGoesAheadOnAUhfRadio) {
     ModelRadioRig rig(5, std::vector<std::uint16_t>(64, 0));
     startWrite(rig);
     rig.state.bandFlag = 0;
-    typeWriteAnswers(rig.console, "Y", "Y");
+    typeWriteAnswers(rig.console, "N", "Y", "Y");
     runEditorOf(rig);
     EXPECT_EQ(rig.wire.toRadio.size(), wakeUpAndHandshake().size() + 64 * 3 + 1);
 }
@@ -248,8 +269,8 @@ TEST(WriteImage, AWrongEchoIsLinkFailureSevenWithTheWord) {
     extra.extraByteAfterWord = 9; // the next echo starts with the surplus byte
     for (Case c : {Case{wrong, 10}, Case{extra, 10}}) {
         ModelRadioRig rig(1, std::vector<std::uint16_t>(64, 0), c.m);
-        startWrite(rig);
-        typeWriteAnswers(rig.console, "Y", "Y");
+        auto image = startWrite(rig);
+        typeWriteAnswers(rig.console, "N", "Y", "Y");
         runEditorOf(rig);
         EXPECT_EQ(rig.state.errorNumber, 7);
         EXPECT_EQ(rig.state.failedWordAddress, c.failedAt);
@@ -257,10 +278,10 @@ TEST(WriteImage, AWrongEchoIsLinkFailureSevenWithTheWord) {
         EXPECT_EQ(rig.console.rowText(5).substr(0, 49), "  FAILURE DURING READ OR WRITE OF EEPROM WORD 0A ");
         EXPECT_EQ(rig.console.rowText(6).substr(0, 50), "  CONNECTIONS, EEPROM, ETC MAY HAVE CAUSED FAILURE");
         EXPECT_EQ(rig.text(10, 1, 10), "   EDIT   ");
-        EXPECT_EQ(rig.wire.toRadio.back(), wire::lowByte(sampleImage()[10])) << "no end-of-connection byte";
+        EXPECT_EQ(rig.wire.toRadio.back(), wire::lowByte(image[10])) << "no end-of-connection byte";
         EXPECT_FALSE(rig.wire.isOpen());
         // Words before the failing one are in the radio.
-        for (int a = 0; a < 10; ++a) EXPECT_EQ(rig.radio.eeprom()[a], sampleImage()[a]);
+        for (int a = 0; a < 10; ++a) EXPECT_EQ(rig.radio.eeprom()[a], image[a]);
     }
 }
 
@@ -269,7 +290,7 @@ TEST(WriteImage, ARadioThatStopsAnsweringLeavesErrorNumberOne) {
     stop.stopAtWord = 20;
     ModelRadioRig rig(1, std::vector<std::uint16_t>(64, 0), stop);
     startWrite(rig);
-    typeWriteAnswers(rig.console, "Y", "Y");
+    typeWriteAnswers(rig.console, "N", "Y", "Y");
     runEditorOf(rig);
     EXPECT_EQ(rig.state.errorNumber, 1);
     EXPECT_EQ(rig.console.rowText(4).substr(0, 53), "  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING WRITING");
@@ -281,7 +302,7 @@ TEST(WriteImage, ARadioThatStopsAnsweringLeavesErrorNumberOne) {
 TEST(WriteImage, EveryWordWaitsTheLinkDelay) {
     ModelRadioRig rig(0, std::vector<std::uint16_t>(16, 0));
     startWrite(rig);
-    typeWriteAnswers(rig.console, "N");
+    typeWriteAnswers(rig.console, "N", "N");
     const double start = rig.clock.now();
     runEditorOf(rig);
     EXPECT_NEAR(rig.clock.now() - start, 0.2 * (2 + 12), 1e-6);
