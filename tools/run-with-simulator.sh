@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # make run: the editor with "COM1:" on a simulated 14-channel VHF radio, so
 # that a radio can be read, edited and written without any hardware.
-# The radio's EEPROM stays in the build directory from one run to the next;
-# every byte on the simulated cable is logged beside it.
+# The radio's EEPROM stays in the build directory from one run to the next
+# (or in the file given after the build directory); every byte on the
+# simulated cable is logged beside it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 sim="$build/zok-radio-sim"
-radio="$build/simulated-radio.txt"
-log="$build/simulated-radio.log"
+radio=${2:-$build/simulated-radio.txt}
+log="${radio%.txt}.log"
 
 [ -f "$radio" ] || cp "$here/radio-sim/radios/vhf-14-channels.txt" "$radio"
 
