@@ -151,6 +151,34 @@ TEST(SimulatorLink, EveryByteValuePassesUnchanged) {
     for (int a = 0; a < 64; ++a) EXPECT_EQ(rig.state.imageMemory[a], eeprom[a]) << a;
 }
 
+TEST(SimulatorLink, AWriteWithoutLocationsFourToSevenKeepsThemInTheEepromFile) {
+    auto eeprom = std::vector<std::uint16_t>(16, 0x0BAD);
+    SimulatorRig rig({"--channels", "2"}, eeprom);
+    rig.startUpImage = [](State& state) {
+        auto words = plausibleRadio();
+        std::copy(words.begin(), words.end(), state.imageMemory.begin());
+        decodePageTexts(state, 0, 0);
+    };
+    rig.console.pressF(1).pressF(1);
+    typeWriteAnswers(rig.console, "N", "N");
+    rig.run();
+    auto saved = rig.sim.eeprom();
+    ASSERT_EQ(saved.size(), 16u);
+    for (int a = 0; a < 16; ++a)
+        EXPECT_EQ(saved[a], (a >= 4 && a <= 7) ? 0x0BAD : rig.state.imageMemory[a]) << "word " << a;
+}
+
+TEST(SimulatorLink, TheLinkItPlacesLeadsToTheDeviceAndGoesWithIt) {
+    auto link = std::filesystem::temp_directory_path() / ("zok-sim-link-" + std::to_string(getpid()));
+    {
+        SimulatorProcess sim({"--link", link.string()});
+        EXPECT_EQ(std::filesystem::read_symlink(link).string(), sim.device());
+        FakeClock clock;
+        EXPECT_NO_THROW(openPosixSerial(link.string(), clock));
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+}
+
 TEST(SerialDriver, DevicesThatCannotServeAreFaults) {
     FakeClock clock;
     auto dir = std::filesystem::temp_directory_path() / ("zok-serial-" + std::to_string(getpid()));

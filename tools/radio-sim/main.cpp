@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -196,7 +197,12 @@ int main(int argc, char** argv) {
     tcsetattr(slave, TCSANOW, &tio);
 
     if (!settings.linkPath.empty()) {
-        ::unlink(settings.linkPath.c_str());
+        // Only a link of our own kind is replaced, never a file that happens to be there.
+        struct stat existing{};
+        if (::lstat(settings.linkPath.c_str(), &existing) == 0) {
+            if (!S_ISLNK(existing.st_mode)) fail(settings.linkPath + " exists and is not a symbolic link");
+            ::unlink(settings.linkPath.c_str());
+        }
         if (::symlink(device.c_str(), settings.linkPath.c_str()) != 0) fail("cannot place the link " + settings.linkPath);
     }
     int logFd = STDERR_FILENO;
@@ -251,7 +257,11 @@ int main(int argc, char** argv) {
     }
 
     if (!settings.eepromFile.empty() && radio.wordsWritten() != written) saveEeprom(settings.eepromFile, radio.eeprom());
-    if (!settings.linkPath.empty()) ::unlink(settings.linkPath.c_str());
+    if (!settings.linkPath.empty()) {
+        char target[4096];
+        ssize_t n = ::readlink(settings.linkPath.c_str(), target, sizeof target - 1);
+        if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == device) ::unlink(settings.linkPath.c_str());
+    }
     ::close(slave);
     ::close(master);
     return 0;
