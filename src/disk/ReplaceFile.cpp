@@ -73,14 +73,20 @@ void syncDirectory(const fs::path& directory) {
     ::close(fd);
 }
 
+// A file the user may not write, or one without any write permission bit (a
+// read-only file, as the PC marks it, even for a user who could write it).
+bool isReadOnly(const fs::path& path, const struct stat& status) {
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS);
+}
+
 } // namespace
 
 void replaceFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
     struct stat old {};
     bool replacing = ::stat(path.c_str(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode)) throw Fault(faultNumber::pathFileAccessError, faultAt::saveNameTaken);
-    if (replacing && ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
-        raise(errno, faultAt::saveNameTaken);
+    if (replacing && isReadOnly(path, old)) throw Fault(faultNumber::permissionDenied, faultAt::saveNameTaken);
 
     TemporaryFile file(path);
     if (replacing) file.takeMode(old.st_mode);
