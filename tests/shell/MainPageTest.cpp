@@ -78,6 +78,9 @@ struct Tour {
     int row, field;  // start
     int key;         // arrow
     int toRow, toField;
+    friend void PrintTo(const Tour& t, std::ostream* os) {
+        *os << "row " << t.row << " field " << t.field << " key " << t.key;
+    }
 };
 
 class CursorTour : public ::testing::TestWithParam<Tour> {};
