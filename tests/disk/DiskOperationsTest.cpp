@@ -43,6 +43,7 @@ std::vector<std::uint8_t> pageFile(State& state) {
     state.codeText[3][transmitSide] = "D023 ";
     state.scanFlag[3] = 1;
     state.imageMemory[5] = 0xBEEF;
+    state.imageMemory[7] = 0x4242;
     return imageFileBytes(state);
 }
 
@@ -204,6 +205,7 @@ TEST(Load, LoadsTheFileWhateverTheCaseOfItsName) {
     EXPECT_EQ(d.state.codeText, page.codeText);
     EXPECT_EQ(d.state.scanFlag, page.scanFlag);
     EXPECT_EQ(d.state.imageMemory[5], 0xBEEF);
+    EXPECT_EQ(d.state.imageMemory[7], 0x4242);
     EXPECT_EQ(d.state.bandFlag, 0);
     EXPECT_EQ(d.state.channelCountFlag, 0);
     EXPECT_EQ(d.state.priKeyLockoutFlag, 1);
@@ -282,7 +284,7 @@ TEST(Load, AShortFileEndsOnTheErrorScreenWithFault62) {
     EXPECT_TRUE(isMainPage(d));
     EXPECT_EQ(d.state.leftValue, page.leftValue);
     EXPECT_EQ(d.state.imageMemory[5], 0xBEEF);
-    EXPECT_EQ(d.state.imageMemory[7], 0);
+    EXPECT_EQ(d.state.imageMemory[7], 0); // option word 4 was not there in full
     EXPECT_EQ(d.state.scanFlag[3], 0);
     EXPECT_EQ(d.state.bandFlag, 1);
     EXPECT_EQ(d.state.channelCountFlag, 1);
