@@ -55,7 +55,9 @@ bool frequencyAcceptable(std::string_view text, int bandFlag) {
         if (units < 1360000 || units > 1740000) return false;
         return belowHundredKilohertz % 125 == 0 || belowHundredKilohertz % 50 == 0;
     }
-    if (units < 4000000 || units >= 6000000) return false;
+    // 400.0000 MHz packs into the word that means "no frequency", so the radio
+    // cannot hold it: a write would silently drop the channel.
+    if (units <= 4000000 || units >= 6000000) return false;
     return belowHundredKilohertz % 125 == 0;
 }
 

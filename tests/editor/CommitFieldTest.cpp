@@ -90,7 +90,8 @@ TEST(CommitFrequency, AcceptsChannelsOfTheBandInTheirNormalForm) {
         {"135.9950", vhf, ""},
         {"135.9875", vhf, ""},
         {"174.0125", vhf, ""},
-        {"400.0000", uhf, "400.00  "},
+        {"400.0000", uhf, ""},  // would be written as the word of "no frequency"
+        {"400.0   ", uhf, ""},
         {"399.9875", uhf, ""},
         {"599.9875", uhf, "599.9875"},
         {"600.0000", uhf, ""},
@@ -206,8 +207,9 @@ TEST(CommitFrequency, TheWholeVhfGridAndNothingBesideIt) {
 }
 
 TEST(CommitFrequency, TheWholeUhfGridAndNothingBesideIt) {
-    // 400 to 599.9875 MHz in 12.5 kHz steps.
-    checkGrid(uhf, 4000000, 5999875, {125});
+    // 400.0125 to 599.9875 MHz in 12.5 kHz steps; 400.0000 itself cannot be
+    // stored, its word is the one that means "no frequency".
+    checkGrid(uhf, 4000125, 5999875, {125});
 }
 
 TEST(CommitFrequency, BandEdgesOneStepOutAreRejected) {
