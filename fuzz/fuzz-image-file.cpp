@@ -1,8 +1,10 @@
 // Loads arbitrary bytes as an image file and draws the main page from them.
 // Whatever a damaged or hand-made file holds: no crash, no undefined
 // behaviour, a file of 454 bytes or more loads whole (and saves back the same
-// bytes), a shorter one ends in fault 62, and every cell of the page shows a
-// printable glyph, so no control character from a file reaches the terminal.
+// bytes), a shorter one ends in fault 62, the encoder takes the loaded texts
+// as it takes typed ones (a fault at worst, which the error screen shows), and
+// every cell of the page shows a printable glyph, so no control character from
+// a file reaches the terminal.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "console/Cp437.h"
 #include "console/MemoryConsole.h"
 #include "disk/ImageFile.h"
+#include "image/Codec.h"
 #include "shell/Fault.h"
 #include "shell/MainPage.h"
 #include "shell/Platform.h"
@@ -92,6 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const zok::Fault& fault) {
         if (fault.number != zok::faultNumber::inputPastEnd || size >= zok::imageFileSize)
             fail("an unexpected fault");
+    }
+
+    try {
+        zok::encodedImage(state, size > 0 && (data[0] & 1) != 0);
+    } catch (const zok::Fault&) {
+        // an arithmetic fault of the encoder ends on the error screen, not in a crash
     }
 
     zok::drawMainPage(state, console);
