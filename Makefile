@@ -44,7 +44,9 @@ fuzz: deps
 	@if command -v clang++ >/dev/null; then \
 	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZOK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo && \
 	  cmake --build $(FUZZ_BUILD) -j $(JOBS) && \
-	  for f in $(FUZZ_BUILD)/fuzz-*; do [ -x "$$f" ] && "$$f" -max_total_time=30 -max_len=1024 || exit 1; done; \
+	  for f in $(FUZZ_BUILD)/fuzz-*; do \
+	    if [ -f "$$f" ] && [ -x "$$f" ]; then "$$f" -max_total_time=30 -max_len=1024 -len_control=0 || exit 1; fi; \
+	  done; \
 	else echo "clang++ not found: fuzzing skipped"; fi
 
 bench: deps build
