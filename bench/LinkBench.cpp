@@ -25,10 +25,12 @@ namespace {
 class Simulator {
   public:
     Simulator() {
-        std::string program = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zok-radio-sim").string();
+        std::string program =
+            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zok-radio-sim").string();
         std::vector<std::string> args = {program, "--channels", "14", "--band", "vhf", "--log", "/dev/null"};
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         int out[2];
         if (pipe(out) != 0) throw std::runtime_error("pipe");
@@ -41,7 +43,8 @@ class Simulator {
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') device += c;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            device += c;
         close(out[0]);
     }
     ~Simulator() {
@@ -93,7 +96,8 @@ Measurement transfer(const std::string& device, bool writing, const std::string&
         floor += 64 * 0.2;
     } else {
         const auto& tones = speaker.history();
-        for (std::size_t i = 0; i + 1 < tones.size(); ++i) floor += tones[i].ticks * zok::tickSeconds;
+        for (std::size_t i = 0; i + 1 < tones.size(); ++i)
+            floor += tones[i].ticks * zok::tickSeconds;
     }
     return {seconds, floor};
 }
@@ -109,13 +113,15 @@ void report(benchmark::State& state, const char* name, const Measurement& m) {
 
 void read64Words(benchmark::State& state) {
     Simulator sim;
-    for (auto _ : state) report(state, "read 64 words", transfer(sim.device, false, ""));
+    for (auto _ : state)
+        report(state, "read 64 words", transfer(sim.device, false, ""));
 }
 
 void write64Words(benchmark::State& state) {
     Simulator sim;
     // Yes to every question: the QUIETLINK one, if asked, and both about locations 4 to 7.
-    for (auto _ : state) report(state, "write 64 words", transfer(sim.device, true, "Y\rY\rY\r"));
+    for (auto _ : state)
+        report(state, "write 64 words", transfer(sim.device, true, "Y\rY\rY\r"));
 }
 
 } // namespace

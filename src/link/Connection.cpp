@@ -30,7 +30,9 @@ void linkFailure(State& state, int errorNumber) {
     throw Fault::link();
 }
 
-void incompleteAnswer() { throw Fault::link(); }
+void incompleteAnswer() {
+    throw Fault::link();
+}
 
 void linkDelay(Clock& clock) {
     double start = clock.now();
@@ -38,7 +40,8 @@ void linkDelay(Clock& clock) {
 }
 
 void tonePacing(Speaker& speaker) {
-    for (int i = 0; i < 3; ++i) speaker.tone(silentFrequency, 1);
+    for (int i = 0; i < 3; ++i)
+        speaker.tone(silentFrequency, 1);
 }
 
 RadioConnection openRadioConnection(State& state, Platform& platform) {
@@ -50,7 +53,8 @@ RadioConnection openRadioConnection(State& state, Platform& platform) {
     linkDelay(platform.clock);
     if (port.waiting() == 0) linkFailure(state, 4);
     readFirstDrainByte(port);
-    while (port.waiting() > 0) port.readByte();
+    while (port.waiting() > 0)
+        port.readByte();
 
     port.send({wire::handshakeByte});
     linkDelay(platform.clock);

@@ -57,7 +57,8 @@ void messageLines(const State& state, Console& console) {
         break;
     case 7:
         line(console, "  READ OR WRITE ERROR DURING CLONING");
-        line(console, "  FAILURE DURING READ OR WRITE OF EEPROM WORD " + hexWordText(state.failedWordAddress).substr(2));
+        line(console, "  FAILURE DURING READ OR WRITE OF EEPROM WORD " +
+                          hexWordText(state.failedWordAddress).substr(2));
         line(console, failureCause);
         break;
     default: break;
@@ -82,7 +83,8 @@ void showLinkErrorScreen(State& state, Platform& platform) {
     console.lineEnd();
     line(console, "ERROR NUMBER   :  " + numberText(state.errorNumber));
     messageLines(state, console);
-    for (int i = 0; i < 3; ++i) console.lineEnd();
+    for (int i = 0; i < 3; ++i)
+        console.lineEnd();
     console.reverseColours();
     console.write("   EDIT   ");
     console.normalColours();

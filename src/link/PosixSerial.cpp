@@ -68,7 +68,8 @@ class PosixSerialPort : public SerialPort {
 // and the terminal's own exclusive mode against every other open.
 void PosixSerialPort::takeExclusive() {
     if (!isatty(fd_)) throwSerialFault(ENOTTY, faultAt::serialSetup);
-    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) throwSerialFault(errno == EWOULDBLOCK ? EBUSY : errno, faultAt::serialBusy);
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0)
+        throwSerialFault(errno == EWOULDBLOCK ? EBUSY : errno, faultAt::serialBusy);
     if (ioctl(fd_, TIOCEXCL) != 0) throwSerialFault(errno, faultAt::serialBusy);
     exclusive_ = true;
 }
@@ -184,7 +185,8 @@ void PosixSerialPort::fill() {
         n = ::read(fd_, raw.data(), raw.size());
     } while (n < 0 && errno == EINTR);
     if (n < 0 && errno != EAGAIN) throwSerialFault(errno, faultAt::serialRead);
-    for (ssize_t i = 0; i < n; ++i) decode(raw[static_cast<std::size_t>(i)]);
+    for (ssize_t i = 0; i < n; ++i)
+        decode(raw[static_cast<std::size_t>(i)]);
 }
 
 int PosixSerialPort::waiting() {

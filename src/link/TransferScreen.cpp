@@ -40,7 +40,8 @@ int waitForChoice(Console& console, bool writing) {
 
 } // namespace
 
-std::optional<TransferChoice> showTransferScreen(State& state, Platform& platform, TransferDirection direction) {
+std::optional<TransferChoice> showTransferScreen(State& state, Platform& platform,
+                                                 TransferDirection direction) {
     Console& console = platform.console;
     const bool writing = direction == TransferDirection::write;
     drawTransferScreen(state, console, writing);

@@ -19,17 +19,35 @@ inline std::vector<std::uint8_t> wakeUpSequence() {
     return bytes;
 }
 
-constexpr std::uint8_t readRequest(int address) { return static_cast<std::uint8_t>(128 + address); }
-constexpr std::uint8_t writeRequest(int address) { return static_cast<std::uint8_t>(64 + address); }
-constexpr std::uint8_t highByte(std::uint16_t word) { return static_cast<std::uint8_t>(word >> 8); }
-constexpr std::uint8_t lowByte(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
-constexpr std::uint16_t wordOf(int high, int low) { return static_cast<std::uint16_t>(high * 256 + low); }
+constexpr std::uint8_t readRequest(int address) {
+    return static_cast<std::uint8_t>(128 + address);
+}
+constexpr std::uint8_t writeRequest(int address) {
+    return static_cast<std::uint8_t>(64 + address);
+}
+constexpr std::uint8_t highByte(std::uint16_t word) {
+    return static_cast<std::uint8_t>(word >> 8);
+}
+constexpr std::uint8_t lowByte(std::uint16_t word) {
+    return static_cast<std::uint8_t>(word & 0xFF);
+}
+constexpr std::uint16_t wordOf(int high, int low) {
+    return static_cast<std::uint16_t>(high * 256 + low);
+}
 
 // The parameter byte: bits 1..0 the channel-count code, bits 3..2 the band code.
-constexpr int channelCountCode(int parameterByte) { return parameterByte & 3; }
-constexpr int bandCode(int parameterByte) { return (parameterByte & 12) / 4; }
-constexpr bool undefinedParameterByte(int parameterByte) { return (parameterByte & 10) != 0; }
+constexpr int channelCountCode(int parameterByte) {
+    return parameterByte & 3;
+}
+constexpr int bandCode(int parameterByte) {
+    return (parameterByte & 12) / 4;
+}
+constexpr bool undefinedParameterByte(int parameterByte) {
+    return (parameterByte & 10) != 0;
+}
 // 16 words for a two-channel radio, 64 for a fourteen-channel one.
-constexpr int wordCount(int parameterByte) { return (parameterByte & 1) ? 64 : 16; }
+constexpr int wordCount(int parameterByte) {
+    return (parameterByte & 1) ? 64 : 16;
+}
 
 } // namespace zok::wire

@@ -27,7 +27,9 @@ void showLocationWarning(Console& console) {
     console.lineEnd();
 }
 
-bool isOptionWord(int address) { return address >= 4 && address <= 7; }
+bool isOptionWord(int address) {
+    return address >= 4 && address <= 7;
+}
 
 // Opens the connection, checks the radio and writes the words, each confirmed by its echo.
 void sendImage(State& state, Platform& platform, bool keepRadioId, bool skipLocations4to7) {

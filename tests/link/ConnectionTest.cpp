@@ -43,12 +43,19 @@ TEST(Connection, TheInterfaceTimeoutScreen) {
     ModelRadioRig rig(1, {}, silent);
     rig.console.pressF(2).pressF(1);
     rig.run();
-    const std::vector<std::string> rows = {
-        "ERROR NUMBER   :   4 ", "  INTERFACE TIMEOUT ERROR", "  UP/DOWN LOAD NEVER ENGAGED",
-        "  CONNECTIONS, EEPROM, ETC MAY HAVE CAUSED FAILURE", "", "", "", "   EDIT     RETURN TO ZOK EDITOR"};
+    const std::vector<std::string> rows = {"ERROR NUMBER   :   4 ",
+                                           "  INTERFACE TIMEOUT ERROR",
+                                           "  UP/DOWN LOAD NEVER ENGAGED",
+                                           "  CONNECTIONS, EEPROM, ETC MAY HAVE CAUSED FAILURE",
+                                           "",
+                                           "",
+                                           "",
+                                           "   EDIT     RETURN TO ZOK EDITOR"};
     for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rig.console.rowText(3 + static_cast<int>(i)), rows[i] + std::string(80 - rows[i].size(), ' '));
-    for (int c = 1; c <= 10; ++c) EXPECT_TRUE(rig.reverseAt(10, c));
+        EXPECT_EQ(rig.console.rowText(3 + static_cast<int>(i)),
+                  rows[i] + std::string(80 - rows[i].size(), ' '));
+    for (int c = 1; c <= 10; ++c)
+        EXPECT_TRUE(rig.reverseAt(10, c));
     EXPECT_FALSE(rig.reverseAt(10, 11));
     EXPECT_EQ(rig.console.beeps(), 2);
     EXPECT_EQ(rig.console.rowText(25).substr(0, 9), "1 EDIT   ");
@@ -95,7 +102,8 @@ TEST(Connection, AReceiveFaultLaterIsShownAsDeviceIoError) {
     EXPECT_EQ(rig.state.errorNumber, 2);
     EXPECT_EQ(rig.console.rowText(4).substr(0, 53), "  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING READING");
     EXPECT_EQ(rig.console.rowText(6).substr(0, 23), "IBM ERROR NUMBER:   57 ");
-    EXPECT_EQ(rig.console.rowText(7).substr(0, 23), "ERROR IN LINE  :   " + std::to_string(faultAt::serialReceiveError) + " ");
+    EXPECT_EQ(rig.console.rowText(7).substr(0, 23),
+              "ERROR IN LINE  :   " + std::to_string(faultAt::serialReceiveError) + " ");
     EXPECT_FALSE(rig.wire.isOpen());
     EXPECT_EQ(rig.wire.toRadio.size(), 85u) << "no handshake, no end-of-connection byte";
 }

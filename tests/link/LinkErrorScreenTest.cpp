@@ -9,7 +9,9 @@
 namespace zok::test {
 namespace {
 
-std::string padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
+std::string padded(const std::string& s) {
+    return s + std::string(80 - s.size(), ' ');
+}
 
 // A fault the platform raises while the edit loop waits for a key.
 std::function<void()> faultWhileEditing(int number, int location) {
@@ -21,11 +23,13 @@ TEST(LinkErrorScreen, AFaultDuringEditing) {
     rig.console.press(Key{true, scan::down}).then(faultWhileEditing(53, 512));
     rig.run();
     EXPECT_EQ(rig.console.rowText(1), padded(std::string(33, ' ') + "ERROR"));
-    for (int c = 34; c <= 38; ++c) EXPECT_TRUE(rig.reverseAt(1, c));
+    for (int c = 34; c <= 38; ++c)
+        EXPECT_TRUE(rig.reverseAt(1, c));
     EXPECT_EQ(rig.console.rowText(2), padded(""));
     EXPECT_EQ(rig.console.rowText(3), padded("ERROR NUMBER   :   0 "));
     EXPECT_EQ(rig.console.rowText(4), padded("  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING EDITING"));
-    EXPECT_EQ(rig.console.rowText(5), padded("  REFERENCE ERROR NUMBER AND ERROR LINE IN PROGRAM LISTING FOR ASSISTANCE"));
+    EXPECT_EQ(rig.console.rowText(5),
+              padded("  REFERENCE ERROR NUMBER AND ERROR LINE IN PROGRAM LISTING FOR ASSISTANCE"));
     EXPECT_EQ(rig.console.rowText(6), padded("IBM ERROR NUMBER:   53 "));
     EXPECT_EQ(rig.console.rowText(7), padded("ERROR IN LINE  :   512 "));
     EXPECT_EQ(rig.console.rowText(11), padded("   EDIT     RETURN TO ZOK EDITOR"));
@@ -63,7 +67,8 @@ TEST(LinkErrorScreen, OnlyF1LeavesAndTheMainPageComesBackAtHome) {
     TestRig rig;
     rig.console.press(Key{true, scan::down}).press(Key{true, scan::right}).then(faultWhileEditing(57, 410));
     rig.console.press(charKey(27)).enter().type("q");
-    for (int f = 2; f <= 10; ++f) rig.console.pressF(f);
+    for (int f = 2; f <= 10; ++f)
+        rig.console.pressF(f);
     rig.console.then([&] {
         EXPECT_EQ(rig.text(1, 34, 5), "ERROR");
         EXPECT_EQ(rig.console.beeps(), 2);

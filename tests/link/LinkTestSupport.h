@@ -8,8 +8,8 @@ namespace zok::test {
 // Types the answers of a write after READY: the QUIETLINK question of the
 // encoding, then the two questions about EEPROM locations 4 to 7 (an empty
 // text asks nothing).
-inline void typeWriteAnswers(MemoryConsole& console, const std::string& quietLink, const std::string& overwrite,
-                             const std::string& sure = "") {
+inline void typeWriteAnswers(MemoryConsole& console, const std::string& quietLink,
+                             const std::string& overwrite, const std::string& sure = "") {
     console.type(quietLink).enter();
     console.type(overwrite).enter();
     if (!sure.empty()) console.type(sure).enter();

@@ -29,7 +29,8 @@ struct BlockedRead {};
 
 class ModelPort : public SerialPort {
   public:
-    ModelPort(sim::RadioModel& radio, Clock& clock, WireRecord& wire) : radio_(radio), clock_(clock), wire_(wire) {
+    ModelPort(sim::RadioModel& radio, Clock& clock, WireRecord& wire)
+        : radio_(radio), clock_(clock), wire_(wire) {
         ++wire_.opened;
     }
     ~ModelPort() override {
@@ -79,7 +80,8 @@ struct ModelRadioRig : TestRig {
     sim::RadioModel radio;
     WireRecord wire;
 
-    explicit ModelRadioRig(int parameterByte, std::vector<std::uint16_t> eeprom = {}, sim::Misbehaviour misbehaviour = {})
+    explicit ModelRadioRig(int parameterByte, std::vector<std::uint16_t> eeprom = {},
+                           sim::Misbehaviour misbehaviour = {})
         : radio(parameterByte, std::move(eeprom), misbehaviour) {
         serial.opener = [this](const std::string& name) {
             wire.portNames.push_back(name);

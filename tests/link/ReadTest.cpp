@@ -17,7 +17,9 @@ std::vector<std::uint8_t> concat(std::vector<std::uint8_t> a, const std::vector<
 }
 
 // Runs the editor with F2, READY and then whatever the test adds.
-void startRead(ModelRadioRig& rig) { rig.console.pressF(2).pressF(1); }
+void startRead(ModelRadioRig& rig) {
+    rig.console.pressF(2).pressF(1);
+}
 
 TEST(ReadImage, ReadsEveryWordOfTheRadioAndEndsTheConnection) {
     struct Case {
@@ -38,7 +40,8 @@ TEST(ReadImage, ReadsEveryWordOfTheRadioAndEndsTheConnection) {
         };
         rig.run();
 
-        auto expected = concat(concat(wakeUpAndHandshake(), readRequests(c.words)), {wire::endOfConnectionByte});
+        auto expected =
+            concat(concat(wakeUpAndHandshake(), readRequests(c.words)), {wire::endOfConnectionByte});
         EXPECT_EQ(rig.wire.toRadio, expected);
         for (int a = 0; a < 64; ++a)
             EXPECT_EQ(rig.state.imageMemory[a], a < c.words ? sampleEeprom(c.words)[a] : 0) << "word " << a;
@@ -77,7 +80,8 @@ TEST(ReadImage, AbortSendsNothingAndLeavesTheImageCleared) {
     rig.run();
     EXPECT_EQ(rig.wire.opened, 0);
     EXPECT_TRUE(rig.wire.toRadio.empty());
-    for (auto w : rig.state.imageMemory) EXPECT_EQ(w, 0);
+    for (auto w : rig.state.imageMemory)
+        EXPECT_EQ(w, 0);
     EXPECT_EQ(rig.state.errorNumber, 0);
     EXPECT_EQ(rig.text(25, 1, 8), "1WRITE  ");
 }
@@ -127,11 +131,13 @@ TEST(ReadImage, ASurplusByteShiftsEveryLaterWord) {
     ModelRadioRig rig(0, eeprom, extra);
     startRead(rig);
     rig.run();
-    for (int a = 0; a < 4; ++a) EXPECT_EQ(rig.state.imageMemory[a], eeprom[a]);
+    for (int a = 0; a < 4; ++a)
+        EXPECT_EQ(rig.state.imageMemory[a], eeprom[a]);
     // Word 4 is the surplus byte and the high byte of word 4, and so on.
     EXPECT_EQ(rig.state.imageMemory[4], wire::wordOf(0x5A, wire::highByte(eeprom[4])));
     for (int a = 5; a < 16; ++a)
-        EXPECT_EQ(rig.state.imageMemory[a], wire::wordOf(wire::lowByte(eeprom[a - 1]), wire::highByte(eeprom[a])));
+        EXPECT_EQ(rig.state.imageMemory[a],
+                  wire::wordOf(wire::lowByte(eeprom[a - 1]), wire::highByte(eeprom[a])));
     EXPECT_EQ(rig.wire.toRadio.back(), wire::endOfConnectionByte);
 }
 
@@ -142,7 +148,8 @@ TEST(ReadImage, AWakeUpAnsweredWithAStreamIsDrainedWhole) {
     startRead(rig);
     rig.run();
     EXPECT_EQ(rig.state.errorNumber, 2);
-    for (int a = 0; a < 16; ++a) EXPECT_EQ(rig.state.imageMemory[a], sampleEeprom(16)[a]);
+    for (int a = 0; a < 16; ++a)
+        EXPECT_EQ(rig.state.imageMemory[a], sampleEeprom(16)[a]);
 }
 
 TEST(ReadImage, OneWordOfAnswerBytes) {
@@ -178,7 +185,8 @@ TEST(ReadImage, TheDecodedPage) {
         EXPECT_EQ(s.codeText[1][receiveSide], " 88.5");
         EXPECT_EQ(s.freqText[2][transmitSide], "154.57  ");
         EXPECT_EQ(s.codeText[2][transmitSide], "100.0");
-        for (int ch = 1; ch <= 14; ++ch) EXPECT_EQ(s.scanFlag[ch], ch <= 8 ? 1 : 0) << ch;
+        for (int ch = 1; ch <= 14; ++ch)
+            EXPECT_EQ(s.scanFlag[ch], ch <= 8 ? 1 : 0) << ch;
         if (p) {
             EXPECT_EQ(s.codeText[3][receiveSide], "D023 ");
             EXPECT_EQ(s.freqText[8][receiveSide], "158.265 ");
@@ -224,9 +232,10 @@ TEST(ReadImage, AFailedReadLeavesThePageAsItWas) {
 
 TEST(ReadImage, TheOtherPortAfterF10) {
     ModelRadioRig rig(0, sampleEeprom(16));
-    rig.console.pressF(10).pressF(2).then([&] {
-        EXPECT_EQ(rig.text(1, 1, 30), "READING FROM RADIO USING COM2:");
-    }).pressF(1);
+    rig.console.pressF(10)
+        .pressF(2)
+        .then([&] { EXPECT_EQ(rig.text(1, 1, 30), "READING FROM RADIO USING COM2:"); })
+        .pressF(1);
     rig.run();
     EXPECT_EQ(rig.wire.portNames, std::vector<std::string>{"COM2:"});
 }

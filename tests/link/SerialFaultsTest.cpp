@@ -22,7 +22,8 @@ TEST(SerialFaults, ErrnoToFaultNumber) {
         {ETIMEDOUT, faultNumber::deviceTimeout},  {EMFILE, faultNumber::tooManyFiles},
         {EPROTO, faultNumber::deviceIoError},
     };
-    for (Case c : cases) EXPECT_EQ(serialFaultNumber(c.error), c.number) << "errno " << c.error;
+    for (Case c : cases)
+        EXPECT_EQ(serialFaultNumber(c.error), c.number) << "errno " << c.error;
 }
 
 TEST(SerialFaults, OnlyFaultsOfAReceivedByteAreReceiveFaults) {

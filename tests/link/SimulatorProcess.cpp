@@ -31,7 +31,8 @@ std::filesystem::path makeTemporaryDirectory() {
 // A port whose closing the rig can count.
 class ClosingPort : public CountingPort {
   public:
-    ClosingPort(std::unique_ptr<SerialPort> inner, SimulatorRig& rig) : CountingPort(std::move(inner)), rig_(rig) {}
+    ClosingPort(std::unique_ptr<SerialPort> inner, SimulatorRig& rig)
+        : CountingPort(std::move(inner)), rig_(rig) {}
     ~ClosingPort() override {
         ++rig_.portsClosed;
         rig_.clock.disconnect();
@@ -58,7 +59,8 @@ SimulatorProcess::SimulatorProcess(std::vector<std::string> options, const std::
                                      (dir_ / "eeprom.txt").string()};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     int out[2];
@@ -72,7 +74,8 @@ SimulatorProcess::SimulatorProcess(std::vector<std::string> options, const std::
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') device_ += c;
+    while (read(out[0], &c, 1) == 1 && c != '\n')
+        device_ += c;
     close(out[0]);
     if (device_.empty()) throw std::runtime_error("the simulator named no device");
 }
@@ -121,17 +124,21 @@ std::vector<std::uint16_t> SimulatorProcess::eeprom() const {
     std::ifstream in(dir_ / "eeprom.txt");
     std::vector<std::uint16_t> words;
     std::string field;
-    while (in >> field) words.push_back(static_cast<std::uint16_t>(std::stoul(field, nullptr, 16)));
+    while (in >> field)
+        words.push_back(static_cast<std::uint16_t>(std::stoul(field, nullptr, 16)));
     return words;
 }
 
 namespace {
 void countLog(const SimulatorProcess& sim, long& rx, long& tx) {
     rx = tx = 0;
-    for (auto& e : sim.log()) (e.toRadio ? rx : tx) += 1;
+    for (auto& e : sim.log())
+        (e.toRadio ? rx : tx) += 1;
 }
 // Only a hang guard: the simulator answers in microseconds.
-std::chrono::steady_clock::time_point hangGuard() { return std::chrono::steady_clock::now() + std::chrono::seconds(20); }
+std::chrono::steady_clock::time_point hangGuard() {
+    return std::chrono::steady_clock::now() + std::chrono::seconds(20);
+}
 } // namespace
 
 void SimulatorClock::catchUp() {

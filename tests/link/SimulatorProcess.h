@@ -23,7 +23,8 @@ struct LoggedByte {
 class SimulatorProcess {
   public:
     // Starts the simulator with these options (besides its log and EEPROM file).
-    explicit SimulatorProcess(std::vector<std::string> options, const std::vector<std::uint16_t>& eeprom = {});
+    explicit SimulatorProcess(std::vector<std::string> options,
+                              const std::vector<std::uint16_t>& eeprom = {});
     ~SimulatorProcess();
     SimulatorProcess(const SimulatorProcess&) = delete;
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;

@@ -20,7 +20,8 @@ namespace {
 
 std::vector<std::uint8_t> join(std::initializer_list<std::vector<std::uint8_t>> parts) {
     std::vector<std::uint8_t> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
@@ -46,15 +47,18 @@ TEST(SimulatorLink, WholeReadOfATwoAndAFourteenChannelRadio) {
         rig.console.pressF(2).pressF(1);
         rig.run();
 
-        EXPECT_EQ(rig.sim.received(), join({wakeUpAndHandshake(), readRequests(c.words), {wire::endOfConnectionByte}}));
-        EXPECT_EQ(rig.sim.sent(), join({{0x06, static_cast<std::uint8_t>(c.parameterByte)}, wordBytes(eeprom, c.words)}));
+        EXPECT_EQ(rig.sim.received(),
+                  join({wakeUpAndHandshake(), readRequests(c.words), {wire::endOfConnectionByte}}));
+        EXPECT_EQ(rig.sim.sent(),
+                  join({{0x06, static_cast<std::uint8_t>(c.parameterByte)}, wordBytes(eeprom, c.words)}));
         for (int a = 0; a < 64; ++a)
             EXPECT_EQ(rig.state.imageMemory[a], a < c.words ? eeprom[a] : 0) << "word " << a;
         EXPECT_EQ(rig.state.errorNumber, 2);
         EXPECT_EQ(rig.portsOpened, 1);
         EXPECT_EQ(rig.portsClosed, 1);
         auto log = rig.sim.log();
-        for (std::size_t i = 1; i < log.size(); ++i) EXPECT_LE(log[i - 1].time, log[i].time);
+        for (std::size_t i = 1; i < log.size(); ++i)
+            EXPECT_LE(log[i - 1].time, log[i].time);
     }
 }
 
@@ -89,8 +93,9 @@ TEST(SimulatorLink, WholeWriteIsEchoedAndStored) {
         echoes.push_back(wire::highByte(image[a]));
         echoes.push_back(wire::lowByte(image[a]));
     }
-    EXPECT_EQ(rig.sim.received(),
-              join({wakeUpAndHandshake(), writeRequests(rig.state.imageMemory, 64, false), {wire::endOfConnectionByte}}));
+    EXPECT_EQ(rig.sim.received(), join({wakeUpAndHandshake(),
+                                        writeRequests(rig.state.imageMemory, 64, false),
+                                        {wire::endOfConnectionByte}}));
     EXPECT_EQ(rig.sim.sent(), join({{0x06, 0x01}, echoes}));
     EXPECT_EQ(rig.sim.eeprom(), image);
     EXPECT_EQ(rig.state.errorNumber, 1);
@@ -134,7 +139,8 @@ TEST(SimulatorLink, TheOpenPortIsExclusive) {
         ADD_FAILURE() << "a second open succeeded";
     } catch (const Fault& fault) {
         EXPECT_EQ(fault.number, faultNumber::deviceUnavailable);
-        EXPECT_TRUE(fault.location == faultAt::serialOpen || fault.location == faultAt::serialBusy) << fault.location;
+        EXPECT_TRUE(fault.location == faultAt::serialOpen || fault.location == faultAt::serialBusy)
+            << fault.location;
     }
     first.reset();
     EXPECT_NO_THROW(openPosixSerial(sim.device(), clock));
@@ -142,13 +148,16 @@ TEST(SimulatorLink, TheOpenPortIsExclusive) {
 
 TEST(SimulatorLink, EveryByteValuePassesUnchanged) {
     std::vector<std::uint16_t> eeprom;
-    for (int a = 0; a < 64; ++a) eeprom.push_back(static_cast<std::uint16_t>((a * 8 + 0) * 256 + (a * 8 + 4)));
-    for (int a = 0; a < 32; ++a) eeprom[a] |= 0x0303;
+    for (int a = 0; a < 64; ++a)
+        eeprom.push_back(static_cast<std::uint16_t>((a * 8 + 0) * 256 + (a * 8 + 4)));
+    for (int a = 0; a < 32; ++a)
+        eeprom[a] |= 0x0303;
     eeprom[63] = 0xFFFF;
     SimulatorRig rig({"--parameter", "1"}, eeprom);
     rig.console.pressF(2).pressF(1);
     rig.run();
-    for (int a = 0; a < 64; ++a) EXPECT_EQ(rig.state.imageMemory[a], eeprom[a]) << a;
+    for (int a = 0; a < 64; ++a)
+        EXPECT_EQ(rig.state.imageMemory[a], eeprom[a]) << a;
 }
 
 TEST(SimulatorLink, AWriteWithoutLocationsFourToSevenKeepsThemInTheEepromFile) {

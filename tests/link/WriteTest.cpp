@@ -13,7 +13,8 @@ namespace {
 
 std::vector<std::uint8_t> join(std::initializer_list<std::vector<std::uint8_t>> parts) {
     std::vector<std::uint8_t> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
@@ -22,7 +23,8 @@ void setUpPage(State& state) {
     auto words = plausibleRadio();
     std::copy(words.begin(), words.end(), state.imageMemory.begin());
     decodePageTexts(state, 0, 1);
-    for (int a = 4; a <= 7; ++a) state.imageMemory[a] = static_cast<std::uint16_t>(0xA0A0 + a);
+    for (int a = 4; a <= 7; ++a)
+        state.imageMemory[a] = static_cast<std::uint16_t>(0xA0A0 + a);
 }
 
 // The editor with the page in place, F1 and READY (or RDYID), then the script.
@@ -55,9 +57,11 @@ TEST(WriteImage, YesAndYesWritesEveryWordWithItsEcho) {
         };
         runEditorOf(rig);
         EXPECT_EQ(rig.state.imageMemory, image);
-        EXPECT_EQ(rig.wire.toRadio,
-                  join({wakeUpAndHandshake(), writeRequests(image, words, false), {wire::endOfConnectionByte}}));
-        for (int a = 0; a < words; ++a) EXPECT_EQ(rig.radio.eeprom()[a], image[a]) << a;
+        EXPECT_EQ(
+            rig.wire.toRadio,
+            join({wakeUpAndHandshake(), writeRequests(image, words, false), {wire::endOfConnectionByte}}));
+        for (int a = 0; a < words; ++a)
+            EXPECT_EQ(rig.radio.eeprom()[a], image[a]) << a;
         EXPECT_EQ(rig.state.errorNumber, 1);
         EXPECT_FALSE(rig.wire.isOpen());
         EXPECT_EQ(rig.text(25, 1, 8), "1WRITE  ");
@@ -96,7 +100,8 @@ TEST(WriteImage, NoPassesOverLocationsFourToSeven) {
         auto expected = writeRequests(image, words, true);
         EXPECT_EQ(expected.size() / 3, p ? 60u : 12u);
         EXPECT_EQ(rig.wire.toRadio, join({wakeUpAndHandshake(), expected, {wire::endOfConnectionByte}}));
-        for (int a = 4; a <= 7; ++a) EXPECT_EQ(rig.radio.eeprom()[a], 0x1234);
+        for (int a = 4; a <= 7; ++a)
+            EXPECT_EQ(rig.radio.eeprom()[a], 0x1234);
     }
 }
 
@@ -144,7 +149,8 @@ TEST(WriteImage, TransferScreenOfAWrite) {
     rig.startUp();
     rig.console.pressF(10).pressF(1).then([&] {
         EXPECT_EQ(rig.text(1, 1, 28), "WRITING TO RADIO USING COM2:");
-        for (int c = 1; c <= 28; ++c) EXPECT_TRUE(rig.reverseAt(1, c)) << c;
+        for (int c = 1; c <= 28; ++c)
+            EXPECT_TRUE(rig.reverseAt(1, c)) << c;
         EXPECT_EQ(rig.text(6, 1, 39), "CONNECT RADIO AND THEN PRESS   READY   ");
         EXPECT_FALSE(rig.reverseAt(6, 29));
         EXPECT_TRUE(rig.reverseAt(6, 30));
@@ -186,8 +192,10 @@ TEST(WriteImage, ReadyIdKeepsTheRadiosIdWords) {
     runEditorOf(rig);
     image[2] = 0x1234;
     image[3] = 0xFFFF;
-    EXPECT_EQ(rig.wire.toRadio,
-              join({wakeUpAndHandshake(), {130, 131}, writeRequests(image, 64, false), {wire::endOfConnectionByte}}));
+    EXPECT_EQ(rig.wire.toRadio, join({wakeUpAndHandshake(),
+                                      {130, 131},
+                                      writeRequests(image, 64, false),
+                                      {wire::endOfConnectionByte}}));
     EXPECT_EQ(rig.state.imageMemory[2], 0x1234);
     EXPECT_EQ(rig.state.imageMemory[3], 0xFFFF);
     EXPECT_EQ(rig.radio.eeprom()[2], 0x1234);
@@ -217,14 +225,26 @@ TEST(WriteImage, ParameterAndBandChecksComeBeforeAnyWord) {
         std::vector<std::string> lines; // rows 4 on
     };
     const std::vector<Case> cases = {
-        {10, 1, 5, {"  UNDEFINED PARAMETER BYTE ERROR", "  BAND BITS = 1 0 WHAT THE...", "  CHANNELS BITS = 1 0 HUH?",
-                    "  CONNECTIONS, EEPROM, ETC MAY HAVE CAUSED FAILURE"}},
-        {15, 1, 5, {"  UNDEFINED PARAMETER BYTE ERROR", "  BAND BITS = 1 1 WHAT THE...", "  CHANNELS BITS = 1 1 HUH?",
-                    "  CONNECTIONS, EEPROM, ETC MAY HAVE CAUSED FAILURE"}},
-        {9, 1, 5, {"  UNDEFINED PARAMETER BYTE ERROR", "  BAND BITS = 1 0 WHAT THE...",
-                   "  CONNECTIONS, EEPROM, ETC MAY HAVE CAUSED FAILURE"}},
-        {2, 1, 5, {"  UNDEFINED PARAMETER BYTE ERROR", "  CHANNELS BITS = 1 0 HUH?",
-                   "  CONNECTIONS, EEPROM, ETC MAY HAVE CAUSED FAILURE"}},
+        {10,
+         1,
+         5,
+         {"  UNDEFINED PARAMETER BYTE ERROR", "  BAND BITS = 1 0 WHAT THE...", "  CHANNELS BITS = 1 0 HUH?",
+          "  CONNECTIONS, EEPROM, ETC MAY HAVE CAUSED FAILURE"}},
+        {15,
+         1,
+         5,
+         {"  UNDEFINED PARAMETER BYTE ERROR", "  BAND BITS = 1 1 WHAT THE...", "  CHANNELS BITS = 1 1 HUH?",
+          "  CONNECTIONS, EEPROM, ETC MAY HAVE CAUSED FAILURE"}},
+        {9,
+         1,
+         5,
+         {"  UNDEFINED PARAMETER BYTE ERROR", "  BAND BITS = 1 0 WHAT THE...",
+          "  CONNECTIONS, EEPROM, ETC MAY HAVE CAUSED FAILURE"}},
+        {2,
+         1,
+         5,
+         {"  UNDEFINED PARAMETER BYTE ERROR", "  CHANNELS BITS = 1 0 HUH?",
+          "  CONNECTIONS, EEPROM, ETC MAY HAVE CAUSED FAILURE"}},
         {5, 1, 6, {"  MISMATCHED BAND TYPES", "  EDITED VHF TO UHF RADIO"}},
         {4, 1, 6, {"  MISMATCHED BAND TYPES", "  EDITED VHF TO UHF RADIO"}},
         {1, 0, 6, {"  MISMATCHED BAND TYPES", "  EDITED UHF TO VHF RADIO"}},
@@ -240,10 +260,13 @@ TEST(WriteImage, ParameterAndBandChecksComeBeforeAnyWord) {
         EXPECT_EQ(rig.wire.toRadio, wakeUpAndHandshake());
         EXPECT_EQ(rig.state.errorNumber, c.errorNumber);
         EXPECT_EQ(rig.console.rowText(1), std::string(33, ' ') + "ERROR" + std::string(42, ' '));
-        EXPECT_EQ(rig.console.rowText(3).substr(0, 22), "ERROR NUMBER   :   " + std::to_string(c.errorNumber) + "  ");
+        EXPECT_EQ(rig.console.rowText(3).substr(0, 22),
+                  "ERROR NUMBER   :   " + std::to_string(c.errorNumber) + "  ");
         int row = 4;
-        for (const auto& l : c.lines) EXPECT_EQ(rig.console.rowText(row++), l + std::string(80 - l.size(), ' '));
-        for (int r = row; r < row + 3; ++r) EXPECT_EQ(rig.console.rowText(r), std::string(80, ' '));
+        for (const auto& l : c.lines)
+            EXPECT_EQ(rig.console.rowText(row++), l + std::string(80 - l.size(), ' '));
+        for (int r = row; r < row + 3; ++r)
+            EXPECT_EQ(rig.console.rowText(r), std::string(80, ' '));
         EXPECT_EQ(rig.text(row + 3, 1, 32), "   EDIT     RETURN TO ZOK EDITOR");
         EXPECT_FALSE(rig.wire.isOpen());
     }
@@ -281,7 +304,8 @@ TEST(WriteImage, AWrongEchoIsLinkFailureSevenWithTheWord) {
         EXPECT_EQ(rig.wire.toRadio.back(), wire::lowByte(image[10])) << "no end-of-connection byte";
         EXPECT_FALSE(rig.wire.isOpen());
         // Words before the failing one are in the radio.
-        for (int a = 0; a < 10; ++a) EXPECT_EQ(rig.radio.eeprom()[a], image[a]);
+        for (int a = 0; a < 10; ++a)
+            EXPECT_EQ(rig.radio.eeprom()[a], image[a]);
     }
 }
 

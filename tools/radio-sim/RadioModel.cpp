@@ -24,7 +24,8 @@ std::vector<std::uint8_t> RadioModel::wakeUpAnswer() const {
     if (misbehaviour_.noWakeUpAnswer) return {};
     if (misbehaviour_.wakeUpStream <= 0) return {wakeUpAnswerByte};
     std::vector<std::uint8_t> stream;
-    for (int i = 0; i < misbehaviour_.wakeUpStream; ++i) stream.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+    for (int i = 0; i < misbehaviour_.wakeUpStream; ++i)
+        stream.push_back(static_cast<std::uint8_t>(i * 37 + 11));
     return stream;
 }
 
@@ -42,7 +43,8 @@ std::vector<std::uint8_t> RadioModel::request(std::uint8_t byte) {
     }
     if ((byte & 0xC0) == 0x80) {
         std::uint16_t word = eeprom_[static_cast<std::size_t>(wrap(address))];
-        std::vector<std::uint8_t> answer = {static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word & 0xFF)};
+        std::vector<std::uint8_t> answer = {static_cast<std::uint8_t>(word >> 8),
+                                            static_cast<std::uint8_t>(word & 0xFF)};
         afterAnswer(address, answer);
         return answer;
     }
@@ -62,10 +64,12 @@ std::vector<std::uint8_t> RadioModel::request(std::uint8_t byte) {
 }
 
 std::vector<std::uint8_t> RadioModel::finishWrite(std::uint8_t low) {
-    eeprom_[static_cast<std::size_t>(wrap(writeAddress_))] = static_cast<std::uint16_t>(writeHigh_ * 256 + low);
+    eeprom_[static_cast<std::size_t>(wrap(writeAddress_))] =
+        static_cast<std::uint16_t>(writeHigh_ * 256 + low);
     ++wordsWritten_;
     phase_ = Phase::engaged;
-    std::uint8_t echoLow = writeAddress_ == misbehaviour_.wrongEchoAtWord ? static_cast<std::uint8_t>(low ^ 1) : low;
+    std::uint8_t echoLow =
+        writeAddress_ == misbehaviour_.wrongEchoAtWord ? static_cast<std::uint8_t>(low ^ 1) : low;
     std::vector<std::uint8_t> answer = {writeHigh_, echoLow};
     afterAnswer(writeAddress_, answer);
     return answer;
@@ -93,7 +97,8 @@ std::vector<std::uint8_t> RadioModel::receive(std::uint8_t byte) {
         if (byte == 40) {
             phase_ = Phase::engaged;
             if (misbehaviour_.noHandshakeAnswer) return {};
-            if (misbehaviour_.extraByteAfterHandshake) return {static_cast<std::uint8_t>(parameterByte_), extraByte};
+            if (misbehaviour_.extraByteAfterHandshake)
+                return {static_cast<std::uint8_t>(parameterByte_), extraByte};
             return {static_cast<std::uint8_t>(parameterByte_)};
         }
         if (byte == 0) phase_ = Phase::asleep; // a new wake-up begins

@@ -9,13 +9,13 @@
 namespace zok::sim {
 
 struct Misbehaviour {
-    bool noWakeUpAnswer = false;   // stays silent after the wake-up sequence
-    bool noHandshakeAnswer = false; // sends no parameter byte
+    bool noWakeUpAnswer = false;          // stays silent after the wake-up sequence
+    bool noHandshakeAnswer = false;       // sends no parameter byte
     bool extraByteAfterHandshake = false; // sends one byte more after the parameter byte
-    int wakeUpStream = 0;          // answers the wake-up with this many bytes (0: one byte)
-    int stopAtWord = -1;           // from a request for this address on, answers nothing
-    int wrongEchoAtWord = -1;      // echoes a write of this address with its low byte altered
-    int extraByteAfterWord = -1;   // sends one byte more after the answer for this address
+    int wakeUpStream = 0;                 // answers the wake-up with this many bytes (0: one byte)
+    int stopAtWord = -1;                  // from a request for this address on, answers nothing
+    int wrongEchoAtWord = -1;             // echoes a write of this address with its low byte altered
+    int extraByteAfterWord = -1;          // sends one byte more after the answer for this address
 };
 
 class RadioModel {

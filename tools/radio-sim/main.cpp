@@ -33,26 +33,27 @@ struct Settings {
     zok::sim::Misbehaviour misbehaviour;
 };
 
-const char* usage =
-    "usage: zok-radio-sim [options]\n"
-    "  --eeprom FILE             EEPROM words, 4 hex digits each, loaded at start and\n"
-    "                            saved after every written word (missing: all 0)\n"
-    "  --parameter N             parameter byte sent after the handshake (default 1)\n"
-    "  --channels 2|14           sets the channel bits of the parameter byte\n"
-    "  --band vhf|uhf            sets the band bits of the parameter byte\n"
-    "  --link PATH               also place a symbolic link to the device at PATH\n"
-    "  --log FILE                log every byte here (default: standard error)\n"
-    "  --no-wakeup-answer        stay silent after the wake-up sequence\n"
-    "  --no-handshake-answer     send no parameter byte\n"
-    "  --extra-byte-after-handshake  send one byte more after the parameter byte\n"
-    "  --wakeup-stream N         answer the wake-up with N bytes\n"
-    "  --stop-at-word N          answer nothing from the request for address N on\n"
-    "  --wrong-echo-at-word N    echo the write of address N wrongly\n"
-    "  --extra-byte-after-word N send one byte more after the answer for address N\n"
-    "The first line on standard output is the device path.\n";
+const char* usage = "usage: zok-radio-sim [options]\n"
+                    "  --eeprom FILE             EEPROM words, 4 hex digits each, loaded at start and\n"
+                    "                            saved after every written word (missing: all 0)\n"
+                    "  --parameter N             parameter byte sent after the handshake (default 1)\n"
+                    "  --channels 2|14           sets the channel bits of the parameter byte\n"
+                    "  --band vhf|uhf            sets the band bits of the parameter byte\n"
+                    "  --link PATH               also place a symbolic link to the device at PATH\n"
+                    "  --log FILE                log every byte here (default: standard error)\n"
+                    "  --no-wakeup-answer        stay silent after the wake-up sequence\n"
+                    "  --no-handshake-answer     send no parameter byte\n"
+                    "  --extra-byte-after-handshake  send one byte more after the parameter byte\n"
+                    "  --wakeup-stream N         answer the wake-up with N bytes\n"
+                    "  --stop-at-word N          answer nothing from the request for address N on\n"
+                    "  --wrong-echo-at-word N    echo the write of address N wrongly\n"
+                    "  --extra-byte-after-word N send one byte more after the answer for address N\n"
+                    "The first line on standard output is the device path.\n";
 
 volatile sig_atomic_t stopRequested = 0;
-void requestStop(int) { stopRequested = 1; }
+void requestStop(int) {
+    stopRequested = 1;
+}
 
 [[noreturn]] void fail(const std::string& what) {
     std::cerr << "zok-radio-sim: " << what << "\n";
@@ -88,10 +89,14 @@ Settings parseSettings(int argc, char** argv) {
         }
         if (i + 1 >= argc) fail("unknown option or missing value: " + arg + "\n" + usage);
         const char* value = argv[++i];
-        if (arg == "--eeprom") s.eepromFile = value;
-        else if (arg == "--link") s.linkPath = value;
-        else if (arg == "--log") s.logFile = value;
-        else if (arg == "--parameter") s.parameterByte = numberArgument(arg, value);
+        if (arg == "--eeprom")
+            s.eepromFile = value;
+        else if (arg == "--link")
+            s.linkPath = value;
+        else if (arg == "--log")
+            s.logFile = value;
+        else if (arg == "--parameter")
+            s.parameterByte = numberArgument(arg, value);
         else if (arg == "--channels") {
             std::string v = value;
             if (v != "2" && v != "14") fail("--channels wants 2 or 14");
@@ -100,11 +105,16 @@ Settings parseSettings(int argc, char** argv) {
             std::string v = value;
             if (v != "vhf" && v != "uhf") fail("--band wants vhf or uhf");
             s.parameterByte = (s.parameterByte & ~12) | (v == "uhf" ? 4 : 0);
-        } else if (arg == "--wakeup-stream") s.misbehaviour.wakeUpStream = numberArgument(arg, value);
-        else if (arg == "--stop-at-word") s.misbehaviour.stopAtWord = numberArgument(arg, value);
-        else if (arg == "--wrong-echo-at-word") s.misbehaviour.wrongEchoAtWord = numberArgument(arg, value);
-        else if (arg == "--extra-byte-after-word") s.misbehaviour.extraByteAfterWord = numberArgument(arg, value);
-        else fail("unknown option " + arg + "\n" + usage);
+        } else if (arg == "--wakeup-stream")
+            s.misbehaviour.wakeUpStream = numberArgument(arg, value);
+        else if (arg == "--stop-at-word")
+            s.misbehaviour.stopAtWord = numberArgument(arg, value);
+        else if (arg == "--wrong-echo-at-word")
+            s.misbehaviour.wrongEchoAtWord = numberArgument(arg, value);
+        else if (arg == "--extra-byte-after-word")
+            s.misbehaviour.extraByteAfterWord = numberArgument(arg, value);
+        else
+            fail("unknown option " + arg + "\n" + usage);
     }
     return s;
 }
@@ -148,7 +158,8 @@ void saveEeprom(const std::string& path, const std::vector<std::uint16_t>& eepro
 double secondsSince(const timespec& start) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec - start.tv_sec) + static_cast<double>(now.tv_nsec - start.tv_nsec) * 1e-9;
+    return static_cast<double>(now.tv_sec - start.tv_sec) +
+           static_cast<double>(now.tv_nsec - start.tv_nsec) * 1e-9;
 }
 
 void appendLogLine(std::string& out, double t, const char* direction, std::uint8_t byte) {
@@ -176,9 +187,10 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size) {
 
 int main(int argc, char** argv) {
     Settings settings = parseSettings(argc, argv);
-    const std::size_t words = static_cast<std::size_t>(zok::sim::RadioModel::eepromWordsFor(settings.parameterByte));
-    std::vector<std::uint16_t> eeprom =
-        settings.eepromFile.empty() ? std::vector<std::uint16_t>(words, 0) : loadEeprom(settings.eepromFile, words);
+    const std::size_t words =
+        static_cast<std::size_t>(zok::sim::RadioModel::eepromWordsFor(settings.parameterByte));
+    std::vector<std::uint16_t> eeprom = settings.eepromFile.empty() ? std::vector<std::uint16_t>(words, 0)
+                                                                    : loadEeprom(settings.eepromFile, words);
     zok::sim::RadioModel radio(settings.parameterByte, eeprom, settings.misbehaviour);
 
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -198,12 +210,13 @@ int main(int argc, char** argv) {
 
     if (!settings.linkPath.empty()) {
         // Only a link of our own kind is replaced, never a file that happens to be there.
-        struct stat existing{};
+        struct stat existing {};
         if (::lstat(settings.linkPath.c_str(), &existing) == 0) {
             if (!S_ISLNK(existing.st_mode)) fail(settings.linkPath + " exists and is not a symbolic link");
             ::unlink(settings.linkPath.c_str());
         }
-        if (::symlink(device.c_str(), settings.linkPath.c_str()) != 0) fail("cannot place the link " + settings.linkPath);
+        if (::symlink(device.c_str(), settings.linkPath.c_str()) != 0)
+            fail("cannot place the link " + settings.linkPath);
     }
     int logFd = STDERR_FILENO;
     if (!settings.logFile.empty()) {
@@ -213,11 +226,13 @@ int main(int argc, char** argv) {
 
     sigset_t blocked;
     sigemptyset(&blocked);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&blocked, sig);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&blocked, sig);
     sigprocmask(SIG_BLOCK, &blocked, nullptr);
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = requestStop;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(sig, &action, nullptr);
     sigset_t waitMask;
     sigemptyset(&waitMask);
 
@@ -247,7 +262,8 @@ int main(int argc, char** argv) {
             std::vector<std::uint8_t> answer = radio.receive(byte);
             if (!answer.empty()) writeAll(master, answer.data(), answer.size());
             double sent = secondsSince(start);
-            for (std::uint8_t b : answer) appendLogLine(log, sent, "tx", b);
+            for (std::uint8_t b : answer)
+                appendLogLine(log, sent, "tx", b);
         }
         if (!settings.eepromFile.empty() && radio.wordsWritten() != written) {
             saveEeprom(settings.eepromFile, radio.eeprom());
@@ -256,11 +272,13 @@ int main(int argc, char** argv) {
         writeAll(logFd, reinterpret_cast<const std::uint8_t*>(log.data()), log.size());
     }
 
-    if (!settings.eepromFile.empty() && radio.wordsWritten() != written) saveEeprom(settings.eepromFile, radio.eeprom());
+    if (!settings.eepromFile.empty() && radio.wordsWritten() != written)
+        saveEeprom(settings.eepromFile, radio.eeprom());
     if (!settings.linkPath.empty()) {
         char target[4096];
         ssize_t n = ::readlink(settings.linkPath.c_str(), target, sizeof target - 1);
-        if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == device) ::unlink(settings.linkPath.c_str());
+        if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == device)
+            ::unlink(settings.linkPath.c_str());
     }
     ::close(slave);
     ::close(master);
