@@ -1,0 +1,77 @@
+# Helpers for the end-to-end tests: the real binaries in a tmux pane of 80x25.
+# Each test has its own tmux server (socket) so tests never see each other.
+set -euo pipefail
+
+E2E_BUILD=${1:?build directory}
+E2E_BUILD=$(cd "$E2E_BUILD" && pwd)
+E2E_SOCKET="zok-e2e-$$-$RANDOM"
+E2E_TMP=$(mktemp -d)
+E2E_FAILURES=0
+
+command -v tmux >/dev/null || { echo "tmux is needed for the end-to-end tests"; exit 1; }
+
+e2e_cleanup() {
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+t() { tmux -L "$E2E_SOCKET" "$@"; }
+
+# Starts a plain shell in an 80x25 pane.
+start_shell() {
+    t -f /dev/null new-session -d -s e2e -x 80 -y 25 "env -i HOME=$E2E_TMP PATH=$PATH TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
+    t set-option -g status off
+    sleep 0.3
+}
+
+# The pane as plain text, one line per row (25 lines, trailing blanks kept).
+screen_text() { t capture-pane -p -t e2e -N; }
+row() { screen_text | sed -n "${1}p"; }
+# The pane with its colour escapes, for reverse-video checks.
+screen_ansi() { t capture-pane -p -e -t e2e; }
+
+keys() { t send-keys -t e2e "$@"; }
+
+# Waits until the screen shows a text (a fixed string), at most $2 seconds.
+wait_for() {
+    local text=$1 limit=${2:-5} waited=0
+    while ! screen_text | grep -qF -- "$text"; do
+        sleep 0.1
+        waited=$((waited + 1))
+        if [ "$waited" -ge $((limit * 10)) ]; then
+            echo "timed out waiting for: $text"; screen_text; return 1
+        fi
+    done
+}
+
+# Waits until the screen stops changing (the program is idle).
+settle() {
+    local before after
+    before=$(screen_ansi)
+    for _ in $(seq 1 30); do
+        sleep 0.1
+        after=$(screen_ansi)
+        [ "$after" = "$before" ] && return 0
+        before=$after
+    done
+}
+
+check() { # check NAME EXPECTED ACTUAL
+    if [ "$2" == "$3" ]; then
+        echo "ok   $1"
+    else
+        echo "FAIL $1"; echo "  expected: [$2]"; echo "  actual:   [$3]"
+        E2E_FAILURES=$((E2E_FAILURES + 1))
+    fi
+}
+
+check_contains() { # check_contains NAME NEEDLE HAYSTACK
+    if [[ "$3" == *"$2"* ]]; then echo "ok   $1"; else
+        echo "FAIL $1"; echo "  wanted: [$2]"; echo "  in:     [$3]"; E2E_FAILURES=$((E2E_FAILURES + 1)); fi
+}
+
+finish() {
+    if [ "$E2E_FAILURES" -ne 0 ]; then echo "$E2E_FAILURES check(s) failed"; screen_text; exit 1; fi
+    echo "all checks passed"
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The first screen of the real editor in a real terminal, a panel, the port
+# switch, and F8 handing the terminal back to the shell.
+source "$(dirname "$0")/lib/tmux.bash"
+
+start_shell
+keys "cd $E2E_TMP && $E2E_BUILD/zok-editor" Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+settle
+
+banner=$(printf '%-30s' "ZOK RADIO EEPROM EDITOR")
+check "row 1" "$banner |CHAN|SCAN| RX FREQ  | RX QL | TX FREQ  | TX QL |" "$(row 1)"
+check "row 2" "ZOK EDITOR VER 1.2             |  1 |  N |   0.0    |   0.0 |   0.0    |   0.0 |" "$(row 2)"
+check "row 3" "RS232 PORT -> COM1:            |  2 |  N |   0.0    |   0.0 |   0.0    |   0.0 |" "$(row 3)"
+check "row 25" "1WRITE  2 READ  3 DISK  4ADVPRG 5TONEGD 6DIGGRD 7 HELP  8 EXIT        10 COM2:" "$(row 25 | sed 's/ *$//')"
+# The banner and the key labels are reverse video; the SCAN cell of channel 1 is highlighted.
+check_contains "banner in reverse" $'\e[30m\e[47mZOK RADIO' "$(screen_ansi | sed -n 1p)"
+check_contains "label in reverse" $'\e[30m\e[47mWRITE ' "$(screen_ansi | sed -n 25p)"
+check_contains "cursor highlight" $'\e[30m\e[47mN' "$(screen_ansi | sed -n 2p)"
+
+keys F5
+wait_for "EIA STANDARD TONE GUARD FREQUENCIES"
+check "tone guard row 19" "    67.0   107.2   141.3   186.2    71.9   110.9   146.2   192.8    74.4" "$(row 19 | sed 's/ *$//')"
+
+keys F10
+wait_for "RS232 PORT -> COM2:"
+check "F10 label" "10 COM1:" "$(row 25 | cut -c71-78)"
+keys F10
+wait_for "RS232 PORT -> COM1:"
+
+keys F8
+sleep 0.5
+keys "echo shell-is-back-\$((6*7))" Enter
+wait_for "shell-is-back-42"
+check "terminal echo restored" "1" "$(screen_text | grep -c 'echo shell-is-back')"
+keys "stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '" Enter
+sleep 0.5
+check_contains "cooked mode restored" "icanon echo" "$(screen_text)"
+
+# Ctrl-C ends the editor as F8 does; a small terminal is told so and the
+# page comes back whole when the terminal grows again.
+keys "clear; $E2E_BUILD/zok-editor" Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+keys Right F7
+wait_for "TOGGLES LEFT SIDE"
+t resize-window -t e2e -x 60 -y 20
+wait_for "AT LEAST 80 BY 25"
+t resize-window -t e2e -x 80 -y 25
+wait_for "TOGGLES LEFT SIDE"
+settle
+check "row 2 after resize" "ZOK EDITOR VER 1.2             |  1 |  N |   0.0    |   0.0 |   0.0    |   0.0 |" "$(row 2)"
+check_contains "highlight after resize" $'\e[30m\e[47m ' "$(screen_ansi | sed -n 2p | cut -c1-200)"
+keys C-c
+sleep 0.5
+keys "echo after-interrupt-\$((6*7))" Enter
+wait_for "after-interrupt-42"
+keys "stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '" Enter
+sleep 0.5
+check_contains "cooked mode after Ctrl-C" "icanon echo" "$(screen_text)"
+finish
