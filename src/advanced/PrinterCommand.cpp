@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "advanced/PrinterIo.h"
 #include "advanced/SystemPrinter.h"
 #include "shell/Fault.h"
 #include "shell/FaultLocations.h"
@@ -17,8 +18,6 @@
 namespace zok {
 
 namespace {
-
-using SteadyClock = std::chrono::steady_clock;
 
 // A closed pipe must come back as an error of the write, not end the program:
 // SIGPIPE is ignored while a printer command runs.
@@ -59,7 +58,7 @@ int faultNumberForStatus(int status) {
 class PrinterCommandJob : public PrintJob {
   public:
     PrinterCommandJob(const std::string& command, std::chrono::milliseconds timeLimit)
-        : deadline_(SteadyClock::now() + timeLimit) {
+        : deadline_(PrinterClock::now() + timeLimit) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) throw Fault(faultNumberForErrno(errno), faultAt::printerCommandStart);
         pid_t pid = fork();
@@ -92,21 +91,13 @@ class PrinterCommandJob : public PrintJob {
     PrinterCommandJob& operator=(const PrinterCommandJob&) = delete;
 
     void send(const std::string& bytes) override {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(input_, bytes.data() + done, bytes.size() - done);
-            if (n > 0) {
-                done += static_cast<std::size_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (!waitUntilWritable()) throw timedOut();
-            } else {
-                // The command closed its input early: its own status says why.
-                closeInput();
-                int number = faultNumberForStatus(awaitEnd());
-                throw Fault(number != 0 ? number : faultNumber::deviceFault, faultAt::printerCommandWrite);
-            }
+        int result = writeWithin(input_, bytes, deadline_);
+        if (result == printerTimedOut) throw timedOut();
+        if (result != 0) {
+            // The command closed its input early: its own status says why.
+            closeInput();
+            int number = faultNumberForStatus(awaitEnd());
+            throw Fault(number != 0 ? number : faultNumber::deviceFault, faultAt::printerCommandWrite);
         }
     }
 
@@ -117,21 +108,6 @@ class PrinterCommandJob : public PrintJob {
     }
 
   private:
-    int millisecondsLeft() const {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - SteadyClock::now());
-        return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-    }
-
-    bool waitUntilWritable() {
-        for (;;) {
-            pollfd pfd{input_, POLLOUT, 0};
-            int ready = ::poll(&pfd, 1, millisecondsLeft());
-            if (ready > 0) return true; // writable, or an error the next write reports
-            if (ready == 0) return false;
-            if (errno != EINTR) return true;
-        }
-    }
-
     void closeInput() {
         if (input_ >= 0) ::close(input_);
         input_ = -1;
@@ -149,11 +125,11 @@ class PrinterCommandJob : public PrintJob {
                 child_ = -1;
                 return 0;
             }
-            if (millisecondsLeft() == 0) {
+            if (millisecondsUntil(deadline_) == 0) {
                 stopChild();
                 throw timedOut();
             }
-            ::poll(nullptr, 0, std::min(pause, millisecondsLeft()));
+            ::poll(nullptr, 0, std::min(pause, millisecondsUntil(deadline_)));
             pause = std::min(pause * 2, 20);
         }
         child_ = -1;
@@ -176,7 +152,7 @@ class PrinterCommandJob : public PrintJob {
     }
 
     IgnoreSigpipe ignoreSigpipe_;
-    SteadyClock::time_point deadline_;
+    PrinterClock::time_point deadline_;
     pid_t child_ = -1;
     int input_ = -1;
 };

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "advanced/PrinterIo.h"
 #include "shell/Fault.h"
 #include "shell/FaultLocations.h"
 
@@ -11,8 +12,8 @@ namespace zok {
 
 std::unique_ptr<PrintJob> SystemPrinter::start() {
     if (!destination_.empty() && destination_.front() == '|')
-        return startPrinterCommand(destination_.substr(1), commandTimeLimit_);
-    return startPrinterFile(destination_);
+        return startPrinterCommand(destination_.substr(1), timeLimit_);
+    return startPrinterFile(destination_, timeLimit_);
 }
 
 namespace {
@@ -20,7 +21,8 @@ namespace {
 // Appends every line as it comes, so that a failure keeps the lines before it.
 class PrinterFileJob : public PrintJob {
   public:
-    explicit PrinterFileJob(int fd) : fd_(fd) {}
+    PrinterFileJob(int fd, std::chrono::milliseconds timeLimit)
+        : fd_(fd), deadline_(PrinterClock::now() + timeLimit) {}
     ~PrinterFileJob() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -28,13 +30,9 @@ class PrinterFileJob : public PrintJob {
     PrinterFileJob& operator=(const PrinterFileJob&) = delete;
 
     void send(const std::string& bytes) override {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throw Fault(faultNumberForErrno(n < 0 ? errno : EIO), faultAt::printerFileWrite);
-            done += static_cast<std::size_t>(n);
-        }
+        int result = writeWithin(fd_, bytes, deadline_);
+        if (result == printerTimedOut) throw Fault(faultNumber::deviceTimeout, faultAt::printerFileTimeout);
+        if (result != 0) throw Fault(faultNumberForErrno(result), faultAt::printerFileWrite);
     }
 
     void finish() override {
@@ -45,14 +43,17 @@ class PrinterFileJob : public PrintJob {
 
   private:
     int fd_;
+    PrinterClock::time_point deadline_;
 };
 
 } // namespace
 
-std::unique_ptr<PrintJob> startPrinterFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+std::unique_ptr<PrintJob> startPrinterFile(const std::string& path, std::chrono::milliseconds timeLimit) {
+    // Non-blocking, so that a printer device that stops taking data is a
+    // time-out rather than a hang.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) throw Fault(faultNumberForErrno(errno), faultAt::printerFileOpen);
-    return std::make_unique<PrinterFileJob>(fd);
+    return std::make_unique<PrinterFileJob>(fd, timeLimit);
 }
 
 } // namespace zok

@@ -15,7 +15,9 @@
 //     limit is stopped (with everything it started) and reported as a device
 //     time-out (fault 24).
 // A printer file that cannot be opened or written gives the fault number of
-// the file-system error (53 no such directory, 70 permission denied, ...).
+// the file-system error (53 no such directory, 70 permission denied, 61 disk
+// full, 68 a device or fifo nobody is reading, ...); a printer device that
+// stops taking data for the whole time limit is a device time-out (24).
 #include <chrono>
 #include <memory>
 #include <string>
@@ -29,18 +31,17 @@ inline constexpr std::chrono::milliseconds defaultPrinterTimeLimit{60'000};
 
 class SystemPrinter : public Printer {
   public:
-    explicit SystemPrinter(std::string destination,
-                           std::chrono::milliseconds commandTimeLimit = defaultPrinterTimeLimit)
-        : destination_(std::move(destination)), commandTimeLimit_(commandTimeLimit) {}
+    explicit SystemPrinter(std::string destination, std::chrono::milliseconds timeLimit = defaultPrinterTimeLimit)
+        : destination_(std::move(destination)), timeLimit_(timeLimit) {}
     std::unique_ptr<PrintJob> start() override;
 
   private:
     std::string destination_;
-    std::chrono::milliseconds commandTimeLimit_;
+    std::chrono::milliseconds timeLimit_; // for one whole printout
 };
 
 // The two kinds of printer behind a destination.
-std::unique_ptr<PrintJob> startPrinterFile(const std::string& path);
+std::unique_ptr<PrintJob> startPrinterFile(const std::string& path, std::chrono::milliseconds timeLimit);
 std::unique_ptr<PrintJob> startPrinterCommand(const std::string& command, std::chrono::milliseconds timeLimit);
 
 } // namespace zok

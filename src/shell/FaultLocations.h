@@ -21,6 +21,7 @@ constexpr int unexpected = 100; // a failure no other place claimed
 constexpr int printerFileOpen = 601;     // the printer file cannot be opened for appending
 constexpr int printerFileWrite = 602;    // a printed line cannot be written to the printer file
 constexpr int printerFileClose = 603;    // the printer file cannot be closed
+constexpr int printerFileTimeout = 604;  // the printer device took nothing for the whole time limit
 constexpr int printerCommandStart = 611; // no pipe or no process for the printer command
 constexpr int printerCommandWrite = 612; // the printer command no longer takes the printout
 constexpr int printerCommandStatus = 613; // the printer command ended with a failure

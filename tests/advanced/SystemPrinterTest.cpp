@@ -5,7 +5,9 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include "AdvancedSupport.h"
@@ -66,6 +68,24 @@ TEST(PrinterFile, IsCreatedWhenMissing) {
     EXPECT_EQ(readBytes(dir / "new.prn"), fixtureBytes("printout-start.prn"));
 }
 
+TEST(PrinterFile, ADeviceThatStopsTakingDataIsADeviceTimeout) {
+    ScratchDirectory dir;
+    std::string fifo = dir / "stuck";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A reader that never reads, and the fifo already full.
+    int reader = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string block(4096, 'x');
+    while (::write(reader, block.data(), block.size()) > 0) {
+    }
+    SystemPrinter printer(fifo, milliseconds(300));
+    PrintOutcome outcome = printWith(printer);
+    ::close(reader);
+    EXPECT_EQ(outcome.faultNumber, faultNumber::deviceTimeout);
+    EXPECT_EQ(outcome.faultLocation, faultAt::printerFileTimeout);
+    EXPECT_TRUE(outcome.mainPageAfterF1);
+}
+
 struct Failing {
     const char* name;
     std::string destination; // "@" stands for the scratch directory
@@ -75,6 +95,7 @@ struct Failing {
 TEST(PrinterFaults, EndOnTheErrorScreenWithTheirNumber) {
     ScratchDirectory dir;
     std::filesystem::create_directory(dir.path() / "a-directory");
+    ASSERT_EQ(mkfifo((dir / "unread-fifo").c_str(), 0600), 0);
     const std::vector<Failing> cases = {
         {"a command that cannot start", "|@/no-such-printer-program", faultNumber::deviceFault},
         {"a command that exits with status 1", "|cat >/dev/null; exit 1", faultNumber::deviceFault},
@@ -86,6 +107,7 @@ TEST(PrinterFaults, EndOnTheErrorScreenWithTheirNumber) {
         {"a file in a missing directory", "@/missing/printout.txt", faultNumber::fileNotFound},
         {"a directory as the file", "@/a-directory", faultNumber::badFileName},
         {"a file that cannot be written", "/dev/full", faultNumber::diskFull},
+        {"a printer device nobody reads", "@/unread-fifo", faultNumber::deviceUnavailable},
     };
     for (const Failing& f : cases) {
         SCOPED_TRACE(f.name);
