@@ -61,8 +61,10 @@ int takeDigitOrEnter(Console& console) {
 // The four digit cells of the row are the only copy of the new value.
 void commitRow(State& state, const Console& console, int row) {
     unsigned value = 0;
-    for (int i = 0; i < digitCount; ++i)
-        value = value * 16 + static_cast<unsigned>(hexDigitValue(static_cast<char>(console.readCell(row, firstColumn + i))));
+    for (int i = 0; i < digitCount; ++i) {
+        char digit = static_cast<char>(console.readCell(row, firstColumn + i));
+        value = value * 16 + static_cast<unsigned>(hexDigitValue(digit));
+    }
     state.imageMemory[imageWordOfRow(row)] = static_cast<std::uint16_t>(value);
 }
 

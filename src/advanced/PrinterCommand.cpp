@@ -66,8 +66,8 @@ class PrinterCommandJob : public PrintJob {
             int error = errno;
             ::close(fds[0]);
             ::close(fds[1]);
-            throw Fault(error == EAGAIN || error == ENOMEM ? faultNumber::deviceFault : faultNumberForErrno(error),
-                        faultAt::printerCommandStart);
+            int number = error == EAGAIN || error == ENOMEM ? faultNumber::deviceFault : faultNumberForErrno(error);
+            throw Fault(number, faultAt::printerCommandStart);
         }
         if (pid == 0) runCommandInChild(fds[0], command.c_str());
         setpgid(pid, pid); // also here, so the group exists before any time-out
@@ -159,7 +159,8 @@ class PrinterCommandJob : public PrintJob {
 
 } // namespace
 
-std::unique_ptr<PrintJob> startPrinterCommand(const std::string& command, std::chrono::milliseconds timeLimit) {
+std::unique_ptr<PrintJob> startPrinterCommand(const std::string& command,
+                                              std::chrono::milliseconds timeLimit) {
     if (command.find_first_not_of(" \t") == std::string::npos)
         throw Fault(faultNumber::deviceUnavailable, faultAt::printerCommandStart);
     return std::make_unique<PrinterCommandJob>(command, timeLimit);

@@ -38,7 +38,8 @@ class PrinterFileJob : public PrintJob {
     void finish() override {
         int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) throw Fault(faultNumberForErrno(errno), faultAt::printerFileClose);
+        if (::close(fd) != 0 && errno != EINTR)
+            throw Fault(faultNumberForErrno(errno), faultAt::printerFileClose);
     }
 
   private:

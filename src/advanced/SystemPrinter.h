@@ -31,7 +31,8 @@ inline constexpr std::chrono::milliseconds defaultPrinterTimeLimit{60'000};
 
 class SystemPrinter : public Printer {
   public:
-    explicit SystemPrinter(std::string destination, std::chrono::milliseconds timeLimit = defaultPrinterTimeLimit)
+    explicit SystemPrinter(std::string destination,
+                           std::chrono::milliseconds timeLimit = defaultPrinterTimeLimit)
         : destination_(std::move(destination)), timeLimit_(timeLimit) {}
     std::unique_ptr<PrintJob> start() override;
 
@@ -42,6 +43,7 @@ class SystemPrinter : public Printer {
 
 // The two kinds of printer behind a destination.
 std::unique_ptr<PrintJob> startPrinterFile(const std::string& path, std::chrono::milliseconds timeLimit);
-std::unique_ptr<PrintJob> startPrinterCommand(const std::string& command, std::chrono::milliseconds timeLimit);
+std::unique_ptr<PrintJob> startPrinterCommand(const std::string& command,
+                                              std::chrono::milliseconds timeLimit);
 
 } // namespace zok

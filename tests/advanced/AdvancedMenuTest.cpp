@@ -25,7 +25,7 @@ void expectMenuScreen(const TestRig& rig) {
         EXPECT_EQ(rig.console.rowText(r), expected) << "row " << r;
     }
     for (int r = 3; r <= 11; r += 2) {
-        for (int c = 1; c <= 10; ++c) EXPECT_TRUE(rig.reverseAt(r, c)) << "key name, row " << r << " column " << c;
+        for (int c = 1; c <= 10; ++c) EXPECT_TRUE(rig.reverseAt(r, c)) << "key name, row " << r << ", " << c;
         for (int c = 11; c <= 80; ++c) EXPECT_FALSE(rig.reverseAt(r, c)) << "row " << r << " column " << c;
     }
     for (int c = 1; c <= 80; ++c) EXPECT_FALSE(rig.reverseAt(1, c));
@@ -215,7 +215,8 @@ TEST(Initialize, AfterALoadClearsNameChannelsAndOptionWordsButKeepsDrivePortAndE
         rig.state.priKeyLockoutFlag = 1;
         rig.state.driveLetter = "C";
         rig.state.errorNumber = 3;
-        for (int w = 0; w < imageWords; ++w) rig.state.imageMemory[w] = static_cast<std::uint16_t>(0x1111 * (w % 15 + 1));
+        for (int w = 0; w < imageWords; ++w)
+            rig.state.imageMemory[w] = static_cast<std::uint16_t>(0x1111 * (w % 15 + 1));
     });
     rig.console.pressF(4).pressF(3).then([&] {
         EXPECT_TRUE(onMainPage(rig));
@@ -236,8 +237,9 @@ TEST(Initialize, AfterALoadClearsNameChannelsAndOptionWordsButKeepsDrivePortAndE
         }
     }
     for (int w = 0; w < imageWords; ++w) EXPECT_EQ(s.imageMemory[w], 0) << "word " << w;
-    const std::array<const char*, 15> values = {"", "", "", "", "", "    VHF ", "     14 ", "        ", "     ON ",
-                                                "    OFF ", "0.0 SEC ", "      1 ", "      A ", "    OFF ", "    OFF "};
+    const std::array<const char*, 15> values = {"",         "",         "",         "",         "",
+                                                "    VHF ", "     14 ", "        ", "     ON ", "    OFF ",
+                                                "0.0 SEC ", "      1 ", "      A ", "    OFF ", "    OFF "};
     for (int i = 1; i <= 14; ++i) EXPECT_EQ(s.leftValue[i], values[i]) << i;
     EXPECT_EQ(s.bandFlag, 1);
     EXPECT_EQ(s.batterySaverFlag, 1);
@@ -249,7 +251,7 @@ TEST(Initialize, AfterALoadClearsNameChannelsAndOptionWordsButKeepsDrivePortAndE
     EXPECT_EQ(rig.console.beeps(), 0);
 }
 
-TEST(Initialize, ThenPrintGivesTheStartPrintoutOnTheSwitchedPort) {
+TEST(Initialize, ThenPrintGivesTheStartPrintout) {
     TestRig rig;
     rig.console.then([&] { loadPage(rig.state); }).pressF(4).pressF(3).pressF(4).pressF(1);
     rig.run();

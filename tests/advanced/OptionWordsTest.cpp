@@ -85,10 +85,12 @@ TEST(OptionWords, TypingAndEnter) {
          {0x8001, 0xABCD, 0xEF90, 0xFFFF}},
         {"rows mixed: ENTER, digits, ENTER after one digit", {0x1111, 0x2222, 0x3333, 0x4444},
          keysOf("\n9999a\n"), {5, 21}, {0x1111, 0x9999, 0xA333, 0x4444}},
-        {"refused keys change nothing at the first cell", {0xABCD, 0, 0, 0}, refused, {2, 21}, {0xABCD, 0, 0, 0}},
+        {"refused keys change nothing at the first cell", {0xABCD, 0, 0, 0}, refused, {2, 21},
+         {0xABCD, 0, 0, 0}},
         {"refused keys after a digit leave the highlight on the second cell", {0xABCD, 0, 0, 0},
          keysOf("5") + refused, {2, 22}, {0xABCD, 0, 0, 0}},
-        {"a refused key between digits is skipped", {0, 0, 0, 0}, keysOf("12") + refused + keysOf("34"), {3, 21},
+        {"a refused key between digits is skipped", {0, 0, 0, 0}, keysOf("12") + refused + keysOf("34"),
+         {3, 21},
          {0x1234, 0, 0, 0}},
     };
     for (const Typing& t : cases) {

@@ -112,7 +112,8 @@ TEST(PrinterFaults, EndOnTheErrorScreenWithTheirNumber) {
     for (const Failing& f : cases) {
         SCOPED_TRACE(f.name);
         std::string destination = f.destination;
-        if (auto at = destination.find('@'); at != std::string::npos) destination.replace(at, 1, dir.path().string());
+        if (auto at = destination.find('@'); at != std::string::npos)
+            destination.replace(at, 1, dir.path().string());
         SystemPrinter printer(destination);
         PrintOutcome outcome = printWith(printer);
         EXPECT_FALSE(outcome.backOnMenu);
@@ -127,8 +128,9 @@ TEST(PrinterCommand, TakesThePrintoutWithItsOutputAndErrorsOffTheScreen) {
     ScratchDirectory dir;
     std::string out = dir / "out.prn";
     std::string where = dir / "where";
-    SystemPrinter printer("|cat > '" + out + "'; echo noise; echo more noise >&2; " +
-                          "a=$(readlink /proc/$$/fd/1); b=$(readlink /proc/$$/fd/2); echo \"$a $b\" > '" + where + "'");
+    // The shell notes where its own output and errors go.
+    std::string note = "a=$(readlink /proc/$$/fd/1); b=$(readlink /proc/$$/fd/2); echo \"$a $b\" > '" + where + "'";
+    SystemPrinter printer("|cat > '" + out + "'; echo noise; echo more noise >&2; " + note);
     EXPECT_TRUE(printWith(printer).backOnMenu);
     EXPECT_EQ(readBytes(out), fixtureBytes("printout-start.prn"));
     EXPECT_EQ(readBytes(where), "/dev/null /dev/null\n");
