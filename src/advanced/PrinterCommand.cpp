@@ -66,7 +66,8 @@ class PrinterCommandJob : public PrintJob {
             int error = errno;
             ::close(fds[0]);
             ::close(fds[1]);
-            int number = error == EAGAIN || error == ENOMEM ? faultNumber::deviceFault : faultNumberForErrno(error);
+            bool busy = error == EAGAIN || error == ENOMEM;
+            int number = busy ? faultNumber::deviceFault : faultNumberForErrno(error);
             throw Fault(number, faultAt::printerCommandStart);
         }
         if (pid == 0) runCommandInChild(fds[0], command.c_str());

@@ -129,7 +129,8 @@ TEST(PrinterCommand, TakesThePrintoutWithItsOutputAndErrorsOffTheScreen) {
     std::string out = dir / "out.prn";
     std::string where = dir / "where";
     // The shell notes where its own output and errors go.
-    std::string note = "a=$(readlink /proc/$$/fd/1); b=$(readlink /proc/$$/fd/2); echo \"$a $b\" > '" + where + "'";
+    std::string note = "a=$(readlink /proc/$$/fd/1); b=$(readlink /proc/$$/fd/2); echo \"$a $b\" > '";
+    note += where + "'";
     SystemPrinter printer("|cat > '" + out + "'; echo noise; echo more noise >&2; " + note);
     EXPECT_TRUE(printWith(printer).backOnMenu);
     EXPECT_EQ(readBytes(out), fixtureBytes("printout-start.prn"));
