@@ -1,8 +1,173 @@
+// The radio-wide settings of page rows 6 to 15: ENTER steps a value through
+// its cycle, "C" resets four of them, and the ID number and the priority
+// channel take digits. Every change goes into leftValue (and the hidden flag
+// of the row) at once; nothing here needs a commit.
+#include <cmath>
+#include <string>
+
+#include "console/Format.h"
 #include "editor/FieldHandlers.h"
 
 namespace zok {
 
-// Until the radio-wide settings can be edited, every key here is refused.
-Then handleLeftSideKey(State&, Console&, int) { return Then::beep; }
+namespace {
+
+constexpr int keyEnter = 13;
+constexpr int valueColumn = 22;
+constexpr int valueAreaWidth = 7; // columns 22 to 28
+
+const std::string sevenBlanks(7, ' ');
+
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+bool allBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// n as a number: the shortest decimal form, no blanks; whole numbers of any
+// size in plain digits (an ID of 9999999 counts on to 10000000).
+std::string asNumber(double n) {
+    if (n == std::floor(n) && std::fabs(n) < 1e15) return std::to_string(static_cast<long long>(n));
+    return shortNumber(n);
+}
+
+std::string padLeft(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// An on/off setting shows "     ON" when its flag is 1 and "    OFF" when 0.
+void stepOnOff(std::string& value, int& flag) {
+    flag = contains(value, "ON") ? 0 : 1;
+    value = flag == 1 ? "     ON" : "    OFF";
+}
+
+std::string steppedIdNumber(const std::string& value) {
+    if (allBlank(value)) return "      1";
+    std::string text = sevenBlanks + asNumber(leadingValue(value) + 1);
+    return text.substr(text.size() - 7);
+}
+
+std::string steppedTimeOut(const std::string& value) {
+    double n = (contains(value, "OFF") ? 0 : leadingValue(value)) + 15;
+    if (n > 225) return "    OFF";
+    return padLeft(asNumber(n), 3) + " SEC";
+}
+
+std::string steppedScanHold(const std::string& value) {
+    double n = leadingValue(value) + 0.5;
+    std::string number;
+    if (n > 7.5) {
+        number = "0.0";
+    } else {
+        number = shortNumber(n);
+        if (number == ".5") number = "0.5";
+        if (n == std::floor(n)) number += ".0";
+    }
+    return number + " SEC";
+}
+
+std::string steppedPriorityChannel(const std::string& value) {
+    double n = leadingValue(value) + 1;
+    if (n > 14) n = 1;
+    return padLeft(asNumber(n), 7);
+}
+
+std::string steppedPriorityMode(const std::string& value) {
+    std::size_t first = value.find_first_not_of(' ');
+    // A mode text without a letter, or one past "D", starts the cycle again at A.
+    if (first == std::string::npos) return "      A";
+    unsigned char next = static_cast<unsigned char>(value[first]) + 1;
+    if (next == 0 || next > 'D') return "      A";
+    return std::string(6, ' ') + static_cast<char>(next);
+}
+
+void stepValue(State& s, int row) {
+    std::string& value = s.leftValue[row - 1];
+    switch (row) {
+    case 6:
+        s.bandFlag = contains(value, "VHF") ? 0 : 1;
+        value = s.bandFlag == 1 ? "    VHF" : "    UHF";
+        break;
+    case 7:
+        s.channelCountFlag = contains(value, "2") ? 1 : 0;
+        value = s.channelCountFlag == 1 ? "     14" : "      2";
+        break;
+    case 8: value = steppedIdNumber(value); break;
+    case 9: stepOnOff(value, s.batterySaverFlag); break;
+    case 10: value = steppedTimeOut(value); break;
+    case 11: value = steppedScanHold(value); break;
+    case 12: value = steppedPriorityChannel(value); break;
+    case 13: value = steppedPriorityMode(value); break;
+    case 14: stepOnOff(value, s.priKeyLockoutFlag); break;
+    case 15: stepOnOff(value, s.entClrKeyLockoutFlag); break;
+    default: break;
+    }
+}
+
+// The value text and one blank from column 22; never past column 31, so
+// that the bar of column 32 stays.
+void redisplay(const State& s, Console& console, int row) {
+    std::string text = s.leftValue[row - 1] + " ";
+    console.locate(row, valueColumn);
+    console.normalColours();
+    console.write(text.substr(0, 10));
+}
+
+bool clearable(int row) { return row == 8 || row == 10 || row == 11 || row == 12; }
+
+const char* clearedValue(int row) {
+    switch (row) {
+    case 8: return "       ";
+    case 10: return "    OFF";
+    case 11: return "0.0 SEC";
+    default: return "      1";
+    }
+}
+
+// Digits shift in from the right, calculator fashion: 7 positions for the ID
+// number, 2 for the priority channel.
+Then enterDigit(State& s, Console& console, int row, int keyCode) {
+    std::string& value = s.leftValue[row - 1];
+    if (keyCode < '0' || keyCode > '9') {
+        console.beep();
+        redisplay(s, console, row);
+        return Then::fieldStart;
+    }
+    const std::size_t width = row == 8 ? 7 : 2;
+    std::string digits = padLeft(value, width).substr(0, width);
+    std::string result = digits.substr(1) + static_cast<char>(keyCode);
+    if (row == 12) {
+        if (leadingValue(result) > 14) result = std::string(" ") + static_cast<char>(keyCode);
+        // Channel 0 does not exist: such a digit is refused and the channel stays.
+        if (leadingValue(result) == 0) {
+            console.beep();
+            redisplay(s, console, row);
+            return Then::fieldStart;
+        }
+    }
+    value = result;
+    console.locate(row, valueColumn);
+    console.normalColours();
+    console.write(result + std::string(valueAreaWidth - width, ' '));
+    return Then::fieldStart;
+}
+
+} // namespace
+
+Then handleLeftSideKey(State& state, Console& console, int keyCode) {
+    const int row = state.cursorRow;
+    if (row < 6 || row > 15) return Then::beep;
+    if (keyCode == keyEnter) {
+        stepValue(state, row);
+        redisplay(state, console, row);
+        return Then::fieldStart;
+    }
+    if (keyCode == 'C') {
+        if (!clearable(row)) return Then::beep;
+        state.leftValue[row - 1] = clearedValue(row);
+        redisplay(state, console, row);
+        return Then::fieldStart;
+    }
+    if (row != 8 && row != 12) return Then::beep;
+    return enterDigit(state, console, row, keyCode);
+}
 
 } // namespace zok

@@ -1,9 +1,26 @@
 #pragma once
 // Conversion of the image memory into the page field texts and back.
+#include <array>
+#include <cstdint>
+
 #include "shell/Platform.h"
 #include "shell/State.h"
 
 namespace zok {
+
+// The leftValue entries of the radio-wide settings (page rows 6 to 15).
+namespace valueAt {
+constexpr int radioType = 5;
+constexpr int numberOfChannels = 6;
+constexpr int idNumber = 7;
+constexpr int batterySaver = 8;
+constexpr int txTimeOut = 9;
+constexpr int scanHoldTime = 10;
+constexpr int priorityChannel = 11;
+constexpr int priorityMode = 12;
+constexpr int priKeyLockout = 13;
+constexpr int entClrKeyLockout = 14;
+} // namespace valueAt
 
 // Turns the whole image into the page field texts and setting flags; the
 // band and channel-count codes come from the radio's parameter byte.
@@ -13,5 +30,21 @@ void decodeIdNumber(State& state);
 // Rebuilds image words 0 to 3 and 8 to 63 from the page field texts, asking
 // at the cursor whether the user QUIETLINK is to be enabled. Words 4 to 7 stay.
 void encodeImage(State& state, Platform& platform);
+
+// The pieces of the codec, one per group of words.
+// Word 0 -> scanFlag of channels 1 to 14 and batterySaverFlag.
+void decodeScanWord(State& state, std::uint16_t word);
+// scanFlag, batterySaverFlag and the QUIETLINK answer -> word 0.
+std::uint16_t scanWord(const State& state, bool quietLink);
+// Word 1 -> the lockout flags and the time-out, scan hold and priority texts.
+void decodeSettingsWord(State& state, std::uint16_t word);
+// The lockout flags and the time-out, scan hold and priority texts -> word 1.
+std::uint16_t settingsWord(const State& state);
+
+// decodeImage without its chirp: the page texts and flags from the image.
+void decodePageTexts(State& state, int bandCode, int channelCountCode);
+// encodeImage without its question and chirp: the image the page texts give,
+// option words 4 to 7 taken from the present image.
+std::array<std::uint16_t, imageWords> encodedImage(const State& state, bool quietLink);
 
 } // namespace zok
