@@ -1,11 +1,70 @@
 #include "disk/DiskMenu.h"
 
+#include "disk/DiskActions.h"
+#include "shell/MainPage.h"
+
 namespace zok {
 
-// Until the disk menu exists, F3 is refused.
-Next diskMenu(State&, Platform& platform) {
-    platform.console.beep();
-    return Next::sameCell;
+namespace {
+
+constexpr int diskKeySet = 3;
+constexpr int diskKeyCount = 7;
+
+// A key name in reverse, its description in normal colours.
+void menuLine(Console& console, int row, const char* keyName, const char* description) {
+    console.locate(row, 1);
+    console.reverseColours();
+    console.write(keyName);
+    console.normalColours();
+    console.write(description);
+}
+
+void drawDiskMenu(const State& state, Console& console) {
+    console.normalColours();
+    console.clearScreen();
+    console.write("CHOOSE DISK OPERATION:");
+    menuLine(console, 3, "   DIR    ", "  SHOWS PRESENT DISK FILES");
+    menuLine(console, 5, "  LOAD    ", "  GETS FILE AND PUTS INTO IMAGE");
+    menuLine(console, 7, "  SAVE    ", "  STORES PRESENT IMAGE TO DISK");
+    menuLine(console, 9, "  DELETE  ", "  DELETES FILE FROM DISK");
+    menuLine(console, 11, "   DRIVE ", "  CHANGES DRIVE NUMBER");
+    menuLine(console, 13, "   EDIT   ", "  GOES BACK TO MAIN PAGE ");
+    menuLine(console, 15, "   HELP   ", "  DISPLAYS THIS PAGE");
+    console.locate(19, 1);
+    console.reverseColours();
+    console.write("PRESENT DISK DRIVE IS " + state.driveLetter);
+    console.normalColours();
+    drawDiskKeyBar(state, console);
+}
+
+// Only F1 to F7 act; every other key is ignored without a beep.
+int waitForMenuKey(Console& console) {
+    for (;;) {
+        console.present();
+        Key key = console.waitKey();
+        if (key.extended && key.code >= scan::f1 && key.code <= scan::f7) return key.code - scan::f1 + 1;
+    }
+}
+
+} // namespace
+
+void drawDiskKeyBar(const State& state, Console& console) { drawKeyBar(state, console, diskKeySet, diskKeyCount); }
+
+Next diskMenu(State& state, Platform& platform) {
+    AfterAction after = AfterAction::menu;
+    for (;;) {
+        if (after == AfterAction::menu) drawDiskMenu(state, platform.console);
+        switch (waitForMenuKey(platform.console)) {
+        case 1: after = showDirectory(state, platform); break;
+        case 2: after = loadFile(state, platform); break;
+        case 3: after = saveFile(state, platform); break;
+        case 4: after = deleteFile(state, platform); break;
+        case 5: after = chooseDrive(state, platform); break;
+        case 6: after = AfterAction::mainPage; break;
+        default: after = AfterAction::menu; break; // F7 HELP
+        }
+        if (after == AfterAction::mainPage) return Next::mainPage;
+    }
 }
 
 } // namespace zok

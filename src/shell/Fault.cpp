@@ -24,6 +24,8 @@ int faultNumberForErrno(int error) {
     case ENODEV:
     case ENXIO: return faultNumber::deviceUnavailable;
     case EIO: return faultNumber::deviceIoError;
+    case ENOMEDIUM:
+    case ESTALE: return faultNumber::diskNotReady;
     case ETIMEDOUT: return faultNumber::deviceTimeout;
     case EPIPE: return faultNumber::deviceFault;
     default: return faultNumber::pathFileAccessError;

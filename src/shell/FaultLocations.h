@@ -16,6 +16,15 @@ constexpr int unexpected = 100; // a failure no other place claimed
 // --- radio link: 400 to 499 ----------------------------------------------------
 
 // --- disk files: 500 to 599 -----------------------------------------------------
+constexpr int saveBadName = 501;        // SAVE: the typed name is no file name
+constexpr int saveDriveNotReady = 502;  // SAVE: the drive is unmapped or its directory is gone
+constexpr int saveNameTaken = 503;      // SAVE: a directory or a read-only file holds the name
+constexpr int imageFileCreate = 504;    // SAVE: the new file cannot be created
+constexpr int imageFileWrite = 505;     // SAVE: writing the 454 bytes failed
+constexpr int imageFileFlush = 506;     // SAVE: flushing or closing the new file failed
+constexpr int imageFileReplace = 507;   // SAVE: the new file cannot take the old one's place
+constexpr int imageFileShort = 510;     // LOAD: the file ends before byte 454
+constexpr int imageFileRead = 511;      // LOAD: reading the open file failed
 
 // --- advanced programming and printer: 600 to 699 ------------------------------
 constexpr int printerFileOpen = 601;     // the printer file cannot be opened for appending

@@ -1,0 +1,62 @@
+#include <filesystem>
+#include <string>
+#include <sys/statvfs.h>
+
+#include "console/Format.h"
+#include "disk/DiskActions.h"
+#include "disk/DiskNames.h"
+
+namespace zok {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int entryWidth = 18;
+
+// Name cut or padded to 8 columns, "." and the extension in 4, then the kind.
+std::string listingEntry(const ListedFile& file) {
+    std::string name = upperCase(file.name);
+    std::size_t dot = name.size() - imageFileExtension.size();
+    return fitText(name.substr(0, dot), 8) + fitText(name.substr(dot), 4) + (file.directory ? "<DIR> " : "      ");
+}
+
+// The free bytes of the drive's file system, written as a number with all its digits.
+std::string freeSpaceText(const fs::path& directory) {
+    struct statvfs space {};
+    unsigned long long bytes = 0;
+    if (::statvfs(directory.c_str(), &space) == 0)
+        bytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+    return " " + std::to_string(bytes) + " ";
+}
+
+} // namespace
+
+AfterAction showDirectory(State& state, Platform& platform) {
+    Console& console = platform.console;
+    console.normalColours();
+    console.locate(1, 1);
+    console.clearScreen();
+    auto directory = readyDriveDirectory(platform.drives, state.driveLetter);
+    if (!directory) return diskErrorPath(platform);
+    std::vector<ListedFile> files;
+    try {
+        files = listImageFiles(*directory);
+    } catch (const fs::filesystem_error&) {
+        return diskErrorPath(platform);
+    }
+    // The drive's directory is the drive's root.
+    console.write(state.driveLetter + ":\\");
+    console.lineEnd();
+    if (files.empty()) return diskErrorPath(platform);
+    for (const auto& file : files) {
+        if (console.currentColumn() + entryWidth - 1 > screenColumns) console.lineEnd();
+        console.write(listingEntry(file));
+    }
+    console.lineEnd();
+    console.write(freeSpaceText(*directory) + "Bytes free");
+    drawDiskKeyBar(state, console);
+    return AfterAction::listing;
+}
+
+} // namespace zok

@@ -1,0 +1,28 @@
+#pragma once
+// The actions behind the disk menu's keys.
+#include "shell/Platform.h"
+#include "shell/State.h"
+
+namespace zok {
+
+// Where an action leaves the disk menu.
+enum class AfterAction {
+    menu,     // draw the menu again
+    listing,  // keep the listing on the screen and wait for the next key
+    mainPage, // back to the main page
+};
+
+AfterAction showDirectory(State& state, Platform& platform); // F1 DIR
+AfterAction loadFile(State& state, Platform& platform);      // F2 LOAD
+AfterAction saveFile(State& state, Platform& platform);      // F3 SAVE
+AfterAction deleteFile(State& state, Platform& platform);    // F4 DELETE
+AfterAction chooseDrive(State& state, Platform& platform);   // F5 DRIVE
+
+// The one error path of the disk menu: the message at the cursor, a silent
+// pause of 80 ticks, then the menu again.
+AfterAction diskErrorPath(Platform& platform);
+
+// The disk menu's function-key bar, keys 1 to 7.
+void drawDiskKeyBar(const State& state, Console& console);
+
+} // namespace zok

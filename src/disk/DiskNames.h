@@ -1,0 +1,52 @@
+#pragma once
+// Drives and file names as the PC knows them: a drive letter stands for a
+// directory, names are case-insensitive, and an image file is NAME.FIL.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/Platform.h"
+
+namespace zok {
+
+inline const std::string imageFileExtension = ".FIL";
+
+// The directory behind a drive letter, when the drive is ready: mapped, and
+// its directory there.
+std::optional<std::filesystem::path> readyDriveDirectory(const Drives& drives, const std::string& driveLetter);
+
+// A typed name that could reach outside the drive's directory, or that no
+// file could carry: one with "/", "\", ":" or a control character, or "." or "..".
+bool isBadFileName(std::string_view name);
+
+// ASCII letters in upper case, every other byte as it is.
+std::string upperCase(std::string_view text);
+
+// The name SAVE gives the file of a typed name: "test" becomes "TEST.FIL".
+std::string imageFileName(std::string_view typedName);
+
+// The entries of the directory whose names equal `fileName` whatever the case,
+// sorted; empty when there is none or the directory cannot be read.
+std::vector<std::filesystem::path> entriesNamed(const std::filesystem::path& directory, std::string_view fileName);
+
+// The existing image file of a typed name, found whatever the case of its name
+// on disk: the upper-case name SAVE writes first, then the name as typed with
+// ".FIL", then the first other spelling. None for a bad name, a drive that is not ready or a
+// name that is not there.
+std::optional<std::filesystem::path> findImageFile(const Drives& drives, const std::string& driveLetter,
+                                                   std::string_view typedName);
+
+// One entry of the directory listing.
+struct ListedFile {
+    std::string name; // as on disk
+    bool directory = false;
+};
+
+// Every entry whose name ends in ".FIL" in any case, sorted by the name the
+// listing shows. Throws std::filesystem::filesystem_error when the directory
+// cannot be read.
+std::vector<ListedFile> listImageFiles(const std::filesystem::path& directory);
+
+} // namespace zok

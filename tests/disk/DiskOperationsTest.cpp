@@ -1,0 +1,415 @@
+// DIR, LOAD, SAVE and DELETE from the disk menu, with temporary directories
+// as drives: the files they touch, the screens they leave, the error path
+// with its silent pause, and the faults that reach the link error screen.
+#include <gtest/gtest.h>
+#include <regex>
+#include <sys/statvfs.h>
+
+#include "DiskRig.h"
+#include "disk/ImageFile.h"
+#include "shell/Fault.h"
+#include "shell/FaultLocations.h"
+
+namespace zok::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string errorText = "INVALID OR NONEXISTANT FILE";
+
+// The error path ran once: its message was on `row` all through the pause of
+// two silent 40-tick tones, and the pause lasted 80 ticks. Call it from a
+// probe where the menu waits for its next key.
+void expectErrorPause(DiskRig& d, int row) {
+    const auto& tones = d.speaker.history();
+    ASSERT_EQ(tones.size(), 2u);
+    for (const auto& tone : tones) {
+        EXPECT_EQ(tone.frequency, 32767);
+        EXPECT_EQ(tone.ticks, 40);
+    }
+    EXPECT_NEAR(tones[1].start - tones[0].start, 40 * tickSeconds, 1e-9);
+    EXPECT_NEAR(d.clock.now() - tones[0].start, 80 * tickSeconds, 1e-9);
+    ASSERT_FALSE(d.clock.screensAtWaits.empty());
+    for (const auto& screen : d.clock.screensAtWaits) EXPECT_EQ(trimmed(screen[row]), errorText);
+    EXPECT_TRUE(isMenu(d)); // the menu is back and the message gone
+}
+
+// A page with texts of its own, saved as a file.
+std::vector<std::uint8_t> pageFile(State& state) {
+    state.leftValue[5] = "    UHF ";
+    state.leftValue[6] = "      2 ";
+    state.leftValue[13] = "     ON ";
+    state.freqText[3][receiveSide] = "453.125 ";
+    state.codeText[3][transmitSide] = "D023 ";
+    state.scanFlag[3] = 1;
+    state.imageMemory[5] = 0xBEEF;
+    state.imageMemory[7] = 0x4242;
+    return imageFileBytes(state);
+}
+
+State pageState() {
+    TestRig rig;
+    rig.startUp();
+    pageFile(rig.state);
+    return rig.state;
+}
+
+// ---- SAVE --------------------------------------------------------------------
+
+TEST(Save, WritesTheUpperCaseNameAndGoesToTheMainPage) {
+    DiskRig d;
+    d.console.pressF(3).pressF(3).then([&] {
+        EXPECT_EQ(trimmed(d.row(1)), "ENTER FILE NAME (UP TO 8 CHARACTERS),<ENTER>?");
+        for (int c = 1; c <= 44; ++c) EXPECT_TRUE(d.reverseAt(1, c)) << c;
+        EXPECT_FALSE(d.reverseAt(1, 45));
+    });
+    d.line("test");
+    EXPECT_FALSE(d.run());
+    EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"TEST.FIL"});
+    EXPECT_EQ(readBytes(d.driveA / "TEST.FIL"), imageFileBytes(d.state));
+    EXPECT_TRUE(isMainPage(d));
+    EXPECT_EQ(d.state.cursorRow, 2);
+}
+
+TEST(Save, EightCharactersAreEnoughAndNineTooMany) {
+    DiskRig d;
+    d.console.pressF(3).pressF(3);
+    d.line("ninechars").then([&] {
+        EXPECT_EQ(trimmed(d.row(1)), "ENTER FILE NAME (UP TO 8 CHARACTERS),<ENTER>? ninechars");
+        EXPECT_EQ(trimmed(d.row(2)), "");
+        EXPECT_EQ(trimmed(d.row(3)), "");
+        EXPECT_EQ(trimmed(d.row(4)), "TOO MANY CHARACTERS IN NAME");
+        EXPECT_EQ(trimmed(d.row(5)), "ENTER FILE NAME (UP TO 8 CHARACTERS),<ENTER>?");
+        EXPECT_FALSE(d.reverseAt(4, 1));
+        EXPECT_TRUE(d.reverseAt(5, 1));
+    });
+    d.line("Radio_12");
+    EXPECT_FALSE(d.run());
+    EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"RADIO_12.FIL"});
+    EXPECT_TRUE(isMainPage(d));
+}
+
+TEST(Save, AnEmptyNameGoesBackToTheMenu) {
+    DiskRig d;
+    d.console.pressF(3).pressF(3).enter();
+    EXPECT_FALSE(d.run());
+    EXPECT_TRUE(isMenu(d));
+    EXPECT_TRUE(namesIn(d.driveA).empty());
+}
+
+TEST(Save, ReplacesAnExistingFileOfAnySpellingWithoutAQuestion) {
+    DiskRig d;
+    writeBytes(d.driveA / "test.fil", std::vector<std::uint8_t>(454, 'x'));
+    writeBytes(d.driveA / "OTHER.FIL", std::vector<std::uint8_t>(454, 'y'));
+    d.console.pressF(3).pressF(3);
+    d.line("Test");
+    EXPECT_FALSE(d.run());
+    EXPECT_EQ(namesIn(d.driveA), (std::vector<std::string>{"OTHER.FIL", "TEST.FIL"}));
+    EXPECT_EQ(readBytes(d.driveA / "TEST.FIL"), imageFileBytes(d.state));
+    EXPECT_EQ(readBytes(d.driveA / "OTHER.FIL"), std::vector<std::uint8_t>(454, 'y'));
+    EXPECT_TRUE(isMainPage(d));
+}
+
+TEST(Save, WritesOnTheCurrentDrive) {
+    DiskRig d;
+    TempDirectory driveC;
+    d.rig.drives.directories['C'] = driveC.path();
+    d.console.pressF(3).pressF(5);
+    d.line("c");
+    d.console.pressF(3);
+    d.line("onc");
+    EXPECT_FALSE(d.run());
+    EXPECT_EQ(namesIn(driveC.path()), std::vector<std::string>{"ONC.FIL"});
+    EXPECT_TRUE(namesIn(d.driveA).empty());
+}
+
+// A SAVE that fails reaches the link error screen with its fault.
+struct SaveFault {
+    int number;
+    int location;
+};
+
+void expectSaveFault(DiskRig& d, const std::string& name, SaveFault expected) {
+    d.console.pressF(3).pressF(3);
+    d.line(name).then([&] {
+        EXPECT_EQ(d.state.faultNumber, expected.number) << name;
+        EXPECT_EQ(d.state.faultLocation, expected.location) << name;
+        EXPECT_EQ(trimmed(d.row(3)), "ERROR NUMBER   :   0") << name;
+    });
+    d.console.pressF(1);
+    EXPECT_FALSE(d.run());
+    EXPECT_TRUE(isMainPage(d)) << name;
+}
+
+TEST(Save, NamesThatWouldLeaveTheDriveAreBadFileNames) {
+    for (const std::string& name : std::vector<std::string>{"../x", "../../x", "/etc/x", "..\\x", "a\\b", "A:B",
+                                                            "b:x", ".", "..", "a\x7f"}) {
+        DiskRig d;
+        expectSaveFault(d, name, {faultNumber::badFileName, faultAt::saveBadName});
+        EXPECT_EQ(namesIn(d.outer.path()), std::vector<std::string>{"drive"}) << name;
+        EXPECT_TRUE(namesIn(d.driveA).empty()) << name;
+    }
+}
+
+TEST(Save, ADriveThatIsNotReady) {
+    for (bool mapped : {false, true}) {
+        DiskRig d;
+        if (mapped) d.rig.drives.directories['B'] = d.outer / "gone";
+        d.console.pressF(3).pressF(5);
+        d.line("B");
+        expectSaveFault(d, "x", {faultNumber::diskNotReady, faultAt::saveDriveNotReady});
+        EXPECT_FALSE(fs::exists(d.outer / "gone"));
+    }
+}
+
+TEST(Save, AReadOnlyDirectoryKeepsItsFile) {
+    DiskRig d;
+    writeBytes(d.driveA / "KEEP.FIL", bytesOf("old contents"));
+    {
+        ReadOnlyDirectory readOnly(d.driveA);
+        expectSaveFault(d, "keep", {faultNumber::permissionDenied, faultAt::imageFileCreate});
+    }
+    EXPECT_EQ(readBytes(d.driveA / "KEEP.FIL"), bytesOf("old contents"));
+    EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"KEEP.FIL"});
+}
+
+TEST(Save, AFailureHalfWayLeavesTheOldFileIntact) {
+    DiskRig d;
+    std::vector<std::uint8_t> old(454, 'o');
+    writeBytes(d.driveA / "KEEP.FIL", old);
+    {
+        FileSizeLimit limit(200);
+        expectSaveFault(d, "keep", {faultNumber::diskFull, faultAt::imageFileWrite});
+    }
+    EXPECT_EQ(readBytes(d.driveA / "KEEP.FIL"), old);
+    EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"KEEP.FIL"});
+}
+
+// ---- LOAD --------------------------------------------------------------------
+
+TEST(Load, LoadsTheFileWhateverTheCaseOfItsName) {
+    DiskRig d;
+    State page = pageState();
+    writeBytes(d.driveA / "radio.Fil", imageFileBytes(page));
+    d.console.pressF(3).pressF(2).then([&] {
+        EXPECT_EQ(trimmed(d.row(1)), "ENTER GET DATA FILE NAME <ENTER>?");
+        for (int c = 1; c <= 32; ++c) EXPECT_TRUE(d.reverseAt(1, c)) << c;
+        EXPECT_FALSE(d.reverseAt(1, 33));
+    });
+    d.line("RADIO");
+    EXPECT_FALSE(d.run());
+    EXPECT_TRUE(isMainPage(d));
+    EXPECT_EQ(d.state.errorNumber, 3);
+    EXPECT_EQ(d.state.leftValue, page.leftValue);
+    EXPECT_EQ(d.state.freqText, page.freqText);
+    EXPECT_EQ(d.state.codeText, page.codeText);
+    EXPECT_EQ(d.state.scanFlag, page.scanFlag);
+    EXPECT_EQ(d.state.imageMemory[5], 0xBEEF);
+    EXPECT_EQ(d.state.imageMemory[7], 0x4242);
+    EXPECT_EQ(d.state.bandFlag, 0);
+    EXPECT_EQ(d.state.channelCountFlag, 0);
+    EXPECT_EQ(d.state.priKeyLockoutFlag, 1);
+    EXPECT_EQ(d.row(4).substr(0, 19), "NAME: RADIO        ");
+    EXPECT_EQ(d.row(6).substr(0, 29), "RADIO TYPE         " "  " "    UHF ");
+    EXPECT_EQ(d.row(4).substr(31, 49), "|  3 |  Y | 453.125  |   0.0 |   0.0    | D023  |");
+    EXPECT_TRUE(d.speaker.history().empty());
+}
+
+TEST(Load, AnEmptyNameGoesBackToTheMenuWithErrorNumberThree) {
+    DiskRig d;
+    d.console.pressF(3).pressF(2).enter();
+    EXPECT_FALSE(d.run());
+    EXPECT_TRUE(isMenu(d));
+    EXPECT_EQ(d.state.errorNumber, 3);
+    EXPECT_EQ(d.state.leftLabel[3], "");
+}
+
+TEST(Load, AMissingFileTakesTheErrorPathAndKeepsTheName) {
+    DiskRig d;
+    d.console.pressF(3).pressF(2);
+    d.line("nofile").then([&] {
+        expectErrorPause(d, 3);
+        const auto& screen = d.clock.screensAtWaits.front();
+        EXPECT_EQ(trimmed(screen[1]), "GETTING DATA FROM nofile");
+        EXPECT_EQ(trimmed(screen[2]), "");
+    });
+    d.console.pressF(6);
+    EXPECT_FALSE(d.run());
+    EXPECT_TRUE(isMainPage(d));
+    EXPECT_EQ(d.row(4).substr(0, 19), "NAME: nofile       ");
+    EXPECT_EQ(d.state.errorNumber, 3);
+}
+
+TEST(Load, TheNameIsShownInReverse) {
+    DiskRig d;
+    d.console.pressF(3).pressF(2);
+    d.line("ab");
+    EXPECT_FALSE(d.run());
+    ASSERT_FALSE(d.clock.screensAtWaits.empty());
+    const auto& screen = d.clock.screensAtWaits.front();
+    EXPECT_EQ(trimmed(screen.reverse[1]), std::string(18, ' ') + "RR");
+    EXPECT_EQ(trimmed(screen.reverse[3]), "");
+}
+
+TEST(Load, NamesThatWouldLeaveTheDriveReadNothing) {
+    for (const std::string name : {"../outside", "..\\outside", "/tmp/outside", "A:outside", ".", ".."}) {
+        DiskRig d;
+        const State page = pageState();
+        writeBytes(d.outer / "outside.FIL", imageFileBytes(page));
+        writeBytes(d.outer / "drive" / "..FIL", imageFileBytes(page)); // what "." would name
+        writeBytes(d.outer / "drive" / "...FIL", imageFileBytes(page));
+        d.console.pressF(3).pressF(2);
+        d.line(name).then([&] { expectErrorPause(d, 3); });
+        EXPECT_FALSE(d.run());
+        EXPECT_EQ(d.state.leftValue[5], "    VHF ") << name;
+        EXPECT_EQ(d.state.leftLabel[3], "NAME: " + name);
+    }
+}
+
+TEST(Load, AShortFileEndsOnTheErrorScreenWithFault62) {
+    DiskRig d;
+    State page = pageState();
+    auto bytes = imageFileBytes(page);
+    bytes.resize(453);
+    writeBytes(d.driveA / "SHORT.FIL", bytes);
+    d.console.pressF(3).pressF(2);
+    d.line("short").then([&] {
+        EXPECT_EQ(trimmed(d.row(3)), "ERROR NUMBER   :   3");
+        EXPECT_EQ(d.state.faultNumber, faultNumber::inputPastEnd);
+        EXPECT_EQ(d.state.faultLocation, faultAt::imageFileShort);
+        EXPECT_EQ(d.state.errorNumber, 3);
+    });
+    d.console.pressF(1);
+    EXPECT_FALSE(d.run());
+    EXPECT_TRUE(isMainPage(d));
+    EXPECT_EQ(d.state.leftValue, page.leftValue);
+    EXPECT_EQ(d.state.imageMemory[5], 0xBEEF);
+    EXPECT_EQ(d.state.imageMemory[7], 0); // option word 4 was not there in full
+    EXPECT_EQ(d.state.scanFlag[3], 0);
+    EXPECT_EQ(d.state.bandFlag, 1);
+    EXPECT_EQ(d.state.channelCountFlag, 1);
+    EXPECT_EQ(d.state.priKeyLockoutFlag, 0);
+    EXPECT_EQ(d.row(4).substr(0, 19), "NAME: short        ");
+    EXPECT_TRUE(d.speaker.history().empty());
+}
+
+TEST(Load, AFileOnAnUnmappedDriveTakesTheErrorPath) {
+    DiskRig d;
+    d.console.pressF(3).pressF(5);
+    d.line("D");
+    d.console.pressF(2);
+    d.line("x").then([&] { expectErrorPause(d, 3); });
+    EXPECT_FALSE(d.run());
+}
+
+// ---- DELETE ------------------------------------------------------------------
+
+TEST(Delete, RemovesTheFileWhateverItsCaseAndReturnsAtOnce) {
+    DiskRig d;
+    writeBytes(d.driveA / "old.fil", bytesOf("x"));
+    writeBytes(d.driveA / "KEEP.FIL", bytesOf("y"));
+    d.console.pressF(3).pressF(4).then([&] {
+        EXPECT_EQ(trimmed(d.row(1)), "ENTER NAME OF FILE TO DELETE <ENTER>: ?");
+        EXPECT_FALSE(d.reverseAt(1, 1));
+    });
+    d.line("OLD").then([&] { EXPECT_TRUE(isMenu(d)); });
+    EXPECT_FALSE(d.run());
+    EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"KEEP.FIL"});
+    EXPECT_TRUE(d.speaker.history().empty());
+}
+
+TEST(Delete, AMissingFileShowsTheErrorOnRowThree) {
+    DiskRig d;
+    writeBytes(d.driveA / "KEEP.FIL", bytesOf("y"));
+    d.console.pressF(3).pressF(4);
+    d.line("gone").then([&] {
+        expectErrorPause(d, 3);
+        EXPECT_EQ(trimmed(d.clock.screensAtWaits.front()[1]), "DELETING FILE gone");
+    });
+    EXPECT_FALSE(d.run());
+    EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"KEEP.FIL"});
+}
+
+TEST(Delete, NothingOutsideTheDriveIsDeleted) {
+    for (const std::string name : {"../victim", "..\\victim", "/tmp/victim", "a:victim", "..", "."}) {
+        DiskRig d;
+        writeBytes(d.outer / "victim.FIL", bytesOf("v"));
+        writeBytes(d.driveA / "..FIL", bytesOf("v"));
+        writeBytes(d.driveA / "...FIL", bytesOf("v"));
+        d.console.pressF(3).pressF(4);
+        d.line(name).then([&] { expectErrorPause(d, 3); });
+        EXPECT_FALSE(d.run());
+        EXPECT_EQ(namesIn(d.outer.path()), (std::vector<std::string>{"drive", "victim.FIL"})) << name;
+        EXPECT_EQ(namesIn(d.driveA), (std::vector<std::string>{"...FIL", "..FIL"})) << name;
+    }
+}
+
+TEST(Delete, ADirectoryOrAReadOnlyDriveTakesTheErrorPath) {
+    DiskRig d;
+    fs::create_directory(d.driveA / "SUB.FIL");
+    writeBytes(d.driveA / "KEEP.FIL", bytesOf("y"));
+    d.console.pressF(3).pressF(4);
+    d.line("sub").then([&] { expectErrorPause(d, 3); });
+    EXPECT_FALSE(d.run());
+    EXPECT_TRUE(fs::is_directory(d.driveA / "SUB.FIL"));
+
+    DiskRig e;
+    writeBytes(e.driveA / "KEEP.FIL", bytesOf("y"));
+    ReadOnlyDirectory readOnly(e.driveA);
+    e.console.pressF(3).pressF(4);
+    e.line("keep").then([&] { expectErrorPause(e, 3); });
+    EXPECT_FALSE(e.run());
+    EXPECT_TRUE(fs::exists(e.driveA / "KEEP.FIL"));
+}
+
+// ---- DIR ---------------------------------------------------------------------
+
+TEST(Dir, ListsEveryFilFileInUpperCaseFourToARow) {
+    DiskRig d;
+    for (const char* name : {"ALPHA.FIL", "beta.fil", "Gamma.Fil", "LONGERNAME.FIL", "E.FIL", "notes.txt",
+                             "X.FILE", "FIL"})
+        writeBytes(d.driveA / name, bytesOf("x"));
+    fs::create_directory(d.driveA / "SUB.FIL");
+    fs::create_directory(d.driveA / "OTHER");
+    d.console.pressF(3).pressF(1);
+    EXPECT_FALSE(d.run());
+    EXPECT_EQ(trimmed(d.row(1)), "A:\\");
+    EXPECT_EQ(d.row(2).substr(0, 72), "ALPHA   .FIL      BETA    .FIL      E       .FIL      GAMMA   .FIL      ");
+    EXPECT_EQ(trimmed(d.row(3)), "LONGERNA.FIL      SUB     .FIL<DIR>");
+    EXPECT_EQ(d.row(3).substr(18, 18), "SUB     .FIL<DIR> ");
+    std::smatch free;
+    std::string row4 = d.row(4);
+    ASSERT_TRUE(std::regex_match(row4, free, std::regex(" ([0-9]+) Bytes free *"))) << row4;
+    struct statvfs space {};
+    ASSERT_EQ(statvfs(d.driveA.c_str(), &space), 0);
+    double expected = static_cast<double>(space.f_bavail) * space.f_frsize;
+    EXPECT_NEAR(std::stod(free[1]), expected, expected * 0.05 + 1e6);
+    for (int r = 5; r <= 24; ++r) EXPECT_EQ(trimmed(d.row(r)), "") << r;
+    EXPECT_EQ(trimmed(d.row(25)), "1 DIR   2 LOAD  3 SAVE  4DELETE 5 DRIVE 6 EDIT  7 HELP");
+    EXPECT_TRUE(d.speaker.history().empty());
+}
+
+TEST(Dir, ADriveWithoutFilFilesTakesTheErrorPath) {
+    DiskRig d;
+    writeBytes(d.driveA / "notes.txt", bytesOf("x"));
+    d.console.pressF(3).pressF(1).then([&] {
+        expectErrorPause(d, 2);
+        EXPECT_EQ(trimmed(d.clock.screensAtWaits.front()[1]), "A:\\");
+    });
+    EXPECT_FALSE(d.run());
+    EXPECT_TRUE(isMenu(d));
+}
+
+TEST(Dir, ADriveThatIsNotReadyTakesTheErrorPath) {
+    for (bool mapped : {false, true}) {
+        DiskRig d;
+        if (mapped) d.rig.drives.directories['E'] = d.outer / "gone";
+        d.console.pressF(3).pressF(5);
+        d.line("e");
+        d.console.pressF(1).then([&] { expectErrorPause(d, 1); });
+        EXPECT_FALSE(d.run());
+    }
+}
+
+} // namespace
+} // namespace zok::test
