@@ -120,43 +120,38 @@ TEST(Print, AfterStartUpSendsTheClearedPage) {
     EXPECT_EQ(menuAfterPrint.substr(0, 38), "CHOOSE ADVANCED PROGRAMMING OPERATION:");
 }
 
-// The page as a load of a file with a long name leaves it, with a few
-// channels set and the port switched.
-void loadPage(State& s) {
-    s.leftLabel[3] = "NAME: MOUNTAINREPEATER";
-    s.leftValue[5] = "    UHF ";
-    s.leftValue[7] = "1234567 ";
-    s.leftValue[8] = "    OFF ";
-    s.leftValue[9] = "     60 ";
-    s.leftValue[10] = "2.5 SEC ";
-    s.leftValue[11] = "     10 ";
-    s.leftValue[12] = "      C ";
-    s.leftValue[13] = "     ON ";
-    struct Channel {
-        int ch, scan;
-        const char *rxFreq, *rxCode, *txFreq, *txCode;
-    };
-    for (const Channel& c : {Channel{1, 1, "450.1625", " 88.5", "455.1625", " 88.5"},
-                             Channel{2, 0, "512.0125", "D023 ", "517.0125", "D754-"},
-                             Channel{10, 1, "460.0000", "100.0", "465.0000", "  0.0"},
-                             Channel{14, 1, "599.9875", "254.1", "599.9875", "D777 "}}) {
-        s.scanFlag[c.ch] = c.scan;
-        s.freqText[c.ch][receiveSide] = c.rxFreq;
-        s.codeText[c.ch][receiveSide] = c.rxCode;
-        s.freqText[c.ch][transmitSide] = c.txFreq;
-        s.codeText[c.ch][transmitSide] = c.txCode;
-    }
-    s.imageMemory[4] = 0x8001;
+// The fixture image file MOUNTAINREPEATER.FIL (a UHF radio, channels 1, 2, 10
+// and 14 set, option words 8001 1234 FFFF 001A) on a drive of the rig, and
+// the keys of its LOAD from the main page: F3, F2, the name, ENTER.
+constexpr const char* loadedName = "MOUNTAINREPEATER";
+
+void putLoadedFile(const std::filesystem::path& directory) {
+    std::filesystem::copy_file(std::filesystem::path(ZOK_FIXTURES) / "MOUNTAINREPEATER.FIL",
+                               directory / "MOUNTAINREPEATER.FIL");
+}
+
+void pressLoad(TestRig& rig) {
+    rig.console.pressF(3).pressF(2).type(loadedName).enter().then([&rig] {
+        ASSERT_TRUE(onMainPage(rig)) << "the load did not come back to the main page";
+        EXPECT_EQ(rig.text(4, 1, 19), "NAME: MOUNTAINREPEA");
+        EXPECT_EQ(rig.state.imageMemory[4], 0x8001);
+    });
 }
 
 TEST(Print, AfterALoadCutsTheLongNameAndPrintsTheTexts) {
+    ScratchDirectory dir;
+    putLoadedFile(dir.path());
     TestRig rig;
-    rig.console.pressF(10).then([&] { loadPage(rig.state); }).pressF(4).pressF(1);
+    rig.drives.directories['A'] = dir.path();
+    rig.console.pressF(10);
+    pressLoad(rig);
+    rig.console.pressF(4).pressF(1);
     rig.run();
     EXPECT_EQ(rig.printer.printed, fixtureBytes("printout-loaded.prn"));
     // The printout changes nothing.
     EXPECT_EQ(rig.state.leftLabel[3], "NAME: MOUNTAINREPEATER");
     EXPECT_EQ(rig.state.imageMemory[4], 0x8001);
+    EXPECT_EQ(rig.state.scanFlag[10], 1);
 }
 
 TEST(Print, EveryPrintIsOneWholePrintout) {
@@ -207,16 +202,19 @@ TEST(Print, AFailingPrinterEndsOnTheErrorScreenWithTheLinesSentKept) {
 // --- INITIALIZE --------------------------------------------------------------
 
 TEST(Initialize, AfterALoadClearsNameChannelsAndOptionWordsButKeepsDrivePortAndErrorNumber) {
+    ScratchDirectory dir;
+    putLoadedFile(dir.path());
     TestRig rig;
-    rig.console.pressF(10).then([&] {
-        loadPage(rig.state);
-        rig.state.bandFlag = 0;
-        rig.state.batterySaverFlag = 0;
-        rig.state.priKeyLockoutFlag = 1;
-        rig.state.driveLetter = "C";
-        rig.state.errorNumber = 3;
-        for (int w = 0; w < imageWords; ++w)
-            rig.state.imageMemory[w] = static_cast<std::uint16_t>(0x1111 * (w % 15 + 1));
+    rig.drives.directories['C'] = dir.path();
+    // F10 to COM2:, DRIVE C in the disk menu, EDIT, then the load from C.
+    rig.console.pressF(10).pressF(3).pressF(5).type("c").enter().pressF(6);
+    pressLoad(rig);
+    rig.console.then([&] {
+        EXPECT_EQ(rig.state.bandFlag, 0);
+        EXPECT_EQ(rig.state.batterySaverFlag, 0);
+        EXPECT_EQ(rig.state.priKeyLockoutFlag, 1);
+        // Words beyond the option words, as a read would have left them.
+        for (int w : {0, 1, 2, 3, 8, 40, 63}) rig.state.imageMemory[w] = 0x4321;
     });
     rig.console.pressF(4).pressF(3).then([&] {
         EXPECT_TRUE(onMainPage(rig));
@@ -252,8 +250,12 @@ TEST(Initialize, AfterALoadClearsNameChannelsAndOptionWordsButKeepsDrivePortAndE
 }
 
 TEST(Initialize, ThenPrintGivesTheStartPrintout) {
+    ScratchDirectory dir;
+    putLoadedFile(dir.path());
     TestRig rig;
-    rig.console.then([&] { loadPage(rig.state); }).pressF(4).pressF(3).pressF(4).pressF(1);
+    rig.drives.directories['A'] = dir.path();
+    pressLoad(rig);
+    rig.console.pressF(4).pressF(3).pressF(4).pressF(1);
     rig.run();
     EXPECT_EQ(rig.printer.printed, fixtureBytes("printout-start.prn"));
 }

@@ -162,5 +162,24 @@ TEST(OptionWords, TheLastRowEndsOnTheMainPageAtHome) {
         }
 }
 
+TEST(OptionWords, SaveAfterwardsWritesThemIntoBytes446To453LowByteFirst) {
+    ScratchDirectory dir;
+    TestRig rig;
+    rig.drives.directories['A'] = dir.path();
+    openEditor(rig, {0x0000, 0x0000, 0x5A5A, 0x0000});
+    // 8001, ffff, ENTER over 5A5A, then 1 A and ENTER over 0000.
+    rig.console.type("8001ffff\r1a\r");
+    rig.console.pressF(3).pressF(3).type("OPTS").enter().then([&] {
+        EXPECT_EQ(rig.text(1, 1, 23), "ZOK RADIO EEPROM EDITOR") << "SAVE did not end on the main page";
+    });
+    rig.run();
+    std::string file = readBytes(dir.path() / "OPTS.FIL");
+    ASSERT_EQ(file.size(), 454u);
+    EXPECT_EQ(file.substr(446), std::string("\x01\x80\xFF\xFF\x5A\x5A\x00\x1A", 8));
+    // The rest of the file is the page as it was.
+    EXPECT_EQ(file.substr(0, 8), "    VHF ");
+    EXPECT_EQ(file.substr(444, 2), std::string("\0\0", 2));
+}
+
 } // namespace
 } // namespace zok::test
