@@ -1,11 +1,78 @@
 #include "advanced/AdvancedMenu.h"
 
+#include <array>
+
+#include "advanced/OptionWords.h"
+#include "advanced/Printout.h"
+#include "shell/MainPage.h"
+
 namespace zok {
 
-// Until the advanced menu exists, F4 is refused.
-Next advancedMenu(State&, Platform& platform) {
-    platform.console.beep();
-    return Next::sameCell;
+namespace {
+
+constexpr int advancedKeySet = 4;
+constexpr int advancedKeyCount = 5;
+
+struct MenuEntry {
+    int row;
+    const char* keyName;     // reverse
+    const char* description; // normal
+};
+
+const std::array<MenuEntry, 5> menuEntries = {{
+    {3, "  PRINT   ", "  PRINTS OUT IMAGE MEMORY"},
+    {5, " OPTIONS  ", "  CHANGES THE FOUR 16-BIT OPTION WORDS"},
+    {7, "INITIALIZE", "  CLEARS IMAGE MEMORY"},
+    {9, "   EDIT   ", "  GOES BACK TO MAIN PAGE"},
+    {11, "   HELP   ", "  GIVES THIS PAGE (STOPS PRINTING)"},
+}};
+
+void drawAdvancedMenu(const State& state, Console& console) {
+    console.normalColours();
+    console.clearScreen();
+    console.locate(1, 1);
+    console.write("CHOOSE ADVANCED PROGRAMMING OPERATION:");
+    for (const MenuEntry& entry : menuEntries) {
+        console.locate(entry.row, 1);
+        console.reverseColours();
+        console.write(entry.keyName);
+        console.normalColours();
+        console.write(entry.description);
+    }
+    drawKeyBar(state, console, advancedKeySet, advancedKeyCount);
+}
+
+// One uninterrupted pass: no key is read until the printout is sent.
+void printAction(const State& state, Platform& platform) {
+    Console& console = platform.console;
+    console.normalColours();
+    console.clearScreen();
+    console.locate(1, 1);
+    console.write("PLEASE WAIT WHILE PRINTING");
+    console.present();
+    printImage(state, platform.printer);
+}
+
+} // namespace
+
+Next advancedMenu(State& state, Platform& platform) {
+    Console& console = platform.console;
+    drawAdvancedMenu(state, console);
+    for (;;) {
+        Key key = console.waitKey();
+        if (!key.extended) continue;
+        switch (key.code) {
+        case scan::f1:
+            printAction(state, platform);
+            drawAdvancedMenu(state, console);
+            break;
+        case scan::f2: return editOptionWords(state, console);
+        case scan::f3: return initializeEditor(state, console);
+        case scan::f4: return Next::mainPage;
+        case scan::f5: drawAdvancedMenu(state, console); break;
+        default: break; // only the menu's own keys act, silently
+        }
+    }
 }
 
 } // namespace zok

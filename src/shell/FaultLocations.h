@@ -39,5 +39,13 @@ constexpr int imageFileShort = 510;     // LOAD: the file ends before byte 454
 constexpr int imageFileRead = 511;      // LOAD: reading the open file failed
 
 // --- advanced programming and printer: 600 to 699 ------------------------------
+constexpr int printerFileOpen = 601;     // the printer file cannot be opened for appending
+constexpr int printerFileWrite = 602;    // a printed line cannot be written to the printer file
+constexpr int printerFileClose = 603;    // the printer file cannot be closed
+constexpr int printerFileTimeout = 604;  // the printer device took nothing for the whole time limit
+constexpr int printerCommandStart = 611; // no pipe or no process for the printer command
+constexpr int printerCommandWrite = 612; // the printer command no longer takes the printout
+constexpr int printerCommandStatus = 613; // the printer command ended with a failure
+constexpr int printerCommandTimeout = 614; // the printer command neither took the printout nor ended
 
 } // namespace zok::faultAt

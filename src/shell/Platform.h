@@ -47,7 +47,9 @@ struct Drives {
 
 // --- printer --------------------------------------------------------------------------
 // One printout: bytes go to the printer as they are sent; finishing it
-// reports a printer that failed. Destroying an unfinished job abandons it.
+// reports a printer that failed. Destroying an unfinished job abandons it
+// (what was sent stays sent). Starting, sending and finishing throw a
+// printer that failed as a Fault.
 class PrintJob {
   public:
     virtual ~PrintJob() = default;

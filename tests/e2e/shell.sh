@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib/tmux.bash"
 
 start_shell
-keys "cd $E2E_TMP && $E2E_BUILD/zok-editor" Enter
+keys "cd $E2E_TMP && $E2E_BUILD/zok-editor; echo editor-ended-\$?" Enter
 wait_for "ENT/CLR KEY LOCKOUT"
 settle
 
@@ -29,17 +29,17 @@ keys F10
 wait_for "RS232 PORT -> COM1:"
 
 keys F8
-sleep 0.5
+wait_for "editor-ended-0"
 keys "echo shell-is-back-\$((6*7))" Enter
 wait_for "shell-is-back-42"
 check "terminal echo restored" "1" "$(screen_text | grep -c 'echo shell-is-back')"
 keys "stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '" Enter
-sleep 0.5
+wait_for "icanon echo" || true
 check_contains "cooked mode restored" "icanon echo" "$(screen_text)"
 
 # Ctrl-C ends the editor as F8 does; a small terminal is told so and the
 # page comes back whole when the terminal grows again.
-keys "clear; $E2E_BUILD/zok-editor" Enter
+keys "clear; $E2E_BUILD/zok-editor; echo interrupted-editor-ended-\$?" Enter
 wait_for "ENT/CLR KEY LOCKOUT"
 keys Right F7
 wait_for "TOGGLES LEFT SIDE"
@@ -51,10 +51,10 @@ settle
 check "row 2 after resize" "ZOK EDITOR VER 1.2             |  1 |  N |   0.0    |   0.0 |   0.0    |   0.0 |" "$(row 2)"
 check_contains "highlight after resize" $'\e[30m\e[47m ' "$(screen_ansi | sed -n 2p | cut -c1-200)"
 keys C-c
-sleep 0.5
+wait_for "interrupted-editor-ended-0"
 keys "echo after-interrupt-\$((6*7))" Enter
 wait_for "after-interrupt-42"
 keys "stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '" Enter
-sleep 0.5
+wait_for "icanon echo" || true
 check_contains "cooked mode after Ctrl-C" "icanon echo" "$(screen_text)"
 finish

@@ -35,7 +35,7 @@ keys() { t send-keys -t e2e "$@"; }
 
 # Waits until the screen shows a text (a fixed string), at most $2 seconds.
 wait_for() {
-    local text=$1 limit=${2:-5} waited=0
+    local text=$1 limit=${2:-10} waited=0
     while ! screen_text | grep -qF -- "$text"; do
         sleep 0.1
         waited=$((waited + 1))

@@ -1,0 +1,21 @@
+#pragma once
+// Writing to a printer that may stop taking data: the descriptor is
+// non-blocking and every wait for it has the printout's deadline.
+#include <chrono>
+#include <string_view>
+
+namespace zok {
+
+using PrinterClock = std::chrono::steady_clock;
+
+inline constexpr int printerTimedOut = -1;
+
+// Milliseconds until the deadline, 0 once it has passed.
+int millisecondsUntil(PrinterClock::time_point deadline);
+
+// Writes all the bytes. Returns 0 when written, printerTimedOut when the
+// descriptor took nothing more until the deadline, or the errno of the write
+// that failed.
+int writeWithin(int fd, std::string_view bytes, PrinterClock::time_point deadline);
+
+} // namespace zok

@@ -1,0 +1,191 @@
+// The real printer: a file the printout is appended to, or a command it is
+// piped into, and every way either can fail.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+#include <sys/stat.h>
+
+#include "AdvancedSupport.h"
+#include "advanced/SystemPrinter.h"
+#include "shell/Fault.h"
+#include "shell/FaultLocations.h"
+
+namespace zok::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+// The program from start-up: F4 F1, and what the error screen (if any) was
+// shown with. -1 when PRINT came back to the menu.
+struct PrintOutcome {
+    int faultNumber = -1;
+    int faultLocation = 0;
+    bool backOnMenu = false;
+    bool mainPageAfterF1 = false;
+};
+
+PrintOutcome printWith(Printer& printer) {
+    RigWithPrinter withPrinter(printer);
+    TestRig& rig = withPrinter.rig;
+    PrintOutcome outcome;
+    rig.console.pressF(4).pressF(1).then([&] {
+        if (rig.text(1, 1, 38) == "CHOOSE ADVANCED PROGRAMMING OPERATION:") {
+            outcome.backOnMenu = true;
+        } else {
+            outcome.faultNumber = rig.state.faultNumber;
+            outcome.faultLocation = rig.state.faultLocation;
+            // Leave the error screen (F1 on the menu would print again).
+            rig.console.pressF(1).then(
+                [&] { outcome.mainPageAfterF1 = rig.text(2, 1, 18) == "ZOK EDITOR VER 1.2"; });
+        }
+    });
+    withPrinter.run();
+    return outcome;
+}
+
+TEST(PrinterFile, AppendsEachPrintoutToWhatIsThere) {
+    ScratchDirectory dir;
+    std::string path = dir / "printout.txt";
+    {
+        std::ofstream(path, std::ios::binary) << "EARLIER\r\n";
+    }
+    SystemPrinter printer(path);
+    EXPECT_TRUE(printWith(printer).backOnMenu);
+    EXPECT_TRUE(printWith(printer).backOnMenu);
+    std::string one = fixtureBytes("printout-start.prn");
+    EXPECT_EQ(readBytes(path), "EARLIER\r\n" + one + one);
+}
+
+TEST(PrinterFile, IsCreatedWhenMissing) {
+    ScratchDirectory dir;
+    SystemPrinter printer(dir / "new.prn");
+    EXPECT_TRUE(printWith(printer).backOnMenu);
+    EXPECT_EQ(readBytes(dir / "new.prn"), fixtureBytes("printout-start.prn"));
+}
+
+TEST(PrinterFile, ADeviceThatStopsTakingDataIsADeviceTimeout) {
+    ScratchDirectory dir;
+    std::string fifo = dir / "stuck";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A reader that never reads, and the fifo already full.
+    int reader = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string block(4096, 'x');
+    while (::write(reader, block.data(), block.size()) > 0) {
+    }
+    SystemPrinter printer(fifo, milliseconds(300));
+    PrintOutcome outcome = printWith(printer);
+    ::close(reader);
+    EXPECT_EQ(outcome.faultNumber, faultNumber::deviceTimeout);
+    EXPECT_EQ(outcome.faultLocation, faultAt::printerFileTimeout);
+    EXPECT_TRUE(outcome.mainPageAfterF1);
+}
+
+struct Failing {
+    const char* name;
+    std::string destination; // "@" stands for the scratch directory
+    int faultNumber;
+};
+
+TEST(PrinterFaults, EndOnTheErrorScreenWithTheirNumber) {
+    ScratchDirectory dir;
+    std::filesystem::create_directory(dir.path() / "a-directory");
+    ASSERT_EQ(mkfifo((dir / "unread-fifo").c_str(), 0600), 0);
+    const std::vector<Failing> cases = {
+        {"a command that cannot start", "|@/no-such-printer-program", faultNumber::deviceFault},
+        {"a command that exits with status 1", "|cat >/dev/null; exit 1", faultNumber::deviceFault},
+        {"a command that takes nothing and fails", "|exit 3", faultNumber::deviceFault},
+        {"a command killed by a signal", "|cat >/dev/null; kill -9 $$", faultNumber::deviceFault},
+        {"a command that says it is out of paper", "|cat >/dev/null; exit 27", faultNumber::outOfPaper},
+        {"out of paper before reading anything", "|exit 27", faultNumber::outOfPaper},
+        {"an empty command", "|", faultNumber::deviceUnavailable},
+        {"a file in a missing directory", "@/missing/printout.txt", faultNumber::fileNotFound},
+        {"a directory as the file", "@/a-directory", faultNumber::badFileName},
+        {"a file that cannot be written", "/dev/full", faultNumber::diskFull},
+        {"a printer device nobody reads", "@/unread-fifo", faultNumber::deviceUnavailable},
+    };
+    for (const Failing& f : cases) {
+        SCOPED_TRACE(f.name);
+        std::string destination = f.destination;
+        if (auto at = destination.find('@'); at != std::string::npos)
+            destination.replace(at, 1, dir.path().string());
+        SystemPrinter printer(destination);
+        PrintOutcome outcome = printWith(printer);
+        EXPECT_FALSE(outcome.backOnMenu);
+        EXPECT_EQ(outcome.faultNumber, f.faultNumber);
+        EXPECT_GE(outcome.faultLocation, 600);
+        EXPECT_LE(outcome.faultLocation, 699);
+        EXPECT_TRUE(outcome.mainPageAfterF1);
+    }
+}
+
+TEST(PrinterCommand, TakesThePrintoutWithItsOutputAndErrorsOffTheScreen) {
+    ScratchDirectory dir;
+    std::string out = dir / "out.prn";
+    std::string where = dir / "where";
+    // The shell notes where its own output and errors go.
+    std::string note = "a=$(readlink /proc/$$/fd/1); b=$(readlink /proc/$$/fd/2); echo \"$a $b\" > '";
+    note += where + "'";
+    SystemPrinter printer("|cat > '" + out + "'; echo noise; echo more noise >&2; " + note);
+    EXPECT_TRUE(printWith(printer).backOnMenu);
+    EXPECT_EQ(readBytes(out), fixtureBytes("printout-start.prn"));
+    EXPECT_EQ(readBytes(where), "/dev/null /dev/null\n");
+}
+
+TEST(PrinterCommand, AClosedInputIsADeviceFaultAtTheWrite) {
+    ScratchDirectory dir;
+    std::string fifo = dir / "closed";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The command closes its input and then says so through the fifo, so
+    // the write below comes after the close.
+    auto job = startPrinterCommand("exec 0<&-; echo closed > '" + fifo + "'", milliseconds(10'000));
+    EXPECT_EQ(readBytes(fifo), "closed\n");
+    try {
+        job->send("\r\n");
+        FAIL() << "the write to a closed input went through";
+    } catch (const Fault& fault) {
+        EXPECT_EQ(fault.number, faultNumber::deviceFault);
+        EXPECT_EQ(fault.location, faultAt::printerCommandWrite);
+    }
+}
+
+// Gone, or dead and waiting for its new parent to reap it.
+bool processEnded(int pid) {
+    std::string stat = readBytes("/proc/" + std::to_string(pid) + "/stat");
+    if (stat.empty()) return true;
+    auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+TEST(PrinterCommand, OneThatNeverEndsIsStoppedWithAllItStartedAsADeviceTimeout) {
+    ScratchDirectory dir;
+    std::string pids = dir / "pids";
+    SystemPrinter printer("|sleep 600 & echo $$ $! > '" + pids + "'; wait; true", milliseconds(300));
+    PrintOutcome outcome = printWith(printer);
+    EXPECT_EQ(outcome.faultNumber, faultNumber::deviceTimeout);
+    EXPECT_TRUE(outcome.mainPageAfterF1);
+
+    std::istringstream in(readBytes(pids));
+    int shell = 0;
+    int sleeper = 0;
+    in >> shell >> sleeper;
+    ASSERT_GT(shell, 0);
+    ASSERT_GT(sleeper, 0);
+    // The shell was reaped by the printer, not left as a zombie.
+    EXPECT_NE(::kill(shell, 0), 0);
+    // The sleep it started was stopped with it (its end is seen a moment later).
+    bool sleeperEnded = false;
+    for (int i = 0; i < 500 && !sleeperEnded; ++i) {
+        sleeperEnded = processEnded(sleeper);
+        if (!sleeperEnded) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(sleeperEnded);
+}
+
+} // namespace
+} // namespace zok::test
