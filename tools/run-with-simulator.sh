@@ -19,6 +19,7 @@ stop_simulator() {
     if [ -n "$sim_pid" ]; then
         kill "$sim_pid" 2>/dev/null || true
         wait "$sim_pid" 2>/dev/null || true
+        sim_pid=""
     fi
     rm -rf "$work"
 }
@@ -39,5 +40,6 @@ done
 
 status=0
 "$build/zok-editor" --com1 "$device" || status=$?
+stop_simulator
 echo "simulated radio: $radio (log: $log)"
 exit "$status"

@@ -20,7 +20,7 @@ check "id after the read" "ID NUMBER            1234567" "$(row 8 | cut -c1-28)"
 check "every request in the log" "64" "$(grep -c ' rx [89AB][0-9A-F]$' "$E2E_TMP/radio.log")"
 
 keys F8
+# The script stops the simulator before it says where the radio is kept.
 wait_for "simulated radio: $radio"
-sleep 0.3
 check "simulator stopped" "0" "$(pgrep -f -c -- "--eeprom $radio" || true)"
 finish
