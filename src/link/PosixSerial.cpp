@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <deque>
 #include <optional>
 
+#include "link/ReceivedBytes.h"
 #include "link/SerialFaults.h"
 #include "shell/FaultLocations.h"
 
@@ -41,13 +41,7 @@ class PosixSerialPort : public SerialPort {
     std::optional<int> readByteWithin(double seconds) override;
 
   private:
-    // One received byte; `error` when it came with overrun, parity, framing or break.
-    struct Received {
-        std::uint8_t value;
-        bool error;
-    };
     void fill();
-    void decode(std::uint8_t raw);
     void checkCounters();
     bool dsrOn();
     void waitForDsr(double seconds, int location);
@@ -58,8 +52,7 @@ class PosixSerialPort : public SerialPort {
     Clock& clock_;
     bool exclusive_ = false;
     bool modemLines_ = false;
-    std::deque<Received> input_;
-    std::vector<std::uint8_t> escape_; // an unfinished mark sequence from the driver
+    ReceivedBytes input_;
     std::optional<serial_icounter_struct> counters_;
     std::optional<Fault> pendingFault_;
 };
@@ -151,29 +144,6 @@ void PosixSerialPort::checkCounters() {
     counters_ = now;
 }
 
-void PosixSerialPort::decode(std::uint8_t raw) {
-    if (escape_.empty()) {
-        if (raw == 0xFF)
-            escape_.push_back(raw);
-        else
-            input_.push_back({raw, false});
-        return;
-    }
-    escape_.push_back(raw);
-    if (escape_.size() == 2 && raw == 0xFF) {
-        input_.push_back({0xFF, false});
-        escape_.clear();
-    } else if (escape_.size() == 3) {
-        input_.push_back({raw, true});
-        escape_.clear();
-    } else if (escape_.size() == 2 && raw != 0x00) {
-        // Not a mark the driver writes; keep both bytes as they came.
-        input_.push_back({0xFF, false});
-        input_.push_back({raw, false});
-        escape_.clear();
-    }
-}
-
 void PosixSerialPort::fill() {
     checkCounters();
     int count = 0;
@@ -185,8 +155,7 @@ void PosixSerialPort::fill() {
         n = ::read(fd_, raw.data(), raw.size());
     } while (n < 0 && errno == EINTR);
     if (n < 0 && errno != EAGAIN) throwSerialFault(errno, faultAt::serialRead);
-    for (ssize_t i = 0; i < n; ++i)
-        decode(raw[static_cast<std::size_t>(i)]);
+    if (n > 0) input_.take(raw.data(), static_cast<std::size_t>(n));
 }
 
 int PosixSerialPort::waiting() {
@@ -203,14 +172,14 @@ int PosixSerialPort::readByte() {
             throw fault;
         }
         if (!input_.empty()) {
-            Received& next = input_.front();
+            ReceivedBytes::Byte& next = input_.front();
             if (next.error) {
                 // Reported once; the byte itself stays to be read again.
                 next.error = false;
                 throw receiveErrorFault();
             }
             int value = next.value;
-            input_.pop_front();
+            input_.pop();
             return value;
         }
         pollfd p{fd_, POLLIN, 0};
