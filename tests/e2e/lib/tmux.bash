@@ -12,7 +12,8 @@ command -v tmux >/dev/null || { echo "tmux is needed for the end-to-end tests"; 
 
 e2e_cleanup() {
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
-    rm -rf "$E2E_TMP"
+    # A shell of the pane may still be writing as it goes; try once more after it.
+    rm -rf "$E2E_TMP" 2>/dev/null || { sleep 0.5; rm -rf "$E2E_TMP" 2>/dev/null; } || true
 }
 trap e2e_cleanup EXIT
 
@@ -20,7 +21,7 @@ t() { tmux -L "$E2E_SOCKET" "$@"; }
 
 # Starts a plain shell in an 80x25 pane.
 start_shell() {
-    t -f /dev/null new-session -d -s e2e -x 80 -y 25 "env -i HOME=$E2E_TMP PATH=$PATH TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
+    t -f /dev/null new-session -d -s e2e -x 80 -y 25 "env -i HOME=$E2E_TMP HISTFILE=/dev/null PATH=$PATH TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
     t set-option -g status off
     sleep 0.3
 }
