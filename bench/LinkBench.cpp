@@ -2,7 +2,6 @@
 // a 64-word write, each beside the floor the protocol's own waits set.
 #include <benchmark/benchmark.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +15,8 @@
 #include "link/PosixSerial.h"
 #include "link/Transfers.h"
 #include "shell/Program.h"
+#include "SpawnSimulator.h"
 
-extern char** environ;
 
 namespace {
 
@@ -27,25 +26,10 @@ class Simulator {
     Simulator() {
         std::string program =
             (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zok-radio-sim").string();
-        std::vector<std::string> args = {program, "--channels", "14", "--band", "vhf", "--log", "/dev/null"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("cannot start " + program);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            device += c;
-        close(out[0]);
+        zok::sim::SpawnedSimulator spawned =
+            zok::sim::spawnSimulator(program, {"--channels", "14", "--band", "vhf", "--log", "/dev/null"});
+        pid_ = spawned.pid;
+        device = spawned.device;
     }
     ~Simulator() {
         kill(pid_, SIGTERM);

@@ -1,7 +1,8 @@
 #include "SimulatorProcess.h"
 
+#include "SpawnSimulator.h"
+
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +17,6 @@
 #include "shell/Fault.h"
 #include "shell/Program.h"
 
-extern char** environ;
 
 namespace zok::test {
 
@@ -54,30 +54,11 @@ SimulatorProcess::SimulatorProcess(std::vector<std::string> options, const std::
             out << text;
         }
     }
-    std::string program = std::string(ZOK_BUILD_DIR) + "/zok-radio-sim";
-    std::vector<std::string> args = {program, "--log", (dir_ / "log.txt").string(), "--eeprom",
-                                     (dir_ / "eeprom.txt").string()};
+    std::vector<std::string> args = {"--log", (dir_ / "log.txt").string(), "--eeprom", (dir_ / "eeprom.txt").string()};
     args.insert(args.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + program);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n')
-        device_ += c;
-    close(out[0]);
-    if (device_.empty()) throw std::runtime_error("the simulator named no device");
+    sim::SpawnedSimulator spawned = sim::spawnSimulator(std::string(ZOK_BUILD_DIR) + "/zok-radio-sim", args);
+    pid_ = spawned.pid;
+    device_ = spawned.device;
 }
 
 SimulatorProcess::~SimulatorProcess() {
