@@ -1,28 +1,29 @@
 #!/usr/bin/env bash
-# make bench: every benchmark of the project, on the real clock.
-#  - the radio link against the simulator: a 64-word read and a 64-word write,
-#    each beside the floor of the waits the protocol prescribes (the ratio
-#    should stay within a few per cent above 1, and never below it);
-#  - the editor in a real terminal (bench/editor.sh).
+# make bench: every benchmark of the project, on the real clock, as one table.
+#  - the editor in a real terminal (bench/editor.sh): idle processor time,
+#    bytes per drawing, start-up time, peak memory;
+#  - the radio link against the simulator: a 64-word read and a 64-word
+#    write, each beside the floor of the waits the protocol prescribes (the
+#    ratio should stay within a few per cent above 1, and never below it).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 
-echo "== radio link against the simulator"
-if [ ! -x "$build/zok-bench" ]; then
-    echo "zok-bench was not built (Google Benchmark not found): link not measured"
-elif [ ! -x "$build/zok-radio-sim" ]; then
-    echo "zok-radio-sim was not built: link not measured"
+echo "| figure | measured | aim |"
+echo "|---|---|---|"
+if command -v tmux >/dev/null; then
+    bash "$here/editor.sh" "$build"
 else
-    "$build/zok-bench" --benchmark_counters_tabular=true
+    echo "| editor in a real terminal | not measured: tmux not found | |"
 fi
-
-if [ -f "$here/editor.sh" ]; then
-    echo
-    echo "== editor in a real terminal"
-    if command -v tmux >/dev/null; then
-        bash "$here/editor.sh" "$build"
-    else
-        echo "tmux not found: editor not measured"
-    fi
+if [ ! -x "$build/zok-bench" ]; then
+    echo "| radio link | not measured: zok-bench was not built (Google Benchmark not found) | |"
+elif [ ! -x "$build/zok-radio-sim" ]; then
+    echo "| radio link | not measured: zok-radio-sim was not built | |"
+else
+    # Google Benchmark's own report goes to a file; the table keeps the rows.
+    log=$(mktemp)
+    trap 'rm -f "$log"' EXIT
+    "$build/zok-bench" >"$log" 2>&1 || { cat "$log"; exit 1; }
+    grep '^| ' "$log"
 fi
