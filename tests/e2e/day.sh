@@ -39,6 +39,8 @@ wait_for "ENT/CLR KEY LOCKOUT"
 # --- read the radio ----------------------------------------------------------
 keys F2
 wait_for "READING FROM RADIO USING COM1:"
+check_contains "transfer screen: title in reverse" $'\e[30m\e[47mREADING FROM RADIO USING COM1:' "$(screen_ansi | sed -n 1p)"
+check_contains "transfer screen: READY in reverse" $'\e[30m\e[47m  READY   ' "$(screen_ansi | sed -n 6p)"
 keys F1
 wait_for "151.625" 30
 wait_for "ENT/CLR KEY LOCKOUT"
@@ -84,6 +86,7 @@ check "write: the radio's EEPROM" "$expected_words" "$(eeprom_words "$E2E_TMP/ra
 # --- save, initialise, load ---------------------------------------------------
 keys F3
 wait_for "CHOOSE DISK OPERATION:"
+check_contains "disk menu: key name in reverse" $'\e[30m\e[47m   DIR    \e[37m\e[40m  SHOWS PRESENT DISK FILES' "$(screen_ansi | sed -n 3p)"
 keys F3
 wait_for "ENTER FILE NAME (UP TO 8 CHARACTERS),<ENTER>"
 keys d a y Enter
@@ -144,6 +147,8 @@ keys F1
 wait_for "INTERFACE TIMEOUT ERROR"
 check "no radio: error number" "ERROR NUMBER   :   4" "$(row 3 | sed 's/ *$//')"
 check "no radio: message" "  UP/DOWN LOAD NEVER ENGAGED" "$(row 5 | sed 's/ *$//')"
+check_contains "error screen: ERROR in reverse" $'\e[30m\e[47mERROR' "$(screen_ansi | sed -n 1p)"
+check "error screen: ERROR in columns 34 to 38" "ERROR" "$(row 1 | cut -c34-38)"
 keys F1
 wait_for "ENT/CLR KEY LOCKOUT"
 keys F10
