@@ -57,4 +57,11 @@ wait_for "after-interrupt-42"
 keys "stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '" Enter
 wait_for "icanon echo" || true
 check_contains "cooked mode after Ctrl-C" "icanon echo" "$(screen_text)"
+
+# When the keyboard input ends no key can ever come: the editor ends and
+# hands the terminal back instead of waiting in a spin.
+keys "clear; sleep 1 | $E2E_BUILD/zok-editor; echo input-ended-editor-\$?" Enter
+wait_for "input-ended-editor-1"
+keys "echo after-input-end-\$((6*7))" Enter
+wait_for "after-input-end-42"
 finish
