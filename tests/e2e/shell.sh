@@ -28,6 +28,11 @@ check "F10 label" "10 COM1:" "$(row 25 | cut -c71-78)"
 keys F10
 wait_for "RS232 PORT -> COM1:"
 
+# The keypad's Enter is ENTER too, also where the terminal database does not
+# list it: on RADIO TYPE it toggles the band.
+keys Down Down Down Down Left KPEnter
+wait_for "RADIO TYPE               UHF"
+
 keys F8
 wait_for "editor-ended-0"
 keys "echo shell-is-back-\$((6*7))" Enter
