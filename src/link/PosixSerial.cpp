@@ -60,16 +60,16 @@ class PosixSerialPort : public SerialPort {
 // Exclusive while open: an advisory lock against programs that honour it,
 // and the terminal's own exclusive mode against every other open.
 void PosixSerialPort::takeExclusive() {
-    if (!isatty(fd_)) throwSerialFault(ENOTTY, faultAt::serialSetup);
+    if (!isatty(fd_)) throwSerialFault(ENOTTY, faultAt::serialNotTerminal);
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0)
         throwSerialFault(errno == EWOULDBLOCK ? EBUSY : errno, faultAt::serialBusy);
-    if (ioctl(fd_, TIOCEXCL) != 0) throwSerialFault(errno, faultAt::serialBusy);
+    if (ioctl(fd_, TIOCEXCL) != 0) throwSerialFault(errno, faultAt::serialExclusive);
     exclusive_ = true;
 }
 
 void PosixSerialPort::setUp() {
     termios tio{};
-    if (tcgetattr(fd_, &tio) != 0) throwSerialFault(errno, faultAt::serialSetup);
+    if (tcgetattr(fd_, &tio) != 0) throwSerialFault(errno, faultAt::serialSettings);
     // Raw bytes both ways. Bytes received with a parity, framing or break
     // condition are marked by the driver (0xFF 0x00 byte; a real 0xFF comes as
     // 0xFF 0xFF) so that the read of that very byte can report the fault.
@@ -185,9 +185,9 @@ int PosixSerialPort::readByte() {
         pollfd p{fd_, POLLIN, 0};
         int r = ::poll(&p, 1, -1);
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throwSerialFault(errno, faultAt::serialRead);
+        if (r < 0) throwSerialFault(errno, faultAt::serialPoll);
         if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN))
-            throw Fault(faultNumber::deviceIoError, faultAt::serialRead);
+            throw Fault(faultNumber::deviceIoError, faultAt::serialHangUp);
     }
 }
 

@@ -26,6 +26,11 @@ constexpr int serialWaiting = 409;          // counting the waiting bytes failed
 constexpr int serialRead = 410;             // reading failed
 constexpr int serialReceiveError = 411;     // a byte came with overrun, parity, framing or break
 constexpr int serialBufferOverflow = 412;   // the input buffer overflowed
+constexpr int serialNotTerminal = 413;      // the device is no serial line
+constexpr int serialExclusive = 414;        // the port cannot be made exclusive
+constexpr int serialSettings = 415;         // the line settings cannot be read
+constexpr int serialPoll = 416;             // waiting for a byte failed
+constexpr int serialHangUp = 417;           // the device went away while a byte was awaited
 
 // --- disk files: 500 to 599 -----------------------------------------------------
 constexpr int saveBadName = 501;        // SAVE: the typed name is no file name

@@ -200,7 +200,7 @@ TEST(SerialDriver, DevicesThatCannotServeAreFaults) {
     };
     const std::vector<Case> cases = {
         {(dir / "missing").string(), faultNumber::deviceUnavailable, faultAt::serialOpen},
-        {(dir / "plain-file").string(), faultNumber::deviceUnavailable, faultAt::serialSetup},
+        {(dir / "plain-file").string(), faultNumber::deviceUnavailable, faultAt::serialNotTerminal},
     };
     for (const Case& c : cases) {
         try {
