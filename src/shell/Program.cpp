@@ -59,6 +59,8 @@ void handleFault(State& state, Platform& platform, const Fault& fault) {
         showLinkErrorScreen(state, platform);
     } catch (const Fault&) {
         // A fault while the screen itself is up gets no second handling.
+    } catch (const std::exception&) {
+        // Nor does anything else the platform throws then.
     }
     state.faultNumber = 0;
 }
