@@ -7,6 +7,7 @@
 
 #include "disk/DiskNames.h"
 #include "disk/ImageFile.h"
+#include "disk/ReplaceFile.h"
 #include "shell/Fault.h"
 #include "shell/FaultLocations.h"
 
@@ -41,7 +42,12 @@ void announce(Console& console, const char* what, const std::string& name) {
 }
 
 // On a case-sensitive file system the old file may carry another spelling of
-// the name SAVE has just written; as on the PC, one name holds one file.
+// the name SAVE writes; as on the PC, one name holds one file, so a directory
+// or a read-only file of any spelling is not replaced either.
+void checkEverySpelling(const fs::path& path) {
+    for (const auto& spelling : entriesNamed(path.parent_path(), path.filename().string())) checkReplaceable(spelling);
+}
+
 void removeOtherSpellings(const fs::path& saved) {
     for (const auto& other : entriesNamed(saved.parent_path(), saved.filename().string())) {
         std::error_code error;
@@ -96,6 +102,7 @@ AfterAction saveFile(State& state, Platform& platform) {
     auto directory = readyDriveDirectory(platform.drives, state.driveLetter);
     if (!directory) throw Fault(faultNumber::diskNotReady, faultAt::saveDriveNotReady);
     fs::path path = *directory / imageFileName(name);
+    checkEverySpelling(path);
     writeImageFile(state, path);
     removeOtherSpellings(path);
     return AfterAction::mainPage;

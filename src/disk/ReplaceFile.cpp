@@ -80,13 +80,22 @@ bool isReadOnly(const fs::path& path, const struct stat& status) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS);
 }
 
+void refuseUnreplaceable(const fs::path& path, const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) throw Fault(faultNumber::pathFileAccessError, faultAt::saveNameTaken);
+    if (isReadOnly(path, status)) throw Fault(faultNumber::permissionDenied, faultAt::saveNameTaken);
+}
+
 } // namespace
+
+void checkReplaceable(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) refuseUnreplaceable(path, status);
+}
 
 void replaceFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
     struct stat old {};
     bool replacing = ::stat(path.c_str(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode)) throw Fault(faultNumber::pathFileAccessError, faultAt::saveNameTaken);
-    if (replacing && isReadOnly(path, old)) throw Fault(faultNumber::permissionDenied, faultAt::saveNameTaken);
+    if (replacing) refuseUnreplaceable(path, old);
 
     TemporaryFile file(path);
     if (replacing) file.takeMode(old.st_mode);

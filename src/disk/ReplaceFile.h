@@ -13,4 +13,8 @@ namespace zok {
 // is left behind. A directory of that name, or a read-only file, is not replaced.
 void replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// Raises the fault replaceFile raises for a directory or a read-only file at
+// `path`; nothing when the name holds a file that may be replaced, or nothing.
+void checkReplaceable(const std::filesystem::path& path);
+
 } // namespace zok

@@ -141,6 +141,29 @@ void expectSaveFault(DiskRig& d, const std::string& name, SaveFault expected) {
     EXPECT_TRUE(isMainPage(d)) << name;
 }
 
+TEST(Save, AReadOnlyFileOrADirectoryOfAnotherSpellingIsNotReplaced) {
+    struct Case {
+        bool directory;
+        SaveFault expected;
+    };
+    for (const Case& c : {Case{true, {faultNumber::pathFileAccessError, faultAt::saveNameTaken}},
+                          Case{false, {faultNumber::permissionDenied, faultAt::saveNameTaken}}}) {
+        DiskRig d;
+        const fs::path old = d.driveA / "test.fil";
+        if (c.directory) {
+            fs::create_directory(old);
+        } else {
+            writeBytes(old, bytesOf("old contents"));
+            fs::permissions(old, fs::perms::owner_read);
+        }
+        expectSaveFault(d, "test", c.expected);
+        EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"test.fil"}) << c.directory;
+        if (!c.directory) {
+            EXPECT_EQ(readBytes(old), bytesOf("old contents"));
+        }
+    }
+}
+
 TEST(Save, NamesThatWouldLeaveTheDriveAreBadFileNames) {
     for (const std::string& name : std::vector<std::string>{"../x", "../../x", "/etc/x", "..\\x", "a\\b", "A:B",
                                                             "b:x", ".", "..", "a\x7f"}) {
