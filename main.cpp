@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
         zok::State state;
         zok::startUp(state, platform);
         zok::runEditor(state, platform);
+    } catch (const zok::InputEnded&) {
+        std::cerr << "zok-editor: the terminal's input has ended\n";
+        return 1;
     } catch (const std::exception& e) {
         // The console's destructor has given the terminal back by now.
         std::cerr << "zok-editor: unexpected failure: " << e.what() << "\n";

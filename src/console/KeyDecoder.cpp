@@ -43,7 +43,9 @@ Key escapeKey(const InputSource& next) {
         return extendedKey(scan::unknown);
     }
     if (second == 'O') {
-        next(escapeSequenceGapMs);
+        // The keypad's Enter in application mode. Some terminal databases
+        // (screen's, tmux's) do not list it, though the terminal sends it.
+        if (next(escapeSequenceGapMs) == 'M') return charKey(13);
         return extendedKey(scan::unknown);
     }
     return extendedKey(scan::unknown);

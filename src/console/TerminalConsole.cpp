@@ -1,5 +1,6 @@
 #include "console/TerminalConsole.h"
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -192,8 +193,12 @@ Key TerminalConsole::waitKey() {
     for (;;) {
         present();
         wtimeout(stdscr, -1);
+        errno = 0;
         int ch = wgetch(stdscr);
-        if (ch == ERR) continue; // interrupted
+        if (ch == ERR) {
+            if (errno == EINTR) continue; // interrupted by a signal
+            throw InputEnded{};           // end of input: waiting again would spin
+        }
         if (ch == KEY_RESIZE) {
             if (bigEnough()) tooSmallShown_ = true; // forces a full repaint from the shadow
             continue;

@@ -7,6 +7,11 @@
 
 namespace zok {
 
+// Thrown by waitKey when the terminal's input has ended (end of file, or the
+// terminal is gone): no key can ever come, so the program ends. It is not a
+// std::exception, so that no handler of the program takes it for a fault.
+struct InputEnded {};
+
 class TerminalConsole : public Console {
   public:
     TerminalConsole();

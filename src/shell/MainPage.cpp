@@ -11,6 +11,8 @@ std::string otherPortLabel(const std::string& portName) {
 void setPageDefaults(State& state) {
     state.leftLabel[1] = "ZOK EDITOR " + state.versionText;
     state.leftLabel[2] = "RS232 PORT -> " + state.portName;
+    state.leftValue[1] = "";
+    state.leftValue[2] = "";
     static const std::array<const char*, 15> labels = {
         "", "", "", "", "", "RADIO TYPE", "NUMBER OF CHANNELS", "ID NUMBER", "BATTERY SAVER",
         "TX TIME-OUT TIMER", "SCAN HOLD TIME", "PRIORITY CHANNEL", "PRIORITY MODE",
@@ -19,7 +21,8 @@ void setPageDefaults(State& state) {
     static const std::array<const char*, 15> values = {
         "", "", "", "", "", "    VHF ", "     14 ", "        ", "     ON ", "    OFF ",
         "0.0 SEC ", "      1 ", "      A ", "    OFF ", "    OFF "};
-    for (int i = 5; i <= 14; ++i) {
+    // Rows 4 and 5 have neither label nor value: a LOAD's "NAME: " label goes.
+    for (int i = 3; i <= 14; ++i) {
         state.leftLabel[i] = labels[i];
         state.leftValue[i] = values[i];
     }

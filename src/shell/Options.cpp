@@ -48,7 +48,13 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
             return "unknown option '" + arg + "'";
         }
     }
-    if (!options.drives.count('A')) options.drives['A'] = std::filesystem::current_path();
+    if (!options.drives.count('A')) {
+        // A working directory that is gone has no name; drive A then stays ".",
+        // and its first use reports the missing directory like any other.
+        std::error_code error;
+        auto here = std::filesystem::current_path(error);
+        options.drives['A'] = error ? std::filesystem::path(".") : here;
+    }
     return options;
 }
 

@@ -50,6 +50,7 @@ std::vector<Case> cases() {
         {"CR", {13}, Key{false, 13}},
         {"LF", {10}, Key{false, 13}},
         {"keypad enter", {KEY_ENTER}, Key{false, 13}},
+        {"keypad enter the database does not list", {27, 'O', 'M'}, Key{false, 13}},
         {"backspace key", {KEY_BACKSPACE}, Key{false, 8}},
         {"DEL", {127}, Key{false, 8}},
         {"ctrl-h", {8}, Key{false, 8}},

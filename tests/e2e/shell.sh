@@ -28,6 +28,11 @@ check "F10 label" "10 COM1:" "$(row 25 | cut -c71-78)"
 keys F10
 wait_for "RS232 PORT -> COM1:"
 
+# The keypad's Enter is ENTER too, also where the terminal database does not
+# list it: on RADIO TYPE it toggles the band.
+keys Down Down Down Down Left KPEnter
+wait_for "RADIO TYPE               UHF"
+
 keys F8
 wait_for "editor-ended-0"
 keys "echo shell-is-back-\$((6*7))" Enter
@@ -57,4 +62,11 @@ wait_for "after-interrupt-42"
 keys "stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '" Enter
 wait_for "icanon echo" || true
 check_contains "cooked mode after Ctrl-C" "icanon echo" "$(screen_text)"
+
+# When the keyboard input ends no key can ever come: the editor ends and
+# hands the terminal back instead of waiting in a spin.
+keys "clear; sleep 1 | $E2E_BUILD/zok-editor; echo input-ended-editor-\$?" Enter
+wait_for "input-ended-editor-1"
+keys "echo after-input-end-\$((6*7))" Enter
+wait_for "after-input-end-42"
 finish

@@ -74,6 +74,20 @@ TEST(FirstScreen, LongAndShortTextsAreCutAndPadded) {
     EXPECT_EQ(rig.console.rowText(15).size(), 80u);
 }
 
+TEST(PageDefaults, SetAgainTheyClearTheNameOfALoadedFile) {
+    TestRig rig;
+    rig.startUp();
+    rig.state.leftLabel[3] = "NAME: RADIO";
+    rig.state.leftLabel[4] = "LEFT OVER";
+    for (int i = 1; i <= 14; ++i) rig.state.leftValue[i] = "XXXXXXX ";
+    setPageDefaults(rig.state);
+    EXPECT_EQ(rig.state.leftLabel[3], "");
+    EXPECT_EQ(rig.state.leftLabel[4], "");
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(rig.state.leftValue[i], "") << i;
+    EXPECT_EQ(rig.state.leftValue[5], "    VHF ");
+    EXPECT_EQ(rig.state.leftValue[14], "    OFF ");
+}
+
 struct Tour {
     int row, field;  // start
     int key;         // arrow

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "shell/Options.h"
 
 namespace zok {
@@ -36,6 +38,19 @@ TEST(Options, WrongOptionsAreRefused) {
              {"--bogus"}, {"--com1"}, {"--drive", "F=/tmp"}, {"--drive", "A"}, {"--drive", "A="}, {"x"}}) {
         EXPECT_TRUE(std::holds_alternative<std::string>(parse(args))) << args[0];
     }
+}
+
+TEST(Options, AWorkingDirectoryThatIsGoneIsNoCrash) {
+    auto back = std::filesystem::current_path();
+    auto gone = std::filesystem::temp_directory_path() / ("zok-options-" + std::to_string(::getpid()));
+    std::filesystem::create_directory(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    std::variant<Options, std::string> parsed;
+    EXPECT_NO_THROW(parsed = parse({}));
+    std::filesystem::current_path(back);
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+    EXPECT_EQ(std::get<Options>(parsed).drives.at('A'), ".");
 }
 
 } // namespace
