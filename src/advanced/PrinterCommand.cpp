@@ -19,24 +19,6 @@ namespace zok {
 
 namespace {
 
-// A closed pipe must come back as an error of the write, not end the program:
-// SIGPIPE is ignored while a printer command runs.
-class IgnoreSigpipe {
-  public:
-    IgnoreSigpipe() {
-        struct sigaction ignore{};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGPIPE, &ignore, &previous_);
-    }
-    ~IgnoreSigpipe() { sigaction(SIGPIPE, &previous_, nullptr); }
-    IgnoreSigpipe(const IgnoreSigpipe&) = delete;
-    IgnoreSigpipe& operator=(const IgnoreSigpipe&) = delete;
-
-  private:
-    struct sigaction previous_{};
-};
-
 // The fault number a finished command stands for; 0 when it printed.
 int faultNumberForStatus(int status) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;

@@ -6,6 +6,15 @@
 
 namespace zok {
 
+IgnoreSigpipe::IgnoreSigpipe() {
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previous_);
+}
+
+IgnoreSigpipe::~IgnoreSigpipe() { sigaction(SIGPIPE, &previous_, nullptr); }
+
 int millisecondsUntil(PrinterClock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PrinterClock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;

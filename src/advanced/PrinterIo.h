@@ -2,6 +2,7 @@
 // Writing to a printer that may stop taking data: the descriptor is
 // non-blocking and every wait for it has the printout's deadline.
 #include <chrono>
+#include <csignal>
 #include <string_view>
 
 namespace zok {
@@ -9,6 +10,20 @@ namespace zok {
 using PrinterClock = std::chrono::steady_clock;
 
 inline constexpr int printerTimedOut = -1;
+
+// A printer command or printer fifo whose reader has gone must come back as an
+// error of the write, not end the program: SIGPIPE is ignored while a
+// printout is sent.
+class IgnoreSigpipe {
+  public:
+    IgnoreSigpipe();
+    ~IgnoreSigpipe();
+    IgnoreSigpipe(const IgnoreSigpipe&) = delete;
+    IgnoreSigpipe& operator=(const IgnoreSigpipe&) = delete;
+
+  private:
+    struct sigaction previous_{};
+};
 
 // Milliseconds until the deadline, 0 once it has passed.
 int millisecondsUntil(PrinterClock::time_point deadline);

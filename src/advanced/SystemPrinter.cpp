@@ -43,6 +43,7 @@ class PrinterFileJob : public PrintJob {
     }
 
   private:
+    IgnoreSigpipe ignoreSigpipe_; // a fifo whose reader has gone is a write error
     int fd_;
     PrinterClock::time_point deadline_;
 };

@@ -86,6 +86,24 @@ TEST(PrinterFile, ADeviceThatStopsTakingDataIsADeviceTimeout) {
     EXPECT_TRUE(outcome.mainPageAfterF1);
 }
 
+TEST(PrinterFile, ADeviceWhoseReaderGoesAwayIsADeviceFault) {
+    ScratchDirectory dir;
+    std::string fifo = dir / "gone";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    auto job = startPrinterFile(fifo, milliseconds(10'000));
+    ::close(reader);
+    // The broken pipe comes back as the write's error instead of ending the program.
+    try {
+        job->send("\r\n");
+        FAIL() << "the write to a fifo without a reader went through";
+    } catch (const Fault& fault) {
+        EXPECT_EQ(fault.number, faultNumber::deviceFault);
+        EXPECT_EQ(fault.location, faultAt::printerFileWrite);
+    }
+}
+
 struct Failing {
     const char* name;
     std::string destination; // "@" stands for the scratch directory
