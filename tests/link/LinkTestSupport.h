@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "console/MemoryConsole.h"
 
@@ -13,6 +16,13 @@ inline void typeWriteAnswers(MemoryConsole& console, const std::string& quietLin
     console.type(quietLink).enter();
     console.type(overwrite).enter();
     if (!sure.empty()) console.type(sure).enter();
+}
+
+// The bytes of several messages run together, as they go on the wire.
+inline std::vector<std::uint8_t> join(std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
 }
 
 } // namespace zok::test

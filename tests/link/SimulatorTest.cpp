@@ -18,13 +18,6 @@
 namespace zok::test {
 namespace {
 
-std::vector<std::uint8_t> join(std::initializer_list<std::vector<std::uint8_t>> parts) {
-    std::vector<std::uint8_t> all;
-    for (const auto& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 std::vector<std::uint8_t> wordBytes(const std::vector<std::uint16_t>& words, int count) {
     std::vector<std::uint8_t> bytes;
     for (int a = 0; a < count; ++a) {

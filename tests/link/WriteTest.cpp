@@ -11,13 +11,6 @@
 namespace zok::test {
 namespace {
 
-std::vector<std::uint8_t> join(std::initializer_list<std::vector<std::uint8_t>> parts) {
-    std::vector<std::uint8_t> all;
-    for (const auto& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 // The page texts of the plausible radio, with option words of their own.
 void setUpPage(State& state) {
     auto words = plausibleRadio();
