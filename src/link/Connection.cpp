@@ -34,6 +34,12 @@ void incompleteAnswer() {
     throw Fault::link();
 }
 
+void checkParameterByte(State& state, int parameterByte) {
+    if (!wire::undefinedParameterByte(parameterByte)) return;
+    state.lastParameterByte = parameterByte;
+    linkFailure(state, 5);
+}
+
 void linkDelay(Clock& clock) {
     double start = clock.now();
     clock.waitUntil(start + linkDelaySeconds);

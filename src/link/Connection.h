@@ -36,5 +36,8 @@ void tonePacing(Speaker& speaker);
 [[noreturn]] void linkFailure(State& state, int errorNumber);
 // An answer came short: the link error screen under the activity's own errorNumber.
 [[noreturn]] void incompleteAnswer();
+// Link failure 5 when bit 1 or bit 3 of the parameter byte is set; the error
+// screen then names the bits.
+void checkParameterByte(State& state, int parameterByte);
 
 } // namespace zok

@@ -29,10 +29,7 @@ Next readImage(State& state, Platform& platform) {
     const int channels = wire::channelCountCode(parameterByte);
     platform.console.write(numberText(parameterByte));
     platform.console.lineEnd();
-    if (channels > 1 || band > 1) {
-        state.lastParameterByte = parameterByte;
-        linkFailure(state, 5);
-    }
+    checkParameterByte(state, parameterByte);
 
     SerialPort& port = *connection.port;
     const int words = wire::wordCount(parameterByte);

@@ -36,12 +36,10 @@ void sendImage(State& state, Platform& platform, bool keepRadioId, bool skipLoca
     state.errorNumber = 1;
     RadioConnection connection = openRadioConnection(state, platform);
     const int parameterByte = connection.parameterByte;
-    if (wire::undefinedParameterByte(parameterByte)) {
-        state.lastParameterByte = parameterByte;
-        linkFailure(state, 5);
-    }
+    checkParameterByte(state, parameterByte);
     const int words = wire::wordCount(parameterByte);
-    const int radioBandFlag = (parameterByte & 4) ? 0 : 1;
+    // The band flag that reading this radio would give the page.
+    const int radioBandFlag = wire::bandCode(parameterByte) == 0 ? 1 : 0;
     if (radioBandFlag != state.bandFlag) linkFailure(state, 6);
 
     SerialPort& port = *connection.port;
