@@ -3,9 +3,10 @@
 #include <iostream>
 #include <variant>
 
-#include "advanced/SystemPrinter.h"
-#include "console/TerminalConsole.h"
-#include "link/PosixSerial.h"
+#include "platform/posix/MonotonicClock.h"
+#include "platform/posix/SystemPrinter.h"
+#include "platform/posix/TerminalConsole.h"
+#include "platform/posix/PosixSerial.h"
 #include "shell/Options.h"
 #include "shell/Program.h"
 

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "console/MemoryConsole.h"
-#include "link/PosixSerial.h"
+#include "platform/posix/MonotonicClock.h"
+#include "MemoryConsole.h"
+#include "platform/posix/PosixSerial.h"
 #include "link/Transfers.h"
 #include "shell/Program.h"
 #include "SpawnSimulator.h"

@@ -14,14 +14,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/Clock.h"
-#include "console/Cp437.h"
-#include "console/MemoryConsole.h"
-#include "disk/ImageFile.h"
+#include "FakeClock.h"
+#include "platform/Clock.h"
+#include "platform/posix/Cp437.h"
+#include "MemoryConsole.h"
+#include "formats/ImageFile.h"
 #include "image/Codec.h"
-#include "shell/Fault.h"
+#include "core/Fault.h"
 #include "shell/MainPage.h"
-#include "shell/Platform.h"
+#include "platform/Platform.h"
 #include "shell/Program.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // The option words editor: image words 4 to 7 in hexadecimal, overwritten
 // digit by digit, and the cleared start state of INITIALIZE.
-#include "console/Console.h"
-#include "shell/Next.h"
-#include "shell/State.h"
+#include "platform/Console.h"
+#include "core/Next.h"
+#include "core/State.h"
 
 namespace zok {
 

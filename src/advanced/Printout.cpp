@@ -1,6 +1,6 @@
 #include "advanced/Printout.h"
 
-#include "console/Format.h"
+#include "core/Format.h"
 #include "shell/MainPage.h"
 
 namespace zok {

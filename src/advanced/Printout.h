@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/Platform.h"
-#include "shell/State.h"
+#include "platform/Platform.h"
+#include "core/State.h"
 
 namespace zok {
 

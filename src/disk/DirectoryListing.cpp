@@ -2,7 +2,7 @@
 #include <string>
 #include <sys/statvfs.h>
 
-#include "console/Format.h"
+#include "core/Format.h"
 #include "disk/DiskActions.h"
 #include "disk/DiskNames.h"
 

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include "disk/DiskNames.h"
-#include "disk/ImageFile.h"
-#include "disk/ReplaceFile.h"
-#include "shell/Fault.h"
-#include "shell/FaultLocations.h"
+#include "formats/ImageFile.h"
+#include "formats/ReplaceFile.h"
+#include "core/Fault.h"
+#include "core/FaultLocations.h"
 
 namespace zok {
 

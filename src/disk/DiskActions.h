@@ -1,7 +1,7 @@
 #pragma once
 // The actions behind the disk menu's keys.
-#include "shell/Platform.h"
-#include "shell/State.h"
+#include "platform/Platform.h"
+#include "core/State.h"
 
 namespace zok {
 

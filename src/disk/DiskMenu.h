@@ -1,7 +1,7 @@
 #pragma once
-#include "shell/Next.h"
-#include "shell/Platform.h"
-#include "shell/State.h"
+#include "core/Next.h"
+#include "platform/Platform.h"
+#include "core/State.h"
 
 namespace zok {
 Next diskMenu(State& state, Platform& platform); // F3

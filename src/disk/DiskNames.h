@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/Platform.h"
+#include "platform/Platform.h"
 
 namespace zok {
 

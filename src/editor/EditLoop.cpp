@@ -1,7 +1,7 @@
 #include "editor/EditLoop.h"
 
 #include "editor/FieldHandlers.h"
-#include "image/CommitField.h"
+#include "editor/CommitField.h"
 
 namespace zok {
 

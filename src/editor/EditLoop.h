@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "console/Console.h"
-#include "shell/State.h"
+#include "platform/Console.h"
+#include "core/State.h"
 
 namespace zok {
 

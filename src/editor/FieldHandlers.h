@@ -1,8 +1,8 @@
 #pragma once
 // The handlers the edit loop hands a character key to, by the field under
 // the cursor, and the commit of a channel-table field.
-#include "console/Console.h"
-#include "shell/State.h"
+#include "platform/Console.h"
+#include "core/State.h"
 
 namespace zok {
 

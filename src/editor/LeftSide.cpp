@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/Format.h"
+#include "core/Format.h"
 #include "editor/FieldHandlers.h"
 
 namespace zok {

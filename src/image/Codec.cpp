@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/Chirp.h"
+#include "link/Chirp.h"
 #include "image/WordMap.h"
 
 namespace zok {

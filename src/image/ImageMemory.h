@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/Platform.h"
-#include "shell/State.h"
+#include "platform/Platform.h"
+#include "core/State.h"
 
 namespace zok {
 

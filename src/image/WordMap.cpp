@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/Format.h"
+#include "core/Format.h"
 #include "image/ImageMemory.h"
 
 namespace zok {

@@ -3,8 +3,8 @@
 // ABORT (F2) or, for a write, RDYID (F3).
 #include <optional>
 
-#include "shell/Platform.h"
-#include "shell/State.h"
+#include "platform/Platform.h"
+#include "core/State.h"
 
 namespace zok {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The two activities that talk to the radio, and the link error screen.
-#include "shell/Next.h"
-#include "shell/Platform.h"
-#include "shell/State.h"
+#include "core/Next.h"
+#include "platform/Platform.h"
+#include "core/State.h"
 
 namespace zok {
 

@@ -1,9 +1,9 @@
-#include "console/Chirp.h"
+#include "link/Chirp.h"
 #include "image/Codec.h"
-#include "link/Connection.h"
+#include "radio/Connection.h"
 #include "link/TransferScreen.h"
 #include "link/Transfers.h"
-#include "link/Wire.h"
+#include "radio/Wire.h"
 
 namespace zok {
 

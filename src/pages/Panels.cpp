@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/Format.h"
+#include "core/Format.h"
 
 namespace zok {
 

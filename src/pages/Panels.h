@@ -2,7 +2,7 @@
 // The three reference panels drawn into rows 17 to 23 below the channel table.
 #include <array>
 
-#include "console/Console.h"
+#include "platform/Console.h"
 
 namespace zok {
 

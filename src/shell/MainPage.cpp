@@ -1,6 +1,6 @@
 #include "shell/MainPage.h"
 
-#include "console/Format.h"
+#include "core/Format.h"
 
 namespace zok {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The main page: the page defaults, the function-key label sets, the drawing
 // of the whole page and the one format of every function-key bar.
-#include "shell/Platform.h"
-#include "shell/State.h"
+#include "platform/Platform.h"
+#include "core/State.h"
 
 namespace zok {
 

@@ -6,11 +6,11 @@
 #include "disk/DiskMenu.h"
 #include "editor/EditLoop.h"
 #include "image/ImageMemory.h"
-#include "link/TogglePort.h"
+#include "shell/TogglePort.h"
 #include "link/Transfers.h"
 #include "pages/Panels.h"
-#include "shell/Fault.h"
-#include "shell/FaultLocations.h"
+#include "core/Fault.h"
+#include "core/FaultLocations.h"
 #include "shell/MainPage.h"
 
 namespace zok {

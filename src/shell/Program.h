@@ -1,9 +1,9 @@
 #pragma once
 // Start-up and the one loop at the top that runs the edit loop and the
 // activities it starts, and shows the link error screen for every fault.
-#include "shell/Next.h"
-#include "shell/Platform.h"
-#include "shell/State.h"
+#include "core/Next.h"
+#include "platform/Platform.h"
+#include "core/State.h"
 
 namespace zok {
 

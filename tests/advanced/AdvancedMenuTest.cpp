@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "AdvancedSupport.h"
-#include "shell/Fault.h"
-#include "shell/FaultLocations.h"
+#include "core/Fault.h"
+#include "core/FaultLocations.h"
 
 namespace zok::test {
 namespace {

@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 
 #include "AdvancedSupport.h"
-#include "advanced/SystemPrinter.h"
-#include "shell/Fault.h"
-#include "shell/FaultLocations.h"
+#include "platform/posix/SystemPrinter.h"
+#include "core/Fault.h"
+#include "core/FaultLocations.h"
 
 namespace zok::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <sys/statvfs.h>
 
 #include "DiskRig.h"
-#include "disk/ImageFile.h"
-#include "shell/Fault.h"
-#include "shell/FaultLocations.h"
+#include "formats/ImageFile.h"
+#include "core/Fault.h"
+#include "core/FaultLocations.h"
 
 namespace zok::test {
 namespace {

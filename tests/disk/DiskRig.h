@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeClock.h"
 #include "DiskFixture.h"
 #include "TestRig.h"
 #include "shell/Program.h"

@@ -2,7 +2,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
-#include "shell/Fault.h"
+#include "core/Fault.h"
 
 namespace zok::test {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "DiskFixture.h"
 #include "TestRig.h"
-#include "console/Format.h"
-#include "disk/ImageFile.h"
+#include "core/Format.h"
+#include "formats/ImageFile.h"
 #include "image/ImageMemory.h"
-#include "shell/Fault.h"
-#include "shell/FaultLocations.h"
+#include "core/Fault.h"
+#include "core/FaultLocations.h"
 #include "shell/MainPage.h"
 
 namespace zok::test {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/MemoryConsole.h"
-#include "image/CommitField.h"
+#include "MemoryConsole.h"
+#include "editor/CommitField.h"
 #include "image/ImageMemory.h"
 
 namespace zok::test {

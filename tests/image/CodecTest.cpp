@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestRig.h"
-#include "console/Format.h"
+#include "core/Format.h"
 #include "image/Codec.h"
 #include "image/ImageMemory.h"
 #include "image/WordMap.h"

@@ -1,10 +1,11 @@
 // Opening a connection: wake-up, drain, handshake, the waits and the faults of the port.
 #include <gtest/gtest.h>
 
+#include "FakeClock.h"
 #include "ModelRadio.h"
-#include "link/Connection.h"
-#include "link/Wire.h"
-#include "shell/FaultLocations.h"
+#include "radio/Connection.h"
+#include "radio/Wire.h"
+#include "core/FaultLocations.h"
 #include "shell/Program.h"
 
 namespace zok::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/MemoryConsole.h"
+#include "MemoryConsole.h"
 
 namespace zok::test {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "link/Wire.h"
+#include "radio/Wire.h"
 
 namespace zok::test {
 

@@ -7,7 +7,7 @@
 
 #include "RadioModel.h"
 #include "TestRig.h"
-#include "link/SerialFaults.h"
+#include "platform/posix/SerialFaults.h"
 
 namespace zok::test {
 

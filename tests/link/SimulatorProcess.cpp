@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "link/PosixSerial.h"
-#include "shell/Fault.h"
+#include "platform/posix/PosixSerial.h"
+#include "core/Fault.h"
 #include "shell/Program.h"
 
 

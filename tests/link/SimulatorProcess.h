@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeClock.h"
 #include "TestRig.h"
 
 namespace zok::test {

@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FakeClock.h"
 #include "LinkTestSupport.h"
 #include "ModelRadio.h"
 #include "SimulatorProcess.h"
 #include "image/Codec.h"
-#include "link/PosixSerial.h"
-#include "link/Wire.h"
-#include "shell/FaultLocations.h"
+#include "platform/posix/PosixSerial.h"
+#include "radio/Wire.h"
+#include "core/FaultLocations.h"
 
 namespace zok::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "ModelRadio.h"
 #include "image/Codec.h"
 #include "link/Transfers.h"
-#include "link/Wire.h"
+#include "radio/Wire.h"
 #include "shell/Program.h"
 
 namespace zok::test {

@@ -1,6 +1,6 @@
 #include "TestRig.h"
 
-#include "shell/Fault.h"
+#include "core/Fault.h"
 #include "shell/Program.h"
 
 namespace zok::test {

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "console/Clock.h"
-#include "console/MemoryConsole.h"
-#include "shell/Platform.h"
-#include "shell/State.h"
+#include "FakeClock.h"
+#include "platform/Clock.h"
+#include "MemoryConsole.h"
+#include "platform/Platform.h"
+#include "core/State.h"
 
 namespace zok::test {
 

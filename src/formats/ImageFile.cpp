@@ -1,0 +1,143 @@
+#include "formats/ImageFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/Format.h"
+#include "formats/ReplaceFile.h"
+#include "core/Fault.h"
+#include "core/FaultLocations.h"
+
+namespace zok {
+
+namespace {
+
+constexpr std::size_t valueWidth = 8;
+constexpr std::size_t freqWidth = 8;
+constexpr std::size_t codeWidth = 5;
+constexpr int firstOptionWord = 4;
+constexpr int lastOptionWord = 7;
+
+void putText(std::vector<std::uint8_t>& out, const std::string& text, std::size_t width) {
+    for (char c : fitText(text, width)) out.push_back(static_cast<std::uint8_t>(c));
+}
+
+// Hands out the fields of a file one by one; a field that is not there in
+// full is input past the end of the file.
+class FieldReader {
+  public:
+    explicit FieldReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::span<const std::uint8_t> take(std::size_t width) {
+        if (bytes_.size() - at_ < width) throw Fault(faultNumber::inputPastEnd, faultAt::imageFileShort);
+        auto field = bytes_.subspan(at_, width);
+        at_ += width;
+        return field;
+    }
+    void text(std::string& field, std::size_t width) {
+        auto bytes = take(width);
+        field.assign(bytes.begin(), bytes.end());
+    }
+
+  private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+};
+
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+// The hidden flags behind rows 6, 7, 9, 14 and 15, found again in the texts
+// just loaded. "OFF" holds no "ON", so OFF gives 0 to both lockout flags.
+void deriveSettingFlags(State& state) {
+    state.bandFlag = contains(state.leftValue[5], "VHF") ? 1 : 0;
+    state.channelCountFlag = contains(state.leftValue[6], "2") ? 0 : 1;
+    state.batterySaverFlag = contains(state.leftValue[8], "OFF") ? 0 : 1;
+    state.priKeyLockoutFlag = contains(state.leftValue[13], "ON") ? 1 : 0;
+    state.entClrKeyLockoutFlag = contains(state.leftValue[14], "ON") ? 1 : 0;
+}
+
+// Closes the descriptor on every way out.
+struct OpenFile {
+    int fd;
+    ~OpenFile() { ::close(fd); }
+};
+
+} // namespace
+
+std::vector<std::uint8_t> imageFileBytes(const State& state) {
+    std::vector<std::uint8_t> out;
+    out.reserve(imageFileSize);
+    for (int i = 5; i <= 14; ++i) putText(out, state.leftValue[i], valueWidth);
+    for (int ch = 1; ch <= channelCount; ++ch) {
+        putText(out, state.freqText[ch][receiveSide], freqWidth);
+        putText(out, state.codeText[ch][receiveSide], codeWidth);
+        putText(out, state.freqText[ch][transmitSide], freqWidth);
+        putText(out, state.codeText[ch][transmitSide], codeWidth);
+    }
+    unsigned scanA = 0, scanB = 0;
+    for (int n = 1; n <= 8; ++n)
+        if (state.scanFlag[n] != 0) scanA |= 1u << (n - 1);
+    for (int n = 9; n <= channelCount; ++n)
+        if (state.scanFlag[n] != 0) scanB |= 1u << (n - 9);
+    out.push_back(static_cast<std::uint8_t>(scanA));
+    out.push_back(static_cast<std::uint8_t>(scanB));
+    for (int w = firstOptionWord; w <= lastOptionWord; ++w) {
+        out.push_back(static_cast<std::uint8_t>(state.imageMemory[w] & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(state.imageMemory[w] >> 8));
+    }
+    return out;
+}
+
+void loadImageFileBytes(State& state, std::span<const std::uint8_t> bytes) {
+    FieldReader reader(bytes);
+    for (int i = 5; i <= 14; ++i) reader.text(state.leftValue[i], valueWidth);
+    for (int ch = 1; ch <= channelCount; ++ch) {
+        reader.text(state.freqText[ch][receiveSide], freqWidth);
+        reader.text(state.codeText[ch][receiveSide], codeWidth);
+        reader.text(state.freqText[ch][transmitSide], freqWidth);
+        reader.text(state.codeText[ch][transmitSide], codeWidth);
+    }
+    unsigned scanA = reader.take(1)[0];
+    unsigned scanB = reader.take(1)[0];
+    unsigned scanBits = scanA + 256 * scanB;
+    for (int w = firstOptionWord; w <= lastOptionWord; ++w) {
+        auto word = reader.take(2);
+        state.imageMemory[w] = static_cast<std::uint16_t>(word[0] + 256 * word[1]);
+    }
+    for (int k = 0; k < channelCount; ++k) state.scanFlag[k + 1] = (scanBits >> k) & 1u;
+    deriveSettingFlags(state);
+}
+
+void writeImageFile(const State& state, const std::filesystem::path& path) {
+    replaceFile(path, imageFileBytes(state));
+}
+
+bool readImageFile(State& state, const std::filesystem::path& path, const std::string& typedName) {
+    state.leftLabel[3] = "NAME: " + typedName;
+    if (path.empty()) return false;
+    // Non-blocking, so that a FIFO of that name cannot hold the editor.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::vector<std::uint8_t> bytes(imageFileSize);
+    std::size_t got = 0;
+    {
+        OpenFile file{fd};
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+        while (got < bytes.size()) {
+            ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw Fault(faultNumberForErrno(errno), faultAt::imageFileRead);
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+    }
+    bytes.resize(got);
+    loadImageFileBytes(state, bytes);
+    return true;
+}
+
+} // namespace zok

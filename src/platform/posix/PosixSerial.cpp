@@ -1,0 +1,253 @@
+#include "platform/posix/PosixSerial.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/posix/ReceivedBytes.h"
+#include "platform/posix/SerialFaults.h"
+#include "core/FaultLocations.h"
+
+namespace zok {
+
+namespace {
+
+constexpr double dsrWaitAtOpen = 10.0;
+constexpr double dsrWaitBeforeSend = 1.0;
+constexpr double outputStallLimit = 1.0;
+// Long enough for a full output buffer of the link (85 bytes) at 4800 baud, many times over.
+constexpr double drainLimit = 2.0;
+constexpr double pollStep = 0.002;
+
+class PosixSerialPort : public SerialPort {
+  public:
+    PosixSerialPort(int fd, Clock& clock) : fd_(fd), clock_(clock) {}
+    ~PosixSerialPort() override { closePort(); }
+    PosixSerialPort(const PosixSerialPort&) = delete;
+    PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+    void takeExclusive();
+    void setUp();
+    void send(const std::vector<std::uint8_t>& bytes) override;
+    int waiting() override;
+    int readByte() override;
+    std::optional<int> readByteWithin(double seconds) override;
+
+  private:
+    void fill();
+    void checkCounters();
+    bool dsrOn();
+    void waitForDsr(double seconds, int location);
+    void drainOutput();
+    void closePort();
+
+    int fd_;
+    Clock& clock_;
+    bool exclusive_ = false;
+    bool modemLines_ = false;
+    ReceivedBytes input_;
+    std::optional<serial_icounter_struct> counters_;
+    std::optional<Fault> pendingFault_;
+};
+
+// Exclusive while open: an advisory lock against programs that honour it,
+// and the terminal's own exclusive mode against every other open.
+void PosixSerialPort::takeExclusive() {
+    if (!isatty(fd_)) throwSerialFault(ENOTTY, faultAt::serialNotTerminal);
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0)
+        throwSerialFault(errno == EWOULDBLOCK ? EBUSY : errno, faultAt::serialBusy);
+    if (ioctl(fd_, TIOCEXCL) != 0) throwSerialFault(errno, faultAt::serialExclusive);
+    exclusive_ = true;
+}
+
+void PosixSerialPort::setUp() {
+    termios tio{};
+    if (tcgetattr(fd_, &tio) != 0) throwSerialFault(errno, faultAt::serialSettings);
+    // Raw bytes both ways. Bytes received with a parity, framing or break
+    // condition are marked by the driver (0xFF 0x00 byte; a real 0xFF comes as
+    // 0xFF 0xFF) so that the read of that very byte can report the fault.
+    tio.c_iflag = INPCK | PARMRK;
+    tio.c_oflag = 0;
+    tio.c_cflag = CS8 | CREAD | CLOCAL | HUPCL;
+    tio.c_lflag = 0;
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    cfsetispeed(&tio, B4800);
+    cfsetospeed(&tio, B4800);
+    if (tcsetattr(fd_, TCSANOW, &tio) != 0) throwSerialFault(errno, faultAt::serialSetup);
+    tcflush(fd_, TCIFLUSH);
+
+    // A pseudo-terminal and some USB adapters have no modem-control lines:
+    // DSR cannot be read there and counts as on.
+    int lines = 0;
+    if (ioctl(fd_, TIOCMGET, &lines) == 0) {
+        modemLines_ = true;
+        int rts = TIOCM_RTS;
+        int dtr = TIOCM_DTR;
+        ioctl(fd_, TIOCMBIC, &rts);
+        ioctl(fd_, TIOCMBIS, &dtr);
+        waitForDsr(dsrWaitAtOpen, faultAt::serialDsrAtOpen);
+    }
+    serial_icounter_struct counters{};
+    if (ioctl(fd_, TIOCGICOUNT, &counters) == 0) counters_ = counters;
+}
+
+bool PosixSerialPort::dsrOn() {
+    int lines = 0;
+    if (ioctl(fd_, TIOCMGET, &lines) != 0) return true;
+    return (lines & TIOCM_DSR) != 0;
+}
+
+void PosixSerialPort::waitForDsr(double seconds, int location) {
+    if (!modemLines_) return;
+    double deadline = clock_.now() + seconds;
+    while (!dsrOn()) {
+        if (clock_.now() >= deadline) throw dsrTimeoutFault(location);
+        clock_.waitFor(0.01);
+    }
+}
+
+void PosixSerialPort::send(const std::vector<std::uint8_t>& bytes) {
+    waitForDsr(dsrWaitBeforeSend, faultAt::serialDsrBeforeSend);
+    std::size_t done = 0;
+    double stalledSince = clock_.now();
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            stalledSince = clock_.now();
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) throwSerialFault(errno, faultAt::serialWrite);
+        if (clock_.now() - stalledSince >= outputStallLimit)
+            throw Fault(faultNumber::deviceTimeout, faultAt::serialWriteStalled);
+        clock_.waitFor(pollStep);
+    }
+}
+
+void PosixSerialPort::checkCounters() {
+    if (!counters_) return;
+    serial_icounter_struct now{};
+    if (ioctl(fd_, TIOCGICOUNT, &now) != 0) return;
+    if (now.buf_overrun != counters_->buf_overrun)
+        pendingFault_ = bufferOverflowFault();
+    else if (now.overrun != counters_->overrun)
+        pendingFault_ = receiveErrorFault();
+    counters_ = now;
+}
+
+void PosixSerialPort::fill() {
+    checkCounters();
+    int count = 0;
+    if (ioctl(fd_, FIONREAD, &count) != 0) throwSerialFault(errno, faultAt::serialWaiting);
+    if (count <= 0) return;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(count));
+    ssize_t n;
+    do {
+        n = ::read(fd_, raw.data(), raw.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && errno != EAGAIN) throwSerialFault(errno, faultAt::serialRead);
+    if (n > 0) input_.take(raw.data(), static_cast<std::size_t>(n));
+}
+
+int PosixSerialPort::waiting() {
+    fill();
+    return static_cast<int>(input_.size());
+}
+
+int PosixSerialPort::readByte() {
+    for (;;) {
+        fill();
+        if (pendingFault_) {
+            Fault fault = *pendingFault_;
+            pendingFault_.reset();
+            throw fault;
+        }
+        if (!input_.empty()) {
+            ReceivedBytes::Byte& next = input_.front();
+            if (next.error) {
+                // Reported once; the byte itself stays to be read again.
+                next.error = false;
+                throw receiveErrorFault();
+            }
+            int value = next.value;
+            input_.pop();
+            return value;
+        }
+        pollfd p{fd_, POLLIN, 0};
+        int r = ::poll(&p, 1, -1);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throwSerialFault(errno, faultAt::serialPoll);
+        if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN))
+            throw Fault(faultNumber::deviceIoError, faultAt::serialHangUp);
+    }
+}
+
+std::optional<int> PosixSerialPort::readByteWithin(double seconds) {
+    double deadline = clock_.now() + seconds;
+    for (;;) {
+        if (waiting() > 0 || pendingFault_) return readByte();
+        double now = clock_.now();
+        if (now >= deadline) return std::nullopt;
+        clock_.waitUntil(std::min(deadline, now + pollStep));
+    }
+}
+
+void PosixSerialPort::drainOutput() {
+    double deadline = clock_.now() + drainLimit;
+    for (;;) {
+        int queued = 0;
+        if (ioctl(fd_, TIOCOUTQ, &queued) != 0) {
+            tcdrain(fd_);
+            return;
+        }
+        if (queued <= 0 || clock_.now() >= deadline) return;
+        clock_.waitFor(pollStep);
+    }
+}
+
+void PosixSerialPort::closePort() {
+    if (fd_ < 0) return;
+    if (exclusive_) {
+        // A close must not fail: whatever goes wrong here, the port is given up.
+        try {
+            drainOutput();
+        } catch (...) {
+        }
+        if (modemLines_) {
+            int both = TIOCM_DTR | TIOCM_RTS;
+            ioctl(fd_, TIOCMBIC, &both);
+        }
+        ioctl(fd_, TIOCNXCL);
+        flock(fd_, LOCK_UN);
+    }
+    ::close(fd_);
+    fd_ = -1;
+}
+
+} // namespace
+
+std::unique_ptr<SerialPort> openPosixSerial(const std::string& device, Clock& clock) {
+    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throwSerialFault(errno, faultAt::serialOpen);
+    auto port = std::make_unique<PosixSerialPort>(fd, clock);
+    port->takeExclusive();
+    port->setUp();
+    return port;
+}
+
+std::unique_ptr<SerialPort> PosixSerialPorts::open(const std::string& portName) {
+    if (portName == "COM1:") return openPosixSerial(com1_, clock_);
+    if (portName == "COM2:") return openPosixSerial(com2_, clock_);
+    throw Fault(faultNumber::badFileName, faultAt::serialUnknownPort);
+}
+
+} // namespace zok

@@ -1,0 +1,222 @@
+#include "platform/posix/TerminalConsole.h"
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <curses.h>
+#include <langinfo.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/posix/Cp437.h"
+#include "platform/posix/KeyDecoder.h"
+
+namespace zok {
+
+namespace {
+
+// What a signal handler needs to give the terminal back without calling
+// anything that is not async-signal-safe: the terminal modes from before we
+// started, and the terminal's own strings that undo what ncurses set up.
+termios savedModes;
+bool haveSavedModes = false;
+char restoreBytes[512];
+std::size_t restoreLength = 0;
+volatile sig_atomic_t terminalTaken = 0;
+
+void appendCapability(const char* name) {
+    char* cap = tigetstr(const_cast<char*>(name));
+    if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return;
+    std::size_t n = std::strlen(cap);
+    if (restoreLength + n >= sizeof restoreBytes) return;
+    std::memcpy(restoreBytes + restoreLength, cap, n);
+    restoreLength += n;
+}
+
+void restoreTerminalFromSignal() {
+    if (!terminalTaken) return;
+    terminalTaken = 0;
+    if (restoreLength > 0) {
+        ssize_t ignored = ::write(STDOUT_FILENO, restoreBytes, restoreLength);
+        (void)ignored; // nothing more can be done about a failed write here
+    }
+    if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+}
+
+// Ctrl-C ends the program as F8 does; TERM and HUP end it too.
+void endingSignal(int sig) {
+    restoreTerminalFromSignal();
+    _exit(sig == SIGINT ? 0 : 128 + sig);
+}
+
+// A crash still gives the terminal back before the default action reports it.
+void crashSignal(int sig) {
+    restoreTerminalFromSignal();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void installSignalHandlers() {
+    struct sigaction ending{};
+    ending.sa_handler = endingSignal;
+    sigemptyset(&ending.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &ending, nullptr);
+    struct sigaction crash{};
+    crash.sa_handler = crashSignal;
+    sigemptyset(&crash.sa_mask);
+    crash.sa_flags = SA_RESETHAND;
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &crash, nullptr);
+}
+
+void chooseUtf8Locale() {
+    std::setlocale(LC_ALL, "");
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// PC palette number to curses colour.
+short cursesColour(int pc) {
+    static const short map[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+    return map[pc & 7];
+}
+
+} // namespace
+
+TerminalConsole::TerminalConsole() {
+    chooseUtf8Locale();
+    haveSavedModes = tcgetattr(STDIN_FILENO, &savedModes) == 0;
+    initscr();
+    cbreak(); // ISIG stays on: Ctrl-C arrives as SIGINT
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    set_escdelay(escapeSequenceGapMs);
+    curs_set(0);
+    if (has_colors()) start_color();
+    restoreLength = 0;
+    appendCapability("sgr0");
+    appendCapability("clear");
+    appendCapability("cnorm");
+    appendCapability("rmkx");
+    appendCapability("rmcup");
+    terminalTaken = 1;
+    installSignalHandlers();
+    screenCleared();
+}
+
+TerminalConsole::~TerminalConsole() { release(); }
+
+void TerminalConsole::release() {
+    if (released_) return;
+    released_ = true;
+    terminalTaken = 0;
+    erase();
+    refresh();
+    curs_set(1);
+    endwin();
+    if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+}
+
+bool TerminalConsole::bigEnough() const { return LINES >= screenRows && COLS >= screenColumns; }
+
+short TerminalConsole::pairFor(int fg, int bg) {
+    if (!has_colors()) return 0;
+    short& pair = pairs_[fg & 15][bg & 15];
+    if (pair == 0 && nextPair_ < COLOR_PAIRS) {
+        pair = nextPair_++;
+        init_pair(pair, cursesColour(fg), cursesColour(bg));
+    }
+    return pair;
+}
+
+void TerminalConsole::cellChanged(int row, int column) {
+    if (released_ || !bigEnough()) return;
+    const Cell& c = cell(row, column);
+    wchar_t text[2] = {static_cast<wchar_t>(cp437Glyph(c.ch)), 0};
+    attr_t attrs = A_NORMAL;
+    short pair = pairFor(c.fg, c.bg);
+    if (!has_colors() && c.bg == colourWhite) attrs = A_REVERSE;
+    cchar_t cc;
+    setcchar(&cc, text, attrs, pair, nullptr);
+    mvadd_wch(row - 1, column - 1, &cc);
+}
+
+void TerminalConsole::screenCleared() {
+    if (released_) return;
+    repaintAll();
+}
+
+void TerminalConsole::screenScrolled() {
+    if (released_) return;
+    repaintAll();
+}
+
+void TerminalConsole::repaintAll() {
+    if (!bigEnough()) return;
+    bkgdset(' ' | COLOR_PAIR(pairFor(colourWhite, colourBlack)));
+    erase();
+    for (int r = 1; r <= screenRows; ++r)
+        for (int c = 1; c <= screenColumns; ++c) cellChanged(r, c);
+}
+
+void TerminalConsole::showTooSmall() {
+    erase();
+    std::string message = "ZOK EDITOR NEEDS A TERMINAL OF AT LEAST 80 BY 25 CELLS. THIS ONE IS " +
+                          std::to_string(COLS) + " BY " + std::to_string(LINES) +
+                          ". PLEASE MAKE IT LARGER.";
+    mvaddnstr(0, 0, message.c_str(), static_cast<int>(message.size()));
+    refresh();
+    tooSmallShown_ = true;
+}
+
+void TerminalConsole::present() {
+    if (released_) return;
+    if (!bigEnough()) {
+        showTooSmall();
+        return;
+    }
+    if (tooSmallShown_) {
+        tooSmallShown_ = false;
+        clearok(stdscr, TRUE);
+        repaintAll();
+    }
+    refresh();
+}
+
+Key TerminalConsole::waitKey() {
+    for (;;) {
+        present();
+        wtimeout(stdscr, -1);
+        errno = 0;
+        int ch = wgetch(stdscr);
+        if (ch == ERR) {
+            if (errno == EINTR) continue; // interrupted by a signal
+            throw InputEnded{};           // end of input: waiting again would spin
+        }
+        if (ch == KEY_RESIZE) {
+            if (bigEnough()) tooSmallShown_ = true; // forces a full repaint from the shadow
+            continue;
+        }
+        if (ch == KEY_MOUSE) continue;
+        if (!bigEnough()) continue; // nothing is typed blind into a screen the user cannot see
+        InputSource next = [](int ms) {
+            wtimeout(stdscr, ms);
+            int c = wgetch(stdscr);
+            wtimeout(stdscr, -1);
+            return c == ERR ? -1 : c;
+        };
+        return decodeKey(ch, next);
+    }
+}
+
+void TerminalConsole::beep() {
+    if (!released_) ::beep();
+}
+
+} // namespace zok

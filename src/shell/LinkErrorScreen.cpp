@@ -1,0 +1,100 @@
+#include <string>
+#include <vector>
+
+#include "core/Format.h"
+#include "image/ImageMemory.h"
+#include "link/Transfers.h"
+#include "shell/MainPage.h"
+
+namespace zok {
+
+namespace {
+
+const std::string failureCause = "  CONNECTIONS, EEPROM, ETC MAY HAVE CAUSED FAILURE";
+
+void line(Console& console, const std::string& text) {
+    console.write(text);
+    console.lineEnd();
+}
+
+// A fault the program caught: the activity it happened in, then its number and location.
+void faultLines(const State& state, Console& console) {
+    console.write("  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING ");
+    switch (state.errorNumber) {
+    case 0: line(console, "EDITING"); break;
+    case 1: line(console, "WRITING"); break;
+    case 2: line(console, "READING"); break;
+    default: break; // loading: the next text runs on from here
+    }
+    line(console, "  REFERENCE ERROR NUMBER AND ERROR LINE IN PROGRAM LISTING FOR ASSISTANCE");
+    line(console, "IBM ERROR NUMBER:  " + numberText(state.faultNumber));
+    line(console, "ERROR IN LINE  :  " + numberText(state.faultLocation));
+}
+
+void undefinedParameterLines(const State& state, Console& console) {
+    const int p = state.lastParameterByte;
+    line(console, "  UNDEFINED PARAMETER BYTE ERROR");
+    if (p & 8) line(console, "  BAND BITS = 1 " + std::to_string((p >> 2) & 1) + " WHAT THE...");
+    if (p & 2) line(console, "  CHANNELS BITS = 1 " + std::to_string(p & 1) + " HUH?");
+    line(console, failureCause);
+}
+
+void messageLines(const State& state, Console& console) {
+    switch (state.errorNumber) {
+    case 0:
+    case 1:
+    case 2:
+    case 3: faultLines(state, console); break;
+    case 4:
+        line(console, "  INTERFACE TIMEOUT ERROR");
+        line(console, "  UP/DOWN LOAD NEVER ENGAGED");
+        line(console, failureCause);
+        break;
+    case 5: undefinedParameterLines(state, console); break;
+    case 6:
+        line(console, "  MISMATCHED BAND TYPES");
+        line(console, state.bandFlag == 1 ? "  EDITED VHF TO UHF RADIO" : "  EDITED UHF TO VHF RADIO");
+        break;
+    case 7:
+        line(console, "  READ OR WRITE ERROR DURING CLONING");
+        line(console, "  FAILURE DURING READ OR WRITE OF EEPROM WORD " +
+                          hexWordText(state.failedWordAddress).substr(2));
+        line(console, failureCause);
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+// The port and every file were closed on the way here: they belong to the
+// activity that failed and went when it was left.
+void showLinkErrorScreen(State& state, Platform& platform) {
+    Console& console = platform.console;
+    console.normalColours();
+    console.clearScreen();
+    console.writeBlanks(33);
+    console.reverseColours();
+    console.write("ERROR");
+    console.normalColours();
+    console.lineEnd();
+    console.beep();
+    console.beep();
+    console.lineEnd();
+    line(console, "ERROR NUMBER   :  " + numberText(state.errorNumber));
+    messageLines(state, console);
+    for (int i = 0; i < 3; ++i)
+        console.lineEnd();
+    console.reverseColours();
+    console.write("   EDIT   ");
+    console.normalColours();
+    line(console, "  RETURN TO ZOK EDITOR");
+    drawKeyBar(state, console, 5, 1);
+    for (;;) {
+        Key key = console.waitKey();
+        if (key.extended && key.code == scan::f1) break;
+    }
+    state.faultNumber = 0;
+}
+
+} // namespace zok

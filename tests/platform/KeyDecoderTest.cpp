@@ -1,0 +1,89 @@
+// The terminal's keys become the program's key codes, whatever the terminal.
+#include <gtest/gtest.h>
+
+#include <curses.h>
+
+#include <deque>
+
+#include "platform/posix/KeyDecoder.h"
+
+namespace zok {
+namespace {
+
+// Decodes the first code with the rest waiting behind it; reports what is left.
+Key decode(std::deque<int> input, std::size_t* left = nullptr) {
+    int first = input.front();
+    input.pop_front();
+    InputSource next = [&](int) {
+        if (input.empty()) return -1;
+        int c = input.front();
+        input.pop_front();
+        return c;
+    };
+    Key key = decodeKey(first, next);
+    if (left) *left = input.size();
+    return key;
+}
+
+struct Case {
+    const char* name;
+    std::deque<int> input;
+    Key expected;
+};
+
+class Decoding : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Decoding, GivesTheProgramsCode) {
+    std::size_t left = 99;
+    EXPECT_EQ(decode(GetParam().input, &left), GetParam().expected) << GetParam().name;
+    EXPECT_EQ(left, 0u) << "the whole sequence is taken: " << GetParam().name;
+}
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    for (int n = 1; n <= 10; ++n) all.push_back({"function key", {KEY_F(n)}, Key{true, 58 + n}});
+    std::vector<Case> rest = {
+        {"up", {KEY_UP}, Key{true, 72}},
+        {"left", {KEY_LEFT}, Key{true, 75}},
+        {"right", {KEY_RIGHT}, Key{true, 77}},
+        {"down", {KEY_DOWN}, Key{true, 80}},
+        {"CR", {13}, Key{false, 13}},
+        {"LF", {10}, Key{false, 13}},
+        {"keypad enter", {KEY_ENTER}, Key{false, 13}},
+        {"keypad enter the database does not list", {27, 'O', 'M'}, Key{false, 13}},
+        {"backspace key", {KEY_BACKSPACE}, Key{false, 8}},
+        {"DEL", {127}, Key{false, 8}},
+        {"ctrl-h", {8}, Key{false, 8}},
+        {"space", {' '}, Key{false, 32}},
+        {"letter", {'c'}, Key{false, 'c'}},
+        {"high byte", {0xE9}, Key{false, 0xE9}},
+        {"lone ESC", {27}, Key{false, 27}},
+        {"unknown CSI", {27, '[', '1', ';', '5', 'A'}, Key{true, scan::unknown}},
+        {"unknown SS3", {27, 'O', 'x'}, Key{true, scan::unknown}},
+        {"alt letter", {27, 'x'}, Key{true, scan::unknown}},
+        {"alt function key", {27, KEY_F(1)}, Key{true, scan::unknown}},
+    };
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Decoding, ::testing::ValuesIn(cases()));
+
+TEST(Decoding, OtherSpecialKeysAreExtendedButNeverFunctionKeysOrArrows) {
+    for (int code : {KEY_HOME, KEY_END, KEY_PPAGE, KEY_NPAGE, KEY_IC, KEY_DC, KEY_F(11), KEY_F(12), KEY_F(13),
+                     KEY_F(25), KEY_BTAB, KEY_SLEFT}) {
+        Key key = decode({code});
+        EXPECT_TRUE(key.extended) << code;
+        EXPECT_FALSE(key.code >= 59 && key.code <= 68) << code;
+        EXPECT_FALSE(key.code == 72 || key.code == 75 || key.code == 77 || key.code == 80) << code;
+    }
+}
+
+TEST(Decoding, AnEscapeSequenceLeavesTheNextKeyAlone) {
+    std::size_t left = 0;
+    EXPECT_EQ(decode({27, '[', '2', '0', '~', 'a'}, &left), (Key{true, scan::unknown}));
+    EXPECT_EQ(left, 1u);
+}
+
+} // namespace
+} // namespace zok
