@@ -6,7 +6,8 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build, the tests and the benchmarks need.
-PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
+PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
+            libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev
 # The fuzz targets need clang (its libFuzzer runtime comes with it).
 FUZZ_PACKAGES := clang
 
