@@ -71,6 +71,22 @@ TEST(Connection, TheInterfaceTimeoutScreen) {
     EXPECT_TRUE(rig.reverseAt(25, 2));
 }
 
+TEST(Connection, AFloodingInterfaceEndsOnTheInterfaceTimeoutScreen) {
+    sim::Misbehaviour flood;
+    flood.floodAfterWakeUp = true;
+    for (int key : {1, 2}) {
+        SCOPED_TRACE(key == 1 ? "write" : "read");
+        ModelRadioRig rig(1, {}, flood);
+        rig.console.pressF(key).pressF(1);
+        if (key == 1) rig.console.type("N").enter().type("N").enter();
+        rig.run();
+        EXPECT_EQ(rig.state.errorNumber, 4);
+        EXPECT_EQ(rig.console.rowText(4).substr(0, 25), "  INTERFACE TIMEOUT ERROR");
+        EXPECT_EQ(rig.wire.toRadio, wire::wakeUpSequence());
+        EXPECT_FALSE(rig.wire.isOpen());
+    }
+}
+
 TEST(Connection, OnlyTheByteAfterTheHandshakeIsTheParameterByte) {
     sim::Misbehaviour stream;
     stream.wakeUpStream = 255;

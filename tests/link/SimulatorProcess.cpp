@@ -127,7 +127,9 @@ void SimulatorClock::catchUp() {
     while (std::chrono::steady_clock::now() < guard) {
         long rx, tx;
         countLog(sim_, rx, tx);
-        if (rx - rxBase_ == port_->sent && tx - txBase_ == port_->read + port_->waiting()) return;
+        if (rx - rxBase_ == port_->sent) {
+            if (endless_ ? port_->waiting() > 0 : tx - txBase_ == port_->read + port_->waiting()) return;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }

@@ -81,6 +81,9 @@ class SimulatorClock : public Clock {
     void disconnect();
     // Waits until the simulator has taken every byte of the connections so far.
     void settle();
+    // The simulator floods: what it sends never settles, so time moves on once
+    // it has taken every byte sent and something waits at the port.
+    void answersNeverEnd() { endless_ = true; }
 
   private:
     void catchUp();
@@ -90,6 +93,7 @@ class SimulatorClock : public Clock {
     long txBase_ = 0;
     const SimulatorProcess& sim_;
     double now_ = 1000.0;
+    bool endless_ = false;
 };
 
 // The editor on a scripted console, with COM1: the simulator's device.
