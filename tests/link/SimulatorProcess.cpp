@@ -128,7 +128,9 @@ void SimulatorClock::catchUp() {
         long rx, tx;
         countLog(sim_, rx, tx);
         if (rx - rxBase_ == port_->sent) {
-            if (endless_ ? port_->waiting() > 0 : tx - txBase_ == port_->read + port_->waiting()) return;
+            if (floodBacklog_ > 0 ? tx - txBase_ - port_->read >= floodBacklog_
+                                  : tx - txBase_ == port_->read + port_->waiting())
+                return;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }

@@ -127,7 +127,7 @@ TEST(SimulatorLink, AFailedTransferClosesThePortWithoutTheEndByte) {
 
 TEST(SimulatorLink, AFloodingInterfaceIsAnInterfaceTimeout) {
     SimulatorRig rig({"--flood-after-wakeup"});
-    rig.clock.answersNeverEnd();
+    rig.clock.answersNeverEnd(2 * radio::drainLimitBytes);
     rig.console.pressF(2).pressF(1);
     rig.run();
     EXPECT_EQ(rig.state.errorNumber, 4);
