@@ -91,7 +91,8 @@ Next editOptionWords(State& state, Console& console) {
 }
 
 Next initializeEditor(State& state, Console& console) {
-    initializeImage(state, console);
+    console.clearScreen();
+    initializeImage(state);
     setPageDefaults(state);
     return Next::mainPage;
 }

@@ -26,7 +26,8 @@ void startUp(State& state, Platform& platform) {
     platform.console.clearScreen();
     state.bannerText = bannerTextValue;
     platform.console.clearScreen();
-    initializeImage(state, platform.console);
+    platform.console.clearScreen();
+    initializeImage(state);
     setPageDefaults(state);
 }
 
