@@ -11,7 +11,6 @@ constexpr int firstRow = 2;      // option word 1; option word n is on row n + 1
 constexpr int lastRow = 5;
 constexpr int firstColumn = 21;  // the most significant digit
 constexpr int digitCount = 4;
-constexpr int enterCode = 13;
 
 // Option word of row R is image word R + 2.
 int imageWordOfRow(int row) { return row + 2; }
@@ -53,7 +52,7 @@ int takeDigitOrEnter(Console& console) {
         Key key = console.waitKey();
         int code = key.extended ? 0 : key.code;
         if (code >= 'a' && code <= 'z') code -= 32;
-        if (isHexDigit(code) || code == enterCode) return code;
+        if (isHexDigit(code) || code == ascii::enter) return code;
         console.beep();
     }
 }
@@ -77,11 +76,11 @@ Next editOptionWords(State& state, Console& console) {
     while (row <= lastRow) {
         highlight(console, row, column);
         int code = takeDigitOrEnter(console);
-        if (code != enterCode) {
+        if (code != ascii::enter) {
             writeCellAt(console, row, column, static_cast<char>(code), false);
             ++column;
         }
-        if (code == enterCode || column == firstColumn + digitCount) {
+        if (code == ascii::enter || column == firstColumn + digitCount) {
             commitRow(state, console, row);
             ++row;
             column = firstColumn;

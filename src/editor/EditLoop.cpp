@@ -74,10 +74,8 @@ int editLoop(State& s, Console& console, bool atFieldStart) {
         writeCell(console, s.cursorRow, s.cursorColumn, s.cursorCharacter, true);
 
         Key key = console.waitKey();
-        if (key.extended) {
-            int number = key.code - 58;
-            if ((number >= 1 && number <= 8) || number == 10) return number;
-        }
+        const int number = functionKeyNumber(key);
+        if ((number >= 1 && number <= 8) || number == 10) return number;
 
         writeCell(console, s.cursorRow, s.cursorColumn, s.cursorCharacter, false);
 

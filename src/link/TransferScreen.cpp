@@ -32,8 +32,7 @@ int waitForChoice(Console& console, bool writing) {
     const int last = writing ? 3 : 2;
     for (;;) {
         Key key = console.waitKey();
-        if (!key.extended) continue;
-        int number = key.code - 58;
+        const int number = functionKeyNumber(key);
         if (number >= 1 && number <= last) return number;
     }
 }
