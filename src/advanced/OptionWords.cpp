@@ -1,7 +1,8 @@
 #include "advanced/OptionWords.h"
 
 #include "image/ImageMemory.h"
-#include "shell/MainPage.h"
+#include "screen/PageDefaults.h"
+#include "screen/Screen.h"
 
 namespace zok {
 
@@ -27,14 +28,9 @@ void drawOptionWords(const State& state, Console& console) {
     }
 }
 
+// A cell written, the cursor left on it.
 void writeCellAt(Console& console, int row, int column, char ch, bool reverse) {
-    console.locate(row, column);
-    if (reverse)
-        console.reverseColours();
-    else
-        console.normalColours();
-    console.write(std::string(1, ch));
-    console.normalColours();
+    writeCell(console, row, column, static_cast<unsigned char>(ch), reverse);
     console.locate(row, column);
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/FieldHandlers.h"
 #include "editor/CommitField.h"
+#include "screen/Screen.h"
 
 namespace zok {
 
@@ -41,16 +42,6 @@ void moveCursor(State& s, int scanCode) {
 }
 
 namespace {
-
-void writeCell(Console& console, int row, int column, unsigned char ch, bool reverse) {
-    console.locate(row, column);
-    if (reverse)
-        console.reverseColours();
-    else
-        console.normalColours();
-    console.write(std::string(1, static_cast<char>(ch)));
-    console.normalColours();
-}
 
 Then dispatchCharacter(State& s, Console& console, int keyCode) {
     switch (s.cursorField) {
