@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "platform/posix/Cp437.h"
+#include "core/CodePage437.h"
 #include "platform/posix/KeyDecoder.h"
 
 namespace zok {
