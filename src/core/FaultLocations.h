@@ -52,5 +52,7 @@ constexpr int printerCommandStart = 611; // no pipe or no process for the printe
 constexpr int printerCommandWrite = 612; // the printer command no longer takes the printout
 constexpr int printerCommandStatus = 613; // the printer command ended with a failure
 constexpr int printerCommandTimeout = 614; // the printer command neither took the printout nor ended
+constexpr int printerCommandUnread = 615;  // the printer command ended with part of the printout unread
+constexpr int printerCommandNonBlocking = 616; // the pipe to the printer command cannot be made non-blocking
 
 } // namespace zok::faultAt
