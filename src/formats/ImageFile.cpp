@@ -47,16 +47,6 @@ class FieldReader {
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-// The hidden flags behind rows 6, 7, 9, 14 and 15, found again in the texts
-// just loaded. "OFF" holds no "ON", so OFF gives 0 to both lockout flags.
-void deriveSettingFlags(State& state) {
-    state.bandFlag = contains(state.leftValue[5], "VHF") ? 1 : 0;
-    state.channelCountFlag = contains(state.leftValue[6], "2") ? 0 : 1;
-    state.batterySaverFlag = contains(state.leftValue[8], "OFF") ? 0 : 1;
-    state.priKeyLockoutFlag = contains(state.leftValue[13], "ON") ? 1 : 0;
-    state.entClrKeyLockoutFlag = contains(state.leftValue[14], "ON") ? 1 : 0;
-}
-
 // Closes the descriptor on every way out.
 struct OpenFile {
     int fd;
@@ -64,6 +54,15 @@ struct OpenFile {
 };
 
 } // namespace
+
+// "OFF" holds no "ON", so OFF gives 0 to both lockout flags.
+void deriveSettingFlags(State& state) {
+    state.bandFlag = contains(state.leftValue[5], "VHF") ? 1 : 0;
+    state.channelCountFlag = contains(state.leftValue[6], "2") ? 0 : 1;
+    state.batterySaverFlag = contains(state.leftValue[8], "OFF") ? 0 : 1;
+    state.priKeyLockoutFlag = contains(state.leftValue[13], "ON") ? 1 : 0;
+    state.entClrKeyLockoutFlag = contains(state.leftValue[14], "ON") ? 1 : 0;
+}
 
 std::vector<std::uint8_t> imageFileBytes(const State& state) {
     std::vector<std::uint8_t> out;
