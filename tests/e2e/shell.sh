@@ -74,14 +74,14 @@ wait_for "after-input-end-42"
 # first: out of the alternate screen, the cursor shown, the keypad normal.
 modes() { t display -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag}'; }
 for sig in USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ SYS TRAP TERM HUP INT QUIT; do
-    keys "clear; bash -c 'ulimit -c 0; echo \$\$ > editor.pid; exec $E2E_BUILD/zok-editor'; echo $sig-ended-\$?" Enter
+    keys "clear; bash -c 'ulimit -c 0; echo \$\$ > editor.pid; exec $E2E_BUILD/zok-editor'; echo $sig-ended-\$((6*7))-\$?" Enter
     wait_for "ENT/CLR KEY LOCKOUT"
     settle
     check "editor modes before SIG$sig" "1 0 1 1" "$(modes)"
     kill -"$sig" "$(cat "$E2E_TMP/editor.pid")"
-    wait_for "$sig-ended-"
+    wait_for "$sig-ended-42-"
     check "terminal given back after SIG$sig" "0 1 0 0" "$(modes)"
-    case $sig in INT | QUIT) check_contains "SIG$sig ends as F8 does" "$sig-ended-0" "$(screen_text)" ;; esac
+    case $sig in INT | QUIT) check_contains "SIG$sig ends as F8 does" "$sig-ended-42-0" "$(screen_text)" ;; esac
 done
 keys "stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo|ixon)' | tr '\\n' ' '" Enter
 wait_for "icanon" || true
