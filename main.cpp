@@ -7,6 +7,7 @@
 #include "platform/posix/SystemPrinter.h"
 #include "platform/posix/TerminalConsole.h"
 #include "platform/posix/PosixSerial.h"
+#include "platform/posix/TraceFile.h"
 #include "shell/Options.h"
 #include "shell/Program.h"
 
@@ -29,16 +30,25 @@ int main(int argc, char** argv) {
     zok::Drives drives{options.drives};
     zok::SystemPrinter printer(options.printer);
     zok::DefaultRandom random;
+    zok::MonotonicClock clock;
+    zok::PosixSerialPorts serial(options.com1, options.com2, clock, options.ignoreDsr);
+    std::unique_ptr<zok::TraceFile> trace;
     try {
+        // The trace file is opened before the terminal is taken, so that a
+        // wrong one is told on a plain terminal.
+        zok::SerialPorts& ports = zok::applyTrace(options.trace, serial, clock, trace);
+        if (trace) trace->trace().remark("COM1: is " + options.com1 + ", COM2: is " + options.com2);
         zok::TerminalConsole console;
-        zok::MonotonicClock clock([&console] { console.present(); });
-        zok::PosixSerialPorts serial(options.com1, options.com2, clock);
+        clock.setBeforeWait([&console] { console.present(); });
         zok::Speaker speaker(clock);
         speaker.keepHistory(false);
-        zok::Platform platform{console, clock, speaker, random, serial, drives, printer};
+        zok::Platform platform{console, clock, speaker, random, ports, drives, printer};
         zok::State state;
         zok::startUp(state, platform);
         zok::runEditor(state, platform);
+    } catch (const zok::TraceFileError& e) {
+        std::cerr << "zok-editor: " << e.what() << "\n";
+        return 1;
     } catch (const zok::InputEnded&) {
         std::cerr << "zok-editor: the terminal's input has ended\n";
         return 1;
@@ -47,5 +57,7 @@ int main(int argc, char** argv) {
         std::cerr << "zok-editor: unexpected failure: " << e.what() << "\n";
         return 1;
     }
+    if (trace && !trace->trace().complete())
+        std::cerr << "zok-editor: the trace file " << trace->path() << " could not be written in full\n";
     return 0;
 }

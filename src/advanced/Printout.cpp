@@ -1,14 +1,8 @@
 #include "advanced/Printout.h"
 
-#include "core/Format.h"
-#include "shell/MainPage.h"
+#include "formats/PageText.h"
 
 namespace zok {
-
-namespace {
-// The printout names the program, not its version, beside channel 1.
-const std::string rowOneLabel = "         ZOK EDITOR";
-} // namespace
 
 void PrinterLines::write(std::string_view text) {
     for (char ch : text) {
@@ -28,14 +22,13 @@ void PrinterLines::lineEnd() {
 void printImage(const State& state, Printer& printer) {
     std::unique_ptr<PrintJob> job = printer.start();
     PrinterLines lines(*job);
-    for (int i = 0; i < 3; ++i) lines.lineEnd();
-    // 80 columns: the printer ends the title line itself, and the line end
-    // after it gives the empty line under the title.
-    lines.write(fitText(state.bannerText, 30) + " " + channelHeader);
-    lines.lineEnd();
-    for (int r = 1; r <= channelCount; ++r)
-        lines.write(pageRowText(state, r, r == 1 ? rowOneLabel : state.leftLabel[r]));
-    for (int i = 0; i < 4; ++i) lines.lineEnd();
+    // A line of 80 columns is ended by the printer itself; every shorter one
+    // (the empty lines) by a line end of its own. So the line end written
+    // after the title line gives the empty line under it.
+    for (const std::string& line : pageText(state)) {
+        lines.write(line);
+        if (line.size() % printerColumns != 0 || line.empty()) lines.lineEnd();
+    }
     job->finish();
 }
 

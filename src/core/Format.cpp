@@ -24,6 +24,11 @@ std::string fitText(std::string_view text, std::size_t width) {
     return out;
 }
 
+std::string padLeft(std::string_view text, std::size_t width) {
+    std::string out(text.size() >= width ? 0 : width - text.size(), ' ');
+    return out.append(text);
+}
+
 std::string numberField(double value, int width, int decimals) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);

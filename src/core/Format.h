@@ -13,6 +13,9 @@ std::string shortNumber(double value);
 // String template of width n (a backslash, n-2 blanks, a backslash): the
 // text left-aligned, cut or padded with blanks to n characters.
 std::string fitText(std::string_view text, std::size_t width);
+// The text right-aligned in `width` characters: blanks in front of a shorter
+// one, a longer one as it is.
+std::string padLeft(std::string_view text, std::size_t width);
 // A run of "#" of the given width with `decimals` digits after the point,
 // right-aligned and padded with blanks on the left ("###.#" is width 5, 1 decimal).
 std::string numberField(double value, int width, int decimals = 0);

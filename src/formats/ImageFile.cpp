@@ -48,8 +48,9 @@ class FieldReader {
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-// The hidden flags behind rows 6, 7, 9, 14 and 15, found again in the texts
-// just loaded. "OFF" holds no "ON", so OFF gives 0 to both lockout flags.
+} // namespace
+
+// "OFF" holds no "ON", so OFF gives 0 to both lockout flags.
 void deriveSettingFlags(State& state) {
     state.bandFlag = contains(state.leftValue[5], "VHF") ? 1 : 0;
     state.channelCountFlag = contains(state.leftValue[6], "2") ? 0 : 1;
@@ -57,8 +58,6 @@ void deriveSettingFlags(State& state) {
     state.priKeyLockoutFlag = contains(state.leftValue[13], "ON") ? 1 : 0;
     state.entClrKeyLockoutFlag = contains(state.leftValue[14], "ON") ? 1 : 0;
 }
-
-} // namespace
 
 std::vector<std::uint8_t> imageFileBytes(const State& state) {
     std::vector<std::uint8_t> out;

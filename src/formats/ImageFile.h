@@ -24,6 +24,10 @@ std::vector<std::uint8_t> imageFileBytes(const State& state);
 // option word has been read. Bytes after the 454th are not looked at.
 void loadImageFileBytes(State& state, std::span<const std::uint8_t> bytes);
 
+// The hidden flags behind rows 6, 7, 9, 14 and 15, found again in the
+// setting texts as a load finds them.
+void deriveSettingFlags(State& state);
+
 // Creates or replaces the file with the page's 454 bytes. The old file keeps
 // its contents until the new one is complete; every failure is raised as a
 // fault and leaves the old file as it was. The editor's state is not changed.

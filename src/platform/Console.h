@@ -62,6 +62,8 @@ class Console {
     const Cell& cell(int row, int column) const;
     int currentRow() const { return row_; }
     int currentColumn() const { return column_; }
+    int foregroundColour() const { return fg_; }
+    int backgroundColour() const { return bg_; }
     // The whole text of one row, 80 characters (for tests and diagnostics).
     std::string rowText(int row) const;
 

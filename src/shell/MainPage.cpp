@@ -41,22 +41,6 @@ void setPageDefaults(State& state) {
     state.keyLabel[5] = {"", " EDIT ", "", "", "", "", "", "", "", "", ""};
 }
 
-std::string pageRowText(const State& state, int ch, const std::string& label) {
-    std::string row = fitText(label, 19);
-    row += "  ";
-    row += fitText(state.leftValue[ch], 8);
-    row += "  |";
-    row += numberField(ch, 3);
-    row += " |  ";
-    row += state.scanFlag[ch] != 0 ? "Y" : "N";
-    row += " | " + fitText(state.freqText[ch][receiveSide], 8);
-    row += " | " + fitText(state.codeText[ch][receiveSide], 5);
-    row += " | " + fitText(state.freqText[ch][transmitSide], 8);
-    row += " | " + fitText(state.codeText[ch][transmitSide], 5);
-    row += " |";
-    return row;
-}
-
 void drawMainPage(State& state, Console& console) {
     console.normalColours();
     console.locate(1, 1);

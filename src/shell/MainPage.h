@@ -3,10 +3,9 @@
 // of the whole page and the one format of every function-key bar.
 #include "platform/Platform.h"
 #include "core/State.h"
+#include "formats/PageText.h"
 
 namespace zok {
-
-inline const std::string channelHeader = "|CHAN|SCAN| RX FREQ  | RX QL | TX FREQ  | TX QL |";
 
 // The F10 label always names the port that F10 would switch to.
 std::string otherPortLabel(const std::string& portName);
@@ -14,10 +13,6 @@ std::string otherPortLabel(const std::string& portName);
 // Title and port labels, the radio-wide labels with their default values and
 // flags, and the five function-key label sets.
 void setPageDefaults(State& state);
-
-// One channel row of the page (and of the printout), 80 characters: the
-// left-side label and value of row ch + 1 and the channel table of channel ch.
-std::string pageRowText(const State& state, int ch, const std::string& label);
 
 // Draws the whole main page from the page field texts.
 void drawMainPage(State& state, Console& console);

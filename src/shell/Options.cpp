@@ -30,7 +30,10 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
-        } else if (arg == "--com1" || arg == "--com2" || arg == "--printer" || arg == "--drive") {
+        } else if (arg == "--ignore-dsr" && !hasValue) {
+            options.ignoreDsr = true;
+        } else if (arg == "--com1" || arg == "--com2" || arg == "--printer" || arg == "--drive" ||
+                   arg == "--trace") {
             if (!takeValue() || value.empty()) return "option " + arg + " needs a value";
             if (arg == "--com1") {
                 options.com1 = value;
@@ -38,6 +41,8 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
                 options.com2 = value;
             } else if (arg == "--printer") {
                 options.printer = value;
+            } else if (arg == "--trace") {
+                options.trace = value;
             } else {
                 if (value.size() < 3 || value[1] != '=') return "--drive wants L=DIR, got '" + value + "'";
                 char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
@@ -60,13 +65,17 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
 
 std::string usageText(const std::string& programName) {
     return "usage: " + programName +
-           " [--com1 DEVICE] [--com2 DEVICE] [--drive L=DIR]... [--printer DEST] [--help] [--version]\n"
+           " [--com1 DEVICE] [--com2 DEVICE] [--drive L=DIR]... [--printer DEST] [--trace FILE]\n"
+           "       [--ignore-dsr] [--help] [--version]\n"
            "  --com1 DEVICE   serial device behind COM1: (default /dev/ttyS0)\n"
            "  --com2 DEVICE   serial device behind COM2: (default /dev/ttyS1)\n"
            "  --drive L=DIR   drive letter L (A to E) is directory DIR; may be repeated\n"
            "                  (default: A is the current directory, B to E are not mapped)\n"
            "  --printer DEST  a file to append the printout to, or |command to pipe it into\n"
            "                  (default |lp)\n"
+           "  --trace FILE    append every byte on the serial cable, both ways, with a time\n"
+           "                  stamp, to FILE\n"
+           "  --ignore-dsr    do not wait for DSR (for cables that do not wire it)\n"
            "  --help          this text\n"
            "  --version       the program's version\n";
 }

@@ -13,6 +13,8 @@ struct Options {
     std::string com2 = "/dev/ttyS1"; // the device behind "COM2:"
     std::map<char, std::filesystem::path> drives; // A is the current directory unless given
     std::string printer = "|lp";     // a file to append to, or "|command" to pipe into
+    std::string trace;               // a file every byte on the wire is appended to (none when empty)
+    bool ignoreDsr = false;          // for cables that do not wire DSR: never wait for it
     bool help = false;
     bool version = false;
 };

@@ -171,6 +171,39 @@ TEST(SimulatorLink, AWriteWithoutLocationsFourToSevenKeepsThemInTheEepromFile) {
         EXPECT_EQ(saved[a], (a >= 4 && a <= 7) ? 0x0BAD : rig.state.imageMemory[a]) << "word " << a;
 }
 
+// A radio that echoes a word rightly but keeps another: the write itself
+// cannot tell, only the radio's memory (and so a read-back) shows it.
+TEST(SimulatorLink, AWordChangedAfterItsEchoPassesTheWriteButNotTheMemory) {
+    auto eeprom = std::vector<std::uint16_t>(64, 0x0BAD);
+    SimulatorRig rig({"--parameter", "1", "--change-after-echo-at-word", "9"}, eeprom);
+    rig.startUpImage = [](State& state) {
+        auto words = plausibleRadio();
+        std::copy(words.begin(), words.end(), state.imageMemory.begin());
+        decodePageTexts(state, 0, 1);
+    };
+    rig.console.pressF(1).pressF(1);
+    typeWriteAnswers(rig.console, "N", "Y", "Y");
+    rig.run();
+
+    const auto& image = rig.state.imageMemory;
+    EXPECT_EQ(rig.state.errorNumber, 1) << "no link failure";
+    EXPECT_EQ(rig.sim.received().back(), wire::endOfConnectionByte) << "the write completed";
+    std::vector<std::uint8_t> echoes;
+    for (int a = 0; a < 64; ++a) {
+        echoes.push_back(wire::highByte(image[a]));
+        echoes.push_back(wire::lowByte(image[a]));
+    }
+    EXPECT_EQ(rig.sim.sent(), join({{0x06, 0x01}, echoes})) << "every echo right, word 9 included";
+    auto saved = rig.sim.eeprom();
+    ASSERT_EQ(saved.size(), 64u);
+    for (int a = 0; a < 64; ++a) {
+        if (a == 9)
+            EXPECT_NE(saved[a], image[a]) << "word 9 is not what was written";
+        else
+            EXPECT_EQ(saved[a], image[a]) << "word " << a;
+    }
+}
+
 TEST(SimulatorLink, TheLinkItPlacesLeadsToTheDeviceAndGoesWithIt) {
     auto link = std::filesystem::temp_directory_path() / ("zok-sim-link-" + std::to_string(getpid()));
     {

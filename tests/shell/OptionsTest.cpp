@@ -33,6 +33,20 @@ TEST(Options, EveryOptionInBothSpellings) {
     EXPECT_TRUE(std::get<Options>(parse({"--version"})).version);
 }
 
+TEST(Options, TheTraceAndDsrOptionsOfTheCable) {
+    auto plain = std::get<Options>(parse({}));
+    EXPECT_EQ(plain.trace, "");
+    EXPECT_FALSE(plain.ignoreDsr);
+    for (auto args : std::vector<std::vector<const char*>>{{"--trace", "/tmp/cable.trace", "--ignore-dsr"},
+                                                           {"--ignore-dsr", "--trace=/tmp/cable.trace"}}) {
+        auto o = std::get<Options>(parse(args));
+        EXPECT_EQ(o.trace, "/tmp/cable.trace");
+        EXPECT_TRUE(o.ignoreDsr);
+    }
+    for (auto args : std::vector<std::vector<const char*>>{{"--trace"}, {"--trace="}, {"--ignore-dsr=yes"}})
+        EXPECT_TRUE(std::holds_alternative<std::string>(parse(args))) << args[0];
+}
+
 TEST(Options, WrongOptionsAreRefused) {
     for (auto args : std::vector<std::vector<const char*>>{
              {"--bogus"}, {"--com1"}, {"--drive", "F=/tmp"}, {"--drive", "A"}, {"--drive", "A="}, {"x"}}) {

@@ -64,8 +64,11 @@ std::vector<std::uint8_t> RadioModel::request(std::uint8_t byte) {
 }
 
 std::vector<std::uint8_t> RadioModel::finishWrite(std::uint8_t low) {
+    // A cell that does not keep what it took: the echo is right, the stored low byte is not.
+    const std::uint8_t storedLow =
+        writeAddress_ == misbehaviour_.changeAfterEchoAtWord ? static_cast<std::uint8_t>(low ^ 1) : low;
     eeprom_[static_cast<std::size_t>(wrap(writeAddress_))] =
-        static_cast<std::uint16_t>(writeHigh_ * 256 + low);
+        static_cast<std::uint16_t>(writeHigh_ * 256 + storedLow);
     ++wordsWritten_;
     phase_ = Phase::engaged;
     std::uint8_t echoLow =

@@ -15,6 +15,7 @@ struct Misbehaviour {
     int wakeUpStream = 0;                 // answers the wake-up with this many bytes (0: one byte)
     int stopAtWord = -1;                  // from a request for this address on, answers nothing
     int wrongEchoAtWord = -1;             // echoes a write of this address with its low byte altered
+    int changeAfterEchoAtWord = -1;       // echoes a write of this address rightly, stores it altered
     int extraByteAfterWord = -1;          // sends one byte more after the answer for this address
 };
 

@@ -47,6 +47,8 @@ const char* usage = "usage: zok-radio-sim [options]\n"
                     "  --wakeup-stream N         answer the wake-up with N bytes\n"
                     "  --stop-at-word N          answer nothing from the request for address N on\n"
                     "  --wrong-echo-at-word N    echo the write of address N wrongly\n"
+                    "  --change-after-echo-at-word N  echo the write of address N rightly but\n"
+                    "                            store a different word\n"
                     "  --extra-byte-after-word N send one byte more after the answer for address N\n"
                     "The first line on standard output is the device path.\n";
 
@@ -111,6 +113,8 @@ Settings parseSettings(int argc, char** argv) {
             s.misbehaviour.stopAtWord = numberArgument(arg, value);
         else if (arg == "--wrong-echo-at-word")
             s.misbehaviour.wrongEchoAtWord = numberArgument(arg, value);
+        else if (arg == "--change-after-echo-at-word")
+            s.misbehaviour.changeAfterEchoAtWord = numberArgument(arg, value);
         else if (arg == "--extra-byte-after-word")
             s.misbehaviour.extraByteAfterWord = numberArgument(arg, value);
         else

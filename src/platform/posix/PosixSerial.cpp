@@ -28,7 +28,7 @@ constexpr double pollStep = 0.002;
 
 class PosixSerialPort : public SerialPort {
   public:
-    PosixSerialPort(int fd, Clock& clock) : fd_(fd), clock_(clock) {}
+    PosixSerialPort(int fd, Clock& clock, bool ignoreDsr) : fd_(fd), clock_(clock), ignoreDsr_(ignoreDsr) {}
     ~PosixSerialPort() override { closePort(); }
     PosixSerialPort(const PosixSerialPort&) = delete;
     PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -50,6 +50,7 @@ class PosixSerialPort : public SerialPort {
 
     int fd_;
     Clock& clock_;
+    bool ignoreDsr_;
     bool exclusive_ = false;
     bool modemLines_ = false;
     ReceivedBytes input_;
@@ -106,7 +107,7 @@ bool PosixSerialPort::dsrOn() {
 }
 
 void PosixSerialPort::waitForDsr(double seconds, int location) {
-    if (!modemLines_) return;
+    if (!modemLines_ || ignoreDsr_) return;
     double deadline = clock_.now() + seconds;
     while (!dsrOn()) {
         if (clock_.now() >= deadline) throw dsrTimeoutFault(location);
@@ -235,18 +236,18 @@ void PosixSerialPort::closePort() {
 
 } // namespace
 
-std::unique_ptr<SerialPort> openPosixSerial(const std::string& device, Clock& clock) {
+std::unique_ptr<SerialPort> openPosixSerial(const std::string& device, Clock& clock, bool ignoreDsr) {
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throwSerialFault(errno, faultAt::serialOpen);
-    auto port = std::make_unique<PosixSerialPort>(fd, clock);
+    auto port = std::make_unique<PosixSerialPort>(fd, clock, ignoreDsr);
     port->takeExclusive();
     port->setUp();
     return port;
 }
 
 std::unique_ptr<SerialPort> PosixSerialPorts::open(const std::string& portName) {
-    if (portName == "COM1:") return openPosixSerial(com1_, clock_);
-    if (portName == "COM2:") return openPosixSerial(com2_, clock_);
+    if (portName == "COM1:") return openPosixSerial(com1_, clock_, ignoreDsr_);
+    if (portName == "COM2:") return openPosixSerial(com2_, clock_, ignoreDsr_);
     throw Fault(faultNumber::badFileName, faultAt::serialUnknownPort);
 }
 

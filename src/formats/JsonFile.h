@@ -1,0 +1,20 @@
+#pragma once
+// The radio json file: the page's texts, setting flags and option words.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/State.h"
+#include "formats/RadioFile.h"
+
+namespace zok {
+
+// The file's contents for the page.
+std::string jsonFileText(const State& state);
+// Reads a file's contents onto `page`; the problems found, without the file
+// name. `page` may be changed even when there are problems.
+std::vector<Problem> loadJsonFile(const std::string& contents, State& page);
+// Writes the page to `path` whole; file-system failures are raised as faults.
+void saveJsonFile(const State& state, const std::filesystem::path& path);
+
+} // namespace zok

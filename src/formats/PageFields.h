@@ -1,0 +1,73 @@
+#pragma once
+// The page's fields as the radio files name them, and the check of each
+// field's text by the editor's own rules. The text file, JSON and the check
+// of a page share these names, so a problem reads the same whatever the file.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/State.h"
+#include "formats/RadioFile.h"
+
+namespace zok {
+
+// One field of the page: a radio-wide setting (leftValue entry `at`), or the
+// scan flag, a frequency or a squelch code of channel `channel`.
+struct PageField {
+    enum Kind { setting, scan, frequency, code } kind = setting;
+    int at = 0;      // leftValue entry 5..14 for a setting
+    int channel = 0; // 1..14 for the channel fields
+    int side = 0;    // receiveSide or transmitSide for frequencies and codes
+    bool operator==(const PageField&) const = default;
+};
+
+// The ten settings in page order, with their names in the radio files.
+struct SettingName {
+    int at;
+    const char* key; // "radio_type"
+};
+extern const std::array<SettingName, 10> settingNames;
+
+// The names of a channel's fields in the radio files, in page order.
+inline constexpr const char* scanKey = "scan";
+inline constexpr const char* rxFreqKey = "rx_freq";
+inline constexpr const char* rxQlKey = "rx_ql";
+inline constexpr const char* txFreqKey = "tx_freq";
+inline constexpr const char* txQlKey = "tx_ql";
+
+// "radio_type"; "channel 3 rx_freq".
+std::string fieldName(const PageField& field);
+
+// The width the image file gives a field's text: 8 for settings and
+// frequencies, 5 for codes, 1 for the scan flag.
+std::size_t fieldWidth(const PageField& field);
+
+// A text as a radio file writes it: without its blanks where putting it back
+// into its field (canonicalText) gives the same text, else the whole field
+// as it stands, blanks and all.
+std::string writtenText(const PageField& field, std::string_view pageText);
+// A text from a radio file as its field holds it: one of exactly the field's
+// width is taken as it is; a shorter one has its blanks dropped and is put
+// back in the field's usual place (settings right-aligned in 7 characters and
+// a blank, frequencies and tones with the point in character 4, digital codes
+// left-aligned).
+std::string canonicalText(const PageField& field, std::string_view written);
+
+struct FieldProblem {
+    PageField field;
+    Problem problem;
+};
+
+// Every field of the page that the editor would not hold as it is.
+std::vector<FieldProblem> checkPageFields(const State& state);
+
+// What a setting (leftValue entry `at`), a frequency in the band of bandFlag
+// or a squelch code takes, in plain words.
+std::string allowedSetting(int at);
+std::string allowedFrequency(int bandFlag);
+std::string allowedCode();
+
+// The checks of checkPageFields, one field at a time.
+bool settingAcceptable(int at, std::string_view text);
+
+} // namespace zok

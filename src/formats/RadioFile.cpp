@@ -1,0 +1,175 @@
+#include "formats/RadioFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/Fault.h"
+#include "formats/CsvFile.h"
+#include "formats/ImageFile.h"
+#include "formats/JsonFile.h"
+#include "formats/PageFields.h"
+#include "formats/TextFile.h"
+
+namespace zok {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// No radio file comes near this; a larger one is not one of ours.
+constexpr std::size_t largestFile = 1 << 20;
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string plainError(int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
+
+// The whole file, or the reason it cannot be had. Non-blocking, so that a
+// FIFO of that name cannot hold the program.
+std::optional<std::string> readWholeFile(const fs::path& path, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot be read: " + plainError(errno);
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        why = "cannot be read: not a regular file";
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = "cannot be read: " + plainError(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > largestFile) {
+            why = "is too large for a radio file";
+            return std::nullopt;
+        }
+    }
+    return bytes;
+}
+
+std::vector<Problem> loadImage(const std::string& bytes, State& page) {
+    if (bytes.size() < imageFileSize)
+        return {{"", 0, "", "",
+                 "holds " + std::to_string(bytes.size()) + " bytes; an image file holds " +
+                     std::to_string(imageFileSize)}};
+    std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    loadImageFileBytes(page, data);
+    return {};
+}
+
+} // namespace
+
+std::optional<FileFormat> formatOf(const fs::path& path) {
+    std::string extension = lowerCase(path.extension().string());
+    if (extension == ".fil") return FileFormat::image;
+    if (extension == ".toml") return FileFormat::text;
+    if (extension == ".csv") return FileFormat::csv;
+    if (extension == ".json") return FileFormat::json;
+    return std::nullopt;
+}
+
+std::string knownExtensions() { return ".FIL, .toml, .csv or .json"; }
+
+std::string problemText(const Problem& problem) {
+    std::string text = problem.file;
+    if (problem.line > 0) text += ":" + std::to_string(problem.line);
+    if (!text.empty()) text += ": ";
+    if (!problem.field.empty()) {
+        text += problem.field + ": \"";
+        for (unsigned char c : problem.value) {
+            if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
+                static const char digits[] = "0123456789ABCDEF";
+                text += c == '"' ? "\\\"" : c == '\\' ? "\\\\" : std::string("\\x") + digits[c >> 4] + digits[c & 15];
+            } else {
+                text += static_cast<char>(c);
+            }
+        }
+        text += "\": ";
+    }
+    return text + problem.allowed;
+}
+
+LoadResult loadRadioFile(const fs::path& path, const State& base, LoadOptions& options) {
+    LoadResult result{base, {}};
+    const std::string name = path.string();
+    auto whole = [&](std::string what) { result.problems.push_back({name, 0, "", "", std::move(what)}); };
+    std::optional<FileFormat> format = formatOf(path);
+    if (!format) {
+        whole("is not a radio file: the name must end in " + knownExtensions());
+        return result;
+    }
+    std::string why;
+    std::optional<std::string> bytes = readWholeFile(path, why);
+    if (!bytes) {
+        whole(why);
+        return result;
+    }
+    std::vector<FieldProblem> fieldProblems;
+    switch (*format) {
+    case FileFormat::image: result.problems = loadImage(*bytes, result.page); break;
+    case FileFormat::text: result.problems = loadTextFile(*bytes, result.page); break;
+    case FileFormat::json: result.problems = loadJsonFile(*bytes, result.page); break;
+    case FileFormat::csv: result.problems = loadCsvFile(*bytes, result.page, options); break;
+    }
+    // The readers report what they found wrong with the file itself; what is
+    // left is the page, checked as the editor would check it.
+    if (result.problems.empty() && *format != FileFormat::text)
+        for (Problem& p : checkPage(result.page)) result.problems.push_back(std::move(p));
+    for (Problem& p : result.problems) p.file = name;
+    if (!result.ok()) result.page = base;
+    return result;
+}
+
+std::vector<Problem> saveRadioFile(const State& state, const fs::path& path) {
+    std::optional<FileFormat> format = formatOf(path);
+    if (!format)
+        return {{path.string(), 0, "", "", "names no radio file format: the name must end in " + knownExtensions()}};
+    std::vector<Problem> problems;
+    switch (*format) {
+    case FileFormat::image: writeImageFile(state, path); break;
+    case FileFormat::text: saveTextFile(state, path); break;
+    case FileFormat::json: problems = {{"", 0, "", "", "JSON files cannot be written yet"}}; break;
+    case FileFormat::csv: problems = saveCsvFile(state, path); break;
+    }
+    for (Problem& p : problems) p.file = path.string();
+    return problems;
+}
+
+std::vector<Problem> convertFile(const fs::path& in, const fs::path& out, const State& base,
+                                 LoadOptions& options) {
+    if (!formatOf(out))
+        return {{out.string(), 0, "", "", "names no radio file format: the name must end in " + knownExtensions()}};
+    struct stat inStatus {}, outStatus {};
+    bool sameFile = in.lexically_normal() == out.lexically_normal() ||
+                    (::stat(in.c_str(), &inStatus) == 0 && ::stat(out.c_str(), &outStatus) == 0 &&
+                     inStatus.st_dev == outStatus.st_dev && inStatus.st_ino == outStatus.st_ino);
+    if (sameFile) return {{out.string(), 0, "", "", "is the file being converted; it is not overwritten"}};
+    LoadResult loaded = loadRadioFile(in, base, options);
+    if (!loaded.ok()) return loaded.problems;
+    return saveRadioFile(loaded.page, out);
+}
+
+} // namespace zok

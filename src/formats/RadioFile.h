@@ -1,0 +1,93 @@
+#pragma once
+// The radio's programming as a file, in any of the formats the program keeps:
+// the 454-byte image file (.FIL), the radio text file (.toml), a CSV channel
+// list (.csv) and JSON (.json). Every format carries the page: the page field
+// texts, the setting flags behind them and the four option words (a CSV file
+// only the channels). Nothing here draws, asks or sounds: the editor and the
+// command line tell the user what the problems and notes say.
+//
+// Loading checks every value by the editor's own rules (checkPage); a file
+// with any problem changes nothing and every problem is listed. Saving writes
+// the file whole, as SAVE writes an image file: a temporary file that takes
+// the old one's place only when it is complete. File-system failures of a
+// save are raised as faults, as SAVE raises them.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/State.h"
+
+namespace zok {
+
+enum class FileFormat { image, text, csv, json };
+
+// The format a file name asks for, by its extension in any letter case:
+// ".FIL" image, ".toml" text, ".csv" CSV, ".json" JSON; none for any other.
+std::optional<FileFormat> formatOf(const std::filesystem::path& path);
+
+// The extensions formatOf knows, for messages: ".FIL, .toml, .csv or .json".
+std::string knownExtensions();
+
+// One thing wrong with a file or a page. `field` and `value` are empty for a
+// problem of the whole file (it cannot be read, it is not the format).
+struct Problem {
+    std::string file;    // the file as the user named it; empty for a page not from a file
+    int line = 0;        // 1-based line of the value; 0 where the format has no lines
+    std::string field;   // the value's name in that format ("priority_channel", "Frequency")
+    std::string value;   // the value as written
+    std::string allowed; // what the field takes, in plain words
+};
+
+// The one-line text of a problem: `FILE:LINE: field: "value": allowed`,
+// without ":LINE" for line 0, without "FILE:" for an empty file name and
+// without field and value for a problem of the whole file. Control characters
+// of the value are shown as \xNN, so that nothing from a file reaches a
+// terminal as a control sequence.
+std::string problemText(const Problem& problem);
+
+struct LoadOptions {
+    // A CSV row that does not fit the radio is left out (and named in the
+    // notes) instead of failing the whole file.
+    bool skipUnfit = false;
+    // Filled by the load: what the user should be told although nothing
+    // failed (CSV columns this radio does not hold, rows left out, channels
+    // left empty). Each note is one line.
+    std::vector<std::string> notes;
+};
+
+struct LoadResult {
+    // `base` with the page from the file; only meaningful when ok().
+    State page;
+    std::vector<Problem> problems;
+    bool ok() const { return problems.empty(); }
+};
+
+// Reads a radio file onto `base`. An image file, a text file or a JSON file
+// gives the whole page (texts, setting flags, option words); a CSV file
+// replaces only the channels of `base` (channels beyond the file's rows are
+// left empty). Everything else of `base` (global settings, labels, image
+// words 0 to 3 and 8 to 63) is kept, as LOAD keeps it; the NAME label is the
+// caller's. The page is checked with checkPage: any problem fails the load.
+LoadResult loadRadioFile(const std::filesystem::path& path, const State& base, LoadOptions& options);
+
+// Writes the page to `path` in the format of its extension. Problems (an
+// extension that names no format; for CSV, a channel whose texts do not check)
+// leave the file untouched; file-system failures are raised as faults.
+std::vector<Problem> saveRadioFile(const State& state, const std::filesystem::path& path);
+
+// Every value of the page checked by the editor's own rules: frequencies by
+// the field commit's check in the band of bandFlag, squelch codes as the code
+// fields accept them, the ten settings from the values the page steps them
+// through. Problems carry the text file's field names and no file or line.
+std::vector<Problem> checkPage(const State& state);
+
+// Converts IN into OUT, each in the format of its extension. IN is never
+// overwritten (the same name, or the same file by another name or link);
+// OUT is written only when IN loaded without problems, whole, as
+// saveRadioFile writes it. `base` is what a CSV file's channels go onto.
+std::vector<Problem> convertFile(const std::filesystem::path& in, const std::filesystem::path& out,
+                                 const State& base, LoadOptions& options);
+
+} // namespace zok

@@ -1,0 +1,20 @@
+#pragma once
+// The radio text file: the page's texts, setting flags and option words.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/State.h"
+#include "formats/RadioFile.h"
+
+namespace zok {
+
+// The file's contents for the page.
+std::string textFileText(const State& state);
+// Reads a file's contents onto `page`; the problems found, without the file
+// name. `page` may be changed even when there are problems.
+std::vector<Problem> loadTextFile(const std::string& contents, State& page);
+// Writes the page to `path` whole; file-system failures are raised as faults.
+void saveTextFile(const State& state, const std::filesystem::path& path);
+
+} // namespace zok

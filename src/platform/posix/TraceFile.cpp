@@ -1,0 +1,73 @@
+#include "platform/posix/TraceFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace zok {
+
+DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type ch) {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+    char c = traits_type::to_char_type(ch);
+    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+}
+
+std::streamsize DescriptorBuffer::xsputn(const char* data, std::streamsize size) {
+    std::streamsize done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd_, data + done, static_cast<std::size_t>(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return done;
+}
+
+namespace {
+
+std::string startRemark() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    return std::string("zok-editor trace of ") + date +
+           ": seconds since then, port, sent (to the radio) or recv (from the radio) in hexadecimal";
+}
+
+} // namespace
+
+TraceFile::TraceFile(const std::string& path, Clock& clock) : path_(path) {
+    // Appended to, never cut short: a trace named after the wrong file loses nothing.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd_ < 0) throw TraceFileError("cannot open the trace file " + path + ": " + std::strerror(errno));
+    buffer_ = std::make_unique<DescriptorBuffer>(fd_);
+    stream_ = std::make_unique<std::ostream>(buffer_.get());
+    trace_ = std::make_unique<SerialTrace>(*stream_, clock);
+    trace_->remark(startRemark());
+}
+
+TraceFile::~TraceFile() {
+    ports_.reset();
+    trace_.reset();
+    stream_.reset();
+    buffer_.reset();
+    if (fd_ >= 0) ::close(fd_);
+}
+
+SerialPorts& TraceFile::traced(SerialPorts& ports) {
+    ports_ = std::make_unique<TracedSerialPorts>(ports, *trace_);
+    return *ports_;
+}
+
+SerialPorts& applyTrace(const std::string& path, SerialPorts& ports, Clock& clock,
+                        std::unique_ptr<TraceFile>& trace) {
+    if (path.empty()) return ports;
+    trace = std::make_unique<TraceFile>(path, clock);
+    return trace->traced(ports);
+}
+
+} // namespace zok
