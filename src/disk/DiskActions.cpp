@@ -10,6 +10,7 @@
 #include "formats/ReplaceFile.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
+#include "core/Tones.h"
 
 namespace zok {
 
@@ -64,8 +65,8 @@ AfterAction diskErrorPath(Platform& platform) {
     console.lineEnd();
     console.present();
     // Two silent tones of 40 ticks: the only thing that holds the message in view.
-    platform.speaker.tone(32767, 40);
-    platform.speaker.tone(32767, 40);
+    platform.speaker.tone(tone::pauseFrequency, 40);
+    platform.speaker.tone(tone::pauseFrequency, 40);
     platform.speaker.waitIdle();
     return AfterAction::menu;
 }

@@ -3,7 +3,7 @@
 
 #include "core/Format.h"
 #include "image/ImageMemory.h"
-#include "link/Transfers.h"
+#include "shell/LinkErrorScreen.h"
 #include "shell/MainPage.h"
 
 namespace zok {

@@ -8,6 +8,7 @@
 #include "image/ImageMemory.h"
 #include "shell/TogglePort.h"
 #include "link/Transfers.h"
+#include "shell/LinkErrorScreen.h"
 #include "pages/Panels.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
@@ -47,10 +48,25 @@ Next runActivity(int key, State& state, Platform& platform) {
 
 namespace {
 
+// A failure the link found itself becomes the errorNumber the screen shows,
+// with its parameter byte or word address. An incomplete answer keeps the
+// activity's errorNumber.
+void recordLinkFailure(State& state, const Fault& fault) {
+    switch (fault.linkFailure) {
+    case LinkFailure::incompleteAnswer: return;
+    case LinkFailure::undefinedParameterByte: state.lastParameterByte = fault.parameterByte; break;
+    case LinkFailure::writeNotConfirmed: state.failedWordAddress = fault.wordAddress; break;
+    case LinkFailure::interfaceTimeout:
+    case LinkFailure::mismatchedBands: break;
+    }
+    state.errorNumber = errorNumberOf(fault.linkFailure);
+}
+
 // The single fault handler: the link error screen, shown once per fault.
 void handleFault(State& state, Platform& platform, const Fault& fault) {
     if (fault.isLinkFailure()) {
         state.faultNumber = 0;
+        recordLinkFailure(state, fault);
     } else {
         state.faultNumber = fault.number;
         state.faultLocation = fault.location;

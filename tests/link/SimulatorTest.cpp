@@ -13,6 +13,7 @@
 #include "SimulatorProcess.h"
 #include "image/Codec.h"
 #include "platform/posix/PosixSerial.h"
+#include "radio/Radio.h"
 #include "radio/Wire.h"
 #include "core/FaultLocations.h"
 
@@ -122,6 +123,18 @@ TEST(SimulatorLink, AFailedTransferClosesThePortWithoutTheEndByte) {
         SimulatorClock clock(rig.sim);
         EXPECT_NO_THROW(openPosixSerial(rig.sim.device(), clock));
     }
+}
+
+TEST(SimulatorLink, AFloodingInterfaceIsAnInterfaceTimeout) {
+    SimulatorRig rig({"--flood-after-wakeup"});
+    rig.clock.answersNeverEnd(2 * radio::drainLimitBytes);
+    rig.console.pressF(2).pressF(1);
+    rig.run();
+    EXPECT_EQ(rig.state.errorNumber, 4);
+    EXPECT_EQ(rig.console.rowText(4).substr(0, 25), "  INTERFACE TIMEOUT ERROR");
+    EXPECT_EQ(rig.sim.received(), wire::wakeUpSequence()) << "no handshake";
+    EXPECT_GE(rig.sim.sent().size(), static_cast<std::size_t>(radio::drainLimitBytes));
+    EXPECT_EQ(rig.portsClosed, rig.portsOpened);
 }
 
 TEST(SimulatorLink, TheOpenPortIsExclusive) {
