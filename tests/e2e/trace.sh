@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # --trace in the real editor against the simulator: the trace holds every
 # byte the radio took and sent, in order, and a trace file that cannot be
-# opened is told before the terminal is taken.
+# opened is told before the terminal is taken. The read shows its progress.
 source "$(dirname "$0")/lib/tmux.bash"
 
 "$E2E_BUILD/zok-radio-sim" --channels 2 --link "$E2E_TMP/radio" --log "$E2E_TMP/radio.log" >/dev/null &
@@ -15,6 +15,10 @@ wait_for "ENT/CLR KEY LOCKOUT"
 keys F2
 wait_for "READING FROM RADIO USING COM1:"
 keys F1
+# The word loop's progress on row 24, under the transfer screen's text.
+wait_for " OF 16 "
+check_contains "progress on row 24" "WORD " "$(row 24 | cut -c1-5)"
+check "the confirmation stays on row 11" "PRESENTLY READING USING COM1:" "$(row 11 | sed 's/ *$//')"
 wait_for "NUMBER OF CHANNELS         2" 30
 keys F8
 wait_for "editor-ended-0"
