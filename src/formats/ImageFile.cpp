@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/FileDescriptor.h"
 #include "core/Format.h"
 #include "formats/ReplaceFile.h"
 #include "core/Fault.h"
@@ -46,12 +47,6 @@ class FieldReader {
 };
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-// Closes the descriptor on every way out.
-struct OpenFile {
-    int fd;
-    ~OpenFile() { ::close(fd); }
-};
 
 } // namespace
 
@@ -116,16 +111,15 @@ bool readImageFile(State& state, const std::filesystem::path& path, const std::s
     state.leftLabel[3] = "NAME: " + typedName;
     if (path.empty()) return false;
     // Non-blocking, so that a FIFO of that name cannot hold the editor.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file) return false;
     std::vector<std::uint8_t> bytes(imageFileSize);
     std::size_t got = 0;
     {
-        OpenFile file{fd};
         struct stat status {};
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+        if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
         while (got < bytes.size()) {
-            ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 throw Fault(faultNumberForErrno(errno), faultAt::imageFileRead);
