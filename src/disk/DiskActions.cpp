@@ -7,6 +7,7 @@
 #include "disk/DiskNames.h"
 #include "formats/ImageFile.h"
 #include "formats/ReplaceFile.h"
+#include "core/ErrorNumber.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
 #include "core/Tones.h"
@@ -17,7 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int loadingErrorNumber = 3;
 constexpr std::size_t saveNameLimit = 8;
 
 // A prompt in reverse, then the line typed after "? " in normal colours.
@@ -59,7 +59,7 @@ AfterAction diskErrorPath(Platform& platform) {
 
 AfterAction loadFile(State& state, Platform& platform) {
     Console& console = platform.console;
-    state.errorNumber = loadingErrorNumber;
+    state.errorNumber = activity::loading;
     console.normalColours();
     console.clearScreen();
     std::string name = promptReverse(console, "ENTER GET DATA FILE NAME <ENTER>");
