@@ -1,6 +1,7 @@
 #include "core/ErrorNumber.h"
 #include "core/Format.h"
 #include "image/Codec.h"
+#include "link/ImageConversion.h"
 #include "link/Chirp.h"
 #include "link/TransferScreen.h"
 #include "link/Transfers.h"

@@ -1,5 +1,6 @@
 #include "core/ErrorNumber.h"
 #include "image/Codec.h"
+#include "link/ImageConversion.h"
 #include "link/Chirp.h"
 #include "link/TransferScreen.h"
 #include "link/Transfers.h"

@@ -21,8 +21,8 @@ Key namedKey(int code) {
     case KEY_DOWN: return extendedKey(scan::down);
     case KEY_LEFT: return extendedKey(scan::left);
     case KEY_RIGHT: return extendedKey(scan::right);
-    case KEY_ENTER: return charKey(13);
-    case KEY_BACKSPACE: return charKey(8);
+    case KEY_ENTER: return charKey(ascii::enter);
+    case KEY_BACKSPACE: return charKey(ascii::backspace);
     case KEY_HOME: return extendedKey(scan::home);
     case KEY_END: return extendedKey(scan::end);
     case KEY_PPAGE: return extendedKey(scan::pageUp);
@@ -78,7 +78,7 @@ Key escapeKey(const InputSource& next) {
     if (second == 'O') {
         // The keypad's Enter in application mode. Some terminal databases
         // (screen's, tmux's) do not list it, though the terminal sends it.
-        if (next(escapeSequenceGapMs) == 'M') return charKey(13);
+        if (next(escapeSequenceGapMs) == 'M') return charKey(ascii::enter);
         return extendedKey(scan::unknown);
     }
     return extendedKey(scan::unknown);
@@ -111,9 +111,9 @@ Key decodeKey(int first, const InputSource& next) {
     if (first >= 256) return namedKey(first);
     switch (first) {
     case 10:
-    case 13: return charKey(13);
+    case 13: return charKey(ascii::enter);
     case 8:
-    case 127: return charKey(8);
+    case 127: return charKey(ascii::backspace);
     case esc: return escapeKey(next);
     default: return first >= 128 ? characterKey(first, next) : charKey(first);
     }
