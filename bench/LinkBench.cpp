@@ -16,31 +16,12 @@
 #include "platform/posix/PosixSerial.h"
 #include "link/Transfers.h"
 #include "shell/Program.h"
-#include "SpawnSimulator.h"
+#include "BenchSimulator.h"
 
 
 namespace {
 
-// The simulator beside this program in the build directory.
-class Simulator {
-  public:
-    Simulator() {
-        std::string program =
-            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zok-radio-sim").string();
-        zok::sim::SpawnedSimulator spawned =
-            zok::sim::spawnSimulator(program, {"--channels", "14", "--band", "vhf", "--log", "/dev/null"});
-        pid_ = spawned.pid;
-        device = spawned.device;
-    }
-    ~Simulator() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    std::string device;
-
-  private:
-    pid_t pid_ = -1;
-};
+using zok::bench::Simulator;
 
 class NoPrinter : public zok::Printer {
   public:

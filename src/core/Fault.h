@@ -4,9 +4,12 @@
 // fixed location of the place that raised it. It is thrown where a failure is
 // found and caught only by the top loop, which shows the link error screen.
 // A link failure the radio link detects itself (errorNumber 4 to 7, or an
-// incomplete answer) is a fault with number 0: it keeps the last location.
+// incomplete answer) is a fault with number 0: it keeps the last location,
+// and carries which failure it was and what the error screen shows with it.
 #include <stdexcept>
 #include <string>
+
+#include "core/ErrorNumber.h"
 
 namespace zok {
 
@@ -41,10 +44,20 @@ struct Fault : std::runtime_error {
         : std::runtime_error("fault " + std::to_string(number) + " at " + std::to_string(location)),
           number(number), location(location) {}
     // A failure the link found itself: no fault number, no new location.
-    static Fault link() { return Fault(0, 0); }
+    static Fault link(LinkFailure failure = LinkFailure::incompleteAnswer) {
+        Fault fault(0, 0);
+        fault.linkFailure = failure;
+        return fault;
+    }
     bool isLinkFailure() const { return number == 0; }
     int number;
     int location;
+
+    // --- a link failure's details ----------------------------------------------
+    LinkFailure linkFailure = LinkFailure::incompleteAnswer;
+    int parameterByte = 0;    // the radio's parameter byte, once the handshake gave one
+    int wordAddress = 0;      // the word whose exchange failed
+    int wordsTransferred = 0; // words read, or written and confirmed, before the failure
 };
 
 // Maps a file-system error (errno) onto the fault numbers.

@@ -8,8 +8,10 @@
 #include "disk/DiskNames.h"
 #include "formats/ImageFile.h"
 #include "formats/ReplaceFile.h"
+#include "core/ErrorNumber.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
+#include "core/Tones.h"
 
 namespace zok {
 
@@ -17,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int loadingErrorNumber = 3;
 constexpr std::size_t saveNameLimit = 8;
 
 // A prompt in reverse, then the line typed after "? " in normal colours.
@@ -64,15 +65,15 @@ AfterAction diskErrorPath(Platform& platform) {
     console.lineEnd();
     console.present();
     // Two silent tones of 40 ticks: the only thing that holds the message in view.
-    platform.speaker.tone(32767, 40);
-    platform.speaker.tone(32767, 40);
+    platform.speaker.tone(tone::pauseFrequency, 40);
+    platform.speaker.tone(tone::pauseFrequency, 40);
     platform.speaker.waitIdle();
     return AfterAction::menu;
 }
 
 AfterAction loadFile(State& state, Platform& platform) {
     Console& console = platform.console;
-    state.errorNumber = loadingErrorNumber;
+    state.errorNumber = activity::loading;
     console.normalColours();
     console.clearScreen();
     std::string name = promptReverse(console, "ENTER GET DATA FILE NAME <ENTER>");

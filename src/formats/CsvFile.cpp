@@ -1,11 +1,448 @@
+// CSV channel lists in the layout radio programmers exchange. A row is one
+// channel: Frequency is the receive frequency, Duplex and Offset give the
+// transmit frequency, Tone (with CrossMode) says which of rToneFreq,
+// cToneFreq, DtcsCode and RxDtcsCode are the squelch codes of each side,
+// DtcsPolarity marks inverted digital codes (TX letter, then RX), Skip "S"
+// keeps a channel out of the scan list. What this radio does not hold (Name,
+// Mode, TStep, Power, Comment and the digital voice columns) is written as
+// plain constants and dropped on reading.
 #include "formats/CsvFile.h"
 
+#include <cstdio>
+#include <map>
+
+#include "formats/CsvRecords.h"
+#include "formats/PageFields.h"
+#include "formats/ReplaceFile.h"
+#include "image/FieldCheck.h"
+#include "image/ImageMemory.h"
+#include "image/WordMap.h"
+
 namespace zok {
-std::string csvFileText(const State&) { return ""; }
-std::vector<Problem> loadCsvFile(const std::string&, State&, LoadOptions&) {
-    return {{"", 0, "", "", "CSV files cannot be read yet"}};
+
+namespace {
+
+const std::vector<std::string> header = {
+    "Location", "Name",    "Frequency",   "Duplex",     "Offset", "Tone",  "rToneFreq",
+    "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep",
+    "Skip",     "Power",   "Comment",     "URCALL",     "RPT1CALL", "RPT2CALL", "DVCODE"};
+
+// Columns of the layout this radio has no place for.
+const std::vector<std::string> droppedColumns = {"Name",    "Mode",   "TStep",    "Power",   "Comment",
+                                                 "URCALL", "RPT1CALL", "RPT2CALL", "DVCODE"};
+
+const char* const lineEnd = "\r\n";
+
+// --- frequencies: units of 100 Hz ----------------------------------------------------
+
+// "146.520000" -> 1465200; nothing for a text that is not a frequency in MHz
+// or is finer than 100 Hz.
+std::optional<long> frequencyUnits(std::string_view text) {
+    long units = 0;
+    std::size_t i = 0;
+    int whole = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++whole) {
+        if (whole >= 4) return std::nullopt;
+        units = units * 10 + (text[i] - '0');
+    }
+    int decimals = 0;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++decimals) {
+            if (decimals < 4) units = units * 10 + (text[i] - '0');
+            else if (text[i] != '0') return std::nullopt;
+        }
+    }
+    if (i != text.size() || whole + decimals == 0) return std::nullopt;
+    for (; decimals < 4; ++decimals) units *= 10;
+    return units;
 }
-std::vector<Problem> saveCsvFile(const State&, const std::filesystem::path& ) {
-    return {{"", 0, "", "", "CSV files cannot be written yet"}};
+
+// A page frequency text (which has checked) -> units of 100 Hz, a blank
+// counting as the digit 0.
+long unitsOfText(std::string_view text) {
+    long units = 0;
+    for (std::size_t i = 0; i < 8 && i < text.size(); ++i)
+        if (i != 3) units = units * 10 + (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : 0);
+    return units;
 }
+
+std::string mhzText(long units) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%ld.%04ld00", units / 10000, units % 10000);
+    return buffer;
+}
+
+// The page text of a frequency the radio can hold, as reading the radio
+// shows it; nothing when the band or its grid does not have it.
+std::optional<std::string> pageFrequency(long units, int bandFlag) {
+    if (units < 1000000 || units > 9999999) return std::nullopt;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%03ld.%04ld", units / 10000, units % 10000);
+    if (!frequencyAcceptable(buffer, bandFlag)) return std::nullopt;
+    return frequencyText(frequencyWord(buffer, bandFlag), bandFlag);
+}
+
+std::string bandRule(int bandFlag) {
+    return bandFlag == 1 ? "136 to 174 MHz in steps of 5 or 12.5 kHz (the radio is VHF)"
+                         : "400.0125 to 599.9875 MHz in steps of 12.5 kHz (the radio is UHF)";
+}
+
+// --- squelch codes -----------------------------------------------------------------------
+
+struct Code {
+    enum Kind { none, tone, digital } kind = none;
+    int tenths = 0;  // a tone in tenths of Hz
+    int octal = 0;   // a digital code's value, 0 to 511
+    bool inverted = false;
+};
+
+Code codeOf(std::string_view pageText) {
+    std::uint16_t word = codeWord(pageText);
+    Code code;
+    if (word == 0) return code;
+    if (codeBits::digital.of(word) != 0) {
+        code.kind = Code::digital;
+        for (int d = 1; d <= 3; ++d) code.octal = code.octal * 8 + codeBits::octal(d).of(word);
+        code.inverted = codeBits::inverted.of(word) != 0;
+        return code;
+    }
+    code.kind = Code::tone;
+    for (int d = 1; d <= 4; ++d) code.tenths = code.tenths * 10 + codeBits::toneDigit(d).of(word);
+    return code;
+}
+
+std::string codePageText(const Code& code) {
+    std::uint16_t word = 0;
+    if (code.kind == Code::tone) {
+        int t = code.tenths;
+        word = static_cast<std::uint16_t>(codeBits::toneDigit(1).bits(t / 1000) | codeBits::toneDigit(2).bits(t / 100 % 10) |
+                                          codeBits::toneDigit(3).bits(t / 10 % 10) | codeBits::toneDigit(4).bits(t % 10));
+    } else if (code.kind == Code::digital) {
+        word = static_cast<std::uint16_t>(codeBits::digital.bits(1) | codeBits::digitalMarker.bits(1) |
+                                          codeBits::inverted.bits(code.inverted ? 1 : 0) |
+                                          codeBits::octal(1).bits(code.octal / 64) |
+                                          codeBits::octal(2).bits(code.octal / 8 % 8) | codeBits::octal(3).bits(code.octal % 8));
+    }
+    return codeText(word);
+}
+
+// "88.5" -> 885; a tone of 0.1 to 255.0 Hz in tenths, nothing else.
+std::optional<int> toneTenths(std::string_view text) {
+    std::optional<long> units = frequencyUnits(text); // the same decimal reading, in ten-thousandths
+    if (!units || *units % 1000 != 0) return std::nullopt;
+    long tenths = *units / 1000;
+    if (tenths < 1 || tenths > 2550) return std::nullopt;
+    return static_cast<int>(tenths);
+}
+
+std::string toneText(int tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); }
+
+// "023" -> 19; one to three octal digits.
+std::optional<int> dtcsValue(std::string_view text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '7') return std::nullopt;
+        value = value * 8 + (c - '0');
+    }
+    return value;
+}
+
+std::string dtcsText(int octal) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%03o", static_cast<unsigned>(octal));
+    return buffer;
+}
+
+// --- export ----------------------------------------------------------------------------------
+
+std::string exportRow(const State& state, int ch) {
+    const long rx = unitsOfText(state.freqText[ch][receiveSide]);
+    const std::string& txText = state.freqText[ch][transmitSide];
+    const bool txOff = frequencyWord(txText, state.bandFlag) == 0;
+    const long tx = txOff ? 0 : unitsOfText(txText);
+    std::string duplex, offset = mhzText(0);
+    if (txOff) duplex = "off";
+    else if (tx > rx) duplex = "+", offset = mhzText(tx - rx);
+    else if (tx < rx) duplex = "-", offset = mhzText(rx - tx);
+
+    const Code rxCode = codeOf(state.codeText[ch][receiveSide]);
+    const Code txCode = codeOf(state.codeText[ch][transmitSide]);
+    std::string tone, crossMode = "Tone->Tone", rTone = "88.5", cTone = "88.5", dtcs = "023", rxDtcs = "023";
+    const std::string polarity = std::string(txCode.inverted ? "R" : "N") + (rxCode.inverted ? "R" : "N");
+    using K = Code::Kind;
+    if (txCode.kind == K::none && rxCode.kind == K::none) {
+    } else if (txCode.kind == K::tone && rxCode.kind == K::none) {
+        tone = "Tone", rTone = toneText(txCode.tenths);
+    } else if (txCode.kind == K::tone && rxCode.kind == K::tone && txCode.tenths == rxCode.tenths) {
+        tone = "TSQL", rTone = cTone = toneText(txCode.tenths);
+    } else if (txCode.kind == K::digital && rxCode.kind == K::digital && txCode.octal == rxCode.octal) {
+        tone = "DTCS", dtcs = rxDtcs = dtcsText(txCode.octal);
+    } else {
+        tone = "Cross";
+        std::string from = txCode.kind == K::tone ? "Tone" : txCode.kind == K::digital ? "DTCS" : "";
+        std::string to = rxCode.kind == K::tone ? "Tone" : rxCode.kind == K::digital ? "DTCS" : "";
+        crossMode = from + "->" + to;
+        if (txCode.kind == K::tone) rTone = toneText(txCode.tenths);
+        if (txCode.kind == K::digital) dtcs = dtcsText(txCode.octal);
+        if (rxCode.kind == K::tone) cTone = toneText(rxCode.tenths);
+        if (rxCode.kind == K::digital) rxDtcs = dtcsText(rxCode.octal);
+    }
+    // The tuning step other programmers expect: 5 kHz where both frequencies
+    // are on it, else 12.5 kHz.
+    const bool fiveKhz = rx % 50 == 0 && tx % 50 == 0;
+    const std::vector<std::string> fields = {std::to_string(ch), "CH" + std::to_string(ch), mhzText(rx), duplex,
+                                             offset, tone, rTone, cTone, dtcs, polarity, rxDtcs, crossMode, "FM",
+                                             fiveKhz ? "5.00" : "12.50", state.scanFlag[ch] != 0 ? "" : "S",
+                                             "High", "", "", "", "", ""};
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + csvField(fields[i]);
+    return line + lineEnd;
+}
+
+int radioChannels(const State& state) { return state.channelCountFlag == 1 ? channelCount : 2; }
+
+// --- import ----------------------------------------------------------------------------------
+
+struct Channel {
+    std::string rxFreq, txFreq, rxCode, txCode;
+    int scan = 1;
+};
+
+class RowReader {
+  public:
+    RowReader(const std::map<std::string, std::size_t>& columns, const CsvRecord& row, int bandFlag)
+        : columns_(columns), row_(row), band_(bandFlag) {}
+
+    std::optional<Channel> read() {
+        Channel channel;
+        std::optional<long> rx = frequencyUnits(field("Frequency"));
+        std::optional<std::string> rxText = rx ? pageFrequency(*rx, band_) : std::nullopt;
+        if (!rxText) refuse("Frequency", "a receive frequency in MHz, " + bandRule(band_));
+        else channel.rxFreq = *rxText;
+        readTransmit(channel, rx);
+        readCodes(channel);
+        const std::string skip = field("Skip");
+        if (skip == "S") channel.scan = 0;
+        else if (!skip.empty() && skip != "P") refuse("Skip", "empty (in the scan list), S (skipped) or P");
+        if (!problems_.empty()) return std::nullopt;
+        return channel;
+    }
+
+    std::vector<Problem> problems_;
+
+  private:
+    bool has(const std::string& column) const { return columns_.count(column) != 0; }
+
+    std::string field(const std::string& column) const {
+        auto at = columns_.find(column);
+        if (at == columns_.end() || at->second >= row_.fields.size()) return "";
+        return row_.fields[at->second];
+    }
+
+    void refuse(const std::string& column, std::string allowed) {
+        problems_.push_back({"", row_.line, column, field(column), std::move(allowed)});
+    }
+
+    void readTransmit(Channel& channel, std::optional<long> rx) {
+        const std::string duplex = field("Duplex");
+        if (duplex == "off") {
+            channel.txFreq = clearedFreqText;
+            return;
+        }
+        if (duplex.empty()) {
+            channel.txFreq = channel.rxFreq;
+            return;
+        }
+        if (duplex != "+" && duplex != "-" && duplex != "split") {
+            refuse("Duplex", "empty (TX on RX), +, - (with Offset), split (Offset is TX) or off");
+            return;
+        }
+        std::optional<long> offset = frequencyUnits(field("Offset"));
+        if (!offset) {
+            refuse("Offset", "a frequency in MHz");
+            return;
+        }
+        if (!rx && duplex != "split") return; // the receive frequency is refused already
+        long tx = duplex == "split" ? *offset : duplex == "+" ? *rx + *offset : *rx - *offset;
+        std::optional<std::string> txText = pageFrequency(tx, band_);
+        if (!txText)
+            refuse("Offset", "a transmit frequency of " + bandRule(band_) +
+                                 (duplex == "split" ? "" : ": TX would be " + (tx < 0 ? "below 0" : mhzText(tx))));
+        else channel.txFreq = *txText;
+    }
+
+    std::optional<Code> tone(const std::string& column) {
+        std::optional<int> tenths = toneTenths(field(column));
+        if (!tenths) {
+            refuse(column, "a tone of 0.1 to 255.0 Hz in steps of 0.1 Hz, as 88.5");
+            return std::nullopt;
+        }
+        Code code;
+        code.kind = Code::tone;
+        code.tenths = *tenths;
+        return code;
+    }
+
+    // `side` 0 for TX, 1 for RX: which letter of DtcsPolarity applies.
+    std::optional<Code> digital(const std::string& column, int side) {
+        std::optional<int> value = dtcsValue(field(column));
+        if (!value) {
+            refuse(column, "a digital code of three octal digits, 000 to 777");
+            return std::nullopt;
+        }
+        Code code;
+        code.kind = Code::digital;
+        code.octal = *value;
+        code.inverted = polarity_[side] == 'R';
+        return code;
+    }
+
+    void readCodes(Channel& channel) {
+        const std::string polarity = field("DtcsPolarity");
+        if (polarity.empty()) polarity_ = "NN";
+        else if (polarity.size() == 2 && (polarity[0] == 'N' || polarity[0] == 'R') &&
+                 (polarity[1] == 'N' || polarity[1] == 'R'))
+            polarity_ = polarity;
+        else refuse("DtcsPolarity", "two letters, TX then RX, each N (normal) or R (inverted)");
+
+        std::optional<Code> tx = Code{}, rx = Code{};
+        const std::string mode = field("Tone");
+        // Files from before RxDtcsCode was a column use DtcsCode both ways.
+        const std::string rxDtcs = has("RxDtcsCode") ? "RxDtcsCode" : "DtcsCode";
+        if (mode.empty()) {
+        } else if (mode == "Tone") {
+            tx = tone("rToneFreq");
+        } else if (mode == "TSQL") {
+            tx = rx = tone("cToneFreq");
+        } else if (mode == "DTCS") {
+            tx = rx = digital("DtcsCode", 0);
+            if (rx) rx->inverted = polarity_[1] == 'R';
+        } else if (mode == "Cross") {
+            const std::string cross = has("CrossMode") ? field("CrossMode") : "Tone->Tone";
+            if (cross == "Tone->Tone") tx = tone("rToneFreq"), rx = tone("cToneFreq");
+            else if (cross == "Tone->DTCS") tx = tone("rToneFreq"), rx = digital(rxDtcs, 1);
+            else if (cross == "DTCS->Tone") tx = digital("DtcsCode", 0), rx = tone("cToneFreq");
+            else if (cross == "DTCS->DTCS") tx = digital("DtcsCode", 0), rx = digital(rxDtcs, 1);
+            else if (cross == "->Tone") rx = tone("cToneFreq");
+            else if (cross == "->DTCS") rx = digital(rxDtcs, 1);
+            else if (cross == "DTCS->") tx = digital("DtcsCode", 0);
+            else
+                refuse("CrossMode",
+                       "Tone->Tone, Tone->DTCS, DTCS->Tone, DTCS->DTCS, ->Tone, ->DTCS or DTCS->");
+        } else {
+            refuse("Tone", "empty (no codes), Tone, TSQL, DTCS or Cross");
+        }
+        if (tx) channel.txCode = codePageText(*tx);
+        if (rx) channel.rxCode = codePageText(*rx);
+    }
+
+    const std::map<std::string, std::size_t>& columns_;
+    const CsvRecord& row_;
+    int band_;
+    std::string polarity_ = "NN";
+};
+
+std::string listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
+} // namespace
+
+std::string csvFileText(const State& state) {
+    std::string text;
+    for (std::size_t i = 0; i < header.size(); ++i) text += (i ? "," : "") + header[i];
+    text += lineEnd;
+    for (int ch = 1; ch <= radioChannels(state); ++ch)
+        if (frequencyWord(state.freqText[ch][receiveSide], state.bandFlag) != 0) text += exportRow(state, ch);
+    return text;
+}
+
+std::vector<Problem> loadCsvFile(const std::string& contents, State& page, LoadOptions& options,
+                                 const std::string& fileName) {
+    CsvError error;
+    std::optional<std::vector<CsvRecord>> records = csvRecords(contents, error);
+    if (!records) return {{"", error.line, "", "", "not a CSV file: " + error.what}};
+    if (records->empty()) return {{"", 0, "", "", "not a channel list: the file is empty"}};
+
+    std::map<std::string, std::size_t> columns;
+    const CsvRecord& head = records->front();
+    for (std::size_t i = 0; i < head.fields.size(); ++i) columns.emplace(head.fields[i], i);
+    if (!columns.count("Frequency"))
+        return {{"", head.line, "", "", "not a channel list: the first line names no Frequency column"}};
+
+    const int capacity = radioChannels(page);
+    std::vector<Channel> channels;
+    std::vector<Problem> unfit;
+    for (std::size_t r = 1; r < records->size(); ++r) {
+        const CsvRecord& row = (*records)[r];
+        RowReader reader(columns, row, page.bandFlag);
+        std::optional<Channel> channel = reader.read();
+        if (!channel) {
+            for (Problem& p : reader.problems_) unfit.push_back(std::move(p));
+        } else if (static_cast<int>(channels.size()) >= capacity) {
+            unfit.push_back({"", row.line, "", "",
+                             "the radio has " + std::to_string(capacity) + " channels; this row would be channel " +
+                                 std::to_string(channels.size() + 1)});
+        } else {
+            channels.push_back(*channel);
+        }
+    }
+    if (!unfit.empty() && !options.skipUnfit) return unfit;
+    for (Problem& p : unfit) {
+        p.file = fileName;
+        options.notes.push_back("left out: " + problemText(p));
+    }
+
+    std::vector<std::string> dropped;
+    for (const std::string& column : droppedColumns) {
+        auto at = columns.find(column);
+        if (at == columns.end()) continue;
+        for (std::size_t r = 1; r < records->size(); ++r) {
+            const auto& fields = (*records)[r].fields;
+            if (at->second < fields.size() && !fields[at->second].empty()) {
+                dropped.push_back(column);
+                break;
+            }
+        }
+    }
+    if (!dropped.empty())
+        options.notes.push_back(fileName + ": " + listed(dropped) + (dropped.size() == 1 ? " is" : " are") +
+                                " not held by this radio and " + (dropped.size() == 1 ? "was" : "were") +
+                                " left out");
+
+    for (int ch = 1; ch <= channelCount; ++ch) {
+        const bool used = ch <= static_cast<int>(channels.size());
+        const Channel empty{clearedFreqText, clearedFreqText, clearedCodeText, clearedCodeText, 0};
+        const Channel& c = used ? channels[ch - 1] : empty;
+        page.freqText[ch][receiveSide] = c.rxFreq;
+        page.freqText[ch][transmitSide] = c.txFreq;
+        page.codeText[ch][receiveSide] = c.rxCode.empty() ? clearedCodeText : c.rxCode;
+        page.codeText[ch][transmitSide] = c.txCode.empty() ? clearedCodeText : c.txCode;
+        page.scanFlag[ch] = c.scan;
+    }
+    const int used = static_cast<int>(channels.size());
+    if (used < capacity)
+        options.notes.push_back(fileName + ": " +
+                                (used + 1 == capacity ? "channel " + std::to_string(capacity) + " is"
+                                                      : "channels " + std::to_string(used + 1) + " to " +
+                                                            std::to_string(capacity) + " are") +
+                                " left empty");
+    return {};
+}
+
+std::vector<Problem> saveCsvFile(const State& state, const std::filesystem::path& path) {
+    std::vector<Problem> problems;
+    for (FieldProblem& p : checkPageFields(state))
+        if (p.field.kind != PageField::setting && p.field.channel <= radioChannels(state))
+            problems.push_back(std::move(p.problem));
+    if (!problems.empty()) return problems;
+    std::string text = csvFileText(state);
+    replaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return {};
+}
+
 } // namespace zok

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/FileDescriptor.h"
 #include "core/Format.h"
 #include "formats/ReplaceFile.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
+#include "image/WordMap.h"
 
 namespace zok {
 
@@ -17,8 +19,6 @@ namespace {
 constexpr std::size_t valueWidth = 8;
 constexpr std::size_t freqWidth = 8;
 constexpr std::size_t codeWidth = 5;
-constexpr int firstOptionWord = 4;
-constexpr int lastOptionWord = 7;
 
 void putText(std::vector<std::uint8_t>& out, const std::string& text, std::size_t width) {
     for (char c : fitText(text, width)) out.push_back(static_cast<std::uint8_t>(c));
@@ -46,12 +46,6 @@ class FieldReader {
 };
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-// Closes the descriptor on every way out.
-struct OpenFile {
-    int fd;
-    ~OpenFile() { ::close(fd); }
-};
 
 } // namespace
 
@@ -81,7 +75,7 @@ std::vector<std::uint8_t> imageFileBytes(const State& state) {
         if (state.scanFlag[n] != 0) scanB |= 1u << (n - 9);
     out.push_back(static_cast<std::uint8_t>(scanA));
     out.push_back(static_cast<std::uint8_t>(scanB));
-    for (int w = firstOptionWord; w <= lastOptionWord; ++w) {
+    for (int w = wordAt::firstOption; w <= wordAt::lastOption; ++w) {
         out.push_back(static_cast<std::uint8_t>(state.imageMemory[w] & 0xFF));
         out.push_back(static_cast<std::uint8_t>(state.imageMemory[w] >> 8));
     }
@@ -100,7 +94,7 @@ void loadImageFileBytes(State& state, std::span<const std::uint8_t> bytes) {
     unsigned scanA = reader.take(1)[0];
     unsigned scanB = reader.take(1)[0];
     unsigned scanBits = scanA + 256 * scanB;
-    for (int w = firstOptionWord; w <= lastOptionWord; ++w) {
+    for (int w = wordAt::firstOption; w <= wordAt::lastOption; ++w) {
         auto word = reader.take(2);
         state.imageMemory[w] = static_cast<std::uint16_t>(word[0] + 256 * word[1]);
     }
@@ -116,16 +110,15 @@ bool readImageFile(State& state, const std::filesystem::path& path, const std::s
     state.leftLabel[3] = "NAME: " + typedName;
     if (path.empty()) return false;
     // Non-blocking, so that a FIFO of that name cannot hold the editor.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file) return false;
     std::vector<std::uint8_t> bytes(imageFileSize);
     std::size_t got = 0;
     {
-        OpenFile file{fd};
         struct stat status {};
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+        if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
         while (got < bytes.size()) {
-            ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 throw Fault(faultNumberForErrno(errno), faultAt::imageFileRead);

@@ -132,11 +132,11 @@ LoadResult loadRadioFile(const fs::path& path, const State& base, LoadOptions& o
     case FileFormat::image: result.problems = loadImage(*bytes, result.page); break;
     case FileFormat::text: result.problems = loadTextFile(*bytes, result.page); break;
     case FileFormat::json: result.problems = loadJsonFile(*bytes, result.page); break;
-    case FileFormat::csv: result.problems = loadCsvFile(*bytes, result.page, options); break;
+    case FileFormat::csv: result.problems = loadCsvFile(*bytes, result.page, options, name); break;
     }
     // The readers report what they found wrong with the file itself; what is
     // left is the page, checked as the editor would check it.
-    if (result.problems.empty() && *format != FileFormat::text)
+    if (result.problems.empty() && (*format == FileFormat::image || *format == FileFormat::csv))
         for (Problem& p : checkPage(result.page)) result.problems.push_back(std::move(p));
     for (Problem& p : result.problems) p.file = name;
     if (!result.ok()) result.page = base;
@@ -151,7 +151,7 @@ std::vector<Problem> saveRadioFile(const State& state, const fs::path& path) {
     switch (*format) {
     case FileFormat::image: writeImageFile(state, path); break;
     case FileFormat::text: saveTextFile(state, path); break;
-    case FileFormat::json: problems = {{"", 0, "", "", "JSON files cannot be written yet"}}; break;
+    case FileFormat::json: saveJsonFile(state, path); break;
     case FileFormat::csv: problems = saveCsvFile(state, path); break;
     }
     for (Problem& p : problems) p.file = path.string();

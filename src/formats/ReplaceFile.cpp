@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/Fault.h"
+#include "core/FileDescriptor.h"
 #include "core/FaultLocations.h"
 
 namespace zok {
@@ -23,37 +24,25 @@ class TemporaryFile {
   public:
     explicit TemporaryFile(const fs::path& target) {
         const std::string stem = (target.parent_path() / ("." + target.filename().string())).string();
-        for (int attempt = 0; fd_ < 0; ++attempt) {
+        for (int attempt = 0; !file_; ++attempt) {
             path_ = stem + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && (errno != EEXIST || attempt >= 100)) raise(errno, faultAt::imageFileCreate);
+            file_ = FileDescriptor(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (!file_ && (errno != EEXIST || attempt >= 100)) raise(errno, faultAt::imageFileCreate);
         }
     }
     ~TemporaryFile() {
-        if (fd_ >= 0) ::close(fd_);
+        file_.reset();
         if (!kept_) ::unlink(path_.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    void write(std::span<const std::uint8_t> bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                raise(errno, faultAt::imageFileWrite);
-            }
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    void takeMode(mode_t mode) { ::fchmod(fd_, mode & 07777); }
+    void write(std::span<const std::uint8_t> bytes) { writeAll(file_.get(), bytes, faultAt::imageFileWrite); }
+    void takeMode(mode_t mode) { ::fchmod(file_.get(), mode & 07777); }
     // On disk and closed; a failure of either is a failure of the write.
     void finish() {
-        if (::fsync(fd_) != 0) raise(errno, faultAt::imageFileFlush);
-        int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) raise(errno, faultAt::imageFileFlush);
+        if (::fsync(file_.get()) != 0) raise(errno, faultAt::imageFileFlush);
+        file_.close(faultAt::imageFileFlush);
     }
     void renameTo(const fs::path& target) {
         if (::rename(path_.c_str(), target.c_str()) != 0) raise(errno, faultAt::imageFileReplace);
@@ -62,7 +51,7 @@ class TemporaryFile {
 
   private:
     std::string path_;
-    int fd_ = -1;
+    FileDescriptor file_;
     bool kept_ = false;
 };
 

@@ -22,6 +22,7 @@ constexpr int idFirst = 2;     // ID digits 1 to 3
 constexpr int idSecond = 3;    // ID digits 4 to 7
 constexpr int firstOption = 4; // option words 1 to 4 are words 4 to 7, never interpreted
 constexpr int lastOption = 7;
+constexpr bool isOption(int address) { return address >= firstOption && address <= lastOption; }
 } // namespace wordAt
 
 // Word address of the frequency word of channel ch (1..14), side 1 RX or 2 TX.

@@ -1,9 +1,11 @@
-#include "link/Chirp.h"
+#include "core/ErrorNumber.h"
 #include "image/Codec.h"
-#include "radio/Connection.h"
+#include "link/ImageConversion.h"
+#include "link/Chirp.h"
 #include "link/TransferScreen.h"
 #include "link/Transfers.h"
-#include "radio/Wire.h"
+#include "link/WordProgress.h"
+#include "radio/Radio.h"
 
 namespace zok {
 
@@ -27,39 +29,26 @@ void showLocationWarning(Console& console) {
     console.lineEnd();
 }
 
-bool isOptionWord(int address) {
-    return address >= 4 && address <= 7;
-}
-
-// Opens the connection, checks the radio and writes the words, each confirmed by its echo.
-void sendImage(State& state, Platform& platform, bool keepRadioId, bool skipLocations4to7) {
-    state.errorNumber = 1;
-    RadioConnection connection = openRadioConnection(state, platform);
-    const int parameterByte = connection.parameterByte;
-    checkParameterByte(state, parameterByte);
-    const int words = wire::wordCount(parameterByte);
-    // The band flag that reading this radio would give the page.
-    const int radioBandFlag = wire::bandCode(parameterByte) == 0 ? 1 : 0;
-    if (radioBandFlag != state.bandFlag) linkFailure(state, 6);
-
-    SerialPort& port = *connection.port;
-    if (keepRadioId) readIdWords(state, platform, port);
-    for (int address = 0; address < words; ++address) {
-        if (skipLocations4to7 && isOptionWord(address)) continue;
-        const std::uint8_t high = wire::highByte(state.imageMemory[address]);
-        const std::uint8_t low = wire::lowByte(state.imageMemory[address]);
-        port.send({wire::writeRequest(address), high, low});
-        linkDelay(platform.clock);
-        if (port.waiting() < 2) incompleteAnswer();
-        int echoHigh = port.readByte();
-        int echoLow = port.readByte();
-        if (echoHigh != high || echoLow != low) {
-            state.failedWordAddress = address;
-            linkFailure(state, 7);
-        }
+// Opens the connection and lets the engine check the radio and write the
+// words, each confirmed by its echo; a chirp follows every word.
+void sendImage(State& state, Platform& platform, bool keepRadioId, bool skipOptionWords) {
+    state.errorNumber = activity::writing;
+    auto port = platform.serial.open(state.portName);
+    radio::WriteOptions options;
+    options.bandFlag = state.bandFlag;
+    options.keepRadioId = keepRadioId;
+    options.skipOptionWords = skipOptionWords;
+    // The ID words of RDYID come before the word loop and get no progress.
+    bool idWordsPending = keepRadioId;
+    options.progress = [&](int address, int total) {
         chirp(platform.speaker, platform.random);
-    }
-    closeRadioConnection(connection);
+        if (!idWordsPending) drawWordProgress(platform.console, address + 1, total);
+    };
+    options.radioIdRead = [&] {
+        idWordsPending = false;
+        decodeIdNumber(state);
+    };
+    radio::writeRadio({*port, platform.clock, platform.speaker}, state.imageMemory, options);
 }
 
 } // namespace

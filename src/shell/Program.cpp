@@ -10,9 +10,12 @@
 #include "image/ImageMemory.h"
 #include "shell/TogglePort.h"
 #include "link/Transfers.h"
+#include "shell/LinkErrorScreen.h"
 #include "pages/Panels.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
+#include "screen/PageDefaults.h"
+#include "screen/Screen.h"
 #include "shell/MainPage.h"
 
 namespace zok {
@@ -21,7 +24,7 @@ namespace {
 
 void startUpOn(State& state, Console& console) {
     state.versionText = versionTextValue;
-    state.errorNumber = 0;
+    state.errorNumber = activity::editing;
     state.driveLetter = "A";
     state.portName = "COM1:";
     state.keyLabel[1][10] = " COM2: ";
@@ -29,7 +32,8 @@ void startUpOn(State& state, Console& console) {
     console.clearScreen();
     state.bannerText = bannerTextValue;
     console.clearScreen();
-    initializeImage(state, console);
+    console.clearScreen();
+    initializeImage(state);
     setPageDefaults(state);
 }
 
@@ -71,10 +75,25 @@ Next runActivity(int key, State& state, Platform& platform) {
 
 namespace {
 
+// A failure the link found itself becomes the errorNumber the screen shows,
+// with its parameter byte or word address. An incomplete answer keeps the
+// activity's errorNumber.
+void recordLinkFailure(State& state, const Fault& fault) {
+    switch (fault.linkFailure) {
+    case LinkFailure::incompleteAnswer: return;
+    case LinkFailure::undefinedParameterByte: state.lastParameterByte = fault.parameterByte; break;
+    case LinkFailure::writeNotConfirmed: state.failedWordAddress = fault.wordAddress; break;
+    case LinkFailure::interfaceTimeout:
+    case LinkFailure::mismatchedBands: break;
+    }
+    state.errorNumber = errorNumberOf(fault.linkFailure);
+}
+
 // The single fault handler: the link error screen, shown once per fault.
 void handleFault(State& state, Platform& platform, const Fault& fault) {
     if (fault.isLinkFailure()) {
         state.faultNumber = 0;
+        recordLinkFailure(state, fault);
     } else {
         state.faultNumber = fault.number;
         state.faultLocation = fault.location;

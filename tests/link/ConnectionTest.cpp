@@ -3,13 +3,22 @@
 
 #include "FakeClock.h"
 #include "ModelRadio.h"
-#include "radio/Connection.h"
-#include "radio/Wire.h"
 #include "core/FaultLocations.h"
+#include "radio/Radio.h"
+#include "radio/Wire.h"
 #include "shell/Program.h"
 
 namespace zok::test {
 namespace {
+
+// Opens COM1: of the rig and runs `fn` on a line over it; the port closes when
+// `fn` ends, whichever way, as a transfer's does.
+template <class Fn>
+auto overLine(ModelRadioRig& rig, Fn fn) {
+    auto port = rig.platform.serial.open("COM1:");
+    radio::Line line{*port, rig.clock, rig.speaker};
+    return fn(line);
+}
 
 TEST(Connection, NoAnswerIsLinkFailureFourAfterOneDelay) {
     struct Case {
@@ -23,15 +32,14 @@ TEST(Connection, NoAnswerIsLinkFailureFourAfterOneDelay) {
     noHandshake.noHandshakeAnswer = true;
     for (Case c : {Case{noWakeUp, 85, 0.2}, Case{noHandshake, 86, 0.4}}) {
         ModelRadioRig rig(1, {}, c.m);
-        rig.state.errorNumber = 2;
         const double start = rig.clock.now();
         try {
-            openRadioConnection(rig.state, rig.platform);
+            overLine(rig, [](const radio::Line& line) { return radio::openConnection(line); });
             ADD_FAILURE() << "the connection opened";
         } catch (const Fault& fault) {
             EXPECT_TRUE(fault.isLinkFailure());
+            EXPECT_EQ(errorNumberOf(fault.linkFailure), 4);
         }
-        EXPECT_EQ(rig.state.errorNumber, 4);
         EXPECT_NEAR(rig.clock.now() - start, c.seconds, 1e-9);
         EXPECT_EQ(rig.wire.toRadio.size(), c.bytesSent);
         EXPECT_FALSE(rig.wire.isOpen());
@@ -63,14 +71,31 @@ TEST(Connection, TheInterfaceTimeoutScreen) {
     EXPECT_TRUE(rig.reverseAt(25, 2));
 }
 
+TEST(Connection, AFloodingInterfaceEndsOnTheInterfaceTimeoutScreen) {
+    sim::Misbehaviour flood;
+    flood.floodAfterWakeUp = true;
+    for (int key : {1, 2}) {
+        SCOPED_TRACE(key == 1 ? "write" : "read");
+        ModelRadioRig rig(1, {}, flood);
+        rig.console.pressF(key).pressF(1);
+        if (key == 1) rig.console.type("N").enter().type("N").enter();
+        rig.run();
+        EXPECT_EQ(rig.state.errorNumber, 4);
+        EXPECT_EQ(rig.console.rowText(4).substr(0, 25), "  INTERFACE TIMEOUT ERROR");
+        EXPECT_EQ(rig.wire.toRadio, wire::wakeUpSequence());
+        EXPECT_FALSE(rig.wire.isOpen());
+    }
+}
+
 TEST(Connection, OnlyTheByteAfterTheHandshakeIsTheParameterByte) {
     sim::Misbehaviour stream;
     stream.wakeUpStream = 255;
     ModelRadioRig rig(5, {}, stream);
-    rig.state.errorNumber = 2;
-    auto connection = openRadioConnection(rig.state, rig.platform);
-    EXPECT_EQ(connection.parameterByte, 5);
-    EXPECT_EQ(connection.port->waiting(), 0);
+    overLine(rig, [](const radio::Line& line) {
+        EXPECT_EQ(radio::openConnection(line), 5);
+        EXPECT_EQ(line.port.waiting(), 0);
+        return 0;
+    });
 }
 
 TEST(Connection, ASecondByteAfterTheHandshakeStartsTheFirstAnswer) {
@@ -87,10 +112,7 @@ TEST(Connection, ASecondByteAfterTheHandshakeStartsTheFirstAnswer) {
 TEST(Connection, AReceiveFaultOnTheFirstDrainReadIsIgnored) {
     ModelRadioRig rig(1);
     rig.wire.receiveErrors = {0}; // the wake-up answer
-    rig.state.errorNumber = 2;
-    auto connection = openRadioConnection(rig.state, rig.platform);
-    EXPECT_EQ(connection.parameterByte, 1);
-    EXPECT_EQ(rig.state.faultLocation, 0);
+    EXPECT_EQ(overLine(rig, [](const radio::Line& line) { return radio::openConnection(line); }), 1);
 }
 
 TEST(Connection, AReceiveFaultLaterIsShownAsDeviceIoError) {
@@ -125,7 +147,7 @@ TEST(Connection, APortThatCannotBeOpenedIsAFaultOfTheActivity) {
 TEST(Connection, TheLinkDelayIsTwoTenthsOfASecond) {
     FakeClock clock;
     double start = clock.now();
-    linkDelay(clock);
+    radio::linkDelay(clock);
     EXPECT_NEAR(clock.now() - start, 0.2, 1e-12);
 }
 
@@ -134,7 +156,7 @@ TEST(Connection, TonePacingReturnsTwoTicksAfterTheSoundingTone) {
     Speaker speaker(clock);
     speaker.tone(1000, 0.5); // a chirp still sounding
     double start = clock.now();
-    tonePacing(speaker);
+    radio::tonePacing(speaker);
     EXPECT_NEAR(clock.now() - start, (0.5 + 2) * tickSeconds, 1e-12);
     EXPECT_NEAR(speaker.endOfLastTone() - start, (0.5 + 3) * tickSeconds, 1e-12);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelRadio.h"
-#include "link/Transfers.h"
+#include "shell/LinkErrorScreen.h"
 #include "shell/Program.h"
 
 namespace zok::test {

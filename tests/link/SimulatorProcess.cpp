@@ -127,7 +127,11 @@ void SimulatorClock::catchUp() {
     while (std::chrono::steady_clock::now() < guard) {
         long rx, tx;
         countLog(sim_, rx, tx);
-        if (rx - rxBase_ == port_->sent && tx - txBase_ == port_->read + port_->waiting()) return;
+        if (rx - rxBase_ == port_->sent) {
+            if (floodBacklog_ > 0 ? tx - txBase_ - port_->read >= floodBacklog_
+                                  : tx - txBase_ == port_->read + port_->waiting())
+                return;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }

@@ -81,6 +81,11 @@ class SimulatorClock : public Clock {
     void disconnect();
     // Waits until the simulator has taken every byte of the connections so far.
     void settle();
+    // The simulator floods: what it sends never settles, so time moves on once
+    // it has taken every byte sent and has sent at least `backlog` bytes more
+    // than were read (the pseudo-terminal holds them, so a reader cannot
+    // overtake the flood however slowly the simulator runs).
+    void answersNeverEnd(long backlog) { floodBacklog_ = backlog; }
 
   private:
     void catchUp();
@@ -90,6 +95,7 @@ class SimulatorClock : public Clock {
     long txBase_ = 0;
     const SimulatorProcess& sim_;
     double now_ = 1000.0;
+    long floodBacklog_ = 0;
 };
 
 // The editor on a scripted console, with COM1: the simulator's device.

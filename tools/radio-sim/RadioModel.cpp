@@ -20,13 +20,27 @@ bool RadioModel::wakeUpComplete() const {
     return recent_ == tail;
 }
 
-std::vector<std::uint8_t> RadioModel::wakeUpAnswer() const {
+// The interface is awake; its answer to the wake-up.
+std::vector<std::uint8_t> RadioModel::wakeUp() {
+    phase_ = Phase::awake;
+    if (misbehaviour_.floodAfterWakeUp) {
+        phase_ = Phase::flooding;
+        return flood(64);
+    }
     if (misbehaviour_.noWakeUpAnswer) return {};
     if (misbehaviour_.wakeUpStream <= 0) return {wakeUpAnswerByte};
     std::vector<std::uint8_t> stream;
     for (int i = 0; i < misbehaviour_.wakeUpStream; ++i)
         stream.push_back(static_cast<std::uint8_t>(i * 37 + 11));
     return stream;
+}
+
+std::vector<std::uint8_t> RadioModel::flood(std::size_t count) {
+    if (!flooding()) return {};
+    std::vector<std::uint8_t> bytes(count);
+    for (auto& b : bytes)
+        b = floodByte_++;
+    return bytes;
 }
 
 void RadioModel::afterAnswer(int address, std::vector<std::uint8_t>& answer) const {
@@ -90,10 +104,7 @@ std::vector<std::uint8_t> RadioModel::receive(std::uint8_t byte) {
     case Phase::writeLow: return finishWrite(byte);
     case Phase::engaged: {
         auto answer = request(byte);
-        if (phase_ == Phase::asleep && wakeUpComplete()) {
-            phase_ = Phase::awake;
-            return wakeUpAnswer();
-        }
+        if (phase_ == Phase::asleep && wakeUpComplete()) return wakeUp();
         return answer;
     }
     case Phase::awake:
@@ -108,11 +119,9 @@ std::vector<std::uint8_t> RadioModel::receive(std::uint8_t byte) {
         return {};
     case Phase::asleep:
     case Phase::silent:
-        if (wakeUpComplete()) {
-            phase_ = Phase::awake;
-            return wakeUpAnswer();
-        }
+        if (wakeUpComplete()) return wakeUp();
         return {};
+    case Phase::flooding: return {};
     }
     return {};
 }

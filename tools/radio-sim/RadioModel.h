@@ -17,6 +17,7 @@ struct Misbehaviour {
     int wrongEchoAtWord = -1;             // echoes a write of this address with its low byte altered
     int changeAfterEchoAtWord = -1;       // echoes a write of this address rightly, stores it altered
     int extraByteAfterWord = -1;          // sends one byte more after the answer for this address
+    bool floodAfterWakeUp = false;        // answers the wake-up with an endless stream
 };
 
 class RadioModel {
@@ -30,15 +31,23 @@ class RadioModel {
     // One byte from the editor; returns the bytes the radio sends back.
     std::vector<std::uint8_t> receive(std::uint8_t byte);
 
+    // True once a flooding interface has been woken: it sends for ever and
+    // takes no notice of what it is sent.
+    bool flooding() const { return phase_ == Phase::flooding; }
+    // The next `count` bytes of the flood (none when not flooding).
+    std::vector<std::uint8_t> flood(std::size_t count);
+    // The last `count` bytes of the flood did not go out: they come again.
+    void unflood(std::size_t count) { floodByte_ = static_cast<std::uint8_t>(floodByte_ - count); }
+
     const std::vector<std::uint16_t>& eeprom() const { return eeprom_; }
     // Counts writes into the EEPROM, so that a caller knows when to save it.
     int wordsWritten() const { return wordsWritten_; }
     int connectionsEnded() const { return connectionsEnded_; }
 
   private:
-    enum class Phase { asleep, awake, engaged, writeHigh, writeLow, silent };
+    enum class Phase { asleep, awake, engaged, writeHigh, writeLow, silent, flooding };
     bool wakeUpComplete() const;
-    std::vector<std::uint8_t> wakeUpAnswer() const;
+    std::vector<std::uint8_t> wakeUp();
     std::vector<std::uint8_t> request(std::uint8_t byte);
     std::vector<std::uint8_t> finishWrite(std::uint8_t low);
     void afterAnswer(int address, std::vector<std::uint8_t>& answer) const;
@@ -53,6 +62,7 @@ class RadioModel {
     std::uint8_t writeHigh_ = 0;
     int wordsWritten_ = 0;
     int connectionsEnded_ = 0;
+    std::uint8_t floodByte_ = 0;
 };
 
 } // namespace zok::sim

@@ -50,6 +50,7 @@ const char* usage = "usage: zok-radio-sim [options]\n"
                     "  --change-after-echo-at-word N  echo the write of address N rightly but\n"
                     "                            store a different word\n"
                     "  --extra-byte-after-word N send one byte more after the answer for address N\n"
+                    "  --flood-after-wakeup      answer the wake-up with an endless stream of bytes\n"
                     "The first line on standard output is the device path.\n";
 
 volatile sig_atomic_t stopRequested = 0;
@@ -87,6 +88,10 @@ Settings parseSettings(int argc, char** argv) {
         }
         if (arg == "--extra-byte-after-handshake") {
             s.misbehaviour.extraByteAfterHandshake = true;
+            continue;
+        }
+        if (arg == "--flood-after-wakeup") {
+            s.misbehaviour.floodAfterWakeUp = true;
             continue;
         }
         if (i + 1 >= argc) fail("unknown option or missing value: " + arg + "\n" + usage);
@@ -199,6 +204,9 @@ int main(int argc, char** argv) {
 
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) fail("cannot create a pseudo-terminal");
+    // A flood must never block the simulator on a full line: it would no
+    // longer read, nor end when asked.
+    if (settings.misbehaviour.floodAfterWakeUp) ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     const char* name = ptsname(master);
     if (!name) fail("no pseudo-terminal name");
     std::string device = name;
@@ -247,11 +255,25 @@ int main(int argc, char** argv) {
     int written = 0;
     std::vector<std::uint8_t> buffer(4096);
     while (!stopRequested) {
-        pollfd p{master, POLLIN, 0};
+        // A flooding radio sends whenever the line takes more; what it is sent
+        // is still read (and ignored), so the line never stops.
+        pollfd p{master, static_cast<short>(POLLIN | (radio.flooding() ? POLLOUT : 0)), 0};
         int r = ppoll(&p, 1, nullptr, &waitMask);
         if (r < 0) {
             if (errno == EINTR) continue;
             fail(std::string("poll: ") + std::strerror(errno));
+        }
+        if (radio.flooding() && (p.revents & POLLOUT)) {
+            std::vector<std::uint8_t> flood = radio.flood(1024);
+            ssize_t sent = ::write(master, flood.data(), flood.size());
+            if (sent < 0 && errno != EINTR && errno != EAGAIN) fail(std::string("write: ") + std::strerror(errno));
+            radio.unflood(flood.size() - static_cast<std::size_t>(sent > 0 ? sent : 0));
+            std::string log;
+            const double t = secondsSince(start);
+            for (ssize_t i = 0; i < sent; ++i)
+                appendLogLine(log, t, "tx", flood[static_cast<std::size_t>(i)]);
+            writeAll(logFd, reinterpret_cast<const std::uint8_t*>(log.data()), log.size());
+            if (!(p.revents & POLLIN)) continue;
         }
         ssize_t n = ::read(master, buffer.data(), buffer.size());
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;

@@ -31,20 +31,8 @@ void throwSerialFault(int error, int location) {
     throw Fault(serialFaultNumber(error), location);
 }
 
-Fault receiveErrorFault() {
-    return Fault(faultNumber::deviceIoError, faultAt::serialReceiveError);
-}
-
-Fault bufferOverflowFault() {
-    return Fault(faultNumber::bufferOverflow, faultAt::serialBufferOverflow);
-}
-
 Fault dsrTimeoutFault(int location) {
     return Fault(faultNumber::deviceTimeout, location);
-}
-
-bool isReceiveFault(const Fault& fault) {
-    return fault.location == faultAt::serialReceiveError || fault.location == faultAt::serialBufferOverflow;
 }
 
 } // namespace zok

@@ -3,6 +3,7 @@
 // throw site of the serial driver goes through here, so the mapping lives in
 // one place.
 #include "core/Fault.h"
+#include "platform/ReceiveFaults.h"
 
 namespace zok {
 
@@ -12,15 +13,7 @@ int serialFaultNumber(int error);
 // Throws the fault for errno `error` at `location`.
 [[noreturn]] void throwSerialFault(int error, int location);
 
-// A byte received with overrun, parity, framing or break: device I/O error.
-Fault receiveErrorFault();
-// The input buffer overflowed: communication-buffer overflow.
-Fault bufferOverflowFault();
 // DSR not on in time: device time-out.
 Fault dsrTimeoutFault(int location);
-
-// True for the two faults a received byte can carry (as opposed to a failing
-// device): only these are ignored on the first read of the connection drain.
-bool isReceiveFault(const Fault& fault);
 
 } // namespace zok

@@ -21,6 +21,8 @@ struct WireRecord {
     std::set<std::size_t> receiveErrors;
     // Runs as the port closes, while the transfer's screen is still up.
     std::function<void()> onClose;
+    // Bytes a flooding radio sent after its wake-up answer (not kept in fromRadio).
+    std::size_t flooded = 0;
     bool isOpen() const { return opened > closed; }
 };
 
@@ -47,8 +49,12 @@ class ModelPort : public SerialPort {
             }
         }
     }
-    int waiting() override { return static_cast<int>(input_.size()); }
+    int waiting() override {
+        keepFlooding();
+        return static_cast<int>(input_.size());
+    }
     int readByte() override {
+        keepFlooding();
         if (input_.empty()) throw BlockedRead{};
         if (input_.front().error) {
             input_.front().error = false;
@@ -65,6 +71,17 @@ class ModelPort : public SerialPort {
     }
 
   private:
+    // A flooding radio never lets the input buffer run dry.
+    void keepFlooding() {
+        if (input_.size() >= floodLow) return;
+        for (std::uint8_t b : radio_.flood(floodChunk)) {
+            input_.push_back({b, false});
+            ++wire_.flooded;
+        }
+    }
+    static constexpr std::size_t floodLow = 16;
+    static constexpr std::size_t floodChunk = 64;
+
     struct Received {
         std::uint8_t value;
         bool error;

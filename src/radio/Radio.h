@@ -1,0 +1,121 @@
+#pragma once
+// The radio's programming protocol, with no screen, no question and no State:
+// the editor's transfer screens and the command line both sit on top of it.
+//
+// A transfer runs over one open port (a `Line`), on its own: no globals, so
+// several transfers may run at once on several threads, one port each.
+//
+//   auto port = platform.serial.open("COM1:");
+//   radio::Line line{*port, platform.clock, platform.speaker};
+//   radio::Words words{};
+//   radio::ReadOptions options;
+//   options.progress = [](int address, int total) { ... };   // after each word
+//   radio::Outcome outcome = radio::readRadio(line, words, options);
+//   port.reset();                                             // closes the port
+//
+// readRadio and writeRadio do a whole transfer: wake-up, drain, handshake,
+// the checks of the parameter byte, the word loop with its pacing and
+// verification, and the end-of-connection byte. Every failure is thrown as
+// the one Fault type: a fault of the port as the port raised it, a failure
+// the link found itself as Fault::link with `linkFailure`, `parameterByte`,
+// `wordAddress` and `wordsTransferred` filled in. After a failure or a stop
+// the end-of-connection byte is not sent; `words` keeps what was read so far
+// (and, for a write, the radio's ID words once they were read). The caller
+// closes the port in every case, by dropping it.
+//
+// The pieces (openConnection, the checks, the loops, endConnection) are there
+// for callers that need to act between them.
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "core/Fault.h"
+#include "core/State.h"
+#include "platform/Platform.h"
+
+namespace zok::radio {
+
+// What a connection needs: the open port, the clock of the link delay, and the
+// speaker whose silent tones pace the answers of a read.
+struct Line {
+    SerialPort& port;
+    Clock& clock;
+    Speaker& speaker;
+};
+
+// The radio's EEPROM, word address 0 to 63.
+using Words = std::array<std::uint16_t, imageWords>;
+
+// Called after each word exchange with the word's address and the number of
+// words the loop moves (16 or 64; 2 for the ID words of a write).
+using Progress = std::function<void(int address, int total)>;
+// Asked before each word exchange; true ends the transfer there.
+using StopRequested = std::function<bool()>;
+
+struct ReadOptions {
+    Progress progress;
+    StopRequested stopRequested;
+    // Called with the parameter byte as soon as the handshake gave it, before it is checked.
+    std::function<void(int parameterByte)> parameterByteTaken;
+};
+
+struct WriteOptions {
+    int bandFlag = 1;             // the band of the words, 1 VHF, 0 UHF: the radio's must match
+    bool keepRadioId = false;     // read words 2 and 3 from the radio first and write those back
+    bool skipOptionWords = false; // pass over the option words 4 to 7, leaving the radio's
+    Progress progress;            // after each ID word read and each confirmed word written
+    StopRequested stopRequested;
+    // Called once words 2 and 3 hold the radio's ID (keepRadioId only).
+    std::function<void()> radioIdRead;
+};
+
+struct Outcome {
+    int parameterByte = 0;
+    int wordCount = 0;        // the words of this radio: 16 or 64
+    int wordsTransferred = 0; // words read, or written and confirmed
+    bool stopped = false;     // stopRequested ended it; no end-of-connection byte went out
+};
+
+// The fixed waits of the link.
+constexpr double linkDelaySeconds = 0.2;  // after every wake-up, handshake and write request
+constexpr double idByteWaitSeconds = 0.5; // for each answer byte of the ID read
+// The drain after the wake-up takes at most this many bytes or this long; an
+// interface that keeps sending past either has not engaged (link failure 4).
+// A real interface answers with a few bytes; 4800 baud carries 480 a second.
+constexpr int drainLimitBytes = 4096;
+constexpr double drainLimitSeconds = 2.0;
+
+// --- a whole transfer --------------------------------------------------------
+
+Outcome readRadio(const Line& line, Words& words, const ReadOptions& options = {});
+Outcome writeRadio(const Line& line, Words& words, const WriteOptions& options = {});
+
+// --- the pieces ------------------------------------------------------------------
+
+// Sends the wake-up, drains its answer, sends the handshake and returns the
+// parameter byte. No answer to either is link failure 4.
+int openConnection(const Line& line);
+// Link failure 5 when bit 1 or bit 3 of the parameter byte is set.
+void checkParameterByte(int parameterByte);
+// Link failure 6 when the radio's band is not `bandFlag`.
+void checkBand(int parameterByte, int bandFlag);
+// The band flag reading this radio gives the page: 1 VHF, 0 UHF.
+int bandFlagOf(int parameterByte);
+
+// The word loops of a checked connection; each stops before an exchange when asked.
+Outcome readWords(const Line& line, int parameterByte, Words& words, const ReadOptions& options);
+Outcome writeWords(const Line& line, int parameterByte, const Words& words, const WriteOptions& options);
+// Reads words 2 and 3 into `words`, each answer byte awaited at most idByteWaitSeconds.
+void readIdWords(const Line& line, Words& words, const Progress& progress = {});
+
+// Sends the end-of-connection byte.
+void endConnection(const Line& line);
+
+// Waits the link delay.
+void linkDelay(Clock& clock);
+// Three silent tones of one tick each: they return two ticks after the end of
+// the tone that was sounding, with the third still sounding, which paces the
+// answers of a read.
+void tonePacing(Speaker& speaker);
+
+} // namespace zok::radio
