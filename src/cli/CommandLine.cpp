@@ -109,8 +109,15 @@ Command commandOf(const CLI::App& app) {
 
 // The usage of the command a wrong argument was given to, or the whole usage.
 std::string usageOf(const CLI::App& app) {
-    for (const CLI::App* command : app.get_subcommands())
-        if (command->parsed()) return command->help();
+    for (const CLI::App* command : app.get_subcommands()) {
+        if (!command->parsed()) continue;
+        // A command's usage line names the program too: "Usage: zok-editor read [OPTIONS]".
+        std::string help = command->help();
+        const std::string usage = "Usage: " + command->get_name();
+        if (auto at = help.find(usage); at != std::string::npos)
+            help.replace(at, usage.size(), "Usage: " + std::string(programName) + " " + command->get_name());
+        return help;
+    }
     return app.help();
 }
 

@@ -13,6 +13,7 @@
 #include "formats/ImageFile.h"
 #include "formats/PageText.h"
 #include "image/Codec.h"
+#include "image/ImageMemory.h"
 #include "image/WordMap.h"
 #include "radio/Wire.h"
 #include "shell/Program.h"

@@ -10,13 +10,13 @@ Parsed parse(std::vector<const char*> args, bool inputIsTerminal = false) {
     return parseCommandLine(static_cast<int>(args.size()), args.data(), inputIsTerminal);
 }
 
-const Invocation& invocationOf(const Parsed& parsed) {
+Invocation invocationOf(const Parsed& parsed) {
     if (!parsed.invocation) throw std::runtime_error("refused: " + parsed.err);
     return *parsed.invocation;
 }
 
 TEST(CommandLine, WithoutACommandTheEditorStartsWithEveryOptionItHas) {
-    const Invocation& editor = invocationOf(parse({"--com1", "/dev/ttyUSB0", "--com2=/dev/pts/9", "--drive",
+    const Invocation editor = invocationOf(parse({"--com1", "/dev/ttyUSB0", "--com2=/dev/pts/9", "--drive",
                                                    "b=/tmp/x", "--printer", "|cat", "--trace", "/tmp/t",
                                                    "--ignore-dsr"}));
     EXPECT_EQ(editor.command, Command::editor);
@@ -29,13 +29,13 @@ TEST(CommandLine, WithoutACommandTheEditorStartsWithEveryOptionItHas) {
     EXPECT_TRUE(editor.options.ignoreDsr);
     EXPECT_EQ(editor.options.file, "");
 
-    const Invocation& withFile = invocationOf(parse({"radios/Mountain.fil"}));
+    const Invocation withFile = invocationOf(parse({"radios/Mountain.fil"}));
     EXPECT_EQ(withFile.command, Command::editor);
     EXPECT_EQ(withFile.options.file, "radios/Mountain.fil");
 }
 
 TEST(CommandLine, EachCommandWithItsArguments) {
-    const Invocation& read = invocationOf(parse({"read", "--port", "/dev/ttyUSB0", "-o", "radio.toml", "--quiet"}));
+    const Invocation read = invocationOf(parse({"read", "--port", "/dev/ttyUSB0", "-o", "radio.toml", "--quiet"}));
     EXPECT_EQ(read.command, Command::read);
     EXPECT_EQ(read.read.port, "/dev/ttyUSB0");
     EXPECT_EQ(read.read.output, "radio.toml");
@@ -57,25 +57,25 @@ TEST(CommandLine, EachCommandWithItsArguments) {
     EXPECT_EQ(write.options.trace, "t.log");
     EXPECT_TRUE(write.options.ignoreDsr);
 
-    const Invocation& plainWrite = invocationOf(parse({"write", "plan.FIL", "-y"}));
+    const Invocation plainWrite = invocationOf(parse({"write", "plan.FIL", "-y"}));
     EXPECT_FALSE(plainWrite.write.keepId || plainWrite.write.writeOptionWords || plainWrite.write.quietLink ||
                  plainWrite.write.verify);
     EXPECT_TRUE(plainWrite.write.ports.empty());
 
-    const Invocation& show = invocationOf(parse({"show", "a.toml", "--format", "json"}));
+    const Invocation show = invocationOf(parse({"show", "a.toml", "--format", "json"}));
     EXPECT_EQ(show.command, Command::show);
     EXPECT_EQ(show.show.file, "a.toml");
     EXPECT_EQ(show.show.format, "json");
     EXPECT_EQ(invocationOf(parse({"show", "a.toml"})).show.format, "text");
 
-    const Invocation& diff = invocationOf(parse({"diff", "port:/dev/ttyUSB0", "b.FIL"}));
+    const Invocation diff = invocationOf(parse({"diff", "port:/dev/ttyUSB0", "b.FIL"}));
     EXPECT_EQ(diff.command, Command::diff);
     EXPECT_EQ(diff.diff.first, "port:/dev/ttyUSB0");
     EXPECT_EQ(diff.diff.second, "b.FIL");
 
     EXPECT_EQ(invocationOf(parse({"check", "c.csv"})).check.file, "c.csv");
 
-    const Invocation& convert = invocationOf(parse({"convert", "in.csv", "out.FIL", "--base", "b.toml", "--skip-unfit"}));
+    const Invocation convert = invocationOf(parse({"convert", "in.csv", "out.FIL", "--base", "b.toml", "--skip-unfit"}));
     EXPECT_EQ(convert.command, Command::convert);
     EXPECT_EQ(convert.convert.in, "in.csv");
     EXPECT_EQ(convert.convert.out, "out.FIL");
@@ -93,7 +93,7 @@ TEST(CommandLine, UsageErrorsExitTwoWithTheUsageOnStandardError) {
         {{"x"}, "read"},
         {{"--com1"}, "read"},
         {{"--drive", "F=/tmp"}, "read"},
-        {{"read", "--bogus"}, "--output"},
+        {{"read", "--bogus"}, "Usage: zok-editor read"},
         {{"read", "extra"}, "--output"},
         {{"write"}, "--keep-id"},
         {{"write", "a.FIL", "--port"}, "--keep-id"},
@@ -106,7 +106,7 @@ TEST(CommandLine, UsageErrorsExitTwoWithTheUsageOnStandardError) {
         {{"check"}, "FILE"},
         {{"check", "a.FIL", "b.FIL"}, "FILE"},
         {{"convert", "a.FIL"}, "--skip-unfit"},
-        {{"a.FIL", "check", "b.FIL"}, "read"},
+        {{"a.FIL", "check", "b.FIL"}, "Usage: zok-editor check"},
     };
     for (const Case& c : cases) {
         Parsed parsed = parse(c.args, true);

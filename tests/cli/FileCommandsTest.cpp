@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "CliHarness.h"
+#include "TestRig.h"
+#include "advanced/Printout.h"
 #include "formats/ImageFile.h"
 #include "formats/RadioFile.h"
 #include "image/Codec.h"
@@ -43,18 +45,25 @@ void writeRaw(const State& page, const std::string& path) {
 }
 
 TEST(ShowCommand, TheTwentyThreeLinesOfThePrintoutWithoutItsLineEnds) {
+    ScratchDir dir;
+    ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "small.FIL").empty());
     CliHarness cli;
-    CliRun run = cli.run({"show", std::string(ZOK_FIXTURES) + "/MOUNTAINREPEATER.FIL"});
+    CliRun run = cli.run({"show", dir / "small.FIL"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    // The fixture was printed with COM2: chosen; a command's page has COM1:.
-    std::string printed = fileBytes(std::string(ZOK_FIXTURES) + "/printout-loaded.prn");
+    // The page as LOAD shows the file, printed, without the printer's CR LF.
+    State loaded = startPage();
+    ASSERT_TRUE(readImageFile(loaded, dir / "small.FIL", "small"));
+    MemoryPrinter printer;
+    printImage(loaded, printer);
     std::string expected;
-    for (char c : printed)
+    for (char c : printer.printed)
         if (c != '\r') expected += c;
-    expected.replace(expected.find("COM2:"), 5, "COM1:");
     EXPECT_EQ(run.out, expected);
-    EXPECT_EQ(linesOf(run.out).size(), 23u);
+    std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 23u);
+    EXPECT_EQ(lines[5], "         ZOK EDITOR            |  1 |  Y | 146.52   |  88.5 | 146.52   |  88.5 |");
+    EXPECT_EQ(lines[7].substr(0, 19), "NAME: small        ");
 }
 
 TEST(ShowCommand, JsonForScripts) {
@@ -203,7 +212,8 @@ TEST(DiffCommand, AFileThatDoesNotLoadIsAFailureWithItsProblems) {
 
 TEST(ConvertCommand, ImageToTextAndBackGivesTheSameBytes) {
     ScratchDir dir;
-    const std::string fixture = std::string(ZOK_FIXTURES) + "/MOUNTAINREPEATER.FIL";
+    const std::string fixture = dir / "SMALL.FIL";
+    ASSERT_TRUE(saveRadioFile(smallRadio(), fixture).empty());
     CliHarness cli;
     CliRun toText = cli.run({"convert", fixture, dir / "mountain.toml"});
     ASSERT_EQ(toText.status, 0) << toText.err;
