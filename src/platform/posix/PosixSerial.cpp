@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "core/FileDescriptor.h"
 #include "platform/posix/ReceivedBytes.h"
 #include "platform/posix/SerialFaults.h"
 #include "core/FaultLocations.h"
@@ -153,21 +154,21 @@ void PosixSerialPort::waitForDsr(double seconds, int location) {
 
 void PosixSerialPort::send(const std::vector<std::uint8_t>& bytes) {
     waitForDsr(dsrWaitBeforeSend, faultAt::serialDsrBeforeSend);
-    std::size_t done = 0;
+    // The output buffer may fill; it must take something at least once a second.
+    std::size_t doneBefore = 0;
     double stalledSince = clock_.now();
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            stalledSince = clock_.now();
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) throwSerialFault(errno, faultAt::serialWrite);
-        if (clock_.now() - stalledSince >= outputStallLimit)
-            throw Fault(faultNumber::deviceTimeout, faultAt::serialWriteStalled);
-        clock_.waitFor(pollStep);
-    }
+    writeAll(
+        fd_, bytes,
+        [&](std::size_t done) {
+            if (done != doneBefore) {
+                doneBefore = done;
+                stalledSince = clock_.now();
+            }
+            if (clock_.now() - stalledSince >= outputStallLimit)
+                throw Fault(faultNumber::deviceTimeout, faultAt::serialWriteStalled);
+            clock_.waitFor(pollStep);
+        },
+        [](int error) { throwSerialFault(error, faultAt::serialWrite); });
 }
 
 void PosixSerialPort::checkCounters() {

@@ -123,14 +123,14 @@ class PrinterCommandJob : public PrintJob {
     PrinterCommandJob& operator=(const PrinterCommandJob&) = delete;
 
     void send(const std::string& bytes) override {
-        int result = writeWithin(input_, bytes, deadline_);
-        if (result == printerTimedOut) throw timedOut();
-        if (result != 0) {
-            // The command closed its input early: its own status says why.
-            closeInput();
-            int number = faultNumberForStatus(awaitEnd());
-            throw Fault(number != 0 ? number : faultNumber::deviceFault, faultAt::printerCommandWrite);
-        }
+        writeWithin(
+            input_, bytes, deadline_, [this] { throw timedOut(); },
+            [this](int) {
+                // The command closed its input early: its own status says why.
+                closeInput();
+                int number = faultNumberForStatus(awaitEnd());
+                throw Fault(number != 0 ? number : faultNumber::deviceFault, faultAt::printerCommandWrite);
+            });
     }
 
     // The command has printed when it has taken the whole printout and ended
