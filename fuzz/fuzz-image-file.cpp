@@ -16,7 +16,7 @@
 
 #include "FakeClock.h"
 #include "platform/Clock.h"
-#include "platform/posix/Cp437.h"
+#include "core/CodePage437.h"
 #include "MemoryConsole.h"
 #include "formats/ImageFile.h"
 #include "image/Codec.h"

@@ -4,13 +4,12 @@
 
 #include "advanced/OptionWords.h"
 #include "advanced/Printout.h"
-#include "shell/MainPage.h"
+#include "screen/Screen.h"
 
 namespace zok {
 
 namespace {
 
-constexpr int advancedKeySet = 4;
 constexpr int advancedKeyCount = 5;
 
 struct MenuEntry {
@@ -39,7 +38,7 @@ void drawAdvancedMenu(const State& state, Console& console) {
         console.normalColours();
         console.write(entry.description);
     }
-    drawKeyBar(state, console, advancedKeySet, advancedKeyCount);
+    drawKeyBar(state, console, keySet::advancedMenu, advancedKeyCount);
 }
 
 // One uninterrupted pass: no key is read until the printout is sent.

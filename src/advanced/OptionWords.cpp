@@ -1,7 +1,8 @@
 #include "advanced/OptionWords.h"
 
 #include "image/ImageMemory.h"
-#include "shell/MainPage.h"
+#include "screen/PageDefaults.h"
+#include "screen/Screen.h"
 
 namespace zok {
 
@@ -11,7 +12,6 @@ constexpr int firstRow = 2;      // option word 1; option word n is on row n + 1
 constexpr int lastRow = 5;
 constexpr int firstColumn = 21;  // the most significant digit
 constexpr int digitCount = 4;
-constexpr int enterCode = 13;
 
 // Option word of row R is image word R + 2.
 int imageWordOfRow(int row) { return row + 2; }
@@ -28,14 +28,9 @@ void drawOptionWords(const State& state, Console& console) {
     }
 }
 
+// A cell written, the cursor left on it.
 void writeCellAt(Console& console, int row, int column, char ch, bool reverse) {
-    console.locate(row, column);
-    if (reverse)
-        console.reverseColours();
-    else
-        console.normalColours();
-    console.write(std::string(1, ch));
-    console.normalColours();
+    writeCell(console, row, column, static_cast<unsigned char>(ch), reverse);
     console.locate(row, column);
 }
 
@@ -53,7 +48,7 @@ int takeDigitOrEnter(Console& console) {
         Key key = console.waitKey();
         int code = key.extended ? 0 : key.code;
         if (code >= 'a' && code <= 'z') code -= 32;
-        if (isHexDigit(code) || code == enterCode) return code;
+        if (isHexDigit(code) || code == ascii::enter) return code;
         console.beep();
     }
 }
@@ -77,11 +72,11 @@ Next editOptionWords(State& state, Console& console) {
     while (row <= lastRow) {
         highlight(console, row, column);
         int code = takeDigitOrEnter(console);
-        if (code != enterCode) {
+        if (code != ascii::enter) {
             writeCellAt(console, row, column, static_cast<char>(code), false);
             ++column;
         }
-        if (code == enterCode || column == firstColumn + digitCount) {
+        if (code == ascii::enter || column == firstColumn + digitCount) {
             commitRow(state, console, row);
             ++row;
             column = firstColumn;
@@ -91,7 +86,8 @@ Next editOptionWords(State& state, Console& console) {
 }
 
 Next initializeEditor(State& state, Console& console) {
-    initializeImage(state, console);
+    console.clearScreen();
+    initializeImage(state);
     setPageDefaults(state);
     return Next::mainPage;
 }

@@ -24,7 +24,9 @@ int faultNumberForErrno(int error) {
     case ENODEV:
     case ENXIO: return faultNumber::deviceUnavailable;
     case EIO: return faultNumber::deviceIoError;
+#ifdef ENOMEDIUM // Linux: no medium in the drive
     case ENOMEDIUM:
+#endif
     case ESTALE: return faultNumber::diskNotReady;
     case ETIMEDOUT: return faultNumber::deviceTimeout;
     case EPIPE: return faultNumber::deviceFault;

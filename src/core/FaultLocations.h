@@ -31,6 +31,9 @@ constexpr int serialExclusive = 414;        // the port cannot be made exclusive
 constexpr int serialSettings = 415;         // the line settings cannot be read
 constexpr int serialPoll = 416;             // waiting for a byte failed
 constexpr int serialHangUp = 417;           // the device went away while a byte was awaited
+constexpr int serialOwnTerminal = 418;      // the device is the terminal the editor runs on
+constexpr int serialFlush = 419;            // the input before the connection cannot be discarded
+constexpr int serialModemLines = 420;       // RTS and DTR cannot be set
 
 // --- disk files: 500 to 599 -----------------------------------------------------
 constexpr int saveBadName = 501;        // SAVE: the typed name is no file name
@@ -52,5 +55,7 @@ constexpr int printerCommandStart = 611; // no pipe or no process for the printe
 constexpr int printerCommandWrite = 612; // the printer command no longer takes the printout
 constexpr int printerCommandStatus = 613; // the printer command ended with a failure
 constexpr int printerCommandTimeout = 614; // the printer command neither took the printout nor ended
+constexpr int printerCommandUnread = 615;  // the printer command ended with part of the printout unread
+constexpr int printerCommandNonBlocking = 616; // the pipe to the printer command cannot be made non-blocking
 
 } // namespace zok::faultAt

@@ -8,6 +8,7 @@
 #include "disk/DiskNames.h"
 #include "formats/ImageFile.h"
 #include "formats/ReplaceFile.h"
+#include "core/ErrorNumber.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
 #include "core/Tones.h"
@@ -18,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int loadingErrorNumber = 3;
 constexpr std::size_t saveNameLimit = 8;
 
 // A prompt in reverse, then the line typed after "? " in normal colours.
@@ -73,7 +73,7 @@ AfterAction diskErrorPath(Platform& platform) {
 
 AfterAction loadFile(State& state, Platform& platform) {
     Console& console = platform.console;
-    state.errorNumber = loadingErrorNumber;
+    state.errorNumber = activity::loading;
     console.normalColours();
     console.clearScreen();
     std::string name = promptReverse(console, "ENTER GET DATA FILE NAME <ENTER>");

@@ -1,13 +1,12 @@
 #include "disk/DiskMenu.h"
 
 #include "disk/DiskActions.h"
-#include "shell/MainPage.h"
+#include "screen/Screen.h"
 
 namespace zok {
 
 namespace {
 
-constexpr int diskKeySet = 3;
 constexpr int diskKeyCount = 7;
 
 // A key name in reverse, its description in normal colours.
@@ -48,7 +47,7 @@ int waitForMenuKey(Console& console) {
 
 } // namespace
 
-void drawDiskKeyBar(const State& state, Console& console) { drawKeyBar(state, console, diskKeySet, diskKeyCount); }
+void drawDiskKeyBar(const State& state, Console& console) { drawKeyBar(state, console, keySet::diskMenu, diskKeyCount); }
 
 Next diskMenu(State& state, Platform& platform) {
     AfterAction after = AfterAction::menu;

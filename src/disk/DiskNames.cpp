@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/CodePage437.h"
+
 namespace zok {
 
 namespace fs = std::filesystem;
@@ -32,7 +34,9 @@ std::string upperCase(std::string_view text) {
     return out;
 }
 
-std::string imageFileName(std::string_view typedName) { return upperCase(typedName) + imageFileExtension; }
+std::string imageFileName(std::string_view typedName) {
+    return cp437ToUtf8(upperCase(typedName)) + imageFileExtension;
+}
 
 std::vector<fs::path> entriesNamed(const fs::path& directory, std::string_view fileName) {
     std::vector<fs::path> found;
@@ -50,7 +54,7 @@ std::optional<fs::path> findImageFile(const Drives& drives, const std::string& d
     if (isBadFileName(typedName)) return std::nullopt;
     auto directory = readyDriveDirectory(drives, driveLetter);
     if (!directory) return std::nullopt;
-    const std::string asTyped = std::string(typedName) + imageFileExtension;
+    const std::string asTyped = cp437ToUtf8(typedName) + imageFileExtension;
     auto found = entriesNamed(*directory, asTyped);
     if (found.empty()) return std::nullopt;
     for (const std::string& preferred : {imageFileName(typedName), asTyped})

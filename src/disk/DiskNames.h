@@ -25,6 +25,7 @@ bool isBadFileName(std::string_view name);
 std::string upperCase(std::string_view text);
 
 // The name SAVE gives the file of a typed name: "test" becomes "TEST.FIL".
+// A typed name is code page 437, as typed; on disk it is spelled in UTF-8.
 std::string imageFileName(std::string_view typedName);
 
 // The entries of the directory whose names equal `fileName` whatever the case,

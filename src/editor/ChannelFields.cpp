@@ -11,8 +11,6 @@ namespace zok {
 
 namespace {
 
-constexpr int keyBackspace = 8;
-
 int firstColumn(const State& s) { return fieldColumn[s.cursorField]; }
 int lastColumn(const State& s) { return fieldColumn[s.cursorField + 1] - 4; }
 
@@ -49,7 +47,7 @@ Then commonKey(State& s, Console& console, int keyCode) {
         return Then::fieldStart;
     }
     if (keyCode == ' ') return advance(s, console);
-    if (keyCode == keyBackspace) return stepBack(s, console);
+    if (keyCode == ascii::backspace) return stepBack(s, console);
     if (keyCode >= '0' && keyCode <= '9') {
         writeAt(console, s.cursorRow, s.cursorColumn, std::string(1, static_cast<char>(keyCode)));
         s.fieldDirty = 1;

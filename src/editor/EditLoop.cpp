@@ -2,6 +2,7 @@
 
 #include "editor/FieldHandlers.h"
 #include "editor/CommitField.h"
+#include "screen/Screen.h"
 
 namespace zok {
 
@@ -42,16 +43,6 @@ void moveCursor(State& s, int scanCode) {
 
 namespace {
 
-void writeCell(Console& console, int row, int column, unsigned char ch, bool reverse) {
-    console.locate(row, column);
-    if (reverse)
-        console.reverseColours();
-    else
-        console.normalColours();
-    console.write(std::string(1, static_cast<char>(ch)));
-    console.normalColours();
-}
-
 Then dispatchCharacter(State& s, Console& console, int keyCode) {
     switch (s.cursorField) {
     case 1: return handleLeftSideKey(s, console, keyCode);
@@ -74,10 +65,8 @@ int editLoop(State& s, Console& console, bool atFieldStart) {
         writeCell(console, s.cursorRow, s.cursorColumn, s.cursorCharacter, true);
 
         Key key = console.waitKey();
-        if (key.extended) {
-            int number = key.code - 58;
-            if ((number >= 1 && number <= 8) || number == 10) return number;
-        }
+        const int number = functionKeyNumber(key);
+        if ((number >= 1 && number <= 8) || number == 10) return number;
 
         writeCell(console, s.cursorRow, s.cursorColumn, s.cursorCharacter, false);
 

@@ -12,7 +12,6 @@ namespace zok {
 
 namespace {
 
-constexpr int keyEnter = 13;
 constexpr int valueColumn = 22;
 constexpr int valueAreaWidth = 7; // columns 22 to 28
 
@@ -100,7 +99,7 @@ Then enterDigit(State& s, Console& console, int row, int keyCode) {
 Then handleLeftSideKey(State& state, Console& console, int keyCode) {
     const int row = state.cursorRow;
     if (row < 6 || row > 15) return Then::beep;
-    if (keyCode == keyEnter) {
+    if (keyCode == ascii::enter) {
         stepValue(state, row);
         redisplay(state, console, row);
         return Then::fieldStart;

@@ -10,6 +10,7 @@
 #include "formats/ReplaceFile.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
+#include "image/WordMap.h"
 
 namespace zok {
 
@@ -18,8 +19,6 @@ namespace {
 constexpr std::size_t valueWidth = 8;
 constexpr std::size_t freqWidth = 8;
 constexpr std::size_t codeWidth = 5;
-constexpr int firstOptionWord = 4;
-constexpr int lastOptionWord = 7;
 
 void putText(std::vector<std::uint8_t>& out, const std::string& text, std::size_t width) {
     for (char c : fitText(text, width)) out.push_back(static_cast<std::uint8_t>(c));
@@ -76,7 +75,7 @@ std::vector<std::uint8_t> imageFileBytes(const State& state) {
         if (state.scanFlag[n] != 0) scanB |= 1u << (n - 9);
     out.push_back(static_cast<std::uint8_t>(scanA));
     out.push_back(static_cast<std::uint8_t>(scanB));
-    for (int w = firstOptionWord; w <= lastOptionWord; ++w) {
+    for (int w = wordAt::firstOption; w <= wordAt::lastOption; ++w) {
         out.push_back(static_cast<std::uint8_t>(state.imageMemory[w] & 0xFF));
         out.push_back(static_cast<std::uint8_t>(state.imageMemory[w] >> 8));
     }
@@ -95,7 +94,7 @@ void loadImageFileBytes(State& state, std::span<const std::uint8_t> bytes) {
     unsigned scanA = reader.take(1)[0];
     unsigned scanB = reader.take(1)[0];
     unsigned scanBits = scanA + 256 * scanB;
-    for (int w = firstOptionWord; w <= lastOptionWord; ++w) {
+    for (int w = wordAt::firstOption; w <= wordAt::lastOption; ++w) {
         auto word = reader.take(2);
         state.imageMemory[w] = static_cast<std::uint16_t>(word[0] + 256 * word[1]);
     }

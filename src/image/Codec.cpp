@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "link/Chirp.h"
 #include "image/WordMap.h"
 
 namespace zok {
@@ -67,11 +66,6 @@ void decodePageTexts(State& state, int bandCode, int channelCountCode) {
     state.leftValue[valueAt::entClrKeyLockout] = onOffText(state.entClrKeyLockoutFlag);
 }
 
-void decodeImage(State& state, Platform& platform, int bandCode, int channelCountCode) {
-    chirp(platform.speaker, platform.random);
-    decodePageTexts(state, bandCode, channelCountCode);
-}
-
 std::array<std::uint16_t, imageWords> encodedImage(const State& state, bool quietLink) {
     // The option words pass through: every other word is rebuilt below.
     std::array<std::uint16_t, imageWords> image = state.imageMemory;
@@ -89,14 +83,6 @@ std::array<std::uint16_t, imageWords> encodedImage(const State& state, bool quie
         }
     }
     return image;
-}
-
-void encodeImage(State& state, Platform& platform) {
-    std::string answer = readLine(platform.console, "ENABLE USER QUIETLINK (Y/N)?", false);
-    bool quietLink = answer == "Y" || answer == "y";
-    // The chirp marks the conversion, as it does after every word the link moves.
-    chirp(platform.speaker, platform.random);
-    state.imageMemory = encodedImage(state, quietLink);
 }
 
 } // namespace zok

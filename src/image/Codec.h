@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Platform.h"
 #include "core/State.h"
 
 namespace zok {
@@ -22,14 +21,8 @@ constexpr int priKeyLockout = 13;
 constexpr int entClrKeyLockout = 14;
 } // namespace valueAt
 
-// Turns the whole image into the page field texts and setting flags; the
-// band and channel-count codes come from the radio's parameter byte.
-void decodeImage(State& state, Platform& platform, int bandCode, int channelCountCode);
 // Rebuilds the ID NUMBER value text from image words 2 and 3.
 void decodeIdNumber(State& state);
-// Rebuilds image words 0 to 3 and 8 to 63 from the page field texts, asking
-// at the cursor whether the user QUIETLINK is to be enabled. Words 4 to 7 stay.
-void encodeImage(State& state, Platform& platform);
 
 // The pieces of the codec, one per group of words.
 // Word 0 -> scanFlag of channels 1 to 14 and batterySaverFlag.
@@ -41,10 +34,11 @@ void decodeSettingsWord(State& state, std::uint16_t word);
 // The lockout flags and the time-out, scan hold and priority texts -> word 1.
 std::uint16_t settingsWord(const State& state);
 
-// decodeImage without its chirp: the page texts and flags from the image.
+// Turns the whole image into the page field texts and setting flags; the
+// band and channel-count codes come from the radio's parameter byte.
 void decodePageTexts(State& state, int bandCode, int channelCountCode);
-// encodeImage without its question and chirp: the image the page texts give,
-// option words 4 to 7 taken from the present image.
+// The image the page field texts give: words 0 to 3 and 8 to 63 rebuilt, the
+// user QUIETLINK bit as answered, option words 4 to 7 taken from the present image.
 std::array<std::uint16_t, imageWords> encodedImage(const State& state, bool quietLink);
 
 } // namespace zok

@@ -6,8 +6,7 @@ namespace zok {
 
 const std::array<std::string, 8> fractionText = {"   ", "125", "25 ", "375", "5  ", "625", "75 ", "875"};
 
-void initializeImage(State& state, Console& console) {
-    console.clearScreen();
+void initializeImage(State& state) {
     for (int ch = 1; ch <= channelCount; ++ch) {
         state.freqText[ch][receiveSide] = clearedFreqText;
         state.freqText[ch][transmitSide] = clearedFreqText;

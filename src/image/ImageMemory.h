@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Platform.h"
 #include "core/State.h"
 
 namespace zok {
@@ -16,9 +15,9 @@ inline const std::string clearedCodeText = "  0.0";
 // The characters 6 to 8 of a frequency text for each 12.5 kHz step 0 to 7.
 extern const std::array<std::string, 8> fractionText;
 
-// Clears the screen, the channel texts and scan flags, all 64 image words and
-// the left-side labels and values of page rows 2 to 5.
-void initializeImage(State& state, Console& console);
+// Clears the channel texts and scan flags, all 64 image words and the
+// left-side labels and values of page rows 2 to 5.
+void initializeImage(State& state);
 
 // The low 16 bits of a word value as 4 upper-case hexadecimal digits.
 std::string hexWordText(long value);

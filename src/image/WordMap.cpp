@@ -32,6 +32,16 @@ int nearestUnits(double value, double unit, int most) {
     return static_cast<int>(std::lround(units));
 }
 
+// A digit put at its field's place without masking: the arithmetic of the
+// encoders below carries from one field into the next exactly as the page
+// digits add up, so an out-of-range digit from a hand-made file gives the
+// word it always gave.
+constexpr long placed(int value, BitField field) { return static_cast<long>(value) << field.shift; }
+
+// The frequency digits have the same nibbles in both bands.
+static_assert(vhfBits::tensMhz.shift == uhfBits::tensMhz.shift && vhfBits::unitsMhz.shift == uhfBits::unitsMhz.shift &&
+              vhfBits::hundredsKhz.shift == uhfBits::hundredsKhz.shift && vhfBits::tensKhz.shift == uhfBits::step.shift);
+
 std::string rightAligned(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
@@ -68,16 +78,17 @@ std::uint16_t frequencyWord(std::string_view text, int bandFlag) {
     if (t[5] == ' ') t[5] = '0';
     // Characters 2, 3, 5 and 6 are the tens and units of MHz and the hundreds
     // and tens of kHz; the hundreds digit and the point are not stored.
-    long v = 4096L * digitValue(t[1]) + 256 * digitValue(t[2]) + 16 * digitValue(t[4]) + digitValue(t[5]);
+    long v = placed(digitValue(t[1]), vhfBits::tensMhz) + placed(digitValue(t[2]), vhfBits::unitsMhz) +
+             placed(digitValue(t[4]), vhfBits::hundredsKhz) + placed(digitValue(t[5]), vhfBits::tensKhz);
     if (bandFlag == 1) {
         char fine = t[6];
         if (fine == ' ' || fine == '0') {
             // a 10 kHz channel
         } else if (fine == '5') {
-            v += 32768;
+            v += vhfBits::fiveKhz.mask();
         } else {
             // 12.5, 37.5, 62.5, 87.5 kHz: the offset codes 13, 15, 14, 12 with the 5 kHz flag.
-            v += 32772;
+            v += vhfBits::fiveKhz.mask() + 4;
             if (code(t[5]) < code('4')) {
                 v += 8;
             } else if (t[5] == '6') {
@@ -87,7 +98,7 @@ std::uint16_t frequencyWord(std::string_view text, int bandFlag) {
     } else {
         // The first fraction digit 0, 1, 2, 3, 5, 6, 7, 8 is the 12.5 kHz step 0 to 7.
         if (code(t[5]) > code('4')) v -= 1;
-        if (t[0] == '5') v += 8;
+        if (t[0] == '5') v += uhfBits::fiveHundredMhz.mask();
     }
     return static_cast<std::uint16_t>(v & 0xFFFF);
 }
@@ -117,7 +128,8 @@ std::uint16_t codeWord(std::string_view text) {
     if (t[0] == 'D') {
         v = codeBits::digital.mask() | codeBits::digitalMarker.mask();
         if (t[4] == '-') v += codeBits::inverted.mask();
-        v += 64 * digitValue(t[1]) + 8 * digitValue(t[2]) + digitValue(t[3]);
+        v += placed(digitValue(t[1]), codeBits::octal(1)) + placed(digitValue(t[2]), codeBits::octal(2)) +
+             placed(digitValue(t[3]), codeBits::octal(3));
     } else {
         // Tenths of a hertz in BCD; the point in character 4 is not read.
         v = codeBits::toneDigit(1).bits(digitValue(t[0])) | codeBits::toneDigit(2).bits(digitValue(t[1])) |

@@ -1,9 +1,11 @@
 #include "core/ErrorNumber.h"
 #include "core/Format.h"
 #include "image/Codec.h"
+#include "link/ImageConversion.h"
 #include "link/Chirp.h"
 #include "link/TransferScreen.h"
 #include "link/Transfers.h"
+#include "link/WordProgress.h"
 #include "radio/Radio.h"
 #include "radio/Wire.h"
 
@@ -20,7 +22,10 @@ Next readImage(State& state, Platform& platform) {
         platform.console.write(numberText(parameterByte));
         platform.console.lineEnd();
     };
-    options.progress = [&](int, int) { chirp(platform.speaker, platform.random); };
+    options.progress = [&](int address, int total) {
+        chirp(platform.speaker, platform.random);
+        drawWordProgress(platform.console, address + 1, total);
+    };
     const radio::Outcome outcome =
         radio::readRadio({*port, platform.clock, platform.speaker}, state.imageMemory, options);
     port.reset();

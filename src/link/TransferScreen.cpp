@@ -1,6 +1,6 @@
 #include "link/TransferScreen.h"
 
-#include "shell/MainPage.h"
+#include "screen/Screen.h"
 
 namespace zok {
 
@@ -24,7 +24,7 @@ void drawTransferScreen(State& state, Console& console, bool writing) {
         console.write(" WILL RETAIN PRESENT RADIO ID");
     }
     console.normalColours();
-    drawKeyBar(state, console, 2, writing ? 3 : 2);
+    drawKeyBar(state, console, keySet::transfer, writing ? 3 : 2);
 }
 
 // F1 is 1, F2 is 2, F3 is 3; only the keys of this form count.
@@ -32,8 +32,7 @@ int waitForChoice(Console& console, bool writing) {
     const int last = writing ? 3 : 2;
     for (;;) {
         Key key = console.waitKey();
-        if (!key.extended) continue;
-        int number = key.code - 58;
+        const int number = functionKeyNumber(key);
         if (number >= 1 && number <= last) return number;
     }
 }

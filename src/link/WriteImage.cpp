@@ -1,8 +1,10 @@
 #include "core/ErrorNumber.h"
 #include "image/Codec.h"
+#include "link/ImageConversion.h"
 #include "link/Chirp.h"
 #include "link/TransferScreen.h"
 #include "link/Transfers.h"
+#include "link/WordProgress.h"
 #include "radio/Radio.h"
 
 namespace zok {
@@ -36,8 +38,16 @@ void sendImage(State& state, Platform& platform, bool keepRadioId, bool skipOpti
     options.bandFlag = state.bandFlag;
     options.keepRadioId = keepRadioId;
     options.skipOptionWords = skipOptionWords;
-    options.progress = [&](int, int) { chirp(platform.speaker, platform.random); };
-    options.radioIdRead = [&] { decodeIdNumber(state); };
+    // The ID words of RDYID come before the word loop and get no progress.
+    bool idWordsPending = keepRadioId;
+    options.progress = [&](int address, int total) {
+        chirp(platform.speaker, platform.random);
+        if (!idWordsPending) drawWordProgress(platform.console, address + 1, total);
+    };
+    options.radioIdRead = [&] {
+        idWordsPending = false;
+        decodeIdNumber(state);
+    };
     radio::writeRadio({*port, platform.clock, platform.speaker}, state.imageMemory, options);
 }
 

@@ -73,8 +73,8 @@ std::string readLine(Console& console, std::string_view prompt, bool questionMar
         console.present();
         Key key = console.waitKey();
         if (key.extended) continue;
-        if (key.code == 13) break;
-        if (key.code == 8) {
+        if (key.code == ascii::enter) break;
+        if (key.code == ascii::backspace) {
             if (line.empty()) continue;
             line.pop_back();
             int row = console.currentRow();

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Keys.h"
+
 namespace zok {
 
 constexpr int screenRows = 25;
@@ -23,25 +25,6 @@ struct Cell {
     std::uint8_t bg = colourBlack;
     bool operator==(const Cell&) const = default;
 };
-
-// A key as the program sees it: a character code, or an extended key given
-// by its PC scan code (F1..F10 are 59..68, arrows 72 up, 75 left, 77 right, 80 down).
-struct Key {
-    bool extended = false;
-    int code = 0;
-    bool operator==(const Key&) const = default;
-};
-
-namespace scan {
-constexpr int f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66, f9 = 67, f10 = 68;
-constexpr int up = 72, left = 75, right = 77, down = 80;
-constexpr int home = 71, pageUp = 73, end = 79, pageDown = 81, insert = 82, del = 83;
-constexpr int f11 = 133, f12 = 134;
-constexpr int unknown = 0; // an escape sequence or special key without a PC equivalent
-} // namespace scan
-
-inline Key functionKey(int n) { return Key{true, scan::f1 + n - 1}; }
-inline Key charKey(int c) { return Key{false, c}; }
 
 class Console {
   public:

@@ -1,10 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "core/ErrorNumber.h"
 #include "core/Format.h"
 #include "image/ImageMemory.h"
 #include "shell/LinkErrorScreen.h"
-#include "shell/MainPage.h"
+#include "screen/Screen.h"
 
 namespace zok {
 
@@ -21,9 +22,9 @@ void line(Console& console, const std::string& text) {
 void faultLines(const State& state, Console& console) {
     console.write("  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING ");
     switch (state.errorNumber) {
-    case 0: line(console, "EDITING"); break;
-    case 1: line(console, "WRITING"); break;
-    case 2: line(console, "READING"); break;
+    case activity::editing: line(console, "EDITING"); break;
+    case activity::writing: line(console, "WRITING"); break;
+    case activity::reading: line(console, "READING"); break;
     default: break; // loading: the next text runs on from here
     }
     line(console, "  REFERENCE ERROR NUMBER AND ERROR LINE IN PROGRAM LISTING FOR ASSISTANCE");
@@ -41,21 +42,21 @@ void undefinedParameterLines(const State& state, Console& console) {
 
 void messageLines(const State& state, Console& console) {
     switch (state.errorNumber) {
-    case 0:
-    case 1:
-    case 2:
-    case 3: faultLines(state, console); break;
-    case 4:
+    case activity::editing:
+    case activity::writing:
+    case activity::reading:
+    case activity::loading: faultLines(state, console); break;
+    case errorNumberOf(LinkFailure::interfaceTimeout):
         line(console, "  INTERFACE TIMEOUT ERROR");
         line(console, "  UP/DOWN LOAD NEVER ENGAGED");
         line(console, failureCause);
         break;
-    case 5: undefinedParameterLines(state, console); break;
-    case 6:
+    case errorNumberOf(LinkFailure::undefinedParameterByte): undefinedParameterLines(state, console); break;
+    case errorNumberOf(LinkFailure::mismatchedBands):
         line(console, "  MISMATCHED BAND TYPES");
         line(console, state.bandFlag == 1 ? "  EDITED VHF TO UHF RADIO" : "  EDITED UHF TO VHF RADIO");
         break;
-    case 7:
+    case errorNumberOf(LinkFailure::writeNotConfirmed):
         line(console, "  READ OR WRITE ERROR DURING CLONING");
         line(console, "  FAILURE DURING READ OR WRITE OF EEPROM WORD " +
                           hexWordText(state.failedWordAddress).substr(2));
@@ -89,7 +90,7 @@ void showLinkErrorScreen(State& state, Platform& platform) {
     console.write("   EDIT   ");
     console.normalColours();
     line(console, "  RETURN TO ZOK EDITOR");
-    drawKeyBar(state, console, 5, 1);
+    drawKeyBar(state, console, keySet::linkError, 1);
     for (;;) {
         Key key = console.waitKey();
         if (key.extended && key.code == scan::f1) break;

@@ -12,13 +12,15 @@
 #include "pages/Panels.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
+#include "screen/PageDefaults.h"
+#include "screen/Screen.h"
 #include "shell/MainPage.h"
 
 namespace zok {
 
 void startUp(State& state, Platform& platform) {
     state.versionText = versionTextValue;
-    state.errorNumber = 0;
+    state.errorNumber = activity::editing;
     state.driveLetter = "A";
     state.portName = "COM1:";
     state.keyLabel[1][10] = " COM2: ";
@@ -26,7 +28,8 @@ void startUp(State& state, Platform& platform) {
     platform.console.clearScreen();
     state.bannerText = bannerTextValue;
     platform.console.clearScreen();
-    initializeImage(state, platform.console);
+    platform.console.clearScreen();
+    initializeImage(state);
     setPageDefaults(state);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AdvancedSupport.h"
+#include "advanced/OptionWords.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
 
@@ -247,6 +248,15 @@ TEST(Initialize, AfterALoadClearsNameChannelsAndOptionWordsButKeepsDrivePortAndE
     EXPECT_EQ(s.portName, "COM2:");
     EXPECT_EQ(s.errorNumber, 3);
     EXPECT_EQ(rig.console.beeps(), 0);
+}
+
+TEST(Initialize, ClearsTheScreenBeforeTheMainPageComesBack) {
+    TestRig rig;
+    rig.startUp();
+    rig.console.locate(12, 30);
+    rig.console.write("SOMETHING");
+    EXPECT_EQ(initializeEditor(rig.state, rig.console), Next::mainPage);
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(rig.console.rowText(r), std::string(80, ' ')) << r;
 }
 
 TEST(Initialize, ThenPrintGivesTheStartPrintout) {

@@ -5,12 +5,15 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/wait.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
 #include "AdvancedSupport.h"
+#include "platform/posix/EndingSignals.h"
 #include "platform/posix/SystemPrinter.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
@@ -121,6 +124,8 @@ TEST(PrinterFaults, EndOnTheErrorScreenWithTheirNumber) {
         {"a command killed by a signal", "|cat >/dev/null; kill -9 $$", faultNumber::deviceFault},
         {"a command that says it is out of paper", "|cat >/dev/null; exit 27", faultNumber::outOfPaper},
         {"out of paper before reading anything", "|exit 27", faultNumber::outOfPaper},
+        {"a command that reads nothing and ends well", "|true", faultNumber::deviceFault},
+        {"a command that reads ten bytes and ends well", "|head -c 10 >/dev/null", faultNumber::deviceFault},
         {"an empty command", "|", faultNumber::deviceUnavailable},
         {"a file in a missing directory", "@/missing/printout.txt", faultNumber::fileNotFound},
         {"a directory as the file", "@/a-directory", faultNumber::badFileName},
@@ -183,7 +188,8 @@ bool processEnded(int pid) {
 TEST(PrinterCommand, OneThatNeverEndsIsStoppedWithAllItStartedAsADeviceTimeout) {
     ScratchDirectory dir;
     std::string pids = dir / "pids";
-    SystemPrinter printer("|sleep 600 & echo $$ $! > '" + pids + "'; wait; true", milliseconds(300));
+    // Long enough for a shell to start and write its note on a loaded machine.
+    SystemPrinter printer("|sleep 600 & echo $$ $! > '" + pids + "'; wait; true", milliseconds(2'000));
     PrintOutcome outcome = printWith(printer);
     EXPECT_EQ(outcome.faultNumber, faultNumber::deviceTimeout);
     EXPECT_TRUE(outcome.mainPageAfterF1);
@@ -203,6 +209,94 @@ TEST(PrinterCommand, OneThatNeverEndsIsStoppedWithAllItStartedAsADeviceTimeout) 
         if (!sleeperEnded) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(sleeperEnded);
+}
+
+// The process ids a command noted in a file, once the file is complete.
+std::vector<int> notedPids(const std::string& path) {
+    std::vector<int> pids;
+    for (int i = 0; i < 1000; ++i) {
+        std::string text = readBytes(path);
+        if (!text.empty() && text.back() == '\n') {
+            std::istringstream in(text);
+            for (int pid = 0; in >> pid;) pids.push_back(pid);
+            return pids;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return pids;
+}
+
+bool endsSoon(int pid) {
+    for (int i = 0; i < 500; ++i) {
+        if (processEnded(pid)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// All of the printout was sent while the command was still there; it ended
+// without reading it, so nothing was printed, whatever its status.
+TEST(PrinterCommand, OneThatEndsWithThePrintoutUnreadIsADeviceFault) {
+    auto job = startPrinterCommand("sleep 1", milliseconds(10'000));
+    job->send(fixtureBytes("printout-start.prn"));
+    try {
+        job->finish();
+        FAIL() << "an unread printout was taken for printed";
+    } catch (const Fault& fault) {
+        EXPECT_EQ(fault.number, faultNumber::deviceFault);
+        EXPECT_EQ(fault.location, faultAt::printerCommandUnread);
+    }
+}
+
+// A printout abandoned half way (a fault, an exception) stops the command
+// and all it started at once, without waiting for the time limit.
+TEST(PrinterCommand, AnAbandonedPrintoutStopsTheCommandAndAllItStarted) {
+    ScratchDirectory dir;
+    std::string pids = dir / "pids";
+    auto job = startPrinterCommand("sleep 600 & echo $$ $! > '" + pids + "'; wait", milliseconds(60'000));
+    std::vector<int> noted = notedPids(pids);
+    ASSERT_EQ(noted.size(), 2u);
+    auto before = std::chrono::steady_clock::now();
+    job.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    EXPECT_TRUE(endsSoon(noted[0]));
+    EXPECT_TRUE(endsSoon(noted[1]));
+}
+
+// A signal that ends the program while a printer command runs stops the
+// command with all it started; Ctrl-C and Ctrl-\ end the program as F8 does.
+TEST(PrinterCommand, ASignalThatEndsTheProgramStopsTheCommandFirst) {
+    struct Case {
+        int signal;
+        bool exitsWithZero; // otherwise the program ends by the signal itself
+    };
+    const std::vector<Case> cases = {{SIGINT, true},   {SIGQUIT, true},  {SIGTERM, false},
+                                     {SIGHUP, false},  {SIGUSR1, false}, {SIGUSR2, false},
+                                     {SIGALRM, false}, {SIGVTALRM, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        ScratchDirectory dir;
+        std::string pids = dir / "pids";
+        pid_t program = fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            installEndingSignalHandlers(nullptr);
+            auto job = startPrinterCommand("sleep 600 & echo $$ $! > '" + pids + "'; wait", milliseconds(60'000));
+            ::pause();
+            _exit(3);
+        }
+        std::vector<int> noted = notedPids(pids);
+        EXPECT_EQ(noted.size(), 2u);
+        ::kill(program, c.signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(program, &status, 0), program);
+        if (c.exitsWithZero) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        }
+        for (int pid : noted) EXPECT_TRUE(endsSoon(pid)) << pid;
+    }
 }
 
 } // namespace

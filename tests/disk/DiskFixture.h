@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ObeyFilePermissions.h"
+
 namespace zok::test {
 
 // A fresh directory, removed with everything in it at the end of the test.
@@ -39,18 +41,6 @@ class FileSizeLimit {
   private:
     unsigned long long oldLimit_;
     void (*oldHandler_)(int);
-};
-
-// While alive, a root process loses the capabilities that let it ignore file
-// permissions, so a read-only directory is read-only for it too.
-class ObeyFilePermissions {
-  public:
-    ObeyFilePermissions();
-    ~ObeyFilePermissions();
-
-  private:
-    bool dropped_ = false;
-    std::uint32_t saved_[2] = {0, 0};
 };
 
 // A directory made read-only for as long as this lives.

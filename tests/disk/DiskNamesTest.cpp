@@ -23,7 +23,9 @@ TEST(FileNames, BadNamesAreThoseThatCouldLeaveTheDrive) {
 TEST(FileNames, SaveNamesAreUpperCaseWithTheExtension) {
     EXPECT_EQ(imageFileName("test"), "TEST.FIL");
     EXPECT_EQ(imageFileName("Mix_9z"), "MIX_9Z.FIL");
-    EXPECT_EQ(imageFileName("\xE9t\xE9"), "\xE9T\xE9.FIL"); // only ASCII letters change
+    // Only ASCII letters change case; the code page 437 byte 0xE9 (a capital
+    // theta) is spelled in UTF-8 on disk.
+    EXPECT_EQ(imageFileName("\xE9t\xE9"), "\xCE\x98T\xCE\x98.FIL");
 }
 
 TEST(Drives, ADriveIsReadyWhenItsDirectoryIsThere) {

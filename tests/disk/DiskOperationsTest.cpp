@@ -89,6 +89,32 @@ TEST(Save, EightCharactersAreEnoughAndNineTooMany) {
     EXPECT_TRUE(isMainPage(d));
 }
 
+// A character beyond ASCII is typed as one key, its code page 437 byte: one
+// cell, one BACKSPACE, one of the eight characters; the file carries the name
+// in UTF-8, and LOAD and DIR find and show it as it was typed.
+TEST(Save, ANameBeyondAsciiIsOneCharacterEachAndUtf8OnDisk) {
+    DiskRig d;
+    d.console.pressF(3).pressF(3).type("caf\x82" "x").press(charKey(8)).type("\x81\x94\x8E\xE5").then([&] {
+        EXPECT_EQ(trimmed(d.row(1)), "ENTER FILE NAME (UP TO 8 CHARACTERS),<ENTER>? caf\x82\x81\x94\x8E\xE5");
+    });
+    d.console.enter();
+    EXPECT_FALSE(d.run());
+    const std::string onDisk = "CAF\xC3\xA9\xC3\xBC\xC3\xB6\xC3\x84\xCF\x83.FIL";
+    EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{onDisk});
+    EXPECT_EQ(readBytes(d.driveA / onDisk), imageFileBytes(d.state));
+
+    DiskRig again;
+    writeBytes(again.driveA / onDisk, imageFileBytes(d.state));
+    again.console.pressF(3).pressF(1).then([&] {
+        EXPECT_EQ(again.row(2).substr(0, 12), "CAF\x82\x81\x94\x8E\xE5.FIL");
+    });
+    again.console.pressF(2);
+    again.line("CAF\x82\x81\x94\x8E\xE5");
+    EXPECT_FALSE(again.run());
+    EXPECT_TRUE(isMainPage(again));
+    EXPECT_EQ(again.row(4).substr(0, 19), "NAME: CAF\x82\x81\x94\x8E\xE5     ");
+}
+
 TEST(Save, AnEmptyNameGoesBackToTheMenu) {
     DiskRig d;
     d.console.pressF(3).pressF(3).enter();

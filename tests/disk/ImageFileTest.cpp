@@ -53,7 +53,7 @@ void fillPage(State& state) {
 
 TEST_F(PageFixture, AfterInitializeSaveWritesTheDefaultTextsAndZeros) {
     fillPage(state);
-    initializeImage(state, rig.console); // INITIALIZE, as the advanced menu does it
+    initializeImage(state); // INITIALIZE, as the advanced menu does it
     setPageDefaults(state);
 
     std::string expected = "    VHF      14              ON     OFF 0.0 SEC       1       A     OFF     OFF ";

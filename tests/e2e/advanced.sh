@@ -52,6 +52,37 @@ keys F1
 wait_for "ENT/CLR KEY LOCKOUT"
 keys F8
 sleep 0.5
+
+# A command that reads nothing and ends well has printed nothing.
+keys "clear; $E2E_BUILD/zok-editor --printer '|true'" Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+keys F4
+wait_for "CHOOSE ADVANCED PROGRAMMING OPERATION:"
+keys F1
+wait_for "IBM ERROR NUMBER:"
+check_contains "unread printout" " 25 " "$(screen_text | grep 'IBM ERROR NUMBER:')"
+keys F1
+wait_for "ENT/CLR KEY LOCKOUT"
+keys F8
+sleep 0.5
+
+# Ctrl-C while a printer command hangs ends the editor and the command.
+keys "clear; $E2E_BUILD/zok-editor --printer '|echo \$\$ > printer.pid; exec sleep 1000'; echo printing-ended-\$?" Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+keys F4
+wait_for "CHOOSE ADVANCED PROGRAMMING OPERATION:"
+keys F1
+for _ in $(seq 1 50); do [ -s "$E2E_TMP/printer.pid" ] && break; sleep 0.1; done
+printer=$(cat "$E2E_TMP/printer.pid")
+keys C-c
+wait_for "printing-ended-0"
+gone=no
+for _ in $(seq 1 50); do
+    state=$(cut -d' ' -f3 "/proc/$printer/stat" 2>/dev/null || echo gone)
+    if [ "$state" = gone ] || [ "$state" = Z ]; then gone=yes; break; fi
+    sleep 0.1
+done
+check "printer command stopped by Ctrl-C" "yes" "$gone"
 keys "echo shell-is-back-\$((6*7))" Enter
 wait_for "shell-is-back-42"
 finish

@@ -69,4 +69,56 @@ keys "clear; sleep 1 | $E2E_BUILD/zok-editor; echo input-ended-editor-\$?" Enter
 wait_for "input-ended-editor-1"
 keys "echo after-input-end-\$((6*7))" Enter
 wait_for "after-input-end-42"
+
+# Every signal whose default action ends the program gives the terminal back
+# first: out of the alternate screen, the cursor shown, the keypad normal.
+modes() { t display -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag}'; }
+for sig in USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ SYS TRAP TERM HUP INT QUIT; do
+    keys "clear; bash -c 'ulimit -c 0; echo \$\$ > editor.pid; exec $E2E_BUILD/zok-editor'; echo $sig-ended-\$((6*7))-\$?" Enter
+    wait_for "ENT/CLR KEY LOCKOUT"
+    settle
+    check "editor modes before SIG$sig" "1 0 1 1" "$(modes)"
+    kill -"$sig" "$(cat "$E2E_TMP/editor.pid")"
+    wait_for "$sig-ended-42-"
+    check "terminal given back after SIG$sig" "0 1 0 0" "$(modes)"
+    case $sig in INT | QUIT) check_contains "SIG$sig ends as F8 does" "$sig-ended-42-0" "$(screen_text)" ;; esac
+done
+keys "stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo|ixon)' | tr '\\n' ' '" Enter
+wait_for "icanon" || true
+check_contains "modes after the signals" "icanon echo" "$(screen_text)"
+
+# Ctrl-S and Ctrl-Q are keys (no flow control freezes the display), and
+# Ctrl-\ ends the program as Ctrl-C does.
+keys "clear; $E2E_BUILD/zok-editor; echo quit-editor-ended-\$?" Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+keys C-s F5
+wait_for "EIA STANDARD TONE GUARD FREQUENCIES"
+keys C-q F7
+wait_for "TOGGLES LEFT SIDE"
+keys -H 1c # Ctrl-\
+wait_for "quit-editor-ended-0"
+
+# Into a prompt: a control sequence longer than any key's, an OSC string and
+# a name beyond ASCII. The sequences leave nothing behind; each accented
+# letter is one character, one cell, one BACKSPACE, and the name is UTF-8 on disk.
+keys "clear; $E2E_BUILD/zok-editor; echo name-editor-ended-\$?" Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+keys F3
+wait_for "SAVE"
+keys F3
+wait_for "ENTER FILE NAME (UP TO 8 CHARACTERS),<ENTER>?"
+keys -l $'\e[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24;25;26;27;28;29;30m'
+keys -l $'\e]0;xx\a'
+keys -l $'\e]11;rgb:0000/0000/0000\e\\'
+keys -l 'Café'
+keys -l 'x'
+keys BSpace
+keys -l 'éèüö'
+settle
+check "typed name" "ENTER FILE NAME (UP TO 8 CHARACTERS),<ENTER>? Cafééèüö" "$(row 1 | sed 's/ *$//')"
+keys Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+check "file name in UTF-8" "CAFééèüö.FIL" "$(cd "$E2E_TMP" && ls ./*.FIL | sed 's|^\./||')"
+keys F8
+wait_for "name-editor-ended-0"
 finish

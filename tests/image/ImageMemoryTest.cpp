@@ -42,7 +42,7 @@ TEST(InitializeImage, ClearsTheScreenTheImageTheChannelsAndTheTopRowsOfTheLeftSi
     rig.console.locate(12, 30);
     rig.console.write("SOMETHING");
 
-    initializeImage(s, rig.console);
+    initializeImage(s);
 
     for (int w = 0; w < imageWords; ++w) EXPECT_EQ(s.imageMemory[w], 0) << "word " << w;
     for (int ch = 1; ch <= channelCount; ++ch) {
@@ -58,7 +58,6 @@ TEST(InitializeImage, ClearsTheScreenTheImageTheChannelsAndTheTopRowsOfTheLeftSi
     }
     // The radio-wide settings are the page defaults' to set again.
     EXPECT_EQ(s.leftValue[7], "1234567");
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(rig.console.rowText(r), std::string(80, ' ')) << r;
 }
 
 } // namespace

@@ -2,6 +2,11 @@
 // radio simulator, byte for byte from the simulator's log; the serial
 // driver's opening, exclusivity and faults.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +15,7 @@
 #include "FakeClock.h"
 #include "LinkTestSupport.h"
 #include "ModelRadio.h"
+#include "ObeyFilePermissions.h"
 #include "SimulatorProcess.h"
 #include "image/Codec.h"
 #include "platform/posix/PosixSerial.h"
@@ -251,7 +257,9 @@ TEST(SerialDriver, DevicesThatCannotServeAreFaults) {
             EXPECT_EQ(fault.location, c.location) << c.device;
         }
     }
-    if (geteuid() != 0) {
+    {
+        // Also as root: the capabilities that would open any file are dropped.
+        ObeyFilePermissions obey;
         std::filesystem::permissions(dir / "plain-file", std::filesystem::perms::none);
         try {
             openPosixSerial((dir / "plain-file").string(), clock);
@@ -261,6 +269,90 @@ TEST(SerialDriver, DevicesThatCannotServeAreFaults) {
         }
     }
     std::filesystem::remove_all(dir);
+}
+
+// A pseudo-terminal pair of this test, closed at the end.
+struct TestTerminal {
+    int master = -1;
+    int slave = -1;
+    std::string name;
+    TestTerminal() {
+        char path[256] = {};
+        if (openpty(&master, &slave, path, nullptr, nullptr) == 0) name = path;
+    }
+    ~TestTerminal() {
+        if (slave >= 0) ::close(slave);
+        if (master >= 0) ::close(master);
+    }
+    TestTerminal(const TestTerminal&) = delete;
+    TestTerminal& operator=(const TestTerminal&) = delete;
+};
+
+bool sameSettings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b) &&
+           std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
+}
+
+// In a child process that has `terminal` as its own terminal (as its
+// controlling terminal, or only as its output), each device is refused as
+// unavailable before anything of the terminal changes. The child's exit
+// status counts the devices that were not refused so.
+int refusedInChild(const TestTerminal& terminal, bool controlling, const std::vector<std::string>& devices) {
+    pid_t child = fork();
+    if (child != 0) {
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+    ::setsid();
+    if (controlling && ::ioctl(terminal.slave, TIOCSCTTY, 0) != 0) _exit(100);
+    if (!controlling && ::dup2(terminal.slave, STDOUT_FILENO) < 0) _exit(101);
+    termios before{};
+    tcgetattr(terminal.slave, &before);
+    int wrong = 0;
+    FakeClock clock;
+    for (const std::string& device : devices) {
+        try {
+            openPosixSerial(device, clock);
+            ++wrong;
+        } catch (const Fault& fault) {
+            if (fault.number != faultNumber::deviceUnavailable || fault.location != faultAt::serialOwnTerminal) ++wrong;
+        }
+    }
+    termios after{};
+    tcgetattr(terminal.slave, &after);
+    if (!sameSettings(before, after)) wrong += 50;
+    _exit(wrong);
+}
+
+TEST(SerialDriver, TheEditorsOwnTerminalIsNoPort) {
+    TestTerminal terminal;
+    ASSERT_FALSE(terminal.name.empty());
+    EXPECT_EQ(refusedInChild(terminal, true, {"/dev/tty", terminal.name}), 0) << "as the controlling terminal";
+    EXPECT_EQ(refusedInChild(terminal, false, {terminal.name}), 0) << "as the console's output";
+    // Any other terminal is a port like any other.
+    TestTerminal other;
+    FakeClock clock;
+    EXPECT_NO_THROW(openPosixSerial(other.name, clock));
+}
+
+TEST(SerialDriver, ClosingAPortPutsBackItsLineSettings) {
+    TestTerminal terminal;
+    ASSERT_FALSE(terminal.name.empty());
+    termios before{};
+    ASSERT_EQ(tcgetattr(terminal.slave, &before), 0);
+    FakeClock clock;
+    {
+        auto port = openPosixSerial(terminal.name, clock);
+        termios open{};
+        ASSERT_EQ(tcgetattr(terminal.slave, &open), 0);
+        EXPECT_FALSE(sameSettings(before, open)) << "the port runs with settings of its own";
+        EXPECT_EQ(cfgetospeed(&open), static_cast<speed_t>(B4800));
+    }
+    termios after{};
+    ASSERT_EQ(tcgetattr(terminal.slave, &after), 0);
+    EXPECT_TRUE(sameSettings(before, after));
 }
 
 TEST(SerialDriver, PortNamesOtherThanComOneAndTwoAreNoDevice) {

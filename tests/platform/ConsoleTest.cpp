@@ -3,7 +3,7 @@
 
 #include "FakeClock.h"
 #include "platform/Clock.h"
-#include "platform/posix/Cp437.h"
+#include "core/CodePage437.h"
 #include "core/Format.h"
 #include "MemoryConsole.h"
 

@@ -62,6 +62,21 @@ std::vector<Case> cases() {
         {"unknown SS3", {27, 'O', 'x'}, Key{true, scan::unknown}},
         {"alt letter", {27, 'x'}, Key{true, scan::unknown}},
         {"alt function key", {27, KEY_F(1)}, Key{true, scan::unknown}},
+        {"OSC ended by BEL", {27, ']', '0', ';', 'x', 'x', 7}, Key{true, scan::unknown}},
+        {"OSC ended by ST", {27, ']', '1', '1', ';', 'r', 'g', 'b', ':', '0', '/', '0', 27, '\\'},
+         Key{true, scan::unknown}},
+        {"DCS", {27, 'P', '1', '$', 'r', '0', 'm', 27, '\\'}, Key{true, scan::unknown}},
+        {"APC", {27, '_', 'G', 'i', '=', '1', 27, '\\'}, Key{true, scan::unknown}},
+        {"e acute in UTF-8", {0xC3, 0xA9}, Key{false, 0x82}},
+        {"u umlaut in UTF-8", {0xC3, 0xBC}, Key{false, 0x81}},
+        {"degree sign in UTF-8", {0xC2, 0xB0}, Key{false, 0xF8}},
+        {"no-break space in UTF-8", {0xC2, 0xA0}, Key{false, 0xFF}},
+        {"sigma in UTF-8", {0xCF, 0x83}, Key{false, 0xE5}},
+        {"box drawing in UTF-8", {0xE2, 0x94, 0x80}, Key{false, 0xC4}},
+        {"a letter code page 437 lacks", {0xD0, 0xB6}, Key{true, scan::unknown}},
+        {"euro sign", {0xE2, 0x82, 0xAC}, Key{true, scan::unknown}},
+        {"a character beyond the basic plane", {0xF0, 0x9F, 0x93, 0xBB}, Key{true, scan::unknown}},
+        {"a lone continuation byte", {0xA9}, Key{false, 0xA9}},
     };
     all.insert(all.end(), rest.begin(), rest.end());
     return all;
@@ -77,6 +92,40 @@ TEST(Decoding, OtherSpecialKeysAreExtendedButNeverFunctionKeysOrArrows) {
         EXPECT_FALSE(key.code >= 59 && key.code <= 68) << code;
         EXPECT_FALSE(key.code == 72 || key.code == 75 || key.code == 77 || key.code == 80) << code;
     }
+}
+
+// However long a control sequence or string is, it is one key and none of
+// it is left over to be taken as typed text.
+TEST(Decoding, LongSequencesAndStringsAreTakenWhole) {
+    struct Long {
+        const char* name;
+        std::deque<int> input;
+    };
+    auto sequence = [](std::deque<int> start, int repeat, std::deque<int> body, std::deque<int> end) {
+        for (int i = 0; i < repeat; ++i) start.insert(start.end(), body.begin(), body.end());
+        start.insert(start.end(), end.begin(), end.end());
+        return start;
+    };
+    const std::vector<Long> cases = {
+        {"CSI of 200 parameters", sequence({27, '['}, 200, {'1', ';'}, {'m'})},
+        {"OSC of 500 bytes", sequence({27, ']', '0', ';'}, 500, {'x'}, {7})},
+        {"DCS of 500 bytes", sequence({27, 'P'}, 250, {'0', ';'}, {27, '\\'})},
+    };
+    for (const Long& c : cases) {
+        std::deque<int> input = c.input;
+        input.push_back('a');
+        std::size_t left = 0;
+        EXPECT_EQ(decode(input, &left), (Key{true, scan::unknown})) << c.name;
+        EXPECT_EQ(left, 1u) << c.name;
+    }
+}
+
+// A character whose bytes break off is not taken for another character.
+TEST(Decoding, AnUnfinishedCharacterIsNoOtherKey) {
+    EXPECT_EQ(decode({0xC3}), (Key{false, 0xC3}));
+    std::size_t left = 0;
+    EXPECT_EQ(decode({0xE2, 0x94, 'a'}, &left), (Key{true, scan::unknown}));
+    EXPECT_EQ(left, 0u);
 }
 
 TEST(Decoding, AnEscapeSequenceLeavesTheNextKeyAlone) {

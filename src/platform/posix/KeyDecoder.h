@@ -1,8 +1,9 @@
 #pragma once
 // Turns what the terminal library reports (bytes and its named key codes)
 // into the keys of the program: F1..F10 as scan codes 59..68, arrows 72/75/77/80,
-// ENTER 13, BACKSPACE 8; every other special key, Alt combination or unknown
-// escape sequence becomes an extended key with another scan code.
+// ENTER 13, BACKSPACE 8; a character beyond ASCII (typed in UTF-8) as its code
+// page 437 byte; every other special key, Alt combination, unknown escape
+// sequence or control string becomes one extended key with another scan code.
 #include <functional>
 
 #include "platform/Console.h"

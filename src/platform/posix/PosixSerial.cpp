@@ -1,16 +1,21 @@
 #include "platform/posix/PosixSerial.h"
 
 #include <fcntl.h>
-#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <linux/serial.h> // the driver's error counters (TIOCGICOUNT)
+#define ZOK_HAVE_ERROR_COUNTERS 1
+#endif
 
 #include <cerrno>
 #include <optional>
 
+#include "core/FileDescriptor.h"
 #include "platform/posix/ReceivedBytes.h"
 #include "platform/posix/SerialFaults.h"
 #include "core/FaultLocations.h"
@@ -33,6 +38,7 @@ class PosixSerialPort : public SerialPort {
     PosixSerialPort(const PosixSerialPort&) = delete;
     PosixSerialPort& operator=(const PosixSerialPort&) = delete;
 
+    void refuseOwnTerminal();
     void takeExclusive();
     void setUp();
     void send(const std::vector<std::uint8_t>& bytes) override;
@@ -53,15 +59,39 @@ class PosixSerialPort : public SerialPort {
     bool ignoreDsr_;
     bool exclusive_ = false;
     bool modemLines_ = false;
+    std::optional<termios> savedSettings_; // the line settings before ours, put back at close
     ReceivedBytes input_;
+#if ZOK_HAVE_ERROR_COUNTERS
     std::optional<serial_icounter_struct> counters_;
+#endif
     std::optional<Fault> pendingFault_;
 };
+
+// The same terminal device, whatever name it was opened by.
+bool sameDevice(int fd, int other) {
+    struct stat a{};
+    struct stat b{};
+    return ::fstat(fd, &a) == 0 && ::fstat(other, &b) == 0 && S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode) &&
+           a.st_rdev == b.st_rdev;
+}
+
+// The terminal the editor runs on is no radio port: the wake-up would go
+// into the screen and the line settings would take the keyboard. Refused
+// before anything about it is changed, whether it is named as /dev/tty, by
+// its own name, or is the terminal of the console's input or output.
+void PosixSerialPort::refuseOwnTerminal() {
+    pid_t session = ::getsid(0);
+    pid_t ownerSession = ::tcgetsid(fd_);
+    bool controlling = session >= 0 && ownerSession == session;
+    bool console = false;
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        console = console || (::isatty(stream) && sameDevice(fd_, stream));
+    if (controlling || console) throw Fault(faultNumber::deviceUnavailable, faultAt::serialOwnTerminal);
+}
 
 // Exclusive while open: an advisory lock against programs that honour it,
 // and the terminal's own exclusive mode against every other open.
 void PosixSerialPort::takeExclusive() {
-    if (!isatty(fd_)) throwSerialFault(ENOTTY, faultAt::serialNotTerminal);
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0)
         throwSerialFault(errno == EWOULDBLOCK ? EBUSY : errno, faultAt::serialBusy);
     if (ioctl(fd_, TIOCEXCL) != 0) throwSerialFault(errno, faultAt::serialExclusive);
@@ -71,6 +101,7 @@ void PosixSerialPort::takeExclusive() {
 void PosixSerialPort::setUp() {
     termios tio{};
     if (tcgetattr(fd_, &tio) != 0) throwSerialFault(errno, faultAt::serialSettings);
+    savedSettings_ = tio;
     // Raw bytes both ways. Bytes received with a parity, framing or break
     // condition are marked by the driver (0xFF 0x00 byte; a real 0xFF comes as
     // 0xFF 0xFF) so that the read of that very byte can report the fault.
@@ -83,21 +114,27 @@ void PosixSerialPort::setUp() {
     cfsetispeed(&tio, B4800);
     cfsetospeed(&tio, B4800);
     if (tcsetattr(fd_, TCSANOW, &tio) != 0) throwSerialFault(errno, faultAt::serialSetup);
-    tcflush(fd_, TCIFLUSH);
+    // Whatever came before the connection is no part of it.
+    if (tcflush(fd_, TCIFLUSH) != 0) throwSerialFault(errno, faultAt::serialFlush);
 
     // A pseudo-terminal and some USB adapters have no modem-control lines:
     // DSR cannot be read there and counts as on.
     int lines = 0;
     if (ioctl(fd_, TIOCMGET, &lines) == 0) {
         modemLines_ = true;
+        // The interface draws its power from DTR and must see RTS off.
         int rts = TIOCM_RTS;
         int dtr = TIOCM_DTR;
-        ioctl(fd_, TIOCMBIC, &rts);
-        ioctl(fd_, TIOCMBIS, &dtr);
+        if (ioctl(fd_, TIOCMBIC, &rts) != 0 || ioctl(fd_, TIOCMBIS, &dtr) != 0)
+            throwSerialFault(errno, faultAt::serialModemLines);
         waitForDsr(dsrWaitAtOpen, faultAt::serialDsrAtOpen);
     }
+#if ZOK_HAVE_ERROR_COUNTERS
+    // Not every driver counts its errors; without counters an overrun is
+    // seen only in the bytes the driver marks.
     serial_icounter_struct counters{};
     if (ioctl(fd_, TIOCGICOUNT, &counters) == 0) counters_ = counters;
+#endif
 }
 
 bool PosixSerialPort::dsrOn() {
@@ -117,24 +154,25 @@ void PosixSerialPort::waitForDsr(double seconds, int location) {
 
 void PosixSerialPort::send(const std::vector<std::uint8_t>& bytes) {
     waitForDsr(dsrWaitBeforeSend, faultAt::serialDsrBeforeSend);
-    std::size_t done = 0;
+    // The output buffer may fill; it must take something at least once a second.
+    std::size_t doneBefore = 0;
     double stalledSince = clock_.now();
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            stalledSince = clock_.now();
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) throwSerialFault(errno, faultAt::serialWrite);
-        if (clock_.now() - stalledSince >= outputStallLimit)
-            throw Fault(faultNumber::deviceTimeout, faultAt::serialWriteStalled);
-        clock_.waitFor(pollStep);
-    }
+    writeAll(
+        fd_, bytes,
+        [&](std::size_t done) {
+            if (done != doneBefore) {
+                doneBefore = done;
+                stalledSince = clock_.now();
+            }
+            if (clock_.now() - stalledSince >= outputStallLimit)
+                throw Fault(faultNumber::deviceTimeout, faultAt::serialWriteStalled);
+            clock_.waitFor(pollStep);
+        },
+        [](int error) { throwSerialFault(error, faultAt::serialWrite); });
 }
 
 void PosixSerialPort::checkCounters() {
+#if ZOK_HAVE_ERROR_COUNTERS
     if (!counters_) return;
     serial_icounter_struct now{};
     if (ioctl(fd_, TIOCGICOUNT, &now) != 0) return;
@@ -143,6 +181,7 @@ void PosixSerialPort::checkCounters() {
     else if (now.overrun != counters_->overrun)
         pendingFault_ = receiveErrorFault();
     counters_ = now;
+#endif
 }
 
 void PosixSerialPort::fill() {
@@ -217,18 +256,23 @@ void PosixSerialPort::drainOutput() {
 
 void PosixSerialPort::closePort() {
     if (fd_ < 0) return;
+    // A close must not fail: whatever goes wrong here, the port is given up,
+    // so the results below are deliberately not checked.
     if (exclusive_) {
-        // A close must not fail: whatever goes wrong here, the port is given up.
         try {
             drainOutput();
         } catch (...) {
         }
         if (modemLines_) {
             int both = TIOCM_DTR | TIOCM_RTS;
-            ioctl(fd_, TIOCMBIC, &both);
+            (void)ioctl(fd_, TIOCMBIC, &both);
         }
-        ioctl(fd_, TIOCNXCL);
-        flock(fd_, LOCK_UN);
+    }
+    // As a terminal program does, the line is left with the settings it had.
+    if (savedSettings_) (void)tcsetattr(fd_, TCSANOW, &*savedSettings_);
+    if (exclusive_) {
+        (void)ioctl(fd_, TIOCNXCL);
+        (void)flock(fd_, LOCK_UN);
     }
     ::close(fd_);
     fd_ = -1;
@@ -240,6 +284,8 @@ std::unique_ptr<SerialPort> openPosixSerial(const std::string& device, Clock& cl
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throwSerialFault(errno, faultAt::serialOpen);
     auto port = std::make_unique<PosixSerialPort>(fd, clock, ignoreDsr);
+    if (!isatty(fd)) throwSerialFault(ENOTTY, faultAt::serialNotTerminal);
+    port->refuseOwnTerminal();
     port->takeExclusive();
     port->setUp();
     return port;

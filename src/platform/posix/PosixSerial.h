@@ -29,4 +29,19 @@ class PosixSerialPorts : public SerialPorts {
     bool ignoreDsr_;
 };
 
+// Ports named by their device paths, for the command line, which names
+// devices rather than "COM1:" and "COM2:". Wrapped by applyTrace, each
+// port's trace lines then name its device.
+class DeviceSerialPorts : public SerialPorts {
+  public:
+    explicit DeviceSerialPorts(Clock& clock, bool ignoreDsr = false) : clock_(clock), ignoreDsr_(ignoreDsr) {}
+    std::unique_ptr<SerialPort> open(const std::string& device) override {
+        return openPosixSerial(device, clock_, ignoreDsr_);
+    }
+
+  private:
+    Clock& clock_;
+    bool ignoreDsr_;
+};
+
 } // namespace zok

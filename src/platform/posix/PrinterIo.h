@@ -5,11 +5,11 @@
 #include <csignal>
 #include <string_view>
 
+#include "core/FileDescriptor.h"
+
 namespace zok {
 
 using PrinterClock = std::chrono::steady_clock;
-
-inline constexpr int printerTimedOut = -1;
 
 // A printer command or printer fifo whose reader has gone must come back as an
 // error of the write, not end the program: SIGPIPE is ignored while a
@@ -28,9 +28,21 @@ class IgnoreSigpipe {
 // Milliseconds until the deadline, 0 once it has passed.
 int millisecondsUntil(PrinterClock::time_point deadline);
 
-// Writes all the bytes. Returns 0 when written, printerTimedOut when the
-// descriptor took nothing more until the deadline, or the errno of the write
-// that failed.
-int writeWithin(int fd, std::string_view bytes, PrinterClock::time_point deadline);
+// False at the deadline; true when writable or when the next write will report an error.
+bool waitUntilWritable(int fd, PrinterClock::time_point deadline);
+
+// Writes all the bytes to the non-blocking descriptor. When it takes nothing
+// more until the deadline, `onTimeout()` throws the caller's fault; a write
+// that fails calls `onError(errno)`, which throws it too.
+template <typename OnTimeout, typename OnError>
+void writeWithin(int fd, std::string_view bytes, PrinterClock::time_point deadline, OnTimeout&& onTimeout,
+                 OnError&& onError) {
+    writeAll(
+        fd, asBytes(bytes),
+        [&](std::size_t) {
+            if (!waitUntilWritable(fd, deadline)) onTimeout();
+        },
+        onError);
+}
 
 } // namespace zok

@@ -30,9 +30,9 @@ class PrinterFileJob : public PrintJob {
     PrinterFileJob& operator=(const PrinterFileJob&) = delete;
 
     void send(const std::string& bytes) override {
-        int result = writeWithin(fd_, bytes, deadline_);
-        if (result == printerTimedOut) throw Fault(faultNumber::deviceTimeout, faultAt::printerFileTimeout);
-        if (result != 0) throw Fault(faultNumberForErrno(result), faultAt::printerFileWrite);
+        writeWithin(
+            fd_, bytes, deadline_, [] { throw Fault(faultNumber::deviceTimeout, faultAt::printerFileTimeout); },
+            [](int error) { throw Fault(faultNumberForErrno(error), faultAt::printerFileWrite); });
     }
 
     void finish() override {

@@ -12,7 +12,8 @@
 
 #include <string>
 
-#include "platform/posix/Cp437.h"
+#include "core/CodePage437.h"
+#include "platform/posix/EndingSignals.h"
 #include "platform/posix/KeyDecoder.h"
 
 namespace zok {
@@ -47,29 +48,14 @@ void restoreTerminalFromSignal() {
     if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
 }
 
-// Ctrl-C ends the program as F8 does; TERM and HUP end it too.
-void endingSignal(int sig) {
-    restoreTerminalFromSignal();
-    _exit(sig == SIGINT ? 0 : 128 + sig);
-}
-
-// A crash still gives the terminal back before the default action reports it.
-void crashSignal(int sig) {
-    restoreTerminalFromSignal();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
-void installSignalHandlers() {
-    struct sigaction ending{};
-    ending.sa_handler = endingSignal;
-    sigemptyset(&ending.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &ending, nullptr);
-    struct sigaction crash{};
-    crash.sa_handler = crashSignal;
-    sigemptyset(&crash.sa_mask);
-    crash.sa_flags = SA_RESETHAND;
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &crash, nullptr);
+// Ctrl-S and Ctrl-Q are keys like any other: with output flow control on, a
+// Ctrl-S would freeze the display until a Ctrl-Q and look like a hang. The
+// mode is kept as the one the terminal library restores after a suspend.
+void allowControlKeys() {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) != 0) return; // no terminal: nothing to change
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
 }
 
 void chooseUtf8Locale() {
@@ -91,10 +77,11 @@ TerminalConsole::TerminalConsole() {
     chooseUtf8Locale();
     haveSavedModes = tcgetattr(STDIN_FILENO, &savedModes) == 0;
     initscr();
-    cbreak(); // ISIG stays on: Ctrl-C arrives as SIGINT
+    cbreak(); // ISIG stays on: Ctrl-C arrives as SIGINT, Ctrl-\ as SIGQUIT
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    allowControlKeys();
     keypad(stdscr, TRUE);
     set_escdelay(escapeSequenceGapMs);
     curs_set(0);
@@ -106,7 +93,7 @@ TerminalConsole::TerminalConsole() {
     appendCapability("rmkx");
     appendCapability("rmcup");
     terminalTaken = 1;
-    installSignalHandlers();
+    installEndingSignalHandlers(restoreTerminalFromSignal);
     screenCleared();
 }
 

@@ -127,13 +127,18 @@ TEST_F(ModemLines, DsrThatDropsStopsASendUnlessDsrIsIgnored) {
     }
 }
 
-TEST_F(ModemLines, TheIgnoreOptionReachesBothPorts) {
+TEST_F(ModemLines, TheIgnoreOptionReachesEveryPortOpenedByName) {
     FakeModemLines modem;
-    PosixSerialPorts ports(device, device, clock, true);
-    for (std::string name : {"COM1:", "COM2:"}) {
-        auto port = ports.open(name);
+    PosixSerialPorts com(device, device, clock, true);
+    DeviceSerialPorts devices(clock, true);
+    struct Case {
+        SerialPorts& ports;
+        std::string name;
+    };
+    for (Case c : {Case{com, "COM1:"}, Case{com, "COM2:"}, Case{devices, device}}) {
+        auto port = c.ports.open(c.name);
         port->send({0x01});
-        EXPECT_EQ(arrived(), (std::vector<std::uint8_t>{0x01})) << name;
+        EXPECT_EQ(arrived(), (std::vector<std::uint8_t>{0x01})) << c.name;
     }
 }
 

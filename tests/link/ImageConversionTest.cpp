@@ -11,6 +11,7 @@
 #include "image/Codec.h"
 #include "image/ImageMemory.h"
 #include "image/WordMap.h"
+#include "link/ImageConversion.h"
 #include "shell/MainPage.h"
 
 namespace zok {

@@ -1,0 +1,11 @@
+#pragma once
+// The page defaults: what start-up and INITIALIZE put on the page.
+#include "core/State.h"
+
+namespace zok {
+
+// Title and port labels, the radio-wide labels with their default values and
+// flags, and the five function-key label sets.
+void setPageDefaults(State& state);
+
+} // namespace zok

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# --trace in the real editor against the simulator: the trace holds every
+# byte the radio took and sent, in order, and a trace file that cannot be
+# opened is told before the terminal is taken. The read shows its progress.
+source "$(dirname "$0")/lib/tmux.bash"
+
+"$E2E_BUILD/zok-radio-sim" --channels 2 --link "$E2E_TMP/radio" --log "$E2E_TMP/radio.log" >/dev/null &
+sim=$!
+trap 'kill $sim 2>/dev/null || true; e2e_cleanup' EXIT
+for _ in $(seq 1 50); do [ -L "$E2E_TMP/radio" ] && break; sleep 0.1; done
+
+start_shell
+keys "cd $E2E_TMP && $E2E_BUILD/zok-editor --com1 $E2E_TMP/radio --trace $E2E_TMP/cable.trace; echo editor-ended-\$?" Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+keys F2
+wait_for "READING FROM RADIO USING COM1:"
+keys F1
+# The word loop's progress on row 24, under the transfer screen's text.
+wait_for " OF 16 "
+check_contains "progress on row 24" "WORD " "$(row 24 | cut -c1-5)"
+check "the confirmation stays on row 11" "PRESENTLY READING USING COM1:" "$(row 11 | sed 's/ *$//')"
+wait_for "NUMBER OF CHANNELS         2" 30
+keys F8
+wait_for "editor-ended-0"
+
+# The bytes of the trace, one per line, beside those of the simulator's log.
+trace_bytes() { awk -v what="$1" '$3 == what { for (i = 4; i <= NF; i++) print $i }' "$E2E_TMP/cable.trace"; }
+log_bytes() { awk -v what="$1" '$2 == what { print $3 }' "$E2E_TMP/radio.log"; }
+to_radio=$(log_bytes rx)
+check "the trace holds the bytes the radio took" "$to_radio" "$(trace_bytes sent)"
+check "the trace holds the bytes the radio sent" "$(log_bytes tx)" "$(trace_bytes recv)"
+check "16 read requests in the trace" "16" "$(trace_bytes sent | grep -c '^[89][0-9A-F]$')"
+check "a remark, then the port opened and closed" "# COM1: open COM1: close" \
+    "$(awk '/^#/ { if (!r) printf "#"; r = 1; next } $3 == "open" || $3 == "close" { printf " %s %s", $2, $3 }' "$E2E_TMP/cable.trace")"
+check "time stamps never go back" "0" \
+    "$(awk '!/^#/ { if ($1 + 0 < last) bad++; last = $1 + 0 } END { print bad + 0 }' "$E2E_TMP/cable.trace")"
+
+keys "clear; $E2E_BUILD/zok-editor --trace $E2E_TMP/missing/cable.trace; echo editor-ended-\$?" Enter
+wait_for "editor-ended-1"
+check_contains "a trace file that cannot be opened" "zok-editor: cannot open the trace file $E2E_TMP/missing/cable.trace:" "$(screen_text)"
+finish
