@@ -7,7 +7,7 @@
 #include <string>
 
 #include "RadioFileChecks.h"
-#include "shell/MainPage.h"
+#include "screen/PageDefaults.h"
 #include "formats/CsvFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "RadioFileChecks.h"
-#include "shell/MainPage.h"
+#include "screen/PageDefaults.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const zok::State start = [] {
