@@ -9,7 +9,10 @@ namespace zok {
 
 SerialTrace::SerialTrace(std::ostream& out, Clock& clock) : out_(out), clock_(clock), origin_(clock.now()) {}
 
+// The time is taken under the lock, so the lines of several ports stand in
+// the order of their times.
 void SerialTrace::line(std::string_view port, std::string_view what) {
+    std::lock_guard<std::mutex> lock(mutex_);
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%.6f ", clock_.now() - origin_);
     std::string text = stamp;
@@ -18,13 +21,13 @@ void SerialTrace::line(std::string_view port, std::string_view what) {
 }
 
 void SerialTrace::remark(std::string_view text) {
+    std::lock_guard<std::mutex> lock(mutex_);
     put("# " + std::string(text) + "\n");
 }
 
 // One write per line, flushed at once: lines of several ports never mix, and
-// a trace is read most when the program did not end well.
+// a trace is read most when the program did not end well. The caller holds the lock.
 void SerialTrace::put(const std::string& text) {
-    std::lock_guard<std::mutex> lock(mutex_);
     out_.write(text.data(), static_cast<std::streamsize>(text.size()));
     out_.flush();
     if (!out_) complete_ = false;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/FileDescriptor.h"
+
 namespace zok {
 
 DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type ch) {
@@ -16,14 +18,16 @@ DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type ch) {
 }
 
 std::streamsize DescriptorBuffer::xsputn(const char* data, std::streamsize size) {
-    std::streamsize done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd_, data + done, static_cast<std::size_t>(size - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += n;
+    // A trace that cannot be written must not stop the transfer it watches:
+    // the stream goes bad and the trace reports itself incomplete.
+    struct NotWritten {};
+    auto giveUp = [](auto) { throw NotWritten{}; };
+    try {
+        writeAll(fd_, asBytes({data, static_cast<std::size_t>(size)}), giveUp, giveUp);
+    } catch (const NotWritten&) {
+        return 0;
     }
-    return done;
+    return size;
 }
 
 namespace {
@@ -42,20 +46,12 @@ std::string startRemark() {
 
 TraceFile::TraceFile(const std::string& path, Clock& clock) : path_(path) {
     // Appended to, never cut short: a trace named after the wrong file loses nothing.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd_ < 0) throw TraceFileError("cannot open the trace file " + path + ": " + std::strerror(errno));
-    buffer_ = std::make_unique<DescriptorBuffer>(fd_);
+    fd_ = FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644));
+    if (!fd_) throw TraceFileError("cannot open the trace file " + path + ": " + std::strerror(errno));
+    buffer_ = std::make_unique<DescriptorBuffer>(fd_.get());
     stream_ = std::make_unique<std::ostream>(buffer_.get());
     trace_ = std::make_unique<SerialTrace>(*stream_, clock);
     trace_->remark(startRemark());
-}
-
-TraceFile::~TraceFile() {
-    ports_.reset();
-    trace_.reset();
-    stream_.reset();
-    buffer_.reset();
-    if (fd_ >= 0) ::close(fd_);
 }
 
 SerialPorts& TraceFile::traced(SerialPorts& ports) {

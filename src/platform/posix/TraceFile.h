@@ -6,6 +6,7 @@
 #include <streambuf>
 #include <string>
 
+#include "core/FileDescriptor.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/SerialTrace.h"
@@ -36,7 +37,6 @@ class TraceFile {
     // Opens `path` for appending (created when missing) and writes a remark
     // with the date and the meaning of the columns.
     TraceFile(const std::string& path, Clock& clock);
-    ~TraceFile();
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
 
@@ -46,8 +46,9 @@ class TraceFile {
     SerialPorts& traced(SerialPorts& ports);
 
   private:
+    // Declared first, closed last: everything below writes into it.
+    FileDescriptor fd_;
     std::string path_;
-    int fd_ = -1;
     std::unique_ptr<DescriptorBuffer> buffer_;
     std::unique_ptr<std::ostream> stream_;
     std::unique_ptr<SerialTrace> trace_;
