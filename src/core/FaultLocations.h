@@ -41,10 +41,26 @@ constexpr int saveDriveNotReady = 502;  // SAVE: the drive is unmapped or its di
 constexpr int saveNameTaken = 503;      // SAVE: a directory or a read-only file holds the name
 constexpr int imageFileCreate = 504;    // SAVE: the new file cannot be created
 constexpr int imageFileWrite = 505;     // SAVE: writing the 454 bytes failed
-constexpr int imageFileFlush = 506;     // SAVE: flushing or closing the new file failed
+constexpr int imageFileFlush = 506;     // SAVE: flushing the new file failed
 constexpr int imageFileReplace = 507;   // SAVE: the new file cannot take the old one's place
+constexpr int saveLinkOutside = 508;    // SAVE: the name is a link that leads out of the drive's directory
+constexpr int imageFileMode = 509;      // SAVE: the new file cannot take the old one's permission bits
 constexpr int imageFileShort = 510;     // LOAD: the file ends before byte 454
 constexpr int imageFileRead = 511;      // LOAD: reading the open file failed
+constexpr int imageFileOwner = 520;           // SAVE: the new file cannot take the old one's owner and group
+constexpr int imageFileSyncDirectory = 521;   // SAVE: the new name cannot be brought onto the disk
+constexpr int imageFileInPlaceOpen = 522;     // SAVE in place: the old file cannot be opened for writing
+constexpr int imageFileInPlaceBackup = 523;   // SAVE in place: the old bytes cannot be read for putting back
+constexpr int imageFileInPlaceWrite = 524;    // SAVE in place: writing the new bytes over the old failed
+constexpr int imageFileInPlaceFlush = 525;    // SAVE in place: flushing the file failed
+constexpr int saveNameLookup = 526;           // SAVE: what the name holds cannot be looked up
+constexpr int saveLinkTarget = 527;           // SAVE: the file a link leads to cannot be looked up
+constexpr int imageFileInPlaceStatus = 528;   // SAVE in place: the opened file cannot be looked at
+constexpr int imageFileInPlaceTruncate = 529; // SAVE in place: the file cannot be cut to its new length
+constexpr int imageFileInPlaceSeek = 530;     // SAVE in place: the file's start cannot be sought
+constexpr int imageFileInPlaceClose = 531;    // SAVE in place: closing the file failed
+constexpr int imageFileOwnerStatus = 532;     // SAVE: the new file's owner cannot be read
+constexpr int imageFileClose = 533;           // SAVE: closing the new file failed
 
 // --- advanced programming and printer: 600 to 699 ------------------------------
 constexpr int printerFileOpen = 601;     // the printer file cannot be opened for appending

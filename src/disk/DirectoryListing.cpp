@@ -40,17 +40,13 @@ AfterAction showDirectory(State& state, Platform& platform) {
     console.clearScreen();
     auto directory = readyDriveDirectory(platform.drives, state.driveLetter);
     if (!directory) return diskErrorPath(platform);
-    std::vector<ListedFile> files;
-    try {
-        files = listImageFiles(*directory);
-    } catch (const fs::filesystem_error&) {
-        return diskErrorPath(platform);
-    }
+    auto files = listImageFiles(*directory);
+    if (!files) return diskErrorPath(platform);
     // The drive's directory is the drive's root.
     console.write(state.driveLetter + ":\\");
     console.lineEnd();
-    if (files.empty()) return diskErrorPath(platform);
-    for (const auto& file : files) {
+    if (files->empty()) return diskErrorPath(platform);
+    for (const auto& file : *files) {
         if (console.currentColumn() + entryWidth - 1 > screenColumns) console.lineEnd();
         console.write(listingEntry(file));
     }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <unistd.h>
 
 #include "disk/DiskNames.h"
@@ -30,7 +29,8 @@ std::string promptReverse(Console& console, const char* prompt) {
 }
 
 // Row 1 names the operation and the file (in reverse); row 2 stays empty, so
-// that a failure is reported on row 3.
+// that a failure is reported on row 3. The line is on the terminal before the
+// file is touched, which may take long on a slow or hung drive.
 void announce(Console& console, const char* what, const std::string& name) {
     console.normalColours();
     console.clearScreen();
@@ -40,21 +40,7 @@ void announce(Console& console, const char* what, const std::string& name) {
     console.normalColours();
     console.lineEnd();
     console.lineEnd();
-}
-
-// On a case-sensitive file system the old file may carry another spelling of
-// the name SAVE writes; as on the PC, one name holds one file, so a directory
-// or a read-only file of any spelling is not replaced either.
-void checkEverySpelling(const fs::path& path) {
-    for (const auto& spelling : entriesNamed(path.parent_path(), path.filename().string())) checkReplaceable(spelling);
-}
-
-void removeOtherSpellings(const fs::path& saved) {
-    for (const auto& other : entriesNamed(saved.parent_path(), saved.filename().string())) {
-        std::error_code error;
-        if (other.filename() != saved.filename() && fs::is_regular_file(fs::symlink_status(other, error)))
-            fs::remove(other, error);
-    }
+    console.present();
 }
 
 } // namespace
@@ -79,8 +65,8 @@ AfterAction loadFile(State& state, Platform& platform) {
     std::string name = promptReverse(console, "ENTER GET DATA FILE NAME <ENTER>");
     if (name.empty()) return AfterAction::menu;
     announce(console, "GETTING DATA FROM ", name);
-    auto path = findImageFile(platform.drives, state.driveLetter, name);
-    if (!readImageFile(state, path.value_or(fs::path{}), name)) return diskErrorPath(platform);
+    auto found = findImageFile(platform.drives, state.driveLetter, name);
+    if (!readImageFile(state, found ? found->file : fs::path{}, name)) return diskErrorPath(platform);
     return AfterAction::mainPage;
 }
 
@@ -102,10 +88,9 @@ AfterAction saveFile(State& state, Platform& platform) {
     if (isBadFileName(name)) throw Fault(faultNumber::badFileName, faultAt::saveBadName);
     auto directory = readyDriveDirectory(platform.drives, state.driveLetter);
     if (!directory) throw Fault(faultNumber::diskNotReady, faultAt::saveDriveNotReady);
-    fs::path path = *directory / imageFileName(name);
-    checkEverySpelling(path);
-    writeImageFile(state, path);
-    removeOtherSpellings(path);
+    auto file = followWithinDrive(*directory, saveEntry(*directory, name));
+    if (!file) throw Fault(faultNumber::badFileName, faultAt::saveLinkOutside);
+    writeImageFile(state, *file);
     return AfterAction::mainPage;
 }
 
@@ -116,9 +101,10 @@ AfterAction deleteFile(State& state, Platform& platform) {
     std::string name = readLine(console, "ENTER NAME OF FILE TO DELETE <ENTER>: ");
     if (name.empty()) return AfterAction::menu;
     announce(console, "DELETING FILE ", name);
-    auto path = findImageFile(platform.drives, state.driveLetter, name);
-    // unlink removes the entry itself, never what a link points to, and refuses a directory.
-    if (!path || ::unlink(path->c_str()) != 0) return diskErrorPath(platform);
+    auto found = findImageFile(platform.drives, state.driveLetter, name);
+    // A read-only file stays, as on the PC. unlink removes the entry itself,
+    // never what a link leads to, and refuses a directory.
+    if (!found || isReadOnlyFile(found->file) || ::unlink(found->entry.c_str()) != 0) return diskErrorPath(platform);
     return AfterAction::menu;
 }
 

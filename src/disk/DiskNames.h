@@ -18,7 +18,8 @@ inline const std::string imageFileExtension = ".FIL";
 std::optional<std::filesystem::path> readyDriveDirectory(const Drives& drives, const std::string& driveLetter);
 
 // A typed name that could reach outside the drive's directory, or that no
-// file could carry: one with "/", "\", ":" or a control character, or "." or "..".
+// file could carry: one with "/", "\", ":" or a control character. "." and
+// ".." are names like any other: with ".FIL" after them they stay inside.
 bool isBadFileName(std::string_view name);
 
 // ASCII letters in upper case, every other byte as it is.
@@ -32,12 +33,32 @@ std::string imageFileName(std::string_view typedName);
 // sorted; empty when there is none or the directory cannot be read.
 std::vector<std::filesystem::path> entriesNamed(const std::filesystem::path& directory, std::string_view fileName);
 
+// What an entry of a drive's directory stands for: the entry itself, or for
+// a symbolic link the file it finally leads to (which need not exist yet),
+// as long as that stays inside the directory or a directory below it. None
+// for a link that leads out, to the directory itself, or nowhere it can tell.
+std::optional<std::filesystem::path> followWithinDrive(const std::filesystem::path& directory,
+                                                       const std::filesystem::path& entry);
+
+// An existing image file: its entry in the drive's directory, and the file
+// that entry stands for (the same path unless it is a link within the drive).
+struct DriveFile {
+    std::filesystem::path entry;
+    std::filesystem::path file;
+};
+
 // The existing image file of a typed name, found whatever the case of its name
 // on disk: the upper-case name SAVE writes first, then the name as typed with
-// ".FIL", then the first other spelling. None for a bad name, a drive that is not ready or a
-// name that is not there.
-std::optional<std::filesystem::path> findImageFile(const Drives& drives, const std::string& driveLetter,
-                                                   std::string_view typedName);
+// ".FIL", then the first other spelling. None for a bad name, a drive that is
+// not ready, a name that is not there or a link that leads out of the drive.
+std::optional<DriveFile> findImageFile(const Drives& drives, const std::string& driveLetter,
+                                       std::string_view typedName);
+
+// The entry SAVE writes for a typed name: the upper-case name if an entry of
+// exactly that spelling exists; otherwise the one entry whose name matches
+// whatever the case, if there is exactly one (replaced under its own
+// spelling); otherwise a new upper-case name. No other entry is touched.
+std::filesystem::path saveEntry(const std::filesystem::path& directory, std::string_view typedName);
 
 // One entry of the directory listing.
 struct ListedFile {
@@ -46,8 +67,7 @@ struct ListedFile {
 };
 
 // Every entry whose name ends in ".FIL" in any case, sorted by the name the
-// listing shows. Throws std::filesystem::filesystem_error when the directory
-// cannot be read.
-std::vector<ListedFile> listImageFiles(const std::filesystem::path& directory);
+// listing shows. None when the directory cannot be read.
+std::optional<std::vector<ListedFile>> listImageFiles(const std::filesystem::path& directory);
 
 } // namespace zok

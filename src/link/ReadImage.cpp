@@ -16,6 +16,7 @@ Next readImage(State& state, Platform& platform) {
     if (!showTransferScreen(state, platform, TransferDirection::read)) return Next::mainPage;
     state.errorNumber = activity::reading;
 
+    platform.console.present(); // the screen is up to date while the port opens, which may take seconds
     auto port = platform.serial.open(state.portName);
     radio::ReadOptions options;
     options.parameterByteTaken = [&](int parameterByte) {

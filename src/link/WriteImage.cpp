@@ -33,6 +33,7 @@ void showLocationWarning(Console& console) {
 // words, each confirmed by its echo; a chirp follows every word.
 void sendImage(State& state, Platform& platform, bool keepRadioId, bool skipOptionWords) {
     state.errorNumber = activity::writing;
+    platform.console.present(); // the screen is up to date while the port opens, which may take seconds
     auto port = platform.serial.open(state.portName);
     radio::WriteOptions options;
     options.bandFlag = state.bandFlag;

@@ -1,9 +1,14 @@
 // DIR, LOAD, SAVE and DELETE from the disk menu, with temporary directories
 // as drives: the files they touch, the screens they leave, the error path
 // with its silent pause, and the faults that reach the link error screen.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <tuple>
+#include <unistd.h>
 
 #include "DiskRig.h"
 #include "formats/ImageFile.h"
@@ -123,17 +128,50 @@ TEST(Save, AnEmptyNameGoesBackToTheMenu) {
     EXPECT_TRUE(namesIn(d.driveA).empty());
 }
 
-TEST(Save, ReplacesAnExistingFileOfAnySpellingWithoutAQuestion) {
+TEST(Save, ReplacesTheOnlyOtherSpellingUnderItsOwnNameWithoutAQuestion) {
     DiskRig d;
     writeBytes(d.driveA / "test.fil", std::vector<std::uint8_t>(454, 'x'));
     writeBytes(d.driveA / "OTHER.FIL", std::vector<std::uint8_t>(454, 'y'));
     d.console.pressF(3).pressF(3);
     d.line("Test");
     EXPECT_FALSE(d.run());
-    EXPECT_EQ(namesIn(d.driveA), (std::vector<std::string>{"OTHER.FIL", "TEST.FIL"}));
-    EXPECT_EQ(readBytes(d.driveA / "TEST.FIL"), imageFileBytes(d.state));
+    EXPECT_EQ(namesIn(d.driveA), (std::vector<std::string>{"OTHER.FIL", "test.fil"}));
+    EXPECT_EQ(readBytes(d.driveA / "test.fil"), imageFileBytes(d.state));
     EXPECT_EQ(readBytes(d.driveA / "OTHER.FIL"), std::vector<std::uint8_t>(454, 'y'));
     EXPECT_TRUE(isMainPage(d));
+}
+
+// One name, one file: SAVE writes the file the name means and leaves every
+// other spelling as it was.
+TEST(Save, NeverDeletesAnotherSpelling) {
+    struct Case {
+        std::vector<std::string> present;
+        std::string written;
+    };
+    const Case cases[] = {
+        {{"xyz.fil", "Xyz.Fil"}, "XYZ.FIL"},
+        {{"XYZ.FIL", "xyz.fil"}, "XYZ.FIL"},
+        {{"XYZ.FIL", "xyz.fil", "Xyz.Fil"}, "XYZ.FIL"},
+    };
+    for (const Case& c : cases) {
+        DiskRig d;
+        std::vector<std::string> expectedNames = c.present;
+        for (std::size_t i = 0; i < c.present.size(); ++i)
+            writeBytes(d.driveA / c.present[i], std::vector<std::uint8_t>(10, static_cast<std::uint8_t>('a' + i)));
+        d.console.pressF(3).pressF(3);
+        d.line("xyz");
+        EXPECT_FALSE(d.run());
+        if (std::find(expectedNames.begin(), expectedNames.end(), c.written) == expectedNames.end())
+            expectedNames.push_back(c.written);
+        std::sort(expectedNames.begin(), expectedNames.end());
+        EXPECT_EQ(namesIn(d.driveA), expectedNames) << c.present.size();
+        EXPECT_EQ(readBytes(d.driveA / c.written), imageFileBytes(d.state));
+        for (std::size_t i = 0; i < c.present.size(); ++i) {
+            if (c.present[i] == c.written) continue;
+            EXPECT_EQ(readBytes(d.driveA / c.present[i]), std::vector<std::uint8_t>(10, static_cast<std::uint8_t>('a' + i)))
+                << c.present[i];
+        }
+    }
 }
 
 TEST(Save, WritesOnTheCurrentDrive) {
@@ -191,12 +229,25 @@ TEST(Save, AReadOnlyFileOrADirectoryOfAnotherSpellingIsNotReplaced) {
 }
 
 TEST(Save, NamesThatWouldLeaveTheDriveAreBadFileNames) {
-    for (const std::string& name : std::vector<std::string>{"../x", "../../x", "/etc/x", "..\\x", "a\\b", "A:B",
-                                                            "b:x", ".", "..", "a\x7f"}) {
+    for (const std::string& name :
+         std::vector<std::string>{"../x", "../../x", "/etc/x", "..\\x", "a\\b", "A:B", "b:x", "a\x7f"}) {
         DiskRig d;
         expectSaveFault(d, name, {faultNumber::badFileName, faultAt::saveBadName});
         EXPECT_EQ(namesIn(d.outer.path()), std::vector<std::string>{"drive"}) << name;
         EXPECT_TRUE(namesIn(d.driveA).empty()) << name;
+    }
+}
+
+TEST(Save, DotNamesStayInsideTheDrive) {
+    for (const auto& [typed, written] : {std::pair{".", "..FIL"}, std::pair{"..", "...FIL"}}) {
+        DiskRig d;
+        d.console.pressF(3).pressF(3);
+        d.line(typed);
+        EXPECT_FALSE(d.run());
+        EXPECT_TRUE(isMainPage(d)) << typed;
+        EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{written});
+        EXPECT_EQ(readBytes(d.driveA / written), imageFileBytes(d.state));
+        EXPECT_EQ(namesIn(d.outer.path()), std::vector<std::string>{"drive"});
     }
 }
 
@@ -211,12 +262,12 @@ TEST(Save, ADriveThatIsNotReady) {
     }
 }
 
-TEST(Save, AReadOnlyDirectoryKeepsItsFile) {
+TEST(Save, AReadOnlyDirectoryTakesNoNewFile) {
     DiskRig d;
     writeBytes(d.driveA / "KEEP.FIL", bytesOf("old contents"));
     {
         ReadOnlyDirectory readOnly(d.driveA);
-        expectSaveFault(d, "keep", {faultNumber::permissionDenied, faultAt::imageFileCreate});
+        expectSaveFault(d, "new", {faultNumber::permissionDenied, faultAt::imageFileCreate});
     }
     EXPECT_EQ(readBytes(d.driveA / "KEEP.FIL"), bytesOf("old contents"));
     EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"KEEP.FIL"});
@@ -232,6 +283,154 @@ TEST(Save, AFailureHalfWayLeavesTheOldFileIntact) {
     }
     EXPECT_EQ(readBytes(d.driveA / "KEEP.FIL"), old);
     EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"KEEP.FIL"});
+}
+
+// ---- SAVE keeps what the file was ---------------------------------------------
+
+// SAVE of `name` from the disk menu, ending on the main page.
+void saveSucceeds(DiskRig& d, const std::string& name) {
+    d.console.pressF(3).pressF(3);
+    d.line(name);
+    EXPECT_FALSE(d.run());
+    EXPECT_TRUE(isMainPage(d)) << name;
+    EXPECT_EQ(d.state.faultNumber, 0) << name;
+}
+
+struct stat statusOf(const fs::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) throw std::runtime_error("cannot look at " + path.string());
+    return status;
+}
+
+TEST(Save, KeepsThePermissionBitsButNoSetIdBit) {
+    const std::pair<mode_t, mode_t> cases[] = {
+        {0644, 0644}, {0600, 0600}, {0664, 0664}, {0606, 0606}, {06755, 0755}, {04700, 0700}, {02660, 0660},
+        {01666, 0666},
+    };
+    for (auto [before, after] : cases) {
+        DiskRig d;
+        writeBytes(d.driveA / "MODE.FIL", bytesOf("old"));
+        ASSERT_EQ(::chmod((d.driveA / "MODE.FIL").c_str(), before), 0);
+        saveSucceeds(d, "mode");
+        EXPECT_EQ(statusOf(d.driveA / "MODE.FIL").st_mode & 07777, after) << std::oct << before;
+        EXPECT_EQ(readBytes(d.driveA / "MODE.FIL"), imageFileBytes(d.state));
+    }
+}
+
+// The owner and group of another user's file: kept by the replacing rename
+// where this user may give the new file away, and by writing in place where
+// it may not. Setting another owner needs root, so this runs as root only.
+TEST(Save, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
+    for (bool mayGiveAway : {true, false}) {
+        DiskRig d;
+        const fs::path file = d.driveA / "THEIRS.FIL";
+        writeBytes(file, bytesOf("theirs"));
+        if (::chown(file.c_str(), 4321, 4322) != 0) GTEST_SKIP() << "only root can make another user's file";
+        ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+        const ino_t inode = statusOf(file).st_ino;
+        if (mayGiveAway) {
+            saveSucceeds(d, "theirs");
+        } else {
+            ObeyFilePermissions obey;
+            saveSucceeds(d, "theirs");
+        }
+        const struct stat after = statusOf(file);
+        EXPECT_EQ(after.st_uid, 4321u) << mayGiveAway;
+        EXPECT_EQ(after.st_gid, 4322u) << mayGiveAway;
+        EXPECT_EQ(after.st_mode & 07777, 0666u) << mayGiveAway;
+        EXPECT_EQ(after.st_ino == inode, !mayGiveAway) << "written in place only where the owner could not be kept";
+        EXPECT_EQ(readBytes(file), imageFileBytes(d.state));
+        EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"THEIRS.FIL"});
+    }
+}
+
+TEST(Save, AFileWithASecondHardLinkIsWrittenInPlace) {
+    DiskRig d;
+    writeBytes(d.driveA / "SHARED.FIL", bytesOf("old"));
+    fs::create_hard_link(d.driveA / "SHARED.FIL", d.outer / "elsewhere");
+    saveSucceeds(d, "shared");
+    EXPECT_EQ(readBytes(d.driveA / "SHARED.FIL"), imageFileBytes(d.state));
+    EXPECT_EQ(readBytes(d.outer / "elsewhere"), imageFileBytes(d.state));
+    EXPECT_EQ(statusOf(d.outer / "elsewhere").st_nlink, 2u);
+    EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"SHARED.FIL"});
+}
+
+TEST(Save, ALinkWithinTheDriveStaysALinkToTheFileItWrites) {
+    for (const std::string target : {"REAL.FIL", "sub/REAL.FIL", "NOTYET.FIL"}) {
+        DiskRig d;
+        fs::create_directory(d.driveA / "sub");
+        if (target != "NOTYET.FIL") writeBytes(d.driveA / target, bytesOf("old"));
+        fs::create_symlink(target, d.driveA / "NEAR.FIL");
+        saveSucceeds(d, "near");
+        EXPECT_TRUE(fs::is_symlink(d.driveA / "NEAR.FIL")) << target;
+        EXPECT_EQ(fs::read_symlink(d.driveA / "NEAR.FIL"), target);
+        EXPECT_EQ(readBytes(d.driveA / target), imageFileBytes(d.state)) << target;
+    }
+}
+
+TEST(Save, ALinkOutOfTheDriveIsABadFileName) {
+    for (const std::string target : {"../outside.fil", "../missing.fil", "/etc/passwd"}) {
+        DiskRig d;
+        writeBytes(d.outer / "outside.fil", bytesOf("outside"));
+        fs::create_symlink(target, d.driveA / "PW.FIL");
+        const auto before = readBytes("/etc/passwd");
+        expectSaveFault(d, "pw", {faultNumber::badFileName, faultAt::saveLinkOutside});
+        EXPECT_EQ(readBytes(d.outer / "outside.fil"), bytesOf("outside")) << target;
+        EXPECT_EQ(readBytes("/etc/passwd"), before);
+        EXPECT_FALSE(fs::exists(d.outer / "missing.fil"));
+        EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"PW.FIL"});
+        EXPECT_TRUE(fs::is_symlink(d.driveA / "PW.FIL"));
+    }
+}
+
+TEST(Save, AWritableFileInADirectoryThatIsNotIsWrittenInPlace) {
+    DiskRig d;
+    writeBytes(d.driveA / "KEEP.FIL", bytesOf("old contents"));
+    {
+        ReadOnlyDirectory readOnly(d.driveA);
+        saveSucceeds(d, "keep");
+    }
+    EXPECT_EQ(readBytes(d.driveA / "KEEP.FIL"), imageFileBytes(d.state));
+    EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"KEEP.FIL"});
+}
+
+TEST(Save, AFailureInPlacePutsTheOldBytesBack) {
+    DiskRig d;
+    const std::vector<std::uint8_t> old(150, 'o');
+    writeBytes(d.driveA / "KEEP.FIL", old);
+    fs::create_hard_link(d.driveA / "KEEP.FIL", d.outer / "other");
+    {
+        FileSizeLimit limit(200);
+        expectSaveFault(d, "keep", {faultNumber::diskFull, faultAt::imageFileInPlaceWrite});
+    }
+    EXPECT_EQ(readBytes(d.driveA / "KEEP.FIL"), old);
+    EXPECT_EQ(readBytes(d.outer / "other"), old);
+    EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"KEEP.FIL"});
+}
+
+// A SAVE killed half way leaves ".NAME.FIL.~PID-N"; the next SAVE in the
+// directory removes it once that process is gone, and nothing else.
+TEST(Save, RemovesTheTemporaryFilesOfWritersThatNoLongerRun) {
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone), alive = std::to_string(::getppid());
+
+    DiskRig d;
+    const std::vector<std::string> removed = {".KILLED.FIL.~" + dead + "-0", ".OTHER.FIL.~" + dead + "-3"};
+    const std::vector<std::string> kept = {".BUSY.FIL.~" + alive + "-0", ".NOTES.~" + dead, ".X.FIL.~" + dead + "-a",
+                                           "KILLED.FIL.~" + dead + "-0", ".DIR.FIL.~" + dead + "-0"};
+    for (const auto& name : removed) writeBytes(d.driveA / name, bytesOf("half"));
+    for (const auto& name : kept) {
+        if (name.rfind(".DIR", 0) == 0) fs::create_directory(d.driveA / name);
+        else writeBytes(d.driveA / name, bytesOf("keep"));
+    }
+    saveSucceeds(d, "new");
+    std::vector<std::string> expected = kept;
+    expected.push_back("NEW.FIL");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(d.driveA), expected);
 }
 
 // ---- LOAD --------------------------------------------------------------------
@@ -301,7 +500,7 @@ TEST(Load, TheNameIsShownInReverse) {
 }
 
 TEST(Load, NamesThatWouldLeaveTheDriveReadNothing) {
-    for (const std::string name : {"../outside", "..\\outside", "/tmp/outside", "A:outside", ".", ".."}) {
+    for (const std::string name : {"../outside", "..\\outside", "/tmp/outside", "A:outside"}) {
         DiskRig d;
         const State page = pageState();
         writeBytes(d.outer / "outside.FIL", imageFileBytes(page));
@@ -312,6 +511,44 @@ TEST(Load, NamesThatWouldLeaveTheDriveReadNothing) {
         EXPECT_FALSE(d.run());
         EXPECT_EQ(d.state.leftValue[5], "    VHF ") << name;
         EXPECT_EQ(d.state.leftLabel[3], "NAME: " + name);
+    }
+}
+
+TEST(Load, DotNamesLoadTheirFilesInsideTheDrive) {
+    for (const auto& [typed, file] : {std::pair{".", "..FIL"}, std::pair{"..", "...FIL"}}) {
+        DiskRig d;
+        const State page = pageState();
+        writeBytes(d.driveA / file, imageFileBytes(page));
+        d.console.pressF(3).pressF(2);
+        d.line(typed);
+        EXPECT_FALSE(d.run());
+        EXPECT_TRUE(isMainPage(d)) << typed;
+        EXPECT_EQ(d.state.leftValue, page.leftValue) << typed;
+    }
+}
+
+// LOAD through a link: followed while it stays in the drive's directory.
+TEST(Load, ALinkIsFollowedOnlyWithinTheDrive) {
+    struct Case {
+        std::string target;
+        bool loads;
+    };
+    for (const Case& c : {Case{"REAL.FIL", true}, Case{"sub/REAL.FIL", true}, Case{"../outside.fil", false},
+                          Case{"/etc/passwd", false}}) {
+        DiskRig d;
+        const State page = pageState();
+        fs::create_directory(d.driveA / "sub");
+        writeBytes(d.driveA / "REAL.FIL", imageFileBytes(page));
+        writeBytes(d.driveA / "sub" / "REAL.FIL", imageFileBytes(page));
+        writeBytes(d.outer / "outside.fil", imageFileBytes(page));
+        fs::create_symlink(c.target, d.driveA / "LINK.FIL");
+        d.console.pressF(3).pressF(2);
+        d.line("link");
+        if (!c.loads) d.console.then([&] { expectErrorPause(d, 3); });
+        EXPECT_FALSE(d.run());
+        EXPECT_EQ(isMainPage(d), c.loads) << c.target;
+        EXPECT_EQ(d.state.leftValue[5], c.loads ? "    UHF " : "    VHF ") << c.target;
+        EXPECT_EQ(d.state.leftLabel[3], "NAME: link");
     }
 }
 
@@ -380,7 +617,7 @@ TEST(Delete, AMissingFileShowsTheErrorOnRowThree) {
 }
 
 TEST(Delete, NothingOutsideTheDriveIsDeleted) {
-    for (const std::string name : {"../victim", "..\\victim", "/tmp/victim", "a:victim", "..", "."}) {
+    for (const std::string name : {"../victim", "..\\victim", "/tmp/victim", "a:victim"}) {
         DiskRig d;
         writeBytes(d.outer / "victim.FIL", bytesOf("v"));
         writeBytes(d.driveA / "..FIL", bytesOf("v"));
@@ -390,6 +627,56 @@ TEST(Delete, NothingOutsideTheDriveIsDeleted) {
         EXPECT_FALSE(d.run());
         EXPECT_EQ(namesIn(d.outer.path()), (std::vector<std::string>{"drive", "victim.FIL"})) << name;
         EXPECT_EQ(namesIn(d.driveA), (std::vector<std::string>{"...FIL", "..FIL"})) << name;
+    }
+}
+
+TEST(Delete, DotNamesDeleteTheirFilesInsideTheDrive) {
+    for (const auto& [typed, file, other] :
+         {std::tuple{".", "..FIL", "...FIL"}, std::tuple{"..", "...FIL", "..FIL"}}) {
+        DiskRig d;
+        writeBytes(d.driveA / file, bytesOf("v"));
+        writeBytes(d.driveA / other, bytesOf("v"));
+        d.console.pressF(3).pressF(4);
+        d.line(typed).then([&] { EXPECT_TRUE(isMenu(d)); });
+        EXPECT_FALSE(d.run());
+        EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{other}) << typed;
+        EXPECT_TRUE(d.speaker.history().empty());
+    }
+}
+
+// DELETE of a link removes the link itself, and only a link that stays in
+// the drive's directory; what it leads to is never touched.
+TEST(Delete, ALinkWithinTheDriveIsRemovedAndOneThatLeadsOutIsNot) {
+    struct Case {
+        std::string target;
+        bool removed;
+    };
+    for (const Case& c : {Case{"REAL.FIL", true}, Case{"NOTYET.FIL", true}, Case{"../outside.fil", false},
+                          Case{"/etc/passwd", false}}) {
+        DiskRig d;
+        writeBytes(d.driveA / "REAL.FIL", bytesOf("r"));
+        writeBytes(d.outer / "outside.fil", bytesOf("o"));
+        fs::create_symlink(c.target, d.driveA / "LINK.FIL");
+        d.console.pressF(3).pressF(4);
+        d.line("link");
+        if (!c.removed) d.console.then([&] { expectErrorPause(d, 3); });
+        EXPECT_FALSE(d.run());
+        EXPECT_EQ(fs::is_symlink(d.driveA / "LINK.FIL"), !c.removed) << c.target;
+        EXPECT_EQ(readBytes(d.driveA / "REAL.FIL"), bytesOf("r"));
+        EXPECT_EQ(readBytes(d.outer / "outside.fil"), bytesOf("o"));
+        EXPECT_TRUE(fs::exists("/etc/passwd"));
+    }
+}
+
+TEST(Delete, AReadOnlyFileTakesTheErrorPath) {
+    for (mode_t mode : {0444, 0400, 0555}) {
+        DiskRig d;
+        writeBytes(d.driveA / "KEEP.FIL", bytesOf("y"));
+        ASSERT_EQ(::chmod((d.driveA / "KEEP.FIL").c_str(), mode), 0);
+        d.console.pressF(3).pressF(4);
+        d.line("keep").then([&] { expectErrorPause(d, 3); });
+        EXPECT_FALSE(d.run());
+        EXPECT_EQ(readBytes(d.driveA / "KEEP.FIL"), bytesOf("y")) << std::oct << mode;
     }
 }
 
@@ -409,6 +696,36 @@ TEST(Delete, ADirectoryOrAReadOnlyDriveTakesTheErrorPath) {
     e.line("keep").then([&] { expectErrorPause(e, 3); });
     EXPECT_FALSE(e.run());
     EXPECT_TRUE(fs::exists(e.driveA / "KEEP.FIL"));
+}
+
+// ---- row 1 on the terminal -----------------------------------------------------
+
+// SAVE, LOAD and DELETE send their row-1 line to the terminal before they
+// touch the file, so that a slow drive shows what it is busy with.
+TEST(DiskLines, RowOneReachesTheTerminalBeforeTheFileIsTouched) {
+    struct Case {
+        int key;
+        const char* line;
+        bool fileThereBefore; // the file as it stands when the line is presented
+    };
+    for (const Case& c : {Case{3, "STORING DATA TO test", false}, Case{2, "GETTING DATA FROM test", true},
+                          Case{4, "DELETING FILE test", true}}) {
+        DiskRig d;
+        const State page = pageState();
+        if (c.key != 3) writeBytes(d.driveA / "TEST.FIL", imageFileBytes(page));
+        int shown = 0;
+        d.console.onPresent = [&] {
+            if (trimmed(d.row(1)) != c.line) return;
+            ++shown;
+            EXPECT_EQ(fs::exists(d.driveA / "TEST.FIL"), c.fileThereBefore) << c.line;
+            EXPECT_EQ(d.state.leftValue[5], "    VHF ") << "nothing loaded yet";
+        };
+        d.console.pressF(3).pressF(c.key);
+        d.line("test");
+        EXPECT_FALSE(d.run());
+        EXPECT_EQ(shown, 1) << c.line;
+        EXPECT_EQ(fs::exists(d.driveA / "TEST.FIL"), c.key != 4) << c.line;
+    }
 }
 
 // ---- DIR ---------------------------------------------------------------------

@@ -345,16 +345,29 @@ void expectPermissionDenied(const State& state, const fs::path& path) {
     }
 }
 
-TEST_F(PageFixture, AReadOnlyDirectoryIsNotWritten) {
-    const auto old = saved();
+// No new file in a directory this user may not write; a writable file there
+// is written over in place.
+TEST_F(PageFixture, AReadOnlyDirectoryTakesNoNewFileButItsWritableFileIsWrittenInPlace) {
+    saved();
     fillPage(state);
     {
         ReadOnlyDirectory readOnly(drive.path());
-        expectPermissionDenied(state, drive / "PAGE.FIL");
         expectPermissionDenied(state, drive / "NEW.FIL");
+        writeImageFile(state, drive / "PAGE.FIL");
     }
-    EXPECT_EQ(readBytes(drive / "PAGE.FIL"), old);
+    EXPECT_EQ(readBytes(drive / "PAGE.FIL"), imageFileBytes(state));
     EXPECT_EQ(namesIn(drive.path()), std::vector<std::string>{"PAGE.FIL"});
+}
+
+// A symbolic link handed to the writer is written through and stays a link.
+TEST_F(PageFixture, ALinkIsWrittenThroughAndStaysALink) {
+    const auto old = saved();
+    fs::create_symlink("PAGE.FIL", drive / "LINK.FIL");
+    fillPage(state);
+    writeImageFile(state, drive / "LINK.FIL");
+    EXPECT_TRUE(fs::is_symlink(drive / "LINK.FIL"));
+    EXPECT_EQ(readBytes(drive / "PAGE.FIL"), imageFileBytes(state));
+    EXPECT_NE(imageFileBytes(state), old);
 }
 
 TEST_F(PageFixture, AReadOnlyFileIsNotReplaced) {

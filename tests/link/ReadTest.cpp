@@ -54,6 +54,18 @@ TEST(ReadImage, ReadsEveryWordOfTheRadioAndEndsTheConnection) {
     }
 }
 
+TEST(ReadImage, TheTransferScreenReachesTheTerminalBeforeThePortOpens) {
+    ModelRadioRig rig(0, sampleEeprom(16));
+    startRead(rig);
+    int beforeOpen = 0;
+    rig.console.onPresent = [&] {
+        if (rig.wire.opened == 0 && rig.text(11, 1, 29) == "PRESENTLY READING USING COM1:") ++beforeOpen;
+    };
+    rig.run();
+    EXPECT_EQ(rig.wire.opened, 1);
+    EXPECT_EQ(beforeOpen, 1);
+}
+
 TEST(ReadImage, PacesEveryWordWithThreeSilentTonesThenAChirp) {
     ModelRadioRig rig(0, sampleEeprom(16));
     startRead(rig);

@@ -61,6 +61,21 @@ TEST(WriteImage, YesAndYesWritesEveryWordWithItsEcho) {
     }
 }
 
+TEST(WriteImage, TheLastAnswerReachesTheTerminalBeforeThePortOpens) {
+    ModelRadioRig rig(0, std::vector<std::uint16_t>(16, 0));
+    startWrite(rig);
+    typeWriteAnswers(rig.console, "N", "Y", "Y");
+    int beforeOpen = 0;
+    rig.console.onPresent = [&] {
+        // Every key taken, the ENTER of the last answer too, and the port not yet open.
+        if (rig.wire.opened == 0 && rig.console.keysLeft() == 0 && rig.text(18, 1, 19) == "ARE YOU SURE (Y/N)Y")
+            ++beforeOpen;
+    };
+    runEditorOf(rig);
+    EXPECT_EQ(rig.wire.opened, 1);
+    EXPECT_EQ(beforeOpen, 1);
+}
+
 TEST(WriteImage, TheQuietLinkAnswerAndTheCodesReachTheWire) {
     for (std::string answer : {"Y", "y", "N", "YES", ""}) {
         SCOPED_TRACE("answer '" + answer + "'");

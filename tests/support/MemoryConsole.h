@@ -29,6 +29,12 @@ class MemoryConsole : public Console {
 
     Key waitKey() override;
     void beep() override { ++beeps_; }
+    // The screen as it stands would now reach a real terminal.
+    void present() override {
+        if (onPresent) onPresent();
+    }
+    // Run at each present(): what the user would see at that moment.
+    std::function<void()> onPresent;
 
     int beeps() const { return beeps_; }
     void resetBeeps() { beeps_ = 0; }

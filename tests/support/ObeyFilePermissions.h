@@ -6,7 +6,8 @@
 namespace zok::test {
 
 // While alive, a root process loses the capabilities that let it ignore file
-// permissions, so a read-only directory is read-only for it too.
+// permissions and give files away, so a read-only directory is read-only for
+// it too and another user's file stays that user's.
 class ObeyFilePermissions {
   public:
     ObeyFilePermissions();
