@@ -1,32 +1,74 @@
-// zok-editor: reads, edits and writes the EEPROM of a radio over a serial cable.
+// zok-editor: reads, edits and writes the EEPROM of a radio over a serial cable,
+// full-screen or, with a command, from scripts.
 #include <cstdio>
 #include <iostream>
-#include <variant>
+#include <optional>
 
+#include "cli/Commands.h"
+#include "cli/CommandLine.h"
+#include "cli/Files.h"
+#include "platform/posix/CommandEnvironment.h"
 #include "platform/posix/MonotonicClock.h"
+#include "platform/posix/PosixSerial.h"
+#include "platform/posix/SerialDevices.h"
 #include "platform/posix/SystemPrinter.h"
 #include "platform/posix/TerminalConsole.h"
-#include "platform/posix/PosixSerial.h"
 #include "platform/posix/TraceFile.h"
 #include "shell/Options.h"
 #include "shell/Program.h"
 
-int main(int argc, char** argv) {
-    auto parsed = zok::parseOptions(argc, argv);
-    if (auto* error = std::get_if<std::string>(&parsed)) {
-        std::cerr << "zok-editor: " << *error << "\n" << zok::usageText("zok-editor");
-        return 2;
-    }
-    const auto& options = std::get<zok::Options>(parsed);
-    if (options.help) {
-        std::cout << zok::usageText("zok-editor");
-        return 0;
-    }
-    if (options.version) {
-        std::cout << "zok-editor " << zok::versionTextValue << "\n";
-        return 0;
+namespace {
+
+// The commands open serial devices by their paths.
+class DevicePorts : public zok::SerialPorts {
+  public:
+    DevicePorts(zok::Clock& clock, bool ignoreDsr) : clock_(clock), ignoreDsr_(ignoreDsr) {}
+    std::unique_ptr<zok::SerialPort> open(const std::string& device) override {
+        return zok::openPosixSerial(device, clock_, ignoreDsr_);
     }
 
+  private:
+    zok::Clock& clock_;
+    bool ignoreDsr_;
+};
+
+int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
+    const zok::Options& options = invocation.options;
+    zok::MonotonicClock clock;
+    DevicePorts devices(clock, options.ignoreDsr);
+    std::unique_ptr<zok::TraceFile> trace;
+    zok::SerialPorts* ports = &devices;
+    try {
+        ports = &zok::applyTrace(options.trace, devices, clock, trace);
+    } catch (const zok::TraceFileError& e) {
+        std::cerr << "zok-editor: " << e.what() << "\n";
+        return zok::cli::exitFailed;
+    }
+    zok::StopOnInterrupt interrupt;
+    zok::cli::Context context{std::cout,
+                              std::cerr,
+                              std::cin,
+                              inputIsTerminal,
+                              zok::isTerminal(2),
+                              clock,
+                              [ports](const std::string& device) { return ports->open(device); },
+                              zok::describeDevice,
+                              zok::localTimeStamp,
+                              zok::StopOnInterrupt::requested()};
+    int status = zok::cli::runCommand(invocation, context);
+    if (trace && !trace->trace().complete())
+        std::cerr << "zok-editor: the trace file " << trace->path() << " could not be written in full\n";
+    return status;
+}
+
+int runEditor(const zok::Options& options) {
+    // A file to start with is read and checked before the terminal is taken,
+    // so that its problems are told on a plain terminal.
+    std::optional<zok::State> loaded;
+    if (!options.file.empty()) {
+        loaded = zok::cli::loadNamed(options.file, std::cerr);
+        if (!loaded) return 1;
+    }
     zok::Drives drives{options.drives};
     zok::SystemPrinter printer(options.printer);
     zok::DefaultRandom random;
@@ -45,6 +87,7 @@ int main(int argc, char** argv) {
         zok::Platform platform{console, clock, speaker, random, ports, drives, printer};
         zok::State state;
         zok::startUp(state, platform);
+        if (loaded) state = *loaded;
         zok::runEditor(state, platform);
     } catch (const zok::TraceFileError& e) {
         std::cerr << "zok-editor: " << e.what() << "\n";
@@ -60,4 +103,19 @@ int main(int argc, char** argv) {
     if (trace && !trace->trace().complete())
         std::cerr << "zok-editor: the trace file " << trace->path() << " could not be written in full\n";
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool inputIsTerminal = zok::isTerminal(0);
+    zok::cli::Parsed parsed = zok::cli::parseCommandLine(argc, argv, inputIsTerminal);
+    if (!parsed.invocation) {
+        std::cout << parsed.out;
+        std::cerr << parsed.err;
+        return parsed.exitStatus;
+    }
+    const zok::cli::Invocation& invocation = *parsed.invocation;
+    if (invocation.command != zok::cli::Command::editor) return runCommand(invocation, inputIsTerminal);
+    return runEditor(invocation.options);
 }

@@ -1,10 +1,16 @@
 #pragma once
-// Command-line options: they map the PC's devices onto this machine. The
-// program needs none of them.
+// Command-line options of the editor: they map the PC's devices onto this
+// machine, and may name a radio file to start with. The program needs none
+// of them. The command line's subcommands take the same options, so they are
+// declared once here, on a CLI11 application that the command line extends.
 #include <filesystem>
 #include <map>
 #include <string>
 #include <variant>
+
+namespace CLI {
+class App;
+}
 
 namespace zok {
 
@@ -15,12 +21,23 @@ struct Options {
     std::string printer = "|lp";     // a file to append to, or "|command" to pipe into
     std::string trace;               // a file every byte on the wire is appended to (none when empty)
     bool ignoreDsr = false;          // for cables that do not wire DSR: never wait for it
+    std::string file;                // a radio file the editor starts with loaded (none when empty)
     bool help = false;
     bool version = false;
 };
 
+extern const std::string editorDescription;
+
+// Declares the editor's options (and its FILE) on `app`, stored into `options`.
+void addEditorOptions(CLI::App& app, Options& options);
+// What parsing leaves to do: drive A is the current directory unless given.
+void completeOptions(Options& options);
+
 // The options, or the reason they are wrong.
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv);
 std::string usageText(const std::string& programName);
+
+// "--drive" takes L=DIR with L from A to E (either case); false for anything else.
+bool parseDrive(const std::string& value, char& letter, std::filesystem::path& directory);
 
 } // namespace zok

@@ -1,6 +1,8 @@
 #include "shell/Program.h"
 
 #include <exception>
+#include <stdexcept>
+#include <stdexcept>
 
 #include "advanced/AdvancedMenu.h"
 #include "disk/DiskMenu.h"
@@ -18,19 +20,41 @@
 
 namespace zok {
 
-void startUp(State& state, Platform& platform) {
+namespace {
+
+void startUpOn(State& state, Console& console) {
     state.versionText = versionTextValue;
     state.errorNumber = activity::editing;
     state.driveLetter = "A";
     state.portName = "COM1:";
     state.keyLabel[1][10] = " COM2: ";
-    platform.console.normalColours();
-    platform.console.clearScreen();
+    console.normalColours();
+    console.clearScreen();
     state.bannerText = bannerTextValue;
-    platform.console.clearScreen();
-    platform.console.clearScreen();
+    console.clearScreen();
+    console.clearScreen();
     initializeImage(state);
     setPageDefaults(state);
+}
+
+// The shadow screen alone: start-up draws nothing but clears it, and asks for no key.
+class NoScreen : public Console {
+  public:
+    Key waitKey() override { throw std::logic_error("no keyboard without a screen"); }
+    void beep() override {}
+};
+
+} // namespace
+
+void startUp(State& state, Platform& platform) {
+    startUpOn(state, platform.console);
+}
+
+State startPage() {
+    NoScreen screen;
+    State state;
+    startUpOn(state, screen);
+    return state;
 }
 
 Next runActivity(int key, State& state, Platform& platform) {

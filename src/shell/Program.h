@@ -12,6 +12,9 @@ inline const std::string bannerTextValue = "ZOK RADIO EEPROM EDITOR";
 
 // The start-up steps up to, but not including, the first drawing of the page.
 void startUp(State& state, Platform& platform);
+// The state start-up gives, without a screen: what the commands of the
+// command line start from.
+State startPage();
 
 // Runs the activity of function key `key` (1..8, 10).
 Next runActivity(int key, State& state, Platform& platform);

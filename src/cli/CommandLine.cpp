@@ -1,0 +1,191 @@
+#include "cli/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "shell/Program.h"
+
+namespace zok::cli {
+
+namespace {
+
+const char* const programName = "zok-editor";
+
+// The cable options, on every command that talks to a radio; they mean what
+// they mean for the editor.
+void addCableOptions(CLI::App& command, Invocation& invocation) {
+    command.add_option("--trace", invocation.options.trace,
+                       "append every byte on the serial cable, both ways, with a time stamp, to FILE")
+        ->type_name("FILE");
+    command.add_flag("--ignore-dsr", invocation.options.ignoreDsr,
+                     "do not wait for DSR (for cables that do not wire it)")
+        ->disable_flag_override();
+    command.add_flag("-q,--quiet", invocation.quiet, "no progress and no line of success")
+        ->disable_flag_override();
+}
+
+CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& description) {
+    CLI::App* command = app.add_subcommand(name, description);
+    command->set_help_flag("-h,--help", "this text");
+    return command;
+}
+
+void addCommands(CLI::App& app, Invocation& invocation) {
+    CLI::App* read = addCommand(app, "read", "read the radio (16 or 64 words) into FILE, or show its page");
+    read->add_option("--port", invocation.read.port, "the radio's serial device, or COM1: or COM2: (default COM1:)")
+        ->type_name("DEVICE");
+    read->add_option("-o,--output", invocation.read.output,
+                     "the file to write (.FIL, .toml, .csv, by its extension); without it the page goes to "
+                     "standard output")
+        ->type_name("FILE");
+    addCableOptions(*read, invocation);
+
+    CLI::App* write = addCommand(app, "write", "write FILE to the radio, or to several radios at once");
+    write->add_option("file", invocation.write.file, "the radio file to write")->required()->type_name("FILE");
+    write->add_option("--port", invocation.write.ports,
+                      "a radio's serial device, or COM1: or COM2:; repeat it to write several radios at once "
+                      "(default COM1:)")
+        ->type_name("DEVICE")
+        ->take_all();
+    write->add_flag("--keep-id", invocation.write.keepId, "each radio keeps its own ID (RDYID)")
+        ->disable_flag_override();
+    write->add_flag("--write-option-words", invocation.write.writeOptionWords,
+                    "also write EEPROM locations 4 to 7, the option words (left alone without it)")
+        ->disable_flag_override();
+    write->add_flag("--quietlink", invocation.write.quietLink, "enable the user QUIETLINK (off without it)")
+        ->disable_flag_override();
+    write->add_option("--backup", invocation.write.backup,
+                      "read each radio first and save what it holds in DIR, as a .FIL named by its ID and "
+                      "the time")
+        ->type_name("DIR");
+    write->add_flag("--verify", invocation.write.verify, "read each radio back and compare every word")
+        ->disable_flag_override();
+    write->add_flag("-y,--yes", invocation.write.yes, "write without asking (needed when not on a terminal)")
+        ->disable_flag_override();
+    addCableOptions(*write, invocation);
+
+    CLI::App* show = addCommand(app, "show", "show a radio file's page as text (or JSON)");
+    show->add_option("file", invocation.show.file, "the radio file")->required()->type_name("FILE");
+    show->add_option("--format", invocation.show.format, "text (the printout's 23 lines) or json (default text)")
+        ->check(CLI::IsMember({"text", "json"}))
+        ->type_name("FORMAT");
+
+    CLI::App* diff = addCommand(app, "diff", "what differs between two radios or files; exit 1 when they differ");
+    diff->add_option("first", invocation.diff.first, "a radio file, or port:DEVICE for a radio")
+        ->required()
+        ->type_name("A");
+    diff->add_option("second", invocation.diff.second, "a radio file, or port:DEVICE for a radio")
+        ->required()
+        ->type_name("B");
+    addCableOptions(*diff, invocation);
+
+    CLI::App* check = addCommand(app, "check", "check every value of a radio file; exit 1 on any problem");
+    check->add_option("file", invocation.check.file, "the radio file")->required()->type_name("FILE");
+
+    CLI::App* convert = addCommand(app, "convert", "convert a radio file into another format, by the extensions");
+    convert->add_option("in", invocation.convert.in, "the file to read")->required()->type_name("IN");
+    convert->add_option("out", invocation.convert.out, "the file to write; never IN itself")
+        ->required()
+        ->type_name("OUT");
+    convert->add_option("--base", invocation.convert.base,
+                        "the radio file whose settings a CSV channel list goes with (default: the start page)")
+        ->type_name("FILE");
+    convert->add_flag("--skip-unfit", invocation.convert.skipUnfit,
+                      "leave out CSV rows the radio cannot hold, and list them, instead of refusing the file")
+        ->disable_flag_override();
+}
+
+Command commandOf(const CLI::App& app) {
+    static const std::pair<const char*, Command> commands[] = {
+        {"read", Command::read}, {"write", Command::write},   {"show", Command::show},
+        {"diff", Command::diff}, {"check", Command::check}, {"convert", Command::convert}};
+    for (const auto& [name, command] : commands)
+        if (app.got_subcommand(name)) return command;
+    return Command::editor;
+}
+
+// The usage of the command a wrong argument was given to, or the whole usage.
+std::string usageOf(const CLI::App& app) {
+    for (const CLI::App* command : app.get_subcommands()) {
+        if (!command->parsed()) continue;
+        // A command's usage line names the program too: "Usage: zok-editor read [OPTIONS]".
+        std::string help = command->help();
+        const std::string usage = "Usage: " + command->get_name();
+        if (auto at = help.find(usage); at != std::string::npos)
+            help.replace(at, usage.size(), "Usage: " + std::string(programName) + " " + command->get_name());
+        return help;
+    }
+    return app.help();
+}
+
+Parsed usageError(const CLI::App& app, const std::string& what) {
+    Parsed parsed;
+    parsed.exitStatus = 2;
+    parsed.err = std::string(programName) + ": " + what + "\n" + usageOf(app);
+    return parsed;
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+std::string deviceOf(const std::string& port, const Options& options) {
+    const std::string name = upperCase(port);
+    if (name.empty() || name == "COM1:" || name == "COM1") return options.com1;
+    if (name == "COM2:" || name == "COM2") return options.com2;
+    return port;
+}
+
+Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal) {
+    Invocation invocation;
+    CLI::App app(editorDescription + "\nWithout a command the editor starts (with FILE loaded, when given).",
+                 programName);
+    app.set_help_flag();
+    addEditorOptions(app, invocation.options);
+    addCommands(app, invocation);
+    app.require_subcommand(0, 1);
+    app.footer("Exit status: 0 done, 1 a radio or file failure (diff: the two differ), 2 a wrong command line, "
+               "130 stopped by Ctrl-C.\nzok-editor COMMAND --help tells more of each command.");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        Parsed parsed;
+        parsed.out = usageOf(app);
+        return parsed;
+    } catch (const CLI::ParseError& error) {
+        return usageError(app, error.what());
+    }
+    if (invocation.options.help) {
+        Parsed parsed;
+        parsed.out = app.help();
+        return parsed;
+    }
+    if (invocation.options.version) {
+        Parsed parsed;
+        parsed.out = std::string(programName) + " " + versionTextValue + "\n";
+        return parsed;
+    }
+    invocation.command = commandOf(app);
+    if (invocation.command != Command::editor && !invocation.options.file.empty())
+        return usageError(app, "a radio file for the editor and a command cannot go together");
+    if (invocation.command == Command::write) {
+        std::set<std::string> devices;
+        for (const std::string& port : invocation.write.ports)
+            if (!devices.insert(deviceOf(port, invocation.options)).second)
+                return usageError(app, "the port " + port + " is named twice: one radio per port");
+        if (!invocation.write.yes && !inputIsTerminal)
+            return usageError(app, "write asks before it writes, and standard input is no terminal: give --yes");
+    }
+    completeOptions(invocation.options);
+    Parsed parsed;
+    parsed.invocation = std::move(invocation);
+    return parsed;
+}
+
+} // namespace zok::cli

@@ -1,0 +1,82 @@
+#pragma once
+// The command line: the editor (no subcommand, or a radio file to start
+// with) or one of the commands that work from scripts.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/Options.h"
+
+namespace zok::cli {
+
+enum class Command { editor, read, write, show, diff, check, convert };
+
+struct ReadArgs {
+    std::string port;   // a device, or "COM1:"/"COM2:"; empty: the device behind COM1:
+    std::string output; // the file to write; empty: the page on standard output
+};
+
+struct WriteArgs {
+    std::string file;
+    std::vector<std::string> ports; // one radio per port, written at once; empty: COM1:
+    bool keepId = false;            // RDYID: the radio keeps its own ID words
+    bool writeOptionWords = false;  // EEPROM locations 4 to 7 are written too
+    bool quietLink = false;         // the user QUIETLINK bit is set
+    std::string backup;             // a directory for each radio's old programming; empty: none
+    bool verify = false;            // read each radio back and compare every word
+    bool yes = false;               // no confirmation
+};
+
+struct ShowArgs {
+    std::string file;
+    std::string format = "text"; // "text" (the printout's lines) or "json"
+};
+
+struct DiffArgs {
+    std::string first;  // a file, or "port:DEVICE" for a radio
+    std::string second;
+};
+
+struct CheckArgs {
+    std::string file;
+};
+
+struct ConvertArgs {
+    std::string in;
+    std::string out;
+    std::string base; // the page a CSV file's channels go onto; empty: the start page
+    bool skipUnfit = false;
+};
+
+struct Invocation {
+    Command command = Command::editor;
+    Options options; // the editor's options; the cable options serve the commands too
+    bool quiet = false; // no progress and no line of success
+    ReadArgs read;
+    WriteArgs write;
+    ShowArgs show;
+    DiffArgs diff;
+    CheckArgs check;
+    ConvertArgs convert;
+};
+
+// What parsing gives: an invocation to run, or a status to exit with at once
+// and the texts for standard output (help, version) and standard error
+// (what was wrong, then the usage).
+struct Parsed {
+    std::optional<Invocation> invocation;
+    int exitStatus = 0;
+    std::string out;
+    std::string err;
+};
+
+// With no terminal on standard input, nobody can answer the question before
+// a write: `write` then needs --yes.
+Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal = true);
+
+// The device a port name stands for: "COM1:" and "COM2:" are the devices of
+// --com1 and --com2 (letter case ignored), an empty name the one of COM1:,
+// anything else is a device itself.
+std::string deviceOf(const std::string& port, const Options& options);
+
+} // namespace zok::cli

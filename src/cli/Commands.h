@@ -1,0 +1,24 @@
+#pragma once
+// The commands of the command line; each returns the program's exit status:
+// 0 done, 1 a radio or file failure (diff: the two differ), 130 stopped by
+// Ctrl-C. Usage errors (2) are the parser's.
+#include "cli/CommandLine.h"
+#include "cli/Context.h"
+
+namespace zok::cli {
+
+inline constexpr int exitDone = 0;
+inline constexpr int exitFailed = 1;
+inline constexpr int exitUsage = 2;
+inline constexpr int exitStopped = 130;
+
+int runCommand(const Invocation& invocation, Context& context);
+
+int showCommand(const Invocation& invocation, Context& context);
+int checkCommand(const Invocation& invocation, Context& context);
+int convertCommand(const Invocation& invocation, Context& context);
+int diffCommand(const Invocation& invocation, Context& context);
+int readCommand(const Invocation& invocation, Context& context);
+int writeCommand(const Invocation& invocation, Context& context);
+
+} // namespace zok::cli

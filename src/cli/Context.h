@@ -1,0 +1,34 @@
+#pragma once
+// What a command works with: its three standard streams, whether they are
+// terminals, the clock, and the machine's serial devices. main.cpp gives the
+// real ones; a test gives its own streams and the simulator's devices.
+#include <atomic>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/DeviceReport.h"
+#include "platform/Platform.h"
+
+namespace zok::cli {
+
+struct Context {
+    std::ostream& out;
+    std::ostream& err;
+    std::istream& in;
+    bool inputIsTerminal = false; // a person can answer a question
+    bool errorIsTerminal = false; // progress bars can be drawn
+    Clock& clock;                 // safe to use from several threads at once
+    // Opens a serial device by its path as the link wants it (traced with --trace).
+    std::function<std::unique_ptr<SerialPort>(const std::string& device)> openDevice;
+    // What the machine knows of a device that would not open.
+    std::function<DeviceReport(const std::string& device)> describeDevice;
+    // The local time for the names of backup files, YYYYMMDD-HHMMSS.
+    std::function<std::string()> timeStamp;
+    // Set by Ctrl-C: the transfers stop after the word exchange in progress.
+    std::atomic<bool>& stopRequested;
+};
+
+} // namespace zok::cli

@@ -1,0 +1,71 @@
+// show, check and convert: the commands that work on files alone.
+#include <ostream>
+
+#include "cli/Commands.h"
+#include "cli/Files.h"
+#include "cli/Messages.h"
+#include "core/Fault.h"
+#include "formats/JsonFile.h"
+#include "formats/PageText.h"
+#include "formats/RadioFile.h"
+#include "shell/Program.h"
+
+namespace zok::cli {
+
+int showCommand(const Invocation& invocation, Context& context) {
+    std::optional<State> page = loadNamed(invocation.show.file, context.err);
+    if (!page) return exitFailed;
+    if (invocation.show.format == "json") {
+        context.out << jsonFileText(*page);
+    } else {
+        for (const std::string& line : pageText(*page)) context.out << line << "\n";
+    }
+    context.out.flush();
+    return exitDone;
+}
+
+int checkCommand(const Invocation& invocation, Context& context) {
+    LoadOptions options;
+    LoadResult loaded = loadRadioFile(invocation.check.file, startPage(), options);
+    for (const std::string& note : options.notes) context.err << message(invocation.check.file + ": " + note);
+    for (const Problem& problem : loaded.problems) context.out << problemText(problem) << "\n";
+    context.out.flush();
+    return loaded.ok() ? exitDone : exitFailed;
+}
+
+int convertCommand(const Invocation& invocation, Context& context) {
+    const ConvertArgs& args = invocation.convert;
+    State base = startPage();
+    if (!args.base.empty()) {
+        std::optional<State> loaded = loadFile(args.base, base, context.err);
+        if (!loaded) return exitFailed;
+        base = *loaded;
+    }
+    LoadOptions options;
+    options.skipUnfit = args.skipUnfit;
+    std::vector<Problem> problems;
+    try {
+        problems = convertFile(args.in, args.out, base, options);
+    } catch (const Fault& fault) {
+        context.err << message(args.out + ": cannot be written (" + faultWords(fault.number) + ")");
+        return exitFailed;
+    }
+    for (const std::string& note : options.notes) context.err << message(args.in + ": " + note);
+    for (const Problem& problem : problems) context.err << problemText(problem) << "\n";
+    return problems.empty() ? exitDone : exitFailed;
+}
+
+int runCommand(const Invocation& invocation, Context& context) {
+    switch (invocation.command) {
+    case Command::show: return showCommand(invocation, context);
+    case Command::check: return checkCommand(invocation, context);
+    case Command::convert: return convertCommand(invocation, context);
+    case Command::diff: return diffCommand(invocation, context);
+    case Command::read: return readCommand(invocation, context);
+    case Command::write: return writeCommand(invocation, context);
+    case Command::editor: break;
+    }
+    return exitUsage;
+}
+
+} // namespace zok::cli

@@ -1,0 +1,46 @@
+#include "cli/Files.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "core/ErrorNumber.h"
+#include "core/Fault.h"
+#include "formats/RadioFile.h"
+#include "shell/Program.h"
+
+namespace zok::cli {
+
+std::string message(const std::string& text) {
+    return "zok-editor: " + text + "\n";
+}
+
+std::optional<State> loadFile(const std::string& path, const State& base, std::ostream& err, bool skipUnfit) {
+    LoadOptions options;
+    options.skipUnfit = skipUnfit;
+    LoadResult loaded = loadRadioFile(path, base, options);
+    for (const std::string& note : options.notes) err << message(path + ": " + note);
+    for (const Problem& problem : loaded.problems) err << problemText(problem) << "\n";
+    if (!loaded.ok()) return std::nullopt;
+    return loaded.page;
+}
+
+std::optional<State> loadNamed(const std::string& path, std::ostream& err) {
+    std::optional<State> page = loadFile(path, startPage(), err);
+    if (!page) return page;
+    page->leftLabel[3] = "NAME: " + std::filesystem::path(path).stem().string();
+    page->errorNumber = activity::loading;
+    return page;
+}
+
+bool saveFile(const State& page, const std::string& path, std::ostream& err) {
+    try {
+        std::vector<Problem> problems = saveRadioFile(page, path);
+        for (const Problem& problem : problems) err << problemText(problem) << "\n";
+        return problems.empty();
+    } catch (const Fault& fault) {
+        err << message(path + ": cannot be written (IBM error number " + std::to_string(fault.number) + ")");
+        return false;
+    }
+}
+
+} // namespace zok::cli

@@ -1,0 +1,92 @@
+#include "cli/Link.h"
+
+#include "image/Codec.h"
+#include "radio/Wire.h"
+#include "shell/Program.h"
+
+namespace zok::cli {
+
+namespace {
+
+// Passes everything on and notes whether more than the wake-up went out, so
+// that a silent interface can be told from one that woke but never engaged.
+class WatchedPort : public SerialPort {
+  public:
+    explicit WatchedPort(SerialPort& inner) : inner_(inner) {}
+    void send(const std::vector<std::uint8_t>& bytes) override {
+        inner_.send(bytes);
+        sent_ += bytes.size();
+    }
+    int waiting() override { return inner_.waiting(); }
+    int readByte() override { return inner_.readByte(); }
+    std::optional<int> readByteWithin(double seconds) override { return inner_.readByteWithin(seconds); }
+    bool handshakeSent() const { return sent_ > wire::wakeUpSequence().size(); }
+
+  private:
+    SerialPort& inner_;
+    std::size_t sent_ = 0;
+};
+
+template <typename Transfer>
+LinkResult runOn(const std::string& device, Context& context, TransferContext transfer, Transfer run) {
+    LinkResult result;
+    std::unique_ptr<SerialPort> port;
+    try {
+        port = context.openDevice(device);
+    } catch (const Fault& fault) {
+        result.failure = openFailure(fault, context.describeDevice ? context.describeDevice(device) : DeviceReport{});
+        return result;
+    }
+    WatchedPort watched(*port);
+    Speaker speaker(context.clock);
+    speaker.keepHistory(false);
+    radio::Line line{watched, context.clock, speaker};
+    try {
+        result.outcome = run(line);
+        result.stopped = result.outcome.stopped;
+        result.ok = !result.stopped;
+    } catch (const Fault& fault) {
+        transfer.handshakeSent = watched.handshakeSent();
+        result.outcome.parameterByte = fault.parameterByte;
+        result.outcome.wordsTransferred = fault.wordsTransferred;
+        result.failure = transferFailure(fault, transfer);
+    }
+    return result; // the port closes here, without the end byte unless the engine sent it
+}
+
+radio::StopRequested stopOf(Context& context) {
+    return [&context] { return context.stopRequested.load(); };
+}
+
+} // namespace
+
+LinkResult readOn(const std::string& device, Context& context, radio::Words& words, const radio::Progress& progress) {
+    TransferContext transfer;
+    transfer.writing = false;
+    return runOn(device, context, transfer, [&](const radio::Line& line) {
+        radio::ReadOptions options;
+        options.progress = progress;
+        options.stopRequested = stopOf(context);
+        return radio::readRadio(line, words, options);
+    });
+}
+
+LinkResult writeOn(const std::string& device, Context& context, radio::Words& words, radio::WriteOptions options,
+                   const std::string& file) {
+    TransferContext transfer;
+    transfer.writing = true;
+    transfer.imageBandFlag = options.bandFlag;
+    transfer.file = file;
+    options.stopRequested = stopOf(context);
+    return runOn(device, context, transfer,
+                 [&](const radio::Line& line) { return radio::writeRadio(line, words, options); });
+}
+
+State pageOfRadio(const radio::Words& words, int parameterByte) {
+    State page = startPage();
+    page.imageMemory = words;
+    decodePageTexts(page, wire::bandCode(parameterByte), wire::channelCountCode(parameterByte));
+    return page;
+}
+
+} // namespace zok::cli

@@ -1,0 +1,35 @@
+#pragma once
+// One transfer with one radio on one device, for the commands: the port is
+// opened, the protocol engine runs over it, and the port is closed again (a
+// completed transfer has sent its end byte; a failed or stopped one has not,
+// as the editor ends a failed transfer). Several may run at once, one thread
+// and one device each: each has its own speaker for the pacing.
+#include <string>
+
+#include "cli/Context.h"
+#include "cli/Messages.h"
+#include "radio/Radio.h"
+
+namespace zok::cli {
+
+struct LinkResult {
+    bool ok = false;         // the transfer completed
+    bool stopped = false;    // Ctrl-C ended it between two word exchanges
+    radio::Outcome outcome;  // as far as it came
+    std::string failure;     // what went wrong, one line (without the device)
+};
+
+// Reads the radio on `device` into `words`.
+LinkResult readOn(const std::string& device, Context& context, radio::Words& words,
+                  const radio::Progress& progress = {});
+
+// Writes `words` to the radio on `device`; with keepRadioId, words 2 and 3
+// come back holding the radio's ID. `file` names the words in messages.
+LinkResult writeOn(const std::string& device, Context& context, radio::Words& words, radio::WriteOptions options,
+                   const std::string& file);
+
+// The page a radio's words give, on the start page: the texts and flags
+// decoding gives, option words and all, as a read in the editor shows them.
+State pageOfRadio(const radio::Words& words, int parameterByte);
+
+} // namespace zok::cli

@@ -1,0 +1,160 @@
+#include "cli/Messages.h"
+
+#include <cstdio>
+
+#include "core/ErrorNumber.h"
+#include "core/FaultLocations.h"
+#include "radio/Radio.h"
+
+namespace zok::cli {
+
+namespace {
+
+const char* faultName(int number) {
+    switch (number) {
+    case faultNumber::illegalFunctionCall: return "illegal function call";
+    case faultNumber::overflow: return "overflow";
+    case faultNumber::divisionByZero: return "division by zero";
+    case faultNumber::deviceTimeout: return "device time-out";
+    case faultNumber::deviceFault: return "device fault";
+    case faultNumber::outOfPaper: return "out of paper";
+    case faultNumber::badFileNameOrNumber: return "bad file name or number";
+    case faultNumber::fileNotFound: return "file not found";
+    case faultNumber::badFileMode: return "bad file mode";
+    case faultNumber::fileAlreadyOpen: return "file already open";
+    case faultNumber::deviceIoError: return "device I/O error";
+    case faultNumber::fileAlreadyExists: return "file already exists";
+    case faultNumber::diskFull: return "disk full";
+    case faultNumber::inputPastEnd: return "input past end of file";
+    case faultNumber::badFileName: return "bad file name";
+    case faultNumber::tooManyFiles: return "too many files";
+    case faultNumber::deviceUnavailable: return "device unavailable";
+    case faultNumber::bufferOverflow: return "communication-buffer overflow";
+    case faultNumber::permissionDenied: return "permission denied";
+    case faultNumber::diskNotReady: return "disk not ready";
+    case faultNumber::diskMediaError: return "disk-media error";
+    case faultNumber::pathFileAccessError: return "path/file access error";
+    case faultNumber::pathNotFound: return "path not found";
+    default: return "fault";
+    }
+}
+
+std::string hex2(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X", value & 0xFF);
+    return text;
+}
+
+// "word 10 (0A)": in decimal, and as the editor's error screen shows it.
+std::string wordText(int address) {
+    return "word " + std::to_string(address) + " (" + hex2(address) + ")";
+}
+
+std::string devicesThere(const DeviceReport& report) {
+    if (report.serialDevices.empty()) return "this machine shows no serial devices - is the cable's adapter plugged in?";
+    std::string list;
+    for (const std::string& device : report.serialDevices) list += (list.empty() ? "" : ", ") + device;
+    return "the serial devices here are " + list;
+}
+
+bool dsrFault(const Fault& fault) {
+    return fault.number == faultNumber::deviceTimeout &&
+           (fault.location == faultAt::serialDsrAtOpen || fault.location == faultAt::serialDsrBeforeSend);
+}
+
+const std::string ignoreDsrHint = " - if the cable does not wire DSR, give --ignore-dsr";
+
+std::string bandName(int bandFlag) {
+    return bandFlag == 1 ? "VHF" : "UHF";
+}
+
+std::string partWritten(const Fault& fault) {
+    if (fault.wordsTransferred == 0) return "nothing was written";
+    return std::to_string(fault.wordsTransferred) + " words before it are written, the rest unchanged";
+}
+
+} // namespace
+
+std::string faultWords(int number) {
+    return std::string(faultName(number)) + " (IBM error number " + std::to_string(number) + ")";
+}
+
+std::string openFailure(const Fault& fault, const DeviceReport& report) {
+    if (!report.exists) return "no such device (" + faultWords(fault.number) + ") - " + devicesThere(report);
+    if (fault.number == faultNumber::permissionDenied) {
+        if (report.group.empty() || report.group == "root")
+            return "permission denied (" + faultWords(fault.number) +
+                   ") - this user may not use the device; ask for read and write access to it";
+        return "permission denied (" + faultWords(fault.number) + ") - the device belongs to group " + report.group +
+               ": sudo usermod -aG " + report.group + " \"$USER\", then log in again";
+    }
+    if (fault.location == faultAt::serialNotTerminal)
+        return "not a serial device (" + faultWords(fault.number) + ") - " + devicesThere(report);
+    if (fault.location == faultAt::serialBusy || fault.location == faultAt::serialExclusive ||
+        !report.holders.empty()) {
+        if (report.holders.empty())
+            return "the port is in use by another program (" + faultWords(fault.number) + ") - end it and try again";
+        std::string who;
+        for (const DeviceHolder& holder : report.holders)
+            who += (who.empty() ? "" : ", ") + holder.program + " (process " + std::to_string(holder.pid) + ")";
+        return "the port is in use by " + who + " (" + faultWords(fault.number) + ") - end it and try again";
+    }
+    if (dsrFault(fault)) return "the cable does not signal DSR (" + faultWords(fault.number) + ")" + ignoreDsrHint;
+    return "cannot be opened: " + faultWords(fault.number);
+}
+
+std::string transferFailure(const Fault& fault, const TransferContext& transfer) {
+    const std::string doing = transfer.writing ? "writing" : "reading";
+    if (!fault.isLinkFailure()) {
+        std::string text = (dsrFault(fault) ? "the cable stopped signalling DSR" : "the port failed") +
+                           std::string(" while ") + doing + ": " + faultWords(fault.number);
+        if (dsrFault(fault)) text += ignoreDsrHint;
+        return text;
+    }
+    switch (fault.linkFailure) {
+    case LinkFailure::interfaceTimeout:
+        if (transfer.handshakeSent)
+            return "no answer to the handshake (link failure 4) - the interface woke but did not engage; check the "
+                   "cable's connections and the radio";
+        return "no answer to the wake-up (link failure 4) - is the radio switched on and the cable seated?";
+    case LinkFailure::undefinedParameterByte: {
+        const int p = fault.parameterByte;
+        std::string bits;
+        if (p & 8) bits += ", band bits 1 " + std::to_string((p >> 2) & 1);
+        if (p & 2) bits += ", channels bits 1 " + std::to_string(p & 1);
+        return "undefined parameter byte " + std::to_string(p) + bits +
+               " (link failure 5) - is it a radio of this family? connections or its EEPROM may be at fault" +
+               (transfer.writing ? "; nothing was written" : "");
+    }
+    case LinkFailure::mismatchedBands:
+        return "the radio is " + bandName(radio::bandFlagOf(fault.parameterByte)) + " but " +
+               (transfer.file.empty() ? std::string("the page") : transfer.file) + " is " +
+               bandName(transfer.imageBandFlag) + " (link failure 6) - nothing was written";
+    case LinkFailure::writeNotConfirmed:
+        return wordText(fault.wordAddress) + " was not confirmed: the radio echoed another value (link failure 7) - " +
+               partWritten(fault) + "; check the cable and write again";
+    case LinkFailure::incompleteAnswer:
+        break;
+    }
+    const int errorNumber = transfer.writing ? activity::writing : activity::reading;
+    return "the radio stopped answering at " + wordText(fault.wordAddress) + " while " + doing + " (error number " +
+           std::to_string(errorNumber) + ") - " +
+           (transfer.writing ? partWritten(fault)
+                             : std::to_string(fault.wordsTransferred) + " words were read") +
+           "; check the cable and the radio's battery";
+}
+
+std::string wordRanges(const std::vector<int>& addresses) {
+    std::string text;
+    for (std::size_t i = 0; i < addresses.size();) {
+        std::size_t j = i;
+        while (j + 1 < addresses.size() && addresses[j + 1] == addresses[j] + 1) ++j;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(addresses[i]);
+        if (j > i) text += "-" + std::to_string(addresses[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+} // namespace zok::cli

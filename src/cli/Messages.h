@@ -1,0 +1,35 @@
+#pragma once
+// The command line's failure messages: one line each, in plain words, with
+// the number the editor's error screen would show and what to do about it.
+#include <string>
+
+#include "core/Fault.h"
+#include "platform/DeviceReport.h"
+
+namespace zok::cli {
+
+// "device time-out (IBM error number 24)".
+std::string faultWords(int number);
+
+// Why `device` would not open, from the fault and what the machine knows of
+// the device: permission (the group and the command that adds the user to
+// it), a busy port (who holds it), a missing device (the ones there are).
+std::string openFailure(const Fault& fault, const DeviceReport& report);
+
+// What a transfer was doing when it failed.
+struct TransferContext {
+    bool writing = false;        // a write, else a read
+    bool handshakeSent = false;  // the wake-up was answered and the handshake went out
+    int imageBandFlag = 1;       // the band of the words being written (1 VHF, 0 UHF)
+    std::string file;            // the file being written, for the messages
+};
+
+// A failure of a transfer that had the port open: a link failure (with its
+// number 4 to 7), an incomplete answer (the editor's error number 1 or 2) or
+// a fault of the port.
+std::string transferFailure(const Fault& fault, const TransferContext& transfer);
+
+// "00-03, 08-22": word addresses as ranges, in decimal.
+std::string wordRanges(const std::vector<int>& addresses);
+
+} // namespace zok::cli

@@ -1,0 +1,49 @@
+#include "cli/PageDiff.h"
+
+#include "formats/PageFields.h"
+#include "image/ImageMemory.h"
+#include "image/WordMap.h"
+
+namespace zok::cli {
+
+namespace {
+
+std::string quoted(const PageField& field, const std::string& text) {
+    return "\"" + writtenText(field, text) + "\"";
+}
+
+void compare(std::vector<std::string>& lines, const PageField& field, const std::string& first,
+             const std::string& second) {
+    if (first != second)
+        lines.push_back(fieldName(field) + ": " + quoted(field, first) + " -> " + quoted(field, second));
+}
+
+int channelsOf(const State& page) {
+    return page.channelCountFlag == 1 ? channelCount : 2;
+}
+
+} // namespace
+
+std::vector<std::string> pageDifferences(const State& first, const State& second) {
+    std::vector<std::string> lines;
+    for (const SettingName& setting : settingNames)
+        compare(lines, {PageField::setting, setting.at, 0, 0}, first.leftValue[setting.at],
+                second.leftValue[setting.at]);
+    const int channels = std::max(channelsOf(first), channelsOf(second));
+    for (int ch = 1; ch <= channels; ++ch) {
+        if (first.scanFlag[ch] != second.scanFlag[ch])
+            lines.push_back(fieldName({PageField::scan, 0, ch, 0}) + ": " + (first.scanFlag[ch] ? "Y" : "N") +
+                            " -> " + (second.scanFlag[ch] ? "Y" : "N"));
+        for (int side : {receiveSide, transmitSide}) {
+            compare(lines, {PageField::frequency, 0, ch, side}, first.freqText[ch][side], second.freqText[ch][side]);
+            compare(lines, {PageField::code, 0, ch, side}, first.codeText[ch][side], second.codeText[ch][side]);
+        }
+    }
+    for (int word = wordAt::firstOption; word <= wordAt::lastOption; ++word)
+        if (first.imageMemory[word] != second.imageMemory[word])
+            lines.push_back("option_words.word_" + std::to_string(word - wordAt::firstOption + 1) + ": 0x" +
+                            hexWordText(first.imageMemory[word]) + " -> 0x" + hexWordText(second.imageMemory[word]));
+    return lines;
+}
+
+} // namespace zok::cli

@@ -1,0 +1,16 @@
+#pragma once
+// What differs between two pages: setting by setting, channel by channel,
+// then the option words; one line each, named as the radio text file names
+// the fields.
+#include <string>
+#include <vector>
+
+#include "core/State.h"
+
+namespace zok::cli {
+
+// Lines like `channel 3 rx_freq: "146.520" -> "146.540"`. The channels
+// compared are those the larger of the two radios holds (2 or 14).
+std::vector<std::string> pageDifferences(const State& first, const State& second);
+
+} // namespace zok::cli

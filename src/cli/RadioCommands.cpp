@@ -1,0 +1,337 @@
+// read, write and diff: the commands that talk to radios.
+#include <filesystem>
+#include <istream>
+#include <mutex>
+#include <ostream>
+#include <thread>
+
+#include "cli/Commands.h"
+#include "cli/Files.h"
+#include "cli/Link.h"
+#include "cli/PageDiff.h"
+#include "cli/Progress.h"
+#include "formats/ImageFile.h"
+#include "formats/PageText.h"
+#include "image/Codec.h"
+#include "image/ImageMemory.h"
+#include "image/WordMap.h"
+#include "radio/Wire.h"
+#include "shell/Program.h"
+
+namespace zok::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool progressShown(const Invocation& invocation, const Context& context) {
+    return context.errorIsTerminal && !invocation.quiet;
+}
+
+// A read with its bar on the board.
+LinkResult readWithProgress(const std::string& device, Context& context, radio::Words& words, ProgressBoard& board,
+                            int slot, const std::string& phase) {
+    int done = 0;
+    bool started = false;
+    return readOn(device, context, words, [&](int, int total) {
+        if (!started) board.start(slot, phase, total);
+        started = true;
+        board.update(slot, ++done);
+    });
+}
+
+// "stopped by Ctrl-C", as every port that was stopped says it.
+const std::string stoppedText = "stopped by Ctrl-C";
+
+} // namespace
+
+// --- read ---------------------------------------------------------------------
+
+int readCommand(const Invocation& invocation, Context& context) {
+    const std::string device = deviceOf(invocation.read.port, invocation.options);
+    radio::Words words{};
+    LinkResult result;
+    {
+        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device});
+        result = readWithProgress(device, context, words, board, 0, "reading");
+        board.end(0, result.ok ? "read" : result.stopped ? "stopped" : "failed");
+    }
+    if (result.stopped) {
+        context.err << message(device + ": " + stoppedText + " after " + std::to_string(result.outcome.wordsTransferred) +
+                               " words; nothing was saved");
+        return exitStopped;
+    }
+    if (!result.ok) {
+        context.err << message(device + ": " + result.failure);
+        return exitFailed;
+    }
+    const State page = pageOfRadio(words, result.outcome.parameterByte);
+    const std::string& output = invocation.read.output;
+    if (output.empty()) {
+        for (const std::string& line : pageText(page)) context.out << line << "\n";
+        context.out.flush();
+    } else if (!saveFile(page, output, context.err)) {
+        return exitFailed;
+    }
+    if (!invocation.quiet)
+        context.err << message(device + ": " + std::to_string(result.outcome.wordsTransferred) + " words read" +
+                               (output.empty() ? "" : " into " + output));
+    return exitDone;
+}
+
+// --- diff ------------------------------------------------------------------------
+
+namespace {
+
+const std::string portPrefix = "port:";
+
+// A file, or the radio behind "port:DEVICE".
+std::optional<State> pageFrom(const std::string& what, const Invocation& invocation, Context& context) {
+    if (what.rfind(portPrefix, 0) != 0) return loadFile(what, startPage(), context.err);
+    const std::string device = deviceOf(what.substr(portPrefix.size()), invocation.options);
+    radio::Words words{};
+    LinkResult result;
+    {
+        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device});
+        result = readWithProgress(device, context, words, board, 0, "reading");
+        board.end(0, result.ok ? "read" : result.stopped ? "stopped" : "failed");
+    }
+    if (result.stopped) {
+        context.err << message(device + ": " + stoppedText);
+        return std::nullopt;
+    }
+    if (!result.ok) {
+        context.err << message(device + ": " + result.failure);
+        return std::nullopt;
+    }
+    return pageOfRadio(words, result.outcome.parameterByte);
+}
+
+} // namespace
+
+int diffCommand(const Invocation& invocation, Context& context) {
+    std::optional<State> first = pageFrom(invocation.diff.first, invocation, context);
+    if (!first) return context.stopRequested ? exitStopped : exitFailed;
+    std::optional<State> second = pageFrom(invocation.diff.second, invocation, context);
+    if (!second) return context.stopRequested ? exitStopped : exitFailed;
+    std::vector<std::string> lines = pageDifferences(*first, *second);
+    for (const std::string& line : lines) context.out << line << "\n";
+    context.out.flush();
+    return lines.empty() ? exitDone : exitFailed;
+}
+
+// --- write --------------------------------------------------------------------------
+
+namespace {
+
+// What happened to one radio of a write.
+struct PortReport {
+    bool ok = false;
+    bool stopped = false;
+    std::string text; // the port's line at the end
+};
+
+// Backup files of radios written at once get distinct names.
+std::mutex backupMutex;
+
+std::string idForName(const State& page) {
+    std::string id;
+    for (char c : page.leftValue[valueAt::idNumber])
+        if (c != ' ') id += c;
+    return id.empty() ? "NOID" : id;
+}
+
+// Saves the page of the radio's old words in `directory` as ID-TIME.FIL
+// (ID-TIME-2.FIL and on when that is taken); the path, or the reason it failed.
+std::optional<fs::path> saveBackup(const State& page, const fs::path& directory, const std::string& stamp,
+                                   std::string& why) {
+    std::lock_guard lock(backupMutex);
+    const std::string stem = idForName(page) + "-" + stamp;
+    fs::path path = directory / (stem + ".FIL");
+    std::error_code error;
+    for (int n = 2; fs::exists(path, error); ++n) path = directory / (stem + "-" + std::to_string(n) + ".FIL");
+    try {
+        writeImageFile(page, path);
+    } catch (const Fault& fault) {
+        why = "the backup " + path.string() + " cannot be written: " + faultWords(fault.number);
+        return std::nullopt;
+    }
+    return path;
+}
+
+struct WriteJob {
+    const Invocation& invocation;
+    Context& context;
+    ProgressBoard& board;
+    const radio::Words& words; // the image of the file
+    int bandFlag;              // the file's band
+};
+
+std::string kept(const std::optional<fs::path>& backup) {
+    return backup ? "; the old programming is in " + backup->string() : "";
+}
+
+PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
+    const WriteArgs& args = job.invocation.write;
+    Context& context = job.context;
+    PortReport report;
+
+    std::optional<fs::path> backup;
+    if (!args.backup.empty()) {
+        radio::Words old{};
+        LinkResult read = readWithProgress(device, context, old, job.board, slot, "backup");
+        if (read.stopped) {
+            report.stopped = true;
+            report.text = stoppedText + " while reading the backup; nothing was written";
+            return report;
+        }
+        if (!read.ok) {
+            report.text = read.failure + " (reading the backup); nothing was written";
+            return report;
+        }
+        std::string why;
+        backup = saveBackup(pageOfRadio(old, read.outcome.parameterByte), args.backup, context.timeStamp(), why);
+        if (!backup) {
+            report.text = why + "; nothing was written";
+            return report;
+        }
+    }
+
+    radio::Words written = job.words;
+    std::vector<int> addresses; // the words written and confirmed, in order
+    bool loop = !args.keepId;   // the ID read of --keep-id comes first
+    radio::WriteOptions options;
+    options.bandFlag = job.bandFlag;
+    options.keepRadioId = args.keepId;
+    options.skipOptionWords = !args.writeOptionWords;
+    options.radioIdRead = [&loop] { loop = true; };
+    options.progress = [&](int address, int total) {
+        if (!loop) return;
+        if (addresses.empty())
+            job.board.start(slot, "writing", options.skipOptionWords ? total - (wordAt::lastOption - wordAt::firstOption + 1) : total);
+        addresses.push_back(address);
+        job.board.update(slot, static_cast<int>(addresses.size()));
+    };
+    LinkResult write = writeOn(device, context, written, options, args.file);
+    if (write.stopped) {
+        report.stopped = true;
+        report.text = stoppedText + ": " +
+                      (addresses.empty() ? std::string("nothing was written")
+                                         : "words " + wordRanges(addresses) + " were written, the rest unchanged") +
+                      "; the port was closed without the end byte" + kept(backup);
+        return report;
+    }
+    if (!write.ok) {
+        report.text = write.failure + kept(backup);
+        return report;
+    }
+    const int count = static_cast<int>(addresses.size());
+    if (!args.verify) {
+        report.ok = true;
+        report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" + kept(backup);
+        return report;
+    }
+
+    radio::Words back{};
+    LinkResult verify = readWithProgress(device, context, back, job.board, slot, "verifying");
+    if (verify.stopped) {
+        report.stopped = true;
+        report.text = stoppedText + " while verifying; all " + std::to_string(count) + " words were written" +
+                      kept(backup);
+        return report;
+    }
+    if (!verify.ok) {
+        report.text = "written, but reading it back failed: " + verify.failure + kept(backup);
+        return report;
+    }
+    std::string differing;
+    int differences = 0;
+    for (int address : addresses) {
+        const auto a = static_cast<std::size_t>(address);
+        if (back[a] == written[a]) continue;
+        ++differences;
+        differing += std::string(differing.empty() ? "" : ", ") + "word " + std::to_string(address) + " reads 0x" +
+                     hexWordText(back[a]) + ", not 0x" + hexWordText(written[a]);
+    }
+    if (differences > 0) {
+        report.text = "verification failed, " + std::to_string(differences) + " of " + std::to_string(count) +
+                      " words differ: " + differing + kept(backup);
+        return report;
+    }
+    report.ok = true;
+    report.text = "written and verified, " + std::to_string(count) + " words read back alike" + kept(backup);
+    return report;
+}
+
+// What the one question before a write names: the file, the ports, what is kept.
+std::string confirmation(const WriteArgs& args, const std::vector<std::string>& devices) {
+    std::string ports;
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        ports += (i == 0 ? "" : i + 1 == devices.size() ? " and " : ", ") + devices[i];
+    std::string keeps;
+    keeps += args.keepId ? "each radio keeps its ID" : "the ID is the file's";
+    keeps += args.writeOptionWords ? ", option words 4 to 7 are written" : ", option words 4 to 7 are left alone";
+    keeps += args.quietLink ? ", QUIETLINK on" : ", QUIETLINK off";
+    if (!args.backup.empty()) keeps += ", old programming saved in " + args.backup;
+    return "write " + args.file + " to " + ports + " (" + keeps + ")? [y/N] ";
+}
+
+bool confirmed(Context& context, const std::string& question) {
+    context.err << "zok-editor: " << question;
+    context.err.flush();
+    std::string answer;
+    if (!std::getline(context.in, answer)) return false;
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "YES" || answer == "Yes";
+}
+
+} // namespace
+
+int writeCommand(const Invocation& invocation, Context& context) {
+    const WriteArgs& args = invocation.write;
+    std::optional<State> page = loadFile(args.file, startPage(), context.err);
+    if (!page) return exitFailed;
+    std::vector<std::string> devices;
+    for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));
+    if (devices.empty()) devices.push_back(deviceOf("", invocation.options));
+    if (!args.backup.empty()) {
+        std::error_code error;
+        if (!fs::is_directory(args.backup, error)) {
+            context.err << message(args.backup + ": no such directory for the backups; nothing was written");
+            return exitFailed;
+        }
+    }
+    if (!args.yes && !confirmed(context, confirmation(args, devices))) {
+        context.err << message("nothing was written");
+        return exitFailed;
+    }
+
+    const radio::Words words = encodedImage(*page, args.quietLink);
+    std::vector<PortReport> reports(devices.size());
+    {
+        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices);
+        WriteJob job{invocation, context, board, words, page->bandFlag};
+        std::vector<std::thread> threads;
+        for (std::size_t slot = 0; slot < devices.size(); ++slot)
+            threads.emplace_back([&, slot] {
+                try {
+                    reports[slot] = writeOne(job, static_cast<int>(slot), devices[slot]);
+                } catch (const std::exception& e) {
+                    reports[slot].text = std::string("unexpected failure: ") + e.what();
+                }
+                board.end(static_cast<int>(slot),
+                          reports[slot].ok ? "done" : reports[slot].stopped ? "stopped" : "failed");
+            });
+        for (std::thread& thread : threads) thread.join();
+    }
+    bool allOk = true;
+    bool anyStopped = false;
+    for (std::size_t slot = 0; slot < devices.size(); ++slot) {
+        allOk = allOk && reports[slot].ok;
+        anyStopped = anyStopped || reports[slot].stopped;
+        if (!reports[slot].ok || !invocation.quiet) context.err << message(devices[slot] + ": " + reports[slot].text);
+    }
+    if (anyStopped) return exitStopped;
+    return allOk ? exitDone : exitFailed;
+}
+
+} // namespace zok::cli

@@ -1,0 +1,28 @@
+#pragma once
+// What a command of the command line needs from this machine besides the
+// serial ports: whether a stream is a terminal, the local time for file
+// names, and Ctrl-C as a request to stop.
+#include <atomic>
+#include <string>
+
+namespace zok {
+
+bool isTerminal(int fd);
+
+// The local time as YYYYMMDD-HHMMSS.
+std::string localTimeStamp();
+
+// While it lives, Ctrl-C (SIGINT) does not end the program: it sets
+// `requested`, which the transfers look at between word exchanges. A
+// second Ctrl-C while the first is still being acted on ends the program at
+// once, for a technician who cannot wait.
+class StopOnInterrupt {
+  public:
+    StopOnInterrupt();
+    ~StopOnInterrupt();
+    StopOnInterrupt(const StopOnInterrupt&) = delete;
+    StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
+    static std::atomic<bool>& requested();
+};
+
+} // namespace zok

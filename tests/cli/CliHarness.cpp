@@ -1,0 +1,113 @@
+#include "CliHarness.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/posix/PosixSerial.h"
+#include "platform/posix/SerialDevices.h"
+
+extern char** environ;
+
+namespace zok::test {
+
+namespace fs = std::filesystem;
+
+CliRun CliHarness::run(const std::vector<std::string>& args) {
+    std::vector<const char*> argv = {"zok-editor"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    CliRun result;
+    cli::Parsed parsed = cli::parseCommandLine(static_cast<int>(argv.size()), argv.data(), inputIsTerminal);
+    if (!parsed.invocation) {
+        result.status = parsed.exitStatus;
+        result.out = parsed.out;
+        result.err = parsed.err;
+        return result;
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in(input);
+    cli::Context context{out,
+                         err,
+                         in,
+                         inputIsTerminal,
+                         errorIsTerminal,
+                         clock,
+                         [this](const std::string& device) {
+                             auto port = openPosixSerial(device, clock);
+                             return wrap ? wrap(std::move(port), device) : std::move(port);
+                         },
+                         describeDevice,
+                         [this] { return timeStamp; },
+                         stopRequested};
+    result.status = cli::runCommand(*parsed.invocation, context);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "zok-cli-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+namespace {
+
+std::string wholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+CliRun runProgram(const std::vector<std::string>& args, const std::string& input,
+                  const std::function<void(int pid)>& whileRunning) {
+    ScratchDir dir;
+    const std::string inPath = dir / "in", outPath = dir / "out", errPath = dir / "err";
+    std::ofstream(inPath, std::ios::binary) << input;
+    const std::string program = std::string(ZOK_BUILD_DIR) + "/zok-editor";
+    std::vector<std::string> all = {program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) throw std::runtime_error("cannot start " + program);
+    if (whileRunning) whileRunning(pid);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    CliRun result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = wholeFile(outPath);
+    result.err = wholeFile(errPath);
+    return result;
+}
+
+} // namespace zok::test

@@ -1,0 +1,61 @@
+#pragma once
+// The command line run in the test's own process: its streams are strings,
+// its serial devices are real (the simulator's pseudo-terminals), and a test
+// may stand between the command and a port.
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/CommandLine.h"
+#include "platform/posix/MonotonicClock.h"
+
+namespace zok::test {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+struct CliHarness {
+    MonotonicClock clock;
+    std::atomic<bool> stopRequested{false};
+    bool inputIsTerminal = false;
+    bool errorIsTerminal = false;
+    std::string input; // what standard input holds
+    std::string timeStamp = "20261222-141500";
+    // Wraps each port the command opens (by default it is used as it is).
+    std::function<std::unique_ptr<SerialPort>(std::unique_ptr<SerialPort>, const std::string& device)> wrap;
+
+    // Parses `args` (without the program's name) and runs the command.
+    CliRun run(const std::vector<std::string>& args);
+};
+
+// A scratch directory, removed with everything in it.
+class ScratchDir {
+  public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// Lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
+// The build's zok-editor run as a process: its exit status and its two outputs.
+// `whileRunning` is called with its process id once it has started.
+CliRun runProgram(const std::vector<std::string>& args, const std::string& input = "",
+                  const std::function<void(int pid)>& whileRunning = {});
+
+} // namespace zok::test

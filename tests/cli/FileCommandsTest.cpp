@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+
+#include "CliHarness.h"
+#include "TestRig.h"
+#include "advanced/Printout.h"
+#include "formats/ImageFile.h"
+#include "formats/RadioFile.h"
+#include "image/Codec.h"
+#include "shell/Program.h"
+
+namespace zok::test {
+namespace {
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A small VHF radio with two channels in use, as a technician might keep it.
+State smallRadio() {
+    State page = startPage();
+    page.leftValue[valueAt::idNumber] = "1234567 ";
+    page.freqText[1][receiveSide] = "146.52  ";
+    page.freqText[1][transmitSide] = "146.52  ";
+    page.codeText[1][receiveSide] = " 88.5";
+    page.codeText[1][transmitSide] = " 88.5";
+    page.freqText[2][receiveSide] = "147.0125";
+    page.freqText[2][transmitSide] = "147.6125";
+    page.codeText[2][receiveSide] = "D023 ";
+    page.codeText[2][transmitSide] = "D754-";
+    page.scanFlag[1] = 1;
+    return page;
+}
+
+// Writes the page's 454 bytes as they stand, checked or not.
+void writeRaw(const State& page, const std::string& path) {
+    std::vector<std::uint8_t> bytes = imageFileBytes(page);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(ShowCommand, TheTwentyThreeLinesOfThePrintoutWithoutItsLineEnds) {
+    ScratchDir dir;
+    ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "small.FIL").empty());
+    CliHarness cli;
+    CliRun run = cli.run({"show", dir / "small.FIL"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    // The page as LOAD shows the file, printed, without the printer's CR LF.
+    State loaded = startPage();
+    ASSERT_TRUE(readImageFile(loaded, dir / "small.FIL", "small"));
+    MemoryPrinter printer;
+    printImage(loaded, printer);
+    std::string expected;
+    for (char c : printer.printed)
+        if (c != '\r') expected += c;
+    EXPECT_EQ(run.out, expected);
+    std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 23u);
+    EXPECT_EQ(lines[5], "         ZOK EDITOR            |  1 |  Y | 146.52   |  88.5 | 146.52   |  88.5 |");
+    EXPECT_EQ(lines[7].substr(0, 19), "NAME: small        ");
+}
+
+TEST(ShowCommand, JsonForScripts) {
+    ScratchDir dir;
+    ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "small.toml").empty());
+    CliHarness cli;
+    CliRun run = cli.run({"show", dir / "small.toml", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json json = nlohmann::json::parse(run.out);
+    EXPECT_NE(json.dump().find("1234567"), std::string::npos);
+    EXPECT_NE(json.dump().find("147.6125"), std::string::npos);
+    EXPECT_NE(json.dump().find("D754-"), std::string::npos);
+}
+
+TEST(ShowCommand, AFileThatDoesNotCheckShowsItsProblemsAndNoPage) {
+    ScratchDir dir;
+    State page = smallRadio();
+    page.freqText[2][receiveSide] = "450.1625"; // UHF on a VHF radio
+    writeRaw(page, dir / "bad.FIL");
+    CliHarness cli;
+    CliRun run = cli.run({"show", dir / "bad.FIL"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("channel 2 rx_freq"), std::string::npos) << run.err;
+}
+
+TEST(CheckCommand, EveryProblemOnItsOwnLine) {
+    struct Case {
+        const char* name;
+        std::function<void(State&)> spoil; // what is wrong with the file
+        std::vector<std::string> fields;   // the fields its lines name, in order
+    };
+    const std::vector<Case> cases = {
+        {"a good file", [](State&) {}, {}},
+        {"off the band", [](State& p) { p.freqText[1][transmitSide] = "450.1625"; }, {"channel 1 tx_freq"}},
+        {"off the grid", [](State& p) { p.freqText[2][receiveSide] = "147.0110"; }, {"channel 2 rx_freq"}},
+        {"a digital code with an 8", [](State& p) { p.codeText[2][receiveSide] = "D028 "; }, {"channel 2 rx_ql"}},
+        {"a tone too high", [](State& p) { p.codeText[1][transmitSide] = "300.0"; }, {"channel 1 tx_ql"}},
+        {"a battery saver of neither", [](State& p) { p.leftValue[valueAt::batterySaver] = "  MAYBE "; },
+         {"battery_saver"}},
+        {"an ID with a letter past E", [](State& p) { p.leftValue[valueAt::idNumber] = "12345Z7 "; }, {"id_number"}},
+        {"three at once",
+         [](State& p) {
+             p.leftValue[valueAt::priorityMode] = "      Q ";
+             p.freqText[1][receiveSide] = "999.0   ";
+             p.codeText[2][transmitSide] = "D999 ";
+         },
+         {"priority_mode", "channel 1 rx_freq", "channel 2 tx_ql"}},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        State page = smallRadio();
+        c.spoil(page);
+        const std::string path = dir / "radio.FIL";
+        writeRaw(page, path);
+        CliHarness cli;
+        CliRun run = cli.run({"check", path});
+        EXPECT_EQ(run.status, c.fields.empty() ? 0 : 1) << c.name;
+        std::vector<std::string> lines = linesOf(run.out);
+        ASSERT_EQ(lines.size(), c.fields.size()) << c.name << "\n" << run.out;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].rfind(path + ": " + c.fields[i] + ": ", 0), 0u) << c.name << ": " << lines[i];
+        }
+    }
+}
+
+TEST(CheckCommand, FilesThatCannotBeReadAtAll) {
+    ScratchDir dir;
+    std::ofstream(dir / "short.FIL") << "too short";
+    std::ofstream(dir / "notes.txt") << "hello";
+    std::ofstream(dir / "broken.toml") << "[settings\n";
+    for (const std::string& path : {dir / "missing.FIL", dir / "short.FIL", dir / "notes.txt", dir / "broken.toml"}) {
+        CliHarness cli;
+        CliRun run = cli.run({"check", path});
+        EXPECT_EQ(run.status, 1) << path;
+        ASSERT_EQ(linesOf(run.out).size(), 1u) << path << run.out;
+        EXPECT_EQ(run.out.rfind(path + ":", 0), 0u) << run.out;
+    }
+}
+
+TEST(DiffCommand, OnlyWhatDiffersSettingBySettingAndChannelByChannel) {
+    struct Case {
+        const char* name;
+        std::function<void(State&)> change;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"the same radio", [](State&) {}, {}},
+        {"another ID", [](State& p) { p.leftValue[valueAt::idNumber] = "7654321 "; },
+         {"id_number: \"1234567\" -> \"7654321\""}},
+        {"a channel out of the scan list", [](State& p) { p.scanFlag[1] = 0; }, {"channel 1 scan: Y -> N"}},
+        {"a new repeater pair",
+         [](State& p) {
+             p.freqText[2][receiveSide] = "146.94  ";
+             p.freqText[2][transmitSide] = "146.34  ";
+         },
+         {"channel 2 rx_freq: \"147.0125\" -> \"146.94\"", "channel 2 tx_freq: \"147.6125\" -> \"146.34\""}},
+        {"codes and a setting",
+         [](State& p) {
+             p.codeText[1][transmitSide] = "D023-";
+             p.leftValue[valueAt::batterySaver] = "    OFF ";
+             p.batterySaverFlag = 0;
+         },
+         {"battery_saver: \"ON\" -> \"OFF\"", "channel 1 tx_ql: \"88.5\" -> \"D023-\""}},
+        {"an option word", [](State& p) { p.imageMemory[5] = 0x8001; }, {"option_words.word_2: 0x0000 -> 0x8001"}},
+        {"a channel past the first two of a 14-channel radio",
+         [](State& p) { p.freqText[9][receiveSide] = "151.625 "; }, {"channel 9 rx_freq: \"0.0\" -> \"151.625\""}},
+    };
+    ScratchDir dir;
+    ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "a.FIL").empty());
+    for (const Case& c : cases) {
+        State changed = smallRadio();
+        c.change(changed);
+        ASSERT_TRUE(saveRadioFile(changed, dir / "b.toml").empty()) << c.name;
+        CliHarness cli;
+        CliRun run = cli.run({"diff", dir / "a.FIL", dir / "b.toml"});
+        EXPECT_EQ(run.status, c.lines.empty() ? 0 : 1) << c.name << run.err;
+        EXPECT_EQ(linesOf(run.out), c.lines) << c.name;
+        EXPECT_EQ(run.err, "") << c.name;
+    }
+}
+
+TEST(DiffCommand, ChannelsATwoChannelRadioDoesNotHoldAreNotCompared) {
+    ScratchDir dir;
+    State two = smallRadio();
+    two.leftValue[valueAt::numberOfChannels] = "      2 ";
+    two.channelCountFlag = 0;
+    ASSERT_TRUE(saveRadioFile(two, dir / "a.FIL").empty());
+    two.freqText[9][receiveSide] = "151.625 ";
+    ASSERT_TRUE(saveRadioFile(two, dir / "b.FIL").empty());
+    CliHarness cli;
+    CliRun run = cli.run({"diff", dir / "a.FIL", dir / "b.FIL"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(DiffCommand, AFileThatDoesNotLoadIsAFailureWithItsProblems) {
+    ScratchDir dir;
+    ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "a.FIL").empty());
+    CliHarness cli;
+    CliRun run = cli.run({"diff", dir / "a.FIL", dir / "missing.toml"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(dir / "missing.toml"), std::string::npos);
+}
+
+TEST(ConvertCommand, ImageToTextAndBackGivesTheSameBytes) {
+    ScratchDir dir;
+    const std::string fixture = dir / "SMALL.FIL";
+    ASSERT_TRUE(saveRadioFile(smallRadio(), fixture).empty());
+    CliHarness cli;
+    CliRun toText = cli.run({"convert", fixture, dir / "mountain.toml"});
+    ASSERT_EQ(toText.status, 0) << toText.err;
+    CliRun back = cli.run({"convert", dir / "mountain.toml", dir / "MOUNTAIN.FIL"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(fileBytes(dir / "MOUNTAIN.FIL"), fileBytes(fixture));
+}
+
+TEST(ConvertCommand, NothingIsWrittenFromAFileWithProblemsNorOverIn) {
+    ScratchDir dir;
+    State page = smallRadio();
+    page.codeText[1][receiveSide] = "D999 ";
+    writeRaw(page, dir / "bad.FIL");
+    CliHarness cli;
+    CliRun run = cli.run({"convert", dir / "bad.FIL", dir / "out.toml"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("channel 1 rx_ql"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.toml"));
+
+    ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "good.FIL").empty());
+    const std::string before = fileBytes(dir / "good.FIL");
+    CliRun over = cli.run({"convert", dir / "good.FIL", dir / "good.FIL"});
+    EXPECT_EQ(over.status, 1);
+    EXPECT_EQ(fileBytes(dir / "good.FIL"), before);
+}
+
+} // namespace
+} // namespace zok::test
