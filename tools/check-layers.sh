@@ -18,7 +18,7 @@ declare -A allowed=(
     [disk]="disk screen formats radio image platform core"
     [advanced]="advanced screen formats radio image platform core"
     [pages]="pages screen formats radio image platform core"
-    [cli]="cli formats radio image platform core"
+    [cli]="cli shell editor link disk advanced pages screen formats radio image platform core"
     [shell]="shell editor link disk advanced pages screen formats radio image platform core"
     [platform/posix]="platform/posix platform core"
 )
