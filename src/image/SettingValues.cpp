@@ -66,8 +66,7 @@ std::string steppedPriorityMode(const std::string& value) {
 
 std::vector<std::string> steppedCycle(std::string (*step)(const std::string&), const std::string& start) {
     std::vector<std::string> texts{start};
-    for (std::string next = step(start); std::find(texts.begin(), texts.end(), next) == texts.end();
-         next = step(next))
+    for (std::string next = step(start); std::find(texts.begin(), texts.end(), next) == texts.end(); next = step(next))
         texts.push_back(next);
     return texts;
 }
