@@ -94,22 +94,28 @@ std::optional<FileFormat> formatOf(const fs::path& path) {
 std::string knownExtensions() { return ".FIL, .toml, .csv or .json"; }
 
 std::string problemText(const Problem& problem) {
-    std::string text = problem.file;
-    if (problem.line > 0) text += ":" + std::to_string(problem.line);
-    if (!text.empty()) text += ": ";
-    if (!problem.field.empty()) {
-        text += problem.field + ": \"";
-        for (unsigned char c : problem.value) {
-            if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
-                static const char digits[] = "0123456789ABCDEF";
-                text += c == '"' ? "\\\"" : c == '\\' ? "\\\\" : std::string("\\x") + digits[c >> 4] + digits[c & 15];
+    // Control characters, whichever part brings them (a value from a file, a
+    // library's message, a file name), are shown and never sent.
+    auto shown = [](std::string_view text, bool quoted) {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string out;
+        for (unsigned char c : text) {
+            if (quoted && (c == '"' || c == '\\')) {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c < 0x20 || c == 0x7F) {
+                out += std::string("\\x") + digits[c >> 4] + digits[c & 15];
             } else {
-                text += static_cast<char>(c);
+                out += static_cast<char>(c);
             }
         }
-        text += "\": ";
-    }
-    return text + problem.allowed;
+        return out;
+    };
+    std::string text = shown(problem.file, false);
+    if (problem.line > 0) text += ":" + std::to_string(problem.line);
+    if (!text.empty()) text += ": ";
+    if (!problem.field.empty()) text += shown(problem.field, false) + ": \"" + shown(problem.value, true) + "\": ";
+    return text + shown(problem.allowed, false);
 }
 
 LoadResult loadRadioFile(const fs::path& path, const State& base, LoadOptions& options) {

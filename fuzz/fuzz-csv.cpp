@@ -1,0 +1,44 @@
+// Reads arbitrary bytes as a CSV channel list, onto a VHF or a UHF radio of
+// 2 or 14 channels, with and without skipping unfit rows. No crash, no
+// undefined behaviour; an accepted list changes only channels, gives a page
+// that passes the check and reads back from a radio as written, and its
+// export imports again as the same channels.
+#include <cstdint>
+#include <string>
+
+#include "RadioFileChecks.h"
+#include "screen/PageDefaults.h"
+#include "formats/CsvFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const zok::State defaults = [] {
+        zok::State state;
+        zok::setPageDefaults(state);
+        return state;
+    }();
+    if (size == 0) return 0;
+    const char* target = "fuzz-csv";
+    // The first byte chooses the radio and the option; the rest is the file.
+    zok::State start = defaults;
+    start.bandFlag = data[0] & 1;
+    start.leftValue[5] = start.bandFlag == 1 ? "    VHF " : "    UHF ";
+    start.channelCountFlag = (data[0] >> 1) & 1;
+    start.leftValue[6] = start.channelCountFlag == 1 ? "     14 " : "      2 ";
+    zok::LoadOptions options;
+    options.skipUnfit = (data[0] & 4) != 0;
+    const std::string contents(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    zok::State page = start;
+    if (!zok::loadCsvFile(contents, page, options, "FUZZ.csv").empty()) return 0;
+    if (page.leftValue != start.leftValue || page.imageMemory != start.imageMemory)
+        zok::fuzz::fail(target, "an import changed more than the channels");
+    zok::fuzz::checkAccepted(target, page, start);
+
+    zok::State again = start;
+    zok::LoadOptions quiet;
+    if (!zok::loadCsvFile(zok::csvFileText(page), again, quiet, "AGAIN.csv").empty())
+        zok::fuzz::fail(target, "the export of an accepted list does not import");
+    if (again.freqText != page.freqText || again.codeText != page.codeText || again.scanFlag != page.scanFlag)
+        zok::fuzz::fail(target, "the export does not import as the same channels");
+    return 0;
+}

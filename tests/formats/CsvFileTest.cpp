@@ -1,0 +1,420 @@
+// CSV channel lists: the export of a known page, the import of the cases
+// other programmers' files bring, and the exact problems of rows that do not
+// fit the radio.
+#include <gtest/gtest.h>
+
+#include "FormatsFixture.h"
+#include "formats/CsvFile.h"
+#include "formats/CsvRecords.h"
+#include "formats/RadioFile.h"
+
+namespace zok::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string header =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,"
+    "Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n";
+
+// A row of the full layout from the columns that matter here.
+std::string row(int location, const std::string& frequency, const std::string& duplex, const std::string& offset,
+                const std::string& tone, const std::string& rTone = "88.5", const std::string& cTone = "88.5",
+                const std::string& dtcs = "023", const std::string& polarity = "NN",
+                const std::string& rxDtcs = "023", const std::string& cross = "Tone->Tone",
+                const std::string& skip = "") {
+    return std::to_string(location) + ",," + frequency + "," + duplex + "," + offset + "," + tone + "," + rTone +
+           "," + cTone + "," + dtcs + "," + polarity + "," + rxDtcs + "," + cross + ",FM,5.00," + skip +
+           ",50W,,,,,\n";
+}
+
+struct ChannelTexts {
+    std::string rxFreq, rxQl, txFreq, txQl;
+    int scan = 1;
+    bool operator==(const ChannelTexts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ChannelTexts& c) {
+    return out << "{\"" << c.rxFreq << "\", \"" << c.rxQl << "\", \"" << c.txFreq << "\", \"" << c.txQl << "\", "
+               << c.scan << "}";
+}
+
+ChannelTexts channelOf(const State& state, int ch) {
+    return {state.freqText[ch][receiveSide], state.codeText[ch][receiveSide], state.freqText[ch][transmitSide],
+            state.codeText[ch][transmitSide], state.scanFlag[ch]};
+}
+
+void setChannel(State& state, int ch, const ChannelTexts& c) {
+    state.freqText[ch][receiveSide] = c.rxFreq;
+    state.codeText[ch][receiveSide] = c.rxQl;
+    state.freqText[ch][transmitSide] = c.txFreq;
+    state.codeText[ch][transmitSide] = c.txQl;
+    state.scanFlag[ch] = c.scan;
+}
+
+const ChannelTexts empty{"  0.0   ", "  0.0", "  0.0   ", "  0.0", 0};
+
+struct CsvFiles : ::testing::Test {
+    ScratchDirectory dir;
+    State base = startPage();
+    LoadOptions options;
+
+    LoadResult load(const std::string& contents) {
+        writeFile(dir / "list.csv", contents);
+        return loadRadioFile(dir / "list.csv", base, options);
+    }
+    std::vector<std::string> texts(const std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        const std::string prefix = dir.path().string() + "/";
+        for (std::string line : lines) {
+            for (std::size_t at; (at = line.find(prefix)) != std::string::npos;) line.erase(at, prefix.size());
+            out.push_back(line);
+        }
+        return out;
+    }
+    std::vector<std::string> problems(const LoadResult& result) {
+        std::vector<std::string> lines;
+        for (const Problem& p : result.problems) lines.push_back(problemText(p));
+        return texts(lines);
+    }
+};
+
+// A page with a channel for each way the codes and the transmit frequency
+// can be set; channel 13 is empty and is not exported.
+State knownPage() {
+    State page = startPage();
+    const ChannelTexts channels[] = {
+        {"146.94  ", "  0.0", "146.34  ", "100.0", 1},   // -, Tone
+        {"146.52  ", "  0.0", "146.52  ", "  0.0", 0},   // simplex, no codes
+        {"147.06  ", " 88.5", "147.66  ", " 88.5", 1},   // +, TSQL
+        {"151.6125", "D023 ", "151.6125", "D023 ", 1},   // DTCS
+        {"152.6875", "D754-", "  0.0   ", "D754 ", 0},   // TX off, DTCS with the RX code inverted
+        {"155.4875", "123.0", "155.4875", "100.0", 1},   // Tone->Tone
+        {"146.505 ", "D131 ", "146.505 ", " 67.0", 1},   // Tone->DTCS
+        {"162.55  ", " 88.5", "162.55  ", "D023-", 1},   // DTCS->Tone
+        {"136.0125", "D754 ", "136.0125", "D023 ", 1},   // DTCS->DTCS
+        {"144.39  ", " 88.5", "144.39  ", "  0.0", 1},   // ->Tone
+        {"145.50  ", "D023-", "145.50  ", "  0.0", 1},   // ->DTCS
+        {"150.00  ", "  0.0", "150.00  ", "D023 ", 1},   // DTCS->
+        empty,
+        {"173.9875", "  0.0", "136.0125", "  0.0", 1},   // a large offset
+    };
+    for (int ch = 1; ch <= 14; ++ch) setChannel(page, ch, channels[ch - 1]);
+    return page;
+}
+
+TEST_F(CsvFiles, TheExportOfAKnownPage) {
+    auto problems = saveRadioFile(knownPage(), dir / "export.csv");
+    ASSERT_TRUE(problems.empty());
+    EXPECT_EQ(readFile(dir / "export.csv"), fixture("formats/export.csv"));
+}
+
+TEST_F(CsvFiles, AnExportImportsBackAsTheSameChannelsInOrder) {
+    const State page = knownPage();
+    writeFile(dir / "export.csv", csvFileText(page));
+    LoadResult result = loadRadioFile(dir / "export.csv", startPage(), options);
+    for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
+    int ch = 1;
+    for (int from = 1; from <= 14; ++from) {
+        if (from == 13) continue; // the empty channel is not in the list
+        EXPECT_EQ(channelOf(result.page, ch++), channelOf(page, from)) << from;
+    }
+    EXPECT_EQ(channelOf(result.page, 14), empty);
+}
+
+TEST_F(CsvFiles, EachDuplexToneAndCrossModeBecomesTheChannelsTexts) {
+    struct Case {
+        std::string row;
+        ChannelTexts channel;
+    };
+    const Case cases[] = {
+        // Duplex
+        {row(1, "146.520000", "", "0.000000", ""), {"146.52  ", "  0.0", "146.52  ", "  0.0", 1}},
+        {row(1, "146.520000", "+", "0.600000", ""), {"146.52  ", "  0.0", "147.12  ", "  0.0", 1}},
+        {row(1, "146.940000", "-", "0.600000", ""), {"146.94  ", "  0.0", "146.34  ", "  0.0", 1}},
+        {row(1, "146.520000", "split", "151.625000", ""), {"146.52  ", "  0.0", "151.625 ", "  0.0", 1}},
+        {row(1, "146.520000", "off", "0.000000", ""), {"146.52  ", "  0.0", "  0.0   ", "  0.0", 1}},
+        {row(1, "151.6125", "", "0", ""), {"151.6125", "  0.0", "151.6125", "  0.0", 1}},
+        {row(1, "146.5", "", "", ""), {"146.50  ", "  0.0", "146.50  ", "  0.0", 1}},
+        // Tone
+        {row(1, "146.520000", "", "0.000000", "Tone", "100.0", "123.0"), {"146.52  ", "  0.0", "146.52  ", "100.0", 1}},
+        {row(1, "146.520000", "", "0.000000", "TSQL", "100.0", "123.0"), {"146.52  ", "123.0", "146.52  ", "123.0", 1}},
+        {row(1, "146.520000", "", "0.000000", "DTCS", "88.5", "88.5", "754"), {"146.52  ", "D754 ", "146.52  ", "D754 ", 1}},
+        {row(1, "146.520000", "", "0.000000", "TSQL", "88.5", "67"), {"146.52  ", " 67.0", "146.52  ", " 67.0", 1}},
+        // DtcsPolarity: TX letter, then RX
+        {row(1, "146.520000", "", "0.000000", "DTCS", "", "", "023", "RN"), {"146.52  ", "D023 ", "146.52  ", "D023-", 1}},
+        {row(1, "146.520000", "", "0.000000", "DTCS", "", "", "023", "NR"), {"146.52  ", "D023-", "146.52  ", "D023 ", 1}},
+        {row(1, "146.520000", "", "0.000000", "DTCS", "", "", "023", "RR"), {"146.52  ", "D023-", "146.52  ", "D023-", 1}},
+        {row(1, "146.520000", "", "0.000000", "DTCS", "", "", "23", ""), {"146.52  ", "D023 ", "146.52  ", "D023 ", 1}},
+        // CrossMode
+        {row(1, "146.520000", "", "0", "Cross", "100.0", "123.0", "023", "NN", "754", "Tone->Tone"),
+         {"146.52  ", "123.0", "146.52  ", "100.0", 1}},
+        {row(1, "146.520000", "", "0", "Cross", "100.0", "123.0", "023", "NR", "754", "Tone->DTCS"),
+         {"146.52  ", "D754-", "146.52  ", "100.0", 1}},
+        {row(1, "146.520000", "", "0", "Cross", "100.0", "123.0", "023", "RN", "754", "DTCS->Tone"),
+         {"146.52  ", "123.0", "146.52  ", "D023-", 1}},
+        {row(1, "146.520000", "", "0", "Cross", "100.0", "123.0", "023", "NN", "754", "DTCS->DTCS"),
+         {"146.52  ", "D754 ", "146.52  ", "D023 ", 1}},
+        {row(1, "146.520000", "", "0", "Cross", "100.0", "123.0", "023", "NN", "754", "->Tone"),
+         {"146.52  ", "123.0", "146.52  ", "  0.0", 1}},
+        {row(1, "146.520000", "", "0", "Cross", "100.0", "123.0", "023", "NR", "754", "->DTCS"),
+         {"146.52  ", "D754-", "146.52  ", "  0.0", 1}},
+        {row(1, "146.520000", "", "0", "Cross", "100.0", "123.0", "023", "NN", "754", "DTCS->"),
+         {"146.52  ", "  0.0", "146.52  ", "D023 ", 1}},
+        // Skip
+        {row(1, "146.520000", "", "0", "", "", "", "", "", "", "", "S"), {"146.52  ", "  0.0", "146.52  ", "  0.0", 0}},
+        {row(1, "146.520000", "", "0", "", "", "", "", "", "", "", "P"), {"146.52  ", "  0.0", "146.52  ", "  0.0", 1}},
+        // The 5 kHz and 12.5 kHz steps as reading the radio shows them
+        {row(1, "146.525000", "", "0", ""), {"146.525 ", "  0.0", "146.525 ", "  0.0", 1}},
+        {row(1, "146.537500", "", "0", ""), {"146.5375", "  0.0", "146.5375", "  0.0", 1}},
+        {row(1, "174.000000", "", "0", ""), {"174.00  ", "  0.0", "174.00  ", "  0.0", 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        options.notes.clear();
+        LoadResult result = load(header + c.row);
+        for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
+        EXPECT_EQ(channelOf(result.page, 1), c.channel);
+        EXPECT_EQ(channelOf(result.page, 2), empty);
+    }
+}
+
+TEST_F(CsvFiles, TheFileItselfAsOtherProgrammersWriteIt) {
+    const std::string rows = row(0, "146.520000", "", "0", "Tone", "100.0") + row(1, "147.060000", "+", "0.6", "");
+    const std::vector<ChannelTexts> twoChannels = {{"146.52  ", "  0.0", "146.52  ", "100.0", 1},
+                                                   {"147.06  ", "  0.0", "147.66  ", "  0.0", 1}};
+    auto crlf = [](std::string text) {
+        for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.insert(at, "\r");
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::vector<ChannelTexts> channels;
+    };
+    const Case cases[] = {
+        {"Location from 0", header + rows, twoChannels},
+        {"Location from 1", header + row(1, "146.520000", "", "0", "Tone", "100.0") + row(2, "147.060000", "+", "0.6", ""),
+         twoChannels},
+        {"Location with gaps and backwards",
+         header + row(70, "146.520000", "", "0", "Tone", "100.0") + row(3, "147.060000", "+", "0.6", ""), twoChannels},
+        {"CRLF line ends", crlf(header + rows), twoChannels},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + crlf(header + rows), twoChannels},
+        {"no line end after the last row", header + rows.substr(0, rows.size() - 1), twoChannels},
+        {"blank lines", header + "\n" + rows + "\n\n", twoChannels},
+        {"quoted fields with commas, quotes and line ends",
+         header + "0,\"Rptr, North\",146.520000,,0.000000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,"
+                  "\"He said \"\"hi\"\"\nthen, left\",,,,\n" +
+             "1,\"a\",\"147.060000\",\"+\",\"0.600000\",,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,,,,,\n",
+         twoChannels},
+        {"an older header without RxDtcsCode, CrossMode and Power",
+         "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,Skip,"
+         "Comment,URCALL,RPT1CALL,RPT2CALL\n"
+         "0,,146.520000,,0.000000,Tone,100.0,88.5,023,NN,FM,5.00,,,,,\n"
+         "1,,147.060000,+,0.600000,,88.5,88.5,023,NN,FM,5.00,,,,,\n",
+         twoChannels},
+        {"columns in another order, unknown ones ignored",
+         "Tone,Frequency,Colour,Duplex,rToneFreq,Offset\nTone,146.52,red,,100.0,0\n,147.06,blue,+,88.5,0.6\n",
+         twoChannels},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadResult result = load(c.contents);
+        for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
+        for (std::size_t i = 0; i < c.channels.size(); ++i) EXPECT_EQ(channelOf(result.page, int(i) + 1), c.channels[i]);
+        EXPECT_EQ(channelOf(result.page, 3), empty);
+    }
+}
+
+TEST_F(CsvFiles, AnOlderFileWithoutRxDtcsCodeUsesDtcsCodeBothWays) {
+    LoadResult result = load("Location,Frequency,Tone,DtcsCode,DtcsPolarity,CrossMode\n"
+                             "0,146.52,Cross,754,NR,DTCS->DTCS\n1,146.52,Cross,131,NN,->DTCS\n");
+    for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
+    EXPECT_EQ(channelOf(result.page, 1), (ChannelTexts{"146.52  ", "D754-", "146.52  ", "D754 ", 1}));
+    EXPECT_EQ(channelOf(result.page, 2).rxQl, "D131 ");
+    // Without CrossMode a Cross channel is Tone->Tone.
+    result = load("Frequency,Tone,rToneFreq,cToneFreq\n146.52,Cross,100.0,123.0\n");
+    EXPECT_EQ(channelOf(result.page, 1), (ChannelTexts{"146.52  ", "123.0", "146.52  ", "100.0", 1}));
+}
+
+TEST_F(CsvFiles, AnImportChangesTheChannelsOfTheBaseAndNothingElse) {
+    base.leftValue[7] = "1234567";
+    base.leftValue[11] = "      9";
+    base.imageMemory[4] = 0x8001;
+    for (int ch = 1; ch <= 14; ++ch) setChannel(base, ch, {"150.0   ", " 88.5", "150.0   ", " 88.5", 1});
+    LoadResult result = load(header + row(1, "146.520000", "", "0", ""));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.page.leftValue, base.leftValue);
+    EXPECT_EQ(result.page.imageMemory, base.imageMemory);
+    EXPECT_EQ(channelOf(result.page, 1), (ChannelTexts{"146.52  ", "  0.0", "146.52  ", "  0.0", 1}));
+    for (int ch = 2; ch <= 14; ++ch) EXPECT_EQ(channelOf(result.page, ch), empty) << ch;
+}
+
+TEST_F(CsvFiles, WhatIsLeftOutIsSaidOnce) {
+    LoadResult result = load(header + row(1, "146.52", "", "0", "") + row(2, "146.55", "", "0", ""));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(texts(options.notes),
+              (std::vector<std::string>{"list.csv: Mode, TStep and Power are not held by this radio and were left out",
+                                        "list.csv: channels 3 to 14 are left empty"}));
+    options.notes.clear();
+    base.channelCountFlag = 0;
+    result = load("Frequency,Name\n146.52,\n146.55,\n");
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(options.notes.empty());
+    result = load("Frequency,Name\n146.52,CALL\n");
+    EXPECT_EQ(texts(options.notes),
+              (std::vector<std::string>{"list.csv: Name is not held by this radio and was left out",
+                                        "list.csv: channel 2 is left empty"}));
+}
+
+TEST_F(CsvFiles, MoreRowsThanTheRadioHasChannels) {
+    std::string fifteen = header;
+    for (int i = 0; i < 15; ++i) fifteen += row(i, "146.5" + std::to_string(i % 10) + "0000", "", "0", "");
+    EXPECT_EQ(problems(load(fifteen)),
+              (std::vector<std::string>{"list.csv:16: the radio has 14 channels; this row would be channel 15"}));
+    base.channelCountFlag = 0;
+    EXPECT_EQ(problems(load(header + row(0, "146.52", "", "0", "") + row(1, "146.53", "", "0", "") +
+                            row(2, "146.54", "", "0", ""))),
+              (std::vector<std::string>{"list.csv:4: the radio has 2 channels; this row would be channel 3"}));
+    options.skipUnfit = true;
+    LoadResult result = load(header + row(0, "146.52", "", "0", "") + row(1, "146.53", "", "0", "") +
+                             row(2, "146.54", "", "0", ""));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(channelOf(result.page, 2).rxFreq, "146.53  ");
+    EXPECT_EQ(channelOf(result.page, 3), empty);
+    EXPECT_EQ(texts(options.notes)[0], "left out: list.csv:4: the radio has 2 channels; this row would be channel 3");
+}
+
+TEST_F(CsvFiles, AMixedBandFileWithAndWithoutSkipUnfit) {
+    const std::string mixed = header + row(0, "146.520000", "", "0", "") + row(1, "446.006250", "", "0", "") +
+                              row(2, "462.562500", "", "0", "") + row(3, "147.060000", "+", "0.6", "") +
+                              row(4, "146.506250", "", "0", "");
+    const std::string vhfFrequency = "a receive frequency in MHz, 136 to 174 MHz in steps of 5 or 12.5 kHz (the radio is VHF)";
+    const std::vector<std::string> unfit = {
+        "list.csv:3: Frequency: \"446.006250\": " + vhfFrequency,
+        "list.csv:4: Frequency: \"462.562500\": " + vhfFrequency,
+        "list.csv:6: Frequency: \"146.506250\": " + vhfFrequency,
+    };
+    base.freqText[1][receiveSide] = "150.0   ";
+    LoadResult result = load(mixed);
+    EXPECT_EQ(problems(result), unfit);
+    EXPECT_EQ(result.page.freqText[1][receiveSide], "150.0   ");
+
+    options.skipUnfit = true;
+    result = load(mixed);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(channelOf(result.page, 1).rxFreq, "146.52  ");
+    EXPECT_EQ(channelOf(result.page, 2).txFreq, "147.66  ");
+    EXPECT_EQ(channelOf(result.page, 3), empty);
+    std::vector<std::string> notes = texts(options.notes);
+    ASSERT_GE(notes.size(), 3u);
+    for (std::size_t i = 0; i < unfit.size(); ++i) EXPECT_EQ(notes[i], "left out: " + unfit[i]);
+
+    // The same file onto a UHF radio takes the other rows.
+    base.bandFlag = 0;
+    result = load(mixed);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(channelOf(result.page, 1).rxFreq, "462.5625");
+}
+
+TEST_F(CsvFiles, EveryUnfitRowIsNamedWithItsLineAndColumn) {
+    const std::string vhf = "136 to 174 MHz in steps of 5 or 12.5 kHz (the radio is VHF)";
+    const std::string tone = "a tone of 0.1 to 255.0 Hz in steps of 0.1 Hz, as 88.5";
+    const std::string dtcs = "a digital code of three octal digits, 000 to 777";
+    struct Case {
+        std::string row;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {row(0, "146.503000", "", "0", ""), {"list.csv:2: Frequency: \"146.503000\": a receive frequency in MHz, " + vhf}},
+        {row(0, "146.50001", "", "0", ""), {"list.csv:2: Frequency: \"146.50001\": a receive frequency in MHz, " + vhf}},
+        {row(0, "", "", "0", ""), {"list.csv:2: Frequency: \"\": a receive frequency in MHz, " + vhf}},
+        {row(0, "\"146,52\"", "", "0", ""), {"list.csv:2: Frequency: \"146,52\": a receive frequency in MHz, " + vhf}},
+        {row(0, "135.995", "", "0", ""), {"list.csv:2: Frequency: \"135.995\": a receive frequency in MHz, " + vhf}},
+        {row(0, "MHz", "", "0", ""), {"list.csv:2: Frequency: \"MHz\": a receive frequency in MHz, " + vhf}},
+        {row(0, "146.52", "x", "0", ""),
+         {"list.csv:2: Duplex: \"x\": empty (TX on RX), +, - (with Offset), split (Offset is TX) or off"}},
+        {row(0, "146.52", "+", "abc", ""), {"list.csv:2: Offset: \"abc\": a frequency in MHz"}},
+        {row(0, "173.52", "+", "0.6", ""),
+         {"list.csv:2: Offset: \"0.6\": a transmit frequency of " + vhf + ": TX would be 174.120000"}},
+        {row(0, "146.52", "split", "446.0", ""), {"list.csv:2: Offset: \"446.0\": a transmit frequency of " + vhf}},
+        {row(0, "146.52", "", "0", "CTCSS"), {"list.csv:2: Tone: \"CTCSS\": empty (no codes), Tone, TSQL, DTCS or Cross"}},
+        {row(0, "146.52", "", "0", "Tone", "300.0"), {"list.csv:2: rToneFreq: \"300.0\": " + tone}},
+        {row(0, "146.52", "", "0", "TSQL", "88.5", "88.55"), {"list.csv:2: cToneFreq: \"88.55\": " + tone}},
+        {row(0, "146.52", "", "0", "TSQL", "88.5", "0.0"), {"list.csv:2: cToneFreq: \"0.0\": " + tone}},
+        {row(0, "146.52", "", "0", "DTCS", "88.5", "88.5", "078"), {"list.csv:2: DtcsCode: \"078\": " + dtcs}},
+        {row(0, "146.52", "", "0", "DTCS", "88.5", "88.5", "0231"), {"list.csv:2: DtcsCode: \"0231\": " + dtcs}},
+        {row(0, "146.52", "", "0", "DTCS", "88.5", "88.5", "023", "NX"),
+         {"list.csv:2: DtcsPolarity: \"NX\": two letters, TX then RX, each N (normal) or R (inverted)"}},
+        {row(0, "146.52", "", "0", "Cross", "88.5", "88.5", "023", "NN", "023", "Tone->X"),
+         {"list.csv:2: CrossMode: \"Tone->X\": Tone->Tone, Tone->DTCS, DTCS->Tone, DTCS->DTCS, ->Tone, ->DTCS or DTCS->"}},
+        {row(0, "146.52", "", "0", "Cross", "88.5", "88.5", "023", "NN", "999", "Tone->DTCS"),
+         {"list.csv:2: RxDtcsCode: \"999\": " + dtcs}},
+        {row(0, "146.52", "", "0", "", "", "", "", "", "", "", "X"),
+         {"list.csv:2: Skip: \"X\": empty (in the scan list), S (skipped) or P"}},
+        // Every problem of a row, and of every row.
+        {row(0, "146.503", "+", "0.6", "Tone", "300.0") + row(1, "146.52", "", "0", "", "", "", "", "", "", "", "Y"),
+         {"list.csv:2: Frequency: \"146.503\": a receive frequency in MHz, " + vhf,
+          "list.csv:2: Offset: \"0.6\": a transmit frequency of " + vhf + ": TX would be 147.103000",
+          "list.csv:2: rToneFreq: \"300.0\": " + tone,
+          "list.csv:3: Skip: \"Y\": empty (in the scan list), S (skipped) or P"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(problems(load(header + c.row)), c.problems);
+    }
+}
+
+TEST_F(CsvFiles, AFileThatIsNotAChannelList) {
+    struct Case {
+        std::string contents;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"", "list.csv: not a channel list: the file is empty"},
+        {"Location,Name\n1,x\n", "list.csv:1: not a channel list: the first line names no Frequency column"},
+        {header + "0,\"open,146.52\n", "list.csv:3: not a CSV file: a quoted field is not closed"},
+        {header + "0,\"a\"b,146.52\n", "list.csv:2: not a CSV file: error parsing data while strict checking enabled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents);
+        EXPECT_EQ(problems(load(c.contents)), std::vector<std::string>{c.problem});
+    }
+}
+
+TEST_F(CsvFiles, APageWhoseChannelsDoNotCheckIsNotExported) {
+    State page = knownPage();
+    page.freqText[2][transmitSide] = "146.5030";
+    page.freqText[5][receiveSide] = "146.5030"; // beyond a 2-channel radio: not exported, not checked
+    page.channelCountFlag = 0;
+    auto found = saveRadioFile(page, dir / "list.csv");
+    std::vector<std::string> lines;
+    for (const Problem& p : found) lines.push_back(problemText(p));
+    EXPECT_EQ(texts(lines), (std::vector<std::string>{
+                                "list.csv: channel 2 tx_freq: \"146.5030\": 0 (none) or 136 to 174 MHz in steps of 5 "
+                                "or 12.5 kHz, as 146.52 (the radio is VHF)"}));
+    EXPECT_FALSE(fs::exists(dir / "list.csv"));
+}
+
+TEST(CsvRecords, LinesQuotesAndFieldsAsRfc4180) {
+    CsvError error;
+    auto records = csvRecords("\xEF\xBB\xBF" "a,b\r\n\r\n\"x\"\"y\",\"1\n2\",3\n  z , w \n\"\"", error);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 4u);
+    EXPECT_EQ((*records)[0].fields, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ((*records)[1].fields, (std::vector<std::string>{"x\"y", "1\n2", "3"}));
+    EXPECT_EQ((*records)[2].fields, (std::vector<std::string>{"z", "w"}));
+    EXPECT_EQ((*records)[3].fields, (std::vector<std::string>{""}));
+    EXPECT_EQ((*records)[0].line, 1);
+    EXPECT_EQ((*records)[1].line, 3);
+    EXPECT_EQ((*records)[2].line, 5);
+    EXPECT_EQ((*records)[3].line, 6);
+    for (const char* field : {"plain", "a,b", "say \"hi\"", "two\r\nlines", " padded", ""}) {
+        auto again = csvRecords(csvField(field) + ",end\r\n", error);
+        ASSERT_TRUE(again) << field;
+        EXPECT_EQ((*again)[0].fields, (std::vector<std::string>{field, "end"}));
+    }
+}
+
+} // namespace
+} // namespace zok::test

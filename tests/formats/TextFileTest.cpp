@@ -1,0 +1,262 @@
+// The radio text file: what a hand-written or edited file gives, and the
+// exact problem lines of bad ones.
+#include <gtest/gtest.h>
+
+#include "FormatsFixture.h"
+#include "formats/RadioFile.h"
+
+namespace zok::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The settings table of a good file, one setting per line from line 2.
+const std::string goodSettings = "[settings]\n"
+                                 "radio_type = \"VHF\"\n"
+                                 "number_of_channels = \"14\"\n"
+                                 "id_number = \"\"\n"
+                                 "battery_saver = \"ON\"\n"
+                                 "tx_time_out_timer = \"OFF\"\n"
+                                 "scan_hold_time = \"0.0 SEC\"\n"
+                                 "priority_channel = \"1\"\n"
+                                 "priority_mode = \"A\"\n"
+                                 "pri_key_lockout = \"OFF\"\n"
+                                 "ent_clr_key_lockout = \"OFF\"\n"; // line 11
+
+// goodSettings with one line replaced (line 2 is radio_type).
+std::string withSetting(int line, const std::string& replacement) {
+    std::string text = goodSettings;
+    std::size_t at = 0;
+    for (int l = 1; l < line; ++l) at = text.find('\n', at) + 1;
+    return text.replace(at, text.find('\n', at) - at, replacement);
+}
+
+struct TextFiles : ::testing::Test {
+    ScratchDirectory dir;
+    State base = startPage();
+    LoadOptions options;
+
+    LoadResult load(const std::string& contents, const std::string& name = "plan.toml") {
+        writeFile(dir / name, contents);
+        return loadRadioFile(dir / name, base, options);
+    }
+    // Each problem's line, the scratch directory left out of the file name.
+    std::vector<std::string> problems(const std::string& contents) {
+        std::vector<std::string> lines;
+        for (const Problem& p : load(contents).problems) {
+            std::string text = problemText(p);
+            const std::string prefix = dir.path().string() + "/";
+            if (text.rfind(prefix, 0) == 0) text.erase(0, prefix.size());
+            lines.push_back(text);
+        }
+        return lines;
+    }
+};
+
+TEST_F(TextFiles, AFileWithTheSettingsAloneHasEmptyChannelsAndZeroOptionWords) {
+    base.freqText[3][receiveSide] = "146.52  ";
+    base.imageMemory[5] = 0x1234;
+    base.imageMemory[20] = 0xBEEF; // not part of the page: kept as LOAD keeps it
+    LoadResult result = load("# a radio\n" + goodSettings);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.page.freqText[3][receiveSide], "  0.0   ");
+    EXPECT_EQ(result.page.codeText[3][transmitSide], "  0.0");
+    EXPECT_EQ(result.page.imageMemory[5], 0);
+    EXPECT_EQ(result.page.imageMemory[20], 0xBEEF);
+    EXPECT_EQ(result.page.leftValue[5], "    VHF ");
+    EXPECT_EQ(result.page.leftValue[7], "        ");
+}
+
+// A value shorter than its field goes to the field's usual place; one as long
+// as its field is taken as written.
+TEST_F(TextFiles, ValuesArePutInTheirFieldsAsThePageHoldsThem) {
+    struct Expect {
+        std::string written;
+        std::string rxFreq, rxQl, txFreq, txQl;
+    };
+    const Expect cases[] = {
+        {"rx_freq = \"146.52\", rx_ql = \"88.5\", tx_freq = \"146.52\", tx_ql = \"D023\"", "146.52  ", " 88.5",
+         "146.52  ", "D023 "},
+        {"rx_freq = \" 146.52\", rx_ql = \"D023-\", tx_freq = \"0\", tx_ql = \"0.0\"", "146.52  ", "D023-",
+         "0       ", "  0.0"},
+        {"rx_freq = \"146.5200\", rx_ql = \"088.5\", tx_freq = \"146.5   \", tx_ql = \"7.0\"", "146.5200", "088.5",
+         "146.5   ", "  7.0"},
+        {"rx_freq = \"151.625\", rx_ql = \"100.0\", tx_freq = \"0.0\", tx_ql = \"D 23 \"", "151.625 ", "100.0",
+         "  0.0   ", "D 23 "},
+    };
+    for (const Expect& c : cases) {
+        SCOPED_TRACE(c.written);
+        LoadResult result = load(goodSettings + "[channels]\n4 = { " + c.written + " }\n");
+        for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
+        EXPECT_EQ(result.page.freqText[4][receiveSide], c.rxFreq);
+        EXPECT_EQ(result.page.codeText[4][receiveSide], c.rxQl);
+        EXPECT_EQ(result.page.freqText[4][transmitSide], c.txFreq);
+        EXPECT_EQ(result.page.codeText[4][transmitSide], c.txQl);
+    }
+    struct Setting {
+        int line;
+        const char* written;
+        int at;
+        const char* text;
+    };
+    const Setting settings[] = {
+        {2, "radio_type = \"UHF\"", 5, "    UHF "},       {4, "id_number = \"12 34\"", 7, "  12 34 "},
+        {4, "id_number = \"1234   \"", 7, "   1234 "},     {4, "id_number = \"1234    \"", 7, "1234    "},
+        {8, "priority_channel = \" 5      \"", 11, " 5      "}, {8, "priority_channel = \"14\"", 11, "     14 "},
+        {6, "tx_time_out_timer = \"105 SEC\"", 9, "105 SEC "},
+    };
+    for (const Setting& s : settings) {
+        SCOPED_TRACE(s.written);
+        LoadResult result = load(withSetting(s.line, s.written));
+        for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
+        EXPECT_EQ(result.page.leftValue[s.at], s.text);
+    }
+}
+
+TEST_F(TextFiles, AValueAsLongAsItsFieldIsTakenAsWrittenAndCheckedSo) {
+    LoadResult result = load(goodSettings + "[channels]\n1 = { rx_freq = \" 146.52 \" }\n");
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0].value, " 146.52 ");
+    EXPECT_EQ(result.problems[0].line, 13);
+}
+
+TEST_F(TextFiles, TheSettingFlagsFollowTheTexts) {
+    LoadResult result = load(withSetting(2, "radio_type = \"UHF\"") + "[channels]\n1 = { rx_freq = \"450.1625\" }\n");
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.page.bandFlag, 0);
+    result = load(withSetting(3, "number_of_channels = \"2\""));
+    EXPECT_EQ(result.page.channelCountFlag, 0);
+    result = load(withSetting(10, "pri_key_lockout = \"ON\""));
+    EXPECT_EQ(result.page.priKeyLockoutFlag, 1);
+    result = load(withSetting(5, "battery_saver = \"OFF\""));
+    EXPECT_EQ(result.page.batterySaverFlag, 0);
+}
+
+TEST_F(TextFiles, EveryProblemOfABadFileIsListedWithItsLine) {
+    struct Case {
+        std::string contents;
+        std::vector<std::string> problems;
+    };
+    const std::string vhf = "0 (none) or 136 to 174 MHz in steps of 5 or 12.5 kHz, as 146.52 (the radio is VHF)";
+    const std::string uhf =
+        "0 (none) or 400.0125 to 599.9875 MHz in steps of 12.5 kHz, as 450.1625 (the radio is UHF)";
+    const std::string codes =
+        "0.0 (none), a tone up to 255.0 Hz as 88.5, or a digital code D000 to D777 (D023- inverted)";
+    const Case cases[] = {
+        {"[settings\n", {"plan.toml:1: not a radio text file: Error while parsing table header: expected ']', saw '\\n'"}},
+        {goodSettings + "radio_type = \"UHF\"\n",
+         {"plan.toml:12: not a radio text file: Error while parsing key-value pair: cannot redefine existing string "
+          "'radio_type'"}},
+        {"\xff\n", {"plan.toml:1: not a radio text file: Encountered invalid utf-8 sequence"}},
+        {"", {"plan.toml: the table settings is missing"}},
+        {"[settings]\nradio_type = \"VHF\"\n",
+         {"plan.toml:1: the setting number_of_channels is missing: 2 or 14",
+          "plan.toml:1: the setting id_number is missing: 7 places, each a digit, a blank or a letter A to E",
+          "plan.toml:1: the setting battery_saver is missing: ON or OFF",
+          "plan.toml:1: the setting tx_time_out_timer is missing: OFF or 15 SEC to 225 SEC in steps of 15 SEC",
+          "plan.toml:1: the setting scan_hold_time is missing: 0.0 SEC to 7.5 SEC in steps of 0.5 SEC",
+          "plan.toml:1: the setting priority_channel is missing: a channel from 1 to 14",
+          "plan.toml:1: the setting priority_mode is missing: A, B, C or D",
+          "plan.toml:1: the setting pri_key_lockout is missing: ON or OFF",
+          "plan.toml:1: the setting ent_clr_key_lockout is missing: ON or OFF"}},
+        {withSetting(2, "radio_type = \"XHF\""), {"plan.toml:2: radio_type: \"XHF\": VHF or UHF"}},
+        {withSetting(3, "number_of_channels = \"12\""), {"plan.toml:3: number_of_channels: \"12\": 2 or 14"}},
+        {withSetting(3, "number_of_channels = 14"),
+         {"plan.toml:3: number_of_channels: \"14\": a text in quotes: 2 or 14"}},
+        {withSetting(4, "id_number = \"12345678\""),
+         {"plan.toml:4: id_number: \"12345678\": 7 places, each a digit, a blank or a letter A to E"}},
+        {withSetting(4, "id_number = \"12f\""),
+         {"plan.toml:4: id_number: \"12f\": 7 places, each a digit, a blank or a letter A to E"}},
+        {withSetting(5, "battery_saver = \"on\""), {"plan.toml:5: battery_saver: \"on\": ON or OFF"}},
+        {withSetting(6, "tx_time_out_timer = \"60\""),
+         {"plan.toml:6: tx_time_out_timer: \"60\": OFF or 15 SEC to 225 SEC in steps of 15 SEC"}},
+        {withSetting(6, "tx_time_out_timer = \"240 SEC\""),
+         {"plan.toml:6: tx_time_out_timer: \"240 SEC\": OFF or 15 SEC to 225 SEC in steps of 15 SEC"}},
+        {withSetting(7, "scan_hold_time = \"0.7 SEC\""),
+         {"plan.toml:7: scan_hold_time: \"0.7 SEC\": 0.0 SEC to 7.5 SEC in steps of 0.5 SEC"}},
+        {withSetting(8, "priority_channel = \"16\""),
+         {"plan.toml:8: priority_channel: \"16\": a channel from 1 to 14"}},
+        {withSetting(8, "priority_channel = \" 0\""),
+         {"plan.toml:8: priority_channel: \" 0\": a channel from 1 to 14"}},
+        {withSetting(9, "priority_mode = \"E\""), {"plan.toml:9: priority_mode: \"E\": A, B, C or D"}},
+        {withSetting(9, "priority_mode = \"ABCDEFGHI\""),
+         {"plan.toml:9: priority_mode: \"ABCDEFGHI\": at most 8 characters: A, B, C or D"}},
+        {withSetting(10, "pri_key_lockout = \"\\u001b[2J\""),
+         {"plan.toml:10: pri_key_lockout: \"\\x1B[2J\": ON or OFF"}},
+        {withSetting(11, "ent_clr_key_lockout = \"Ω\""),
+         {"plan.toml:11: ent_clr_key_lockout: \"Ω\": characters the page cannot show; ON or OFF"}},
+        {goodSettings + "[channels]\n"
+                        "1 = { rx_freq = \"146.503\", tx_freq = \"135.5\" }\n"
+                        "2 = { rx_freq = \"174.005\", tx_freq = \"152.6030\" }\n"
+                        "3 = { rx_freq = \"146.52\", rx_ql = \"300.0\", tx_ql = \"D078\" }\n"
+                        "4 = { rx_ql = \"D077*\", tx_ql = \"88.55\", scan = \"y\" }\n",
+         {"plan.toml:13: channel 1 rx_freq: \"146.503\": " + vhf, "plan.toml:13: channel 1 tx_freq: \"135.5\": " + vhf,
+          "plan.toml:14: channel 2 rx_freq: \"174.005\": " + vhf,
+          "plan.toml:14: channel 2 tx_freq: \"152.6030\": " + vhf, "plan.toml:15: channel 3 rx_ql: \"300.0\": " + codes,
+          "plan.toml:15: channel 3 tx_ql: \"D078\": " + codes, "plan.toml:16: channel 4 scan: \"y\": Y or N",
+          "plan.toml:16: channel 4 rx_ql: \"D077*\": " + codes, "plan.toml:16: channel 4 tx_ql: \"88.55\": " + codes}},
+        {withSetting(2, "radio_type = \"UHF\"") + "[channels]\n"
+                                                  "1 = { rx_freq = \"400.0\", tx_freq = \"450.105\" }\n"
+                                                  "2 = { rx_freq = \"600.0\", tx_freq = \"146.52\" }\n",
+         {"plan.toml:13: channel 1 rx_freq: \"400.0\": " + uhf, "plan.toml:13: channel 1 tx_freq: \"450.105\": " + uhf,
+          "plan.toml:14: channel 2 rx_freq: \"600.0\": " + uhf, "plan.toml:14: channel 2 tx_freq: \"146.52\": " + uhf}},
+        {goodSettings + "[channels]\n15 = {}\nx = {}\n3 = \"146.52\"\n5 = { rx = \"146.52\" }\n",
+         {"plan.toml:13: unknown channel \"15\": channels are 1 to 14",
+          "plan.toml:14: unknown channel \"x\": channels are 1 to 14",
+          "plan.toml:15: channel 3 is not a table such as { scan = \"N\", rx_freq = \"146.52\", ... }",
+          "plan.toml:16: unknown key \"rx\" of channel 5: a channel has scan, rx_freq, rx_ql, tx_freq and tx_ql"}},
+        {goodSettings + "[option_words]\nword_1 = 0x10000\nword_2 = -1\nword_3 = \"12\"\nword_5 = 0\n",
+         {"plan.toml:13: option_words.word_1: \"65536\": a 16-bit word, 0x0000 to 0xFFFF",
+          "plan.toml:14: option_words.word_2: \"-1\": a 16-bit word, 0x0000 to 0xFFFF",
+          "plan.toml:15: option_words.word_3: \"12\": a 16-bit word, 0x0000 to 0xFFFF",
+          "plan.toml:16: unknown option word \"word_5\": they are word_1 to word_4"}},
+        {goodSettings + "[radio]\nname = \"x\"\n",
+         {"plan.toml:12: unknown key \"radio\": a radio file holds the tables settings, channels and option_words"}},
+        {withSetting(11, "ent_clr_key_lockout = \"OFF\"\nbeep = \"ON\""), {"plan.toml:12: unknown setting \"beep\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents);
+        EXPECT_EQ(problems(c.contents), c.problems);
+    }
+}
+
+TEST_F(TextFiles, ABadFileChangesNothing) {
+    base.freqText[1][receiveSide] = "146.52  ";
+    LoadResult result = load(withSetting(2, "radio_type = \"XHF\"") + "[channels]\n1 = { rx_freq = \"147.0\" }\n");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.page.freqText[1][receiveSide], "146.52  ");
+    EXPECT_EQ(result.page.leftValue[5], base.leftValue[5]);
+}
+
+TEST_F(TextFiles, JsonProblemsReadTheSameWithoutLines) {
+    struct Case {
+        std::string contents;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"{\"settings\": {\"radio_type\": \"VHF\",\n ]",
+         {"page.json:2: not a JSON radio file: syntax error while parsing object key - unexpected ']'; expected "
+          "string literal"}},
+        {"[1, 2]", {"page.json: not a JSON radio file: it is not an object"}},
+        {"{\"settings\": {\"radio_type\": null}}", {"page.json: not a JSON radio file: settings.radio_type is null"}},
+        {"{\"settings\": {\"radio_type\": \"XHF\", \"number_of_channels\": \"14\", \"id_number\": \"\","
+         " \"battery_saver\": \"ON\", \"tx_time_out_timer\": \"OFF\", \"scan_hold_time\": \"0.0 SEC\","
+         " \"priority_channel\": \"1\", \"priority_mode\": \"A\", \"pri_key_lockout\": \"OFF\","
+         " \"ent_clr_key_lockout\": \"OFF\"}, \"option_words\": {\"word_1\": \"0x12345\", \"word_2\": \"0x8001\"}}",
+         {"page.json: option_words.word_1: \"0x12345\": a 16-bit word, 0x0000 to 0xFFFF",
+          "page.json: radio_type: \"XHF\": VHF or UHF"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents);
+        std::vector<std::string> lines;
+        for (const Problem& p : load(c.contents, "page.json").problems) {
+            std::string text = problemText(p);
+            text.erase(0, dir.path().string().size() + 1);
+            lines.push_back(text);
+        }
+        EXPECT_EQ(lines, c.problems);
+    }
+}
+
+} // namespace
+} // namespace zok::test
