@@ -19,23 +19,11 @@
 
 namespace {
 
-// The commands open serial devices by their paths.
-class DevicePorts : public zok::SerialPorts {
-  public:
-    DevicePorts(zok::Clock& clock, bool ignoreDsr) : clock_(clock), ignoreDsr_(ignoreDsr) {}
-    std::unique_ptr<zok::SerialPort> open(const std::string& device) override {
-        return zok::openPosixSerial(device, clock_, ignoreDsr_);
-    }
-
-  private:
-    zok::Clock& clock_;
-    bool ignoreDsr_;
-};
-
 int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
     const zok::Options& options = invocation.options;
     zok::MonotonicClock clock;
-    DevicePorts devices(clock, options.ignoreDsr);
+    // The commands open serial devices by their paths.
+    zok::DeviceSerialPorts devices(clock, options.ignoreDsr);
     std::unique_ptr<zok::TraceFile> trace;
     zok::SerialPorts* ports = &devices;
     try {

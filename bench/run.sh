@@ -5,6 +5,9 @@
 #  - the radio link against the simulator: a 64-word read and a 64-word
 #    write, each beside the floor of the waits the protocol prescribes (the
 #    ratio should stay within a few per cent above 1, and never below it).
+#  - the command line from the outside (zok-editor read/write/show/check):
+#    read and write beside the same floor, eight radios written at once
+#    beside one, and the start-to-exit time of show and check of a file.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}

@@ -29,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string contents(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     zok::State page = start;
-    if (!zok::loadCsvFile(contents, page, options, "FUZZ.csv").empty()) return 0;
+    if (!zok::loadCsvFile(contents, page, options).empty()) return 0;
     if (page.leftValue != start.leftValue || page.imageMemory != start.imageMemory)
         zok::fuzz::fail(target, "an import changed more than the channels");
     zok::fuzz::checkAccepted(target, page, start);
 
     zok::State again = start;
     zok::LoadOptions quiet;
-    if (!zok::loadCsvFile(zok::csvFileText(page), again, quiet, "AGAIN.csv").empty())
+    if (!zok::loadCsvFile(zok::csvFileText(page), again, quiet).empty())
         zok::fuzz::fail(target, "the export of an accepted list does not import");
     if (again.freqText != page.freqText || again.codeText != page.codeText || again.scanFlag != page.scanFlag)
         zok::fuzz::fail(target, "the export does not import as the same channels");

@@ -361,8 +361,7 @@ std::string csvFileText(const State& state) {
     return text;
 }
 
-std::vector<Problem> loadCsvFile(const std::string& contents, State& page, LoadOptions& options,
-                                 const std::string& fileName) {
+std::vector<Problem> loadCsvFile(const std::string& contents, State& page, LoadOptions& options) {
     CsvError error;
     std::optional<std::vector<CsvRecord>> records = csvRecords(contents, error);
     if (!records) return {{"", error.line, "", "", "not a CSV file: " + error.what}};
@@ -393,8 +392,9 @@ std::vector<Problem> loadCsvFile(const std::string& contents, State& page, LoadO
     }
     if (!unfit.empty() && !options.skipUnfit) return unfit;
     for (Problem& p : unfit) {
-        p.file = fileName;
-        options.notes.push_back("left out: " + problemText(p));
+        const int line = p.line;
+        p.line = 0;
+        options.notes.push_back("line " + std::to_string(line) + " left out: " + problemText(p));
     }
 
     std::vector<std::string> dropped;
@@ -410,7 +410,7 @@ std::vector<Problem> loadCsvFile(const std::string& contents, State& page, LoadO
         }
     }
     if (!dropped.empty())
-        options.notes.push_back(fileName + ": " + listed(dropped) + (dropped.size() == 1 ? " is" : " are") +
+        options.notes.push_back(listed(dropped) + (dropped.size() == 1 ? " is" : " are") +
                                 " not held by this radio and " + (dropped.size() == 1 ? "was" : "were") +
                                 " left out");
 
@@ -426,8 +426,7 @@ std::vector<Problem> loadCsvFile(const std::string& contents, State& page, LoadO
     }
     const int used = static_cast<int>(channels.size());
     if (used < capacity)
-        options.notes.push_back(fileName + ": " +
-                                (used + 1 == capacity ? "channel " + std::to_string(capacity) + " is"
+        options.notes.push_back((used + 1 == capacity ? "channel " + std::to_string(capacity) + " is"
                                                       : "channels " + std::to_string(used + 1) + " to " +
                                                             std::to_string(capacity) + " are") +
                                 " left empty");

@@ -16,9 +16,7 @@ std::string csvFileText(const State& state);
 // Puts the rows of a channel list into the channels of `page`, in file order,
 // and leaves the channels after them empty; the settings stay. The problems
 // found, without the file name; `page` may be changed even when there are.
-// Notes (rows left out, columns dropped) name the file as `fileName`.
-std::vector<Problem> loadCsvFile(const std::string& contents, State& page, LoadOptions& options,
-                                 const std::string& fileName);
+std::vector<Problem> loadCsvFile(const std::string& contents, State& page, LoadOptions& options);
 // Writes the page's channel list to `path` whole. A channel whose texts do
 // not check is a problem and nothing is written; file-system failures are
 // raised as faults.

@@ -138,7 +138,7 @@ LoadResult loadRadioFile(const fs::path& path, const State& base, LoadOptions& o
     case FileFormat::image: result.problems = loadImage(*bytes, result.page); break;
     case FileFormat::text: result.problems = loadTextFile(*bytes, result.page); break;
     case FileFormat::json: result.problems = loadJsonFile(*bytes, result.page); break;
-    case FileFormat::csv: result.problems = loadCsvFile(*bytes, result.page, options, name); break;
+    case FileFormat::csv: result.problems = loadCsvFile(*bytes, result.page, options); break;
     }
     // The readers report what they found wrong with the file itself; what is
     // left is the page, checked as the editor would check it.

@@ -53,7 +53,8 @@ struct LoadOptions {
     bool skipUnfit = false;
     // Filled by the load: what the user should be told although nothing
     // failed (CSV columns this radio does not hold, rows left out, channels
-    // left empty). Each note is one line.
+    // left empty). Each note is one line about the file loaded, without its
+    // name: "line 4 left out: Frequency: ...", "channels 3 to 14 are left empty".
     std::vector<std::string> notes;
 };
 

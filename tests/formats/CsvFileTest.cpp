@@ -254,8 +254,8 @@ TEST_F(CsvFiles, WhatIsLeftOutIsSaidOnce) {
     LoadResult result = load(header + row(1, "146.52", "", "0", "") + row(2, "146.55", "", "0", ""));
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(texts(options.notes),
-              (std::vector<std::string>{"list.csv: Mode, TStep and Power are not held by this radio and were left out",
-                                        "list.csv: channels 3 to 14 are left empty"}));
+              (std::vector<std::string>{"Mode, TStep and Power are not held by this radio and were left out",
+                                        "channels 3 to 14 are left empty"}));
     options.notes.clear();
     base.channelCountFlag = 0;
     result = load("Frequency,Name\n146.52,\n146.55,\n");
@@ -263,8 +263,8 @@ TEST_F(CsvFiles, WhatIsLeftOutIsSaidOnce) {
     EXPECT_TRUE(options.notes.empty());
     result = load("Frequency,Name\n146.52,CALL\n");
     EXPECT_EQ(texts(options.notes),
-              (std::vector<std::string>{"list.csv: Name is not held by this radio and was left out",
-                                        "list.csv: channel 2 is left empty"}));
+              (std::vector<std::string>{"Name is not held by this radio and was left out",
+                                        "channel 2 is left empty"}));
 }
 
 TEST_F(CsvFiles, MoreRowsThanTheRadioHasChannels) {
@@ -282,7 +282,7 @@ TEST_F(CsvFiles, MoreRowsThanTheRadioHasChannels) {
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(channelOf(result.page, 2).rxFreq, "146.53  ");
     EXPECT_EQ(channelOf(result.page, 3), empty);
-    EXPECT_EQ(texts(options.notes)[0], "left out: list.csv:4: the radio has 2 channels; this row would be channel 3");
+    EXPECT_EQ(texts(options.notes)[0], "line 4 left out: the radio has 2 channels; this row would be channel 3");
 }
 
 TEST_F(CsvFiles, AMixedBandFileWithAndWithoutSkipUnfit) {
@@ -308,7 +308,10 @@ TEST_F(CsvFiles, AMixedBandFileWithAndWithoutSkipUnfit) {
     EXPECT_EQ(channelOf(result.page, 3), empty);
     std::vector<std::string> notes = texts(options.notes);
     ASSERT_GE(notes.size(), 3u);
-    for (std::size_t i = 0; i < unfit.size(); ++i) EXPECT_EQ(notes[i], "left out: " + unfit[i]);
+    const int lines[] = {3, 4, 6};
+    for (std::size_t i = 0; i < unfit.size(); ++i)
+        EXPECT_EQ(notes[i], "line " + std::to_string(lines[i]) + " left out: " +
+                                unfit[i].substr(unfit[i].find(": ") + 2));
 
     // The same file onto a UHF radio takes the other rows.
     base.bandFlag = 0;
