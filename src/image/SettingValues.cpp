@@ -11,8 +11,6 @@ namespace {
 
 const std::string sevenBlanks(7, ' ');
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
 bool allBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // n as a number: the shortest decimal form, no blanks; whole numbers of any
