@@ -6,6 +6,7 @@
 #include <cctype>
 #include <set>
 
+#include "formats/RadioFile.h"
 #include "shell/Program.h"
 
 namespace zok::cli {
@@ -179,6 +180,10 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
     invocation.command = commandOf(app);
     if (invocation.command != Command::editor && !invocation.options.file.empty())
         return usageError(app, "a radio file for the editor and a command cannot go together");
+    // Known before the radio is read, not after.
+    const std::string& output = invocation.read.output;
+    if (invocation.command == Command::read && !output.empty() && !formatOf(output))
+        return usageError(app, "-o " + output + ": the name must end in " + knownExtensions());
     if (invocation.command == Command::write) {
         std::set<std::string> devices;
         for (const std::string& port : invocation.write.ports)

@@ -94,6 +94,7 @@ TEST(CommandLine, UsageErrorsExitTwoWithTheUsageOnStandardError) {
         {{"--drive", "F=/tmp"}, "read"},
         {{"read", "--bogus"}, "Usage: zok-editor read"},
         {{"read", "extra"}, "--output"},
+        {{"read", "-o", "radio.txt"}, "Usage: zok-editor read"},
         {{"write"}, "--keep-id"},
         {{"write", "a.FIL", "--port"}, "--keep-id"},
         {{"write", "a.FIL", "--keep-id=yes", "--yes"}, "--keep-id"},
