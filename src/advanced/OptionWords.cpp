@@ -1,5 +1,6 @@
 #include "advanced/OptionWords.h"
 
+#include "core/Format.h"
 #include "image/ImageMemory.h"
 #include "screen/PageDefaults.h"
 #include "screen/Screen.h"
@@ -47,7 +48,7 @@ int takeDigitOrEnter(Console& console) {
     for (;;) {
         Key key = console.waitKey();
         int code = key.extended ? 0 : key.code;
-        if (code >= 'a' && code <= 'z') code -= 32;
+        code = upperCaseCode(code);
         if (isHexDigit(code) || code == ascii::enter) return code;
         console.beep();
     }

@@ -29,6 +29,14 @@ std::string padLeft(std::string_view text, std::size_t width) {
     return out.append(text);
 }
 
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+std::string upperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(upperCaseCode(static_cast<unsigned char>(c)));
+    return out;
+}
+
 std::string numberField(double value, int width, int decimals) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);

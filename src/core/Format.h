@@ -16,6 +16,12 @@ std::string fitText(std::string_view text, std::size_t width);
 // The text right-aligned in `width` characters: blanks in front of a shorter
 // one, a longer one as it is.
 std::string padLeft(std::string_view text, std::size_t width);
+// True when `part` occurs anywhere in `text`.
+bool contains(std::string_view text, std::string_view part);
+// "a".."z" as "A".."Z"; every other character code as it is.
+constexpr int upperCaseCode(int code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }
+// The text with "a".."z" as "A".."Z" and every other byte as it is.
+std::string upperCase(std::string_view text);
 // A run of "#" of the given width with `decimals` digits after the point,
 // right-aligned and padded with blanks on the left ("###.#" is width 5, 1 decimal).
 std::string numberField(double value, int width, int decimals = 0);

@@ -15,6 +15,23 @@ constexpr int imageWords = 64;
 constexpr int receiveSide = 1;
 constexpr int transmitSide = 2;
 
+// The leftValue entries of the radio-wide settings: page row r shows entry r - 1
+// (rows 6 to 15).
+namespace valueAt {
+constexpr int radioType = 5;
+constexpr int numberOfChannels = 6;
+constexpr int idNumber = 7;
+constexpr int batterySaver = 8;
+constexpr int txTimeOut = 9;
+constexpr int scanHoldTime = 10;
+constexpr int priorityChannel = 11;
+constexpr int priorityMode = 12;
+constexpr int priKeyLockout = 13;
+constexpr int entClrKeyLockout = 14;
+} // namespace valueAt
+
+constexpr int valueAtRow(int row) { return row - 1; }
+
 // First screen column of each editable page column: left-side value, SCAN,
 // RX FREQ, RX QL, TX FREQ, TX QL, and the end mark beyond the screen.
 constexpr std::array<int, 8> fieldColumn = {0, 21, 40, 44, 55, 63, 74, 82};

@@ -26,13 +26,6 @@ bool isBadFileName(std::string_view name) {
     return false;
 }
 
-std::string upperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 std::string imageFileName(std::string_view typedName) {
     return cp437ToUtf8(upperCase(typedName)) + imageFileExtension;
 }

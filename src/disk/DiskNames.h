@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Format.h" // upperCase
 #include "platform/Platform.h"
 
 namespace zok {
@@ -21,9 +22,6 @@ std::optional<std::filesystem::path> readyDriveDirectory(const Drives& drives, c
 // file could carry: one with "/", "\", ":" or a control character. "." and
 // ".." are names like any other: with ".FIL" after them they stay inside.
 bool isBadFileName(std::string_view name);
-
-// ASCII letters in upper case, every other byte as it is.
-std::string upperCase(std::string_view text);
 
 // The name SAVE gives the file of a typed name: "test" becomes "TEST.FIL".
 // A typed name is code page 437, as typed; on disk it is spelled in UTF-8.

@@ -1,5 +1,6 @@
 #include "editor/EditLoop.h"
 
+#include "core/Format.h"
 #include "editor/FieldHandlers.h"
 #include "editor/CommitField.h"
 #include "screen/Screen.h"
@@ -76,7 +77,7 @@ int editLoop(State& s, Console& console, bool atFieldStart) {
             movement = key.code;
         } else {
             int keyCode = key.extended ? 255 : key.code;
-            if (keyCode >= 'a' && keyCode <= 'z') keyCode -= 32;
+            keyCode = upperCaseCode(keyCode);
             if (keyCode != 255) s.cursorCharacter = static_cast<unsigned char>(keyCode);
             switch (keyCode == 255 ? Then::beep : dispatchCharacter(s, console, keyCode)) {
             case Then::fieldStart: fieldStart = true; continue;

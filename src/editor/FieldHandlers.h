@@ -1,14 +1,14 @@
 #pragma once
 // The handlers the edit loop hands a character key to, by the field under
-// the cursor, and the commit of a channel-table field.
+// the cursor. The commit of a channel-table field is editor/CommitField.h.
 #include "platform/Console.h"
 #include "core/State.h"
 
 namespace zok {
 
-// How a handler ends: continue the loop at its field start (step 1), on the
-// same cell (step 2), with a beep (then step 2), or with a move right (the
-// RIGHT arrow, commit included).
+// How a handler ends: the edit loop goes on with the cursor back at the
+// start of its field, on the same cell, with a beep and then on the same
+// cell, or with a move right (as the RIGHT arrow does, commit included).
 enum class Then { fieldStart, sameCell, beep, moveRight };
 
 // keyCode: the character code with a..z folded to capitals, or 255 for an

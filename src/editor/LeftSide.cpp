@@ -7,6 +7,7 @@
 #include "core/Format.h"
 #include "editor/FieldHandlers.h"
 #include "image/SettingValues.h"
+#include "image/WordMap.h"
 
 namespace zok {
 
@@ -15,33 +16,32 @@ namespace {
 constexpr int valueColumn = 22;
 constexpr int valueAreaWidth = 7; // columns 22 to 28
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-// An on/off setting shows "     ON" when its flag is 1 and "    OFF" when 0.
+// ENTER on an on/off setting turns the setting the text shows the other way
+// (the battery saver too: a text without "ON" steps to ON).
 void stepOnOff(std::string& value, int& flag) {
-    flag = contains(value, "ON") ? 0 : 1;
-    value = flag == 1 ? "     ON" : "    OFF";
+    flag = 1 - onOffFlag(value);
+    value = onOffText(flag);
 }
 
 void stepValue(State& s, int row) {
-    std::string& value = s.leftValue[row - 1];
-    switch (row) {
-    case 6:
-        s.bandFlag = contains(value, "VHF") ? 0 : 1;
-        value = s.bandFlag == 1 ? "    VHF" : "    UHF";
+    std::string& value = s.leftValue[valueAtRow(row)];
+    switch (valueAtRow(row)) {
+    case valueAt::radioType:
+        s.bandFlag = 1 - bandFlagOf(value);
+        value = radioTypeText(s.bandFlag);
         break;
-    case 7:
-        s.channelCountFlag = contains(value, "2") ? 1 : 0;
-        value = s.channelCountFlag == 1 ? "     14" : "      2";
+    case valueAt::numberOfChannels:
+        s.channelCountFlag = 1 - channelCountFlagOf(value);
+        value = channelCountText(s.channelCountFlag);
         break;
-    case 8: value = steppedIdNumber(value); break;
-    case 9: stepOnOff(value, s.batterySaverFlag); break;
-    case 10: value = steppedTimeOut(value); break;
-    case 11: value = steppedScanHold(value); break;
-    case 12: value = steppedPriorityChannel(value); break;
-    case 13: value = steppedPriorityMode(value); break;
-    case 14: stepOnOff(value, s.priKeyLockoutFlag); break;
-    case 15: stepOnOff(value, s.entClrKeyLockoutFlag); break;
+    case valueAt::idNumber: value = steppedIdNumber(value); break;
+    case valueAt::batterySaver: stepOnOff(value, s.batterySaverFlag); break;
+    case valueAt::txTimeOut: value = steppedTimeOut(value); break;
+    case valueAt::scanHoldTime: value = steppedScanHold(value); break;
+    case valueAt::priorityChannel: value = steppedPriorityChannel(value); break;
+    case valueAt::priorityMode: value = steppedPriorityMode(value); break;
+    case valueAt::priKeyLockout: stepOnOff(value, s.priKeyLockoutFlag); break;
+    case valueAt::entClrKeyLockout: stepOnOff(value, s.entClrKeyLockoutFlag); break;
     default: break;
     }
 }
@@ -49,7 +49,7 @@ void stepValue(State& s, int row) {
 // The value text and one blank from column 22; never past column 31, so
 // that the bar of column 32 stays.
 void redisplay(const State& s, Console& console, int row) {
-    std::string text = s.leftValue[row - 1] + " ";
+    std::string text = s.leftValue[valueAtRow(row)] + " ";
     console.locate(row, valueColumn);
     console.normalColours();
     console.write(text.substr(0, 10));
@@ -69,7 +69,7 @@ const char* clearedValue(int row) {
 // Digits shift in from the right, calculator fashion: 7 positions for the ID
 // number, 2 for the priority channel.
 Then enterDigit(State& s, Console& console, int row, int keyCode) {
-    std::string& value = s.leftValue[row - 1];
+    std::string& value = s.leftValue[valueAtRow(row)];
     if (keyCode < '0' || keyCode > '9') {
         console.beep();
         redisplay(s, console, row);
@@ -106,7 +106,7 @@ Then handleLeftSideKey(State& state, Console& console, int keyCode) {
     }
     if (keyCode == 'C') {
         if (!clearable(row)) return Then::beep;
-        state.leftValue[row - 1] = clearedValue(row);
+        state.leftValue[valueAtRow(row)] = clearedValue(row);
         redisplay(state, console, row);
         return Then::fieldStart;
     }

@@ -23,12 +23,12 @@ namespace zok {
 namespace {
 
 const std::vector<std::string> header = {
-    "Location", "Name",    "Frequency",   "Duplex",     "Offset", "Tone",  "rToneFreq",
-    "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep",
-    "Skip",     "Power",   "Comment",     "URCALL",     "RPT1CALL", "RPT2CALL", "DVCODE"};
+    "Location",  "Name",     "Frequency",    "Duplex",     "Offset",    "Tone",     "rToneFreq",
+    "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
+    "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
 
 // Columns of the layout this radio has no place for.
-const std::vector<std::string> droppedColumns = {"Name",    "Mode",   "TStep",    "Power",   "Comment",
+const std::vector<std::string> droppedColumns = {"Name",   "Mode",     "TStep",    "Power", "Comment",
                                                  "URCALL", "RPT1CALL", "RPT2CALL", "DVCODE"};
 
 const char* const lineEnd = "\r\n";
@@ -48,8 +48,10 @@ std::optional<long> frequencyUnits(std::string_view text) {
     int decimals = 0;
     if (i < text.size() && text[i] == '.') {
         for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++decimals) {
-            if (decimals < 4) units = units * 10 + (text[i] - '0');
-            else if (text[i] != '0') return std::nullopt;
+            if (decimals < 4)
+                units = units * 10 + (text[i] - '0');
+            else if (text[i] != '0')
+                return std::nullopt;
         }
     }
     if (i != text.size() || whole + decimals == 0) return std::nullopt;
@@ -91,8 +93,8 @@ std::string bandRule(int bandFlag) {
 
 struct Code {
     enum Kind { none, tone, digital } kind = none;
-    int tenths = 0;  // a tone in tenths of Hz
-    int octal = 0;   // a digital code's value, 0 to 511
+    int tenths = 0; // a tone in tenths of Hz
+    int octal = 0;  // a digital code's value, 0 to 511
     bool inverted = false;
 };
 
@@ -115,13 +117,14 @@ std::string codePageText(const Code& code) {
     std::uint16_t word = 0;
     if (code.kind == Code::tone) {
         int t = code.tenths;
-        word = static_cast<std::uint16_t>(codeBits::toneDigit(1).bits(t / 1000) | codeBits::toneDigit(2).bits(t / 100 % 10) |
-                                          codeBits::toneDigit(3).bits(t / 10 % 10) | codeBits::toneDigit(4).bits(t % 10));
+        word = static_cast<std::uint16_t>(
+            codeBits::toneDigit(1).bits(t / 1000) | codeBits::toneDigit(2).bits(t / 100 % 10) |
+            codeBits::toneDigit(3).bits(t / 10 % 10) | codeBits::toneDigit(4).bits(t % 10));
     } else if (code.kind == Code::digital) {
-        word = static_cast<std::uint16_t>(codeBits::digital.bits(1) | codeBits::digitalMarker.bits(1) |
-                                          codeBits::inverted.bits(code.inverted ? 1 : 0) |
-                                          codeBits::octal(1).bits(code.octal / 64) |
-                                          codeBits::octal(2).bits(code.octal / 8 % 8) | codeBits::octal(3).bits(code.octal % 8));
+        word = static_cast<std::uint16_t>(
+            codeBits::digital.bits(1) | codeBits::digitalMarker.bits(1) |
+            codeBits::inverted.bits(code.inverted ? 1 : 0) | codeBits::octal(1).bits(code.octal / 64) |
+            codeBits::octal(2).bits(code.octal / 8 % 8) | codeBits::octal(3).bits(code.octal % 8));
     }
     return codeText(word);
 }
@@ -162,9 +165,12 @@ std::string exportRow(const State& state, int ch) {
     const bool txOff = frequencyWord(txText, state.bandFlag) == 0;
     const long tx = txOff ? 0 : unitsOfText(txText);
     std::string duplex, offset = mhzText(0);
-    if (txOff) duplex = "off";
-    else if (tx > rx) duplex = "+", offset = mhzText(tx - rx);
-    else if (tx < rx) duplex = "-", offset = mhzText(rx - tx);
+    if (txOff)
+        duplex = "off";
+    else if (tx > rx)
+        duplex = "+", offset = mhzText(tx - rx);
+    else if (tx < rx)
+        duplex = "-", offset = mhzText(rx - tx);
 
     const Code rxCode = codeOf(state.codeText[ch][receiveSide]);
     const Code txCode = codeOf(state.codeText[ch][transmitSide]);
@@ -191,10 +197,27 @@ std::string exportRow(const State& state, int ch) {
     // The tuning step other programmers expect: 5 kHz where both frequencies
     // are on it, else 12.5 kHz.
     const bool fiveKhz = rx % 50 == 0 && tx % 50 == 0;
-    const std::vector<std::string> fields = {std::to_string(ch), "CH" + std::to_string(ch), mhzText(rx), duplex,
-                                             offset, tone, rTone, cTone, dtcs, polarity, rxDtcs, crossMode, "FM",
-                                             fiveKhz ? "5.00" : "12.50", state.scanFlag[ch] != 0 ? "" : "S",
-                                             "High", "", "", "", "", ""};
+    const std::vector<std::string> fields = {std::to_string(ch),
+                                             "CH" + std::to_string(ch),
+                                             mhzText(rx),
+                                             duplex,
+                                             offset,
+                                             tone,
+                                             rTone,
+                                             cTone,
+                                             dtcs,
+                                             polarity,
+                                             rxDtcs,
+                                             crossMode,
+                                             "FM",
+                                             fiveKhz ? "5.00" : "12.50",
+                                             state.scanFlag[ch] != 0 ? "" : "S",
+                                             "High",
+                                             "",
+                                             "",
+                                             "",
+                                             "",
+                                             ""};
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + csvField(fields[i]);
     return line + lineEnd;
@@ -218,13 +241,17 @@ class RowReader {
         Channel channel;
         std::optional<long> rx = frequencyUnits(field("Frequency"));
         std::optional<std::string> rxText = rx ? pageFrequency(*rx, band_) : std::nullopt;
-        if (!rxText) refuse("Frequency", "a receive frequency in MHz, " + bandRule(band_));
-        else channel.rxFreq = *rxText;
+        if (!rxText)
+            refuse("Frequency", "a receive frequency in MHz, " + bandRule(band_));
+        else
+            channel.rxFreq = *rxText;
         readTransmit(channel, rx);
         readCodes(channel);
         const std::string skip = field("Skip");
-        if (skip == "S") channel.scan = 0;
-        else if (!skip.empty() && skip != "P") refuse("Skip", "empty (in the scan list), S (skipped) or P");
+        if (skip == "S")
+            channel.scan = 0;
+        else if (!skip.empty() && skip != "P")
+            refuse("Skip", "empty (in the scan list), S (skipped) or P");
         if (!problems_.empty()) return std::nullopt;
         return channel;
     }
@@ -269,7 +296,8 @@ class RowReader {
         if (!txText)
             refuse("Offset", "a transmit frequency of " + bandRule(band_) +
                                  (duplex == "split" ? "" : ": TX would be " + (tx < 0 ? "below 0" : mhzText(tx))));
-        else channel.txFreq = *txText;
+        else
+            channel.txFreq = *txText;
     }
 
     std::optional<Code> tone(const std::string& column) {
@@ -300,11 +328,13 @@ class RowReader {
 
     void readCodes(Channel& channel) {
         const std::string polarity = field("DtcsPolarity");
-        if (polarity.empty()) polarity_ = "NN";
+        if (polarity.empty())
+            polarity_ = "NN";
         else if (polarity.size() == 2 && (polarity[0] == 'N' || polarity[0] == 'R') &&
                  (polarity[1] == 'N' || polarity[1] == 'R'))
             polarity_ = polarity;
-        else refuse("DtcsPolarity", "two letters, TX then RX, each N (normal) or R (inverted)");
+        else
+            refuse("DtcsPolarity", "two letters, TX then RX, each N (normal) or R (inverted)");
 
         std::optional<Code> tx = Code{}, rx = Code{};
         const std::string mode = field("Tone");
@@ -320,16 +350,22 @@ class RowReader {
             if (rx) rx->inverted = polarity_[1] == 'R';
         } else if (mode == "Cross") {
             const std::string cross = has("CrossMode") ? field("CrossMode") : "Tone->Tone";
-            if (cross == "Tone->Tone") tx = tone("rToneFreq"), rx = tone("cToneFreq");
-            else if (cross == "Tone->DTCS") tx = tone("rToneFreq"), rx = digital(rxDtcs, 1);
-            else if (cross == "DTCS->Tone") tx = digital("DtcsCode", 0), rx = tone("cToneFreq");
-            else if (cross == "DTCS->DTCS") tx = digital("DtcsCode", 0), rx = digital(rxDtcs, 1);
-            else if (cross == "->Tone") rx = tone("cToneFreq");
-            else if (cross == "->DTCS") rx = digital(rxDtcs, 1);
-            else if (cross == "DTCS->") tx = digital("DtcsCode", 0);
+            if (cross == "Tone->Tone")
+                tx = tone("rToneFreq"), rx = tone("cToneFreq");
+            else if (cross == "Tone->DTCS")
+                tx = tone("rToneFreq"), rx = digital(rxDtcs, 1);
+            else if (cross == "DTCS->Tone")
+                tx = digital("DtcsCode", 0), rx = tone("cToneFreq");
+            else if (cross == "DTCS->DTCS")
+                tx = digital("DtcsCode", 0), rx = digital(rxDtcs, 1);
+            else if (cross == "->Tone")
+                rx = tone("cToneFreq");
+            else if (cross == "->DTCS")
+                rx = digital(rxDtcs, 1);
+            else if (cross == "DTCS->")
+                tx = digital("DtcsCode", 0);
             else
-                refuse("CrossMode",
-                       "Tone->Tone, Tone->DTCS, DTCS->Tone, DTCS->DTCS, ->Tone, ->DTCS or DTCS->");
+                refuse("CrossMode", "Tone->Tone, Tone->DTCS, DTCS->Tone, DTCS->DTCS, ->Tone, ->DTCS or DTCS->");
         } else {
             refuse("Tone", "empty (no codes), Tone, TSQL, DTCS or Cross");
         }
@@ -411,8 +447,7 @@ std::vector<Problem> loadCsvFile(const std::string& contents, State& page, LoadO
     }
     if (!dropped.empty())
         options.notes.push_back(listed(dropped) + (dropped.size() == 1 ? " is" : " are") +
-                                " not held by this radio and " + (dropped.size() == 1 ? "was" : "were") +
-                                " left out");
+                                " not held by this radio and " + (dropped.size() == 1 ? "was" : "were") + " left out");
 
     for (int ch = 1; ch <= channelCount; ++ch) {
         const bool used = ch <= static_cast<int>(channels.size());

@@ -65,9 +65,9 @@ std::optional<std::vector<CsvRecord>> csvRecords(std::string_view text, CsvError
 }
 
 std::string csvField(std::string_view text) {
-    bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                 (!text.empty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '\t' ||
-                                    text.back() == '\t'));
+    bool quote =
+        text.find_first_of(",\"\r\n") != std::string_view::npos ||
+        (!text.empty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '\t' || text.back() == '\t'));
     if (!quote) return std::string(text);
     std::string out = "\"";
     for (char c : text) {

@@ -45,23 +45,20 @@ class FieldReader {
     std::size_t at_ = 0;
 };
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
 } // namespace
 
-// "OFF" holds no "ON", so OFF gives 0 to both lockout flags.
 void deriveSettingFlags(State& state) {
-    state.bandFlag = contains(state.leftValue[5], "VHF") ? 1 : 0;
-    state.channelCountFlag = contains(state.leftValue[6], "2") ? 0 : 1;
-    state.batterySaverFlag = contains(state.leftValue[8], "OFF") ? 0 : 1;
-    state.priKeyLockoutFlag = contains(state.leftValue[13], "ON") ? 1 : 0;
-    state.entClrKeyLockoutFlag = contains(state.leftValue[14], "ON") ? 1 : 0;
+    state.bandFlag = bandFlagOf(state.leftValue[valueAt::radioType]);
+    state.channelCountFlag = channelCountFlagOf(state.leftValue[valueAt::numberOfChannels]);
+    state.batterySaverFlag = batterySaverFlag(state.leftValue[valueAt::batterySaver]);
+    state.priKeyLockoutFlag = onOffFlag(state.leftValue[valueAt::priKeyLockout]);
+    state.entClrKeyLockoutFlag = onOffFlag(state.leftValue[valueAt::entClrKeyLockout]);
 }
 
 std::vector<std::uint8_t> imageFileBytes(const State& state) {
     std::vector<std::uint8_t> out;
     out.reserve(imageFileSize);
-    for (int i = 5; i <= 14; ++i) putText(out, state.leftValue[i], valueWidth);
+    for (int i = valueAt::radioType; i <= valueAt::entClrKeyLockout; ++i) putText(out, state.leftValue[i], valueWidth);
     for (int ch = 1; ch <= channelCount; ++ch) {
         putText(out, state.freqText[ch][receiveSide], freqWidth);
         putText(out, state.codeText[ch][receiveSide], codeWidth);

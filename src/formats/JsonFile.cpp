@@ -79,7 +79,8 @@ std::string jsonFileText(const State& state) {
         channels[std::to_string(ch)] = std::move(channel);
     }
     Json options = Json::object();
-    for (int n = 1; n <= 4; ++n) options[optionKey(n)] = "0x" + hexWordText(state.imageMemory[wordAt::firstOption + n - 1]);
+    for (int n = 1; n <= 4; ++n)
+        options[optionKey(n)] = "0x" + hexWordText(state.imageMemory[wordAt::firstOption + n - 1]);
     Json root = Json::object();
     root[settingsTable] = std::move(settings);
     root[channelsTable] = std::move(channels);

@@ -4,6 +4,7 @@
 
 #include "core/Format.h"
 #include "image/Codec.h"
+#include "image/WordMap.h"
 #include "image/FieldCheck.h"
 #include "image/SettingValues.h"
 
@@ -46,7 +47,8 @@ bool inCycle(std::string (*step)(const std::string&), const std::string& start, 
 }
 
 // ENTER on an on/off, band or channel-count row gives one of two texts.
-bool oneOf(std::string_view text, const char* a, const char* b) { return text == a || text == b; }
+// The text is one of the two a 0/1 flag shows.
+bool oneOf(std::string_view text, std::string (*shown)(int flag)) { return text == shown(1) || text == shown(0); }
 
 // The PRIORITY CHANNEL as digit entry leaves it: two characters, a blank or
 // digit and a digit, a channel from 1 to 14.
@@ -83,11 +85,11 @@ bool settingAcceptable(int at, std::string_view text) {
     if (text.size() > valueWidth && !allBlank(text.substr(valueWidth))) return false;
     std::string_view value = text.substr(0, std::min(text.size(), valueWidth));
     switch (at) {
-    case valueAt::radioType: return oneOf(value, "    VHF", "    UHF");
-    case valueAt::numberOfChannels: return oneOf(value, "     14", "      2");
+    case valueAt::radioType: return oneOf(value, radioTypeText);
+    case valueAt::numberOfChannels: return oneOf(value, channelCountText);
     case valueAt::batterySaver:
     case valueAt::priKeyLockout:
-    case valueAt::entClrKeyLockout: return oneOf(value, "     ON", "    OFF");
+    case valueAt::entClrKeyLockout: return oneOf(value, onOffText);
     case valueAt::txTimeOut: return inCycle(steppedTimeOut, "    OFF", value);
     case valueAt::scanHoldTime: return inCycle(steppedScanHold, "0.0 SEC", value);
     case valueAt::priorityChannel:

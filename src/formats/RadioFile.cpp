@@ -72,9 +72,9 @@ std::optional<std::string> readWholeFile(const fs::path& path, std::string& why)
 
 std::vector<Problem> loadImage(const std::string& bytes, State& page) {
     if (bytes.size() < imageFileSize)
-        return {{"", 0, "", "",
-                 "holds " + std::to_string(bytes.size()) + " bytes; an image file holds " +
-                     std::to_string(imageFileSize)}};
+        return {
+            {"", 0, "", "",
+             "holds " + std::to_string(bytes.size()) + " bytes; an image file holds " + std::to_string(imageFileSize)}};
     std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     loadImageFileBytes(page, data);
     return {};
@@ -164,11 +164,11 @@ std::vector<Problem> saveRadioFile(const State& state, const fs::path& path) {
     return problems;
 }
 
-std::vector<Problem> convertFile(const fs::path& in, const fs::path& out, const State& base,
-                                 LoadOptions& options) {
+std::vector<Problem> convertFile(const fs::path& in, const fs::path& out, const State& base, LoadOptions& options) {
     if (!formatOf(out))
         return {{out.string(), 0, "", "", "names no radio file format: the name must end in " + knownExtensions()}};
-    struct stat inStatus {}, outStatus {};
+    struct stat inStatus {
+    }, outStatus{};
     bool sameFile = in.lexically_normal() == out.lexically_normal() ||
                     (::stat(in.c_str(), &inStatus) == 0 && ::stat(out.c_str(), &outStatus) == 0 &&
                      inStatus.st_dev == outStatus.st_dev && inStatus.st_ino == outStatus.st_ino);

@@ -88,7 +88,7 @@ std::vector<Problem> checkPage(const State& state);
 // overwritten (the same name, or the same file by another name or link);
 // OUT is written only when IN loaded without problems, whole, as
 // saveRadioFile writes it. `base` is what a CSV file's channels go onto.
-std::vector<Problem> convertFile(const std::filesystem::path& in, const std::filesystem::path& out,
-                                 const State& base, LoadOptions& options);
+std::vector<Problem> convertFile(const std::filesystem::path& in, const std::filesystem::path& out, const State& base,
+                                 LoadOptions& options);
 
 } // namespace zok

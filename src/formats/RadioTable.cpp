@@ -99,14 +99,15 @@ class Reader {
             return std::nullopt;
         }
         std::string shown = node.is_table() ? "{...}" : node.is_array() ? "[...]" : "";
-        if (shown.empty()) node.visit([&](auto&& v) {
-            if constexpr (toml::is_integer<decltype(v)> || toml::is_floating_point<decltype(v)> ||
-                          toml::is_boolean<decltype(v)>) {
-                std::ostringstream out;
-                out << v;
-                shown = out.str();
-            }
-        });
+        if (shown.empty())
+            node.visit([&](auto&& v) {
+                if constexpr (toml::is_integer<decltype(v)> || toml::is_floating_point<decltype(v)> ||
+                              toml::is_boolean<decltype(v)>) {
+                    std::ostringstream out;
+                    out << v;
+                    shown = out.str();
+                }
+            });
         problems_.push_back({"", lineOf(node), field, shown, "a text in quotes: " + allowed});
         return std::nullopt;
     }
@@ -152,8 +153,8 @@ class Reader {
                 continue;
             }
             if (!node.is_table()) {
-                fileProblem(lineOf(node), "channel " + name + " is not a table such as { scan = \"N\", " +
-                                              rxFreqKey + " = \"146.52\", ... }");
+                fileProblem(lineOf(node), "channel " + name + " is not a table such as { scan = \"N\", " + rxFreqKey +
+                                              " = \"146.52\", ... }");
                 continue;
             }
             readChannel(ch, *node.as_table());
@@ -166,8 +167,10 @@ class Reader {
             if (name == scanKey) {
                 std::string field = fieldName({PageField::scan, 0, ch, 0});
                 if (auto flag = text(node, field, "Y or N")) {
-                    if (*flag == "Y" || *flag == "N") page_.scanFlag[ch] = *flag == "Y" ? 1 : 0;
-                    else problems_.push_back({"", lineOf(node), field, *flag, "Y or N"});
+                    if (*flag == "Y" || *flag == "N")
+                        page_.scanFlag[ch] = *flag == "Y" ? 1 : 0;
+                    else
+                        problems_.push_back({"", lineOf(node), field, *flag, "Y or N"});
                 }
             } else if (name == rxFreqKey || name == txFreqKey) {
                 int side = name == rxFreqKey ? receiveSide : transmitSide;
@@ -178,8 +181,8 @@ class Reader {
                 place({PageField::code, 0, ch, side}, node, page_.codeText[ch][side], allowedCode());
             } else {
                 fileProblem(lineOf(node), "unknown key \"" + name + "\" of channel " + std::to_string(ch) +
-                                              ": a channel has " + scanKey + ", " + rxFreqKey + ", " + rxQlKey +
-                                              ", " + txFreqKey + " and " + txQlKey);
+                                              ": a channel has " + scanKey + ", " + rxFreqKey + ", " + rxQlKey + ", " +
+                                              txFreqKey + " and " + txQlKey);
             }
         }
     }
@@ -194,8 +197,10 @@ class Reader {
             if (text.size() < 3 || text.size() > 6 || text[0] != '0' || text[1] != 'x') return std::nullopt;
             value = 0;
             for (char c : text.substr(2)) {
-                int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+                int digit = c >= '0' && c <= '9'   ? c - '0'
+                            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                   : -1;
                 if (digit < 0) return std::nullopt;
                 value = value * 16 + digit;
             }
@@ -214,8 +219,10 @@ class Reader {
             std::optional<long long> word = optionWord(node);
             if (!word) {
                 std::string shown;
-                if (const auto* i = node.as_integer()) shown = std::to_string(i->get());
-                else if (const auto* t = node.as_string()) shown = t->get();
+                if (const auto* i = node.as_integer())
+                    shown = std::to_string(i->get());
+                else if (const auto* t = node.as_string())
+                    shown = t->get();
                 problems_.push_back({"", lineOf(node), std::string(optionsTable) + "." + optionKey(n), shown,
                                      "a 16-bit word, 0x0000 to 0xFFFF"});
             } else {

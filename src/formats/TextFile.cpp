@@ -5,7 +5,6 @@
 // regions give each value's line.
 #include "formats/TextFile.h"
 
-
 #include "core/Format.h"
 #include "formats/PageFields.h"
 #include "formats/RadioTable.h"
@@ -17,14 +16,13 @@ namespace zok {
 
 namespace {
 
-const char* const header =
-    "# zok-editor radio file\n"
-    "#\n"
-    "# The radio's programming as the main page shows it. A value shorter than\n"
-    "# its field is put in the field's usual place (settings right-aligned,\n"
-    "# frequencies and tones with the point in character 4); one as long as its\n"
-    "# field (8 characters, codes 5) is taken exactly as written, blanks and all.\n"
-    "# Channels not listed are empty. Lines starting with # are comments.\n";
+const char* const header = "# zok-editor radio file\n"
+                           "#\n"
+                           "# The radio's programming as the main page shows it. A value shorter than\n"
+                           "# its field is put in the field's usual place (settings right-aligned,\n"
+                           "# frequencies and tones with the point in character 4); one as long as its\n"
+                           "# field (8 characters, codes 5) is taken exactly as written, blanks and all.\n"
+                           "# Channels not listed are empty. Lines starting with # are comments.\n";
 
 // A TOML basic string; every byte that is not a printable ASCII character is
 // written as the code point of that byte, so any page text comes back as it was.

@@ -7,20 +7,6 @@
 
 namespace zok {
 
-// The leftValue entries of the radio-wide settings (page rows 6 to 15).
-namespace valueAt {
-constexpr int radioType = 5;
-constexpr int numberOfChannels = 6;
-constexpr int idNumber = 7;
-constexpr int batterySaver = 8;
-constexpr int txTimeOut = 9;
-constexpr int scanHoldTime = 10;
-constexpr int priorityChannel = 11;
-constexpr int priorityMode = 12;
-constexpr int priKeyLockout = 13;
-constexpr int entClrKeyLockout = 14;
-} // namespace valueAt
-
 // Rebuilds the ID NUMBER value text from image words 2 and 3.
 void decodeIdNumber(State& state);
 

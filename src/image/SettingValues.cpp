@@ -11,8 +11,6 @@ namespace {
 
 const std::string sevenBlanks(7, ' ');
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
 bool allBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // n as a number: the shortest decimal form, no blanks; whole numbers of any
@@ -66,8 +64,7 @@ std::string steppedPriorityMode(const std::string& value) {
 
 std::vector<std::string> steppedCycle(std::string (*step)(const std::string&), const std::string& start) {
     std::vector<std::string> texts{start};
-    for (std::string next = step(start); std::find(texts.begin(), texts.end(), next) == texts.end();
-         next = step(next))
+    for (std::string next = step(start); std::find(texts.begin(), texts.end(), next) == texts.end(); next = step(next))
         texts.push_back(next);
     return texts;
 }

@@ -42,10 +42,6 @@ constexpr long placed(int value, BitField field) { return static_cast<long>(valu
 static_assert(vhfBits::tensMhz.shift == uhfBits::tensMhz.shift && vhfBits::unitsMhz.shift == uhfBits::unitsMhz.shift &&
               vhfBits::hundredsKhz.shift == uhfBits::hundredsKhz.shift && vhfBits::tensKhz.shift == uhfBits::step.shift);
 
-std::string rightAligned(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 } // namespace
 
 // --- frequencies ---------------------------------------------------------------------
@@ -173,7 +169,7 @@ IdWords idWords(std::string_view text) {
 
 std::string timeOutText(int units) {
     if (units == 0) return "    OFF";
-    return rightAligned(std::to_string(15 * units), 3) + " SEC";
+    return padLeft(std::to_string(15 * units), 3) + " SEC";
 }
 
 int timeOutUnits(std::string_view text) { return nearestUnits(leadingValue(text), 15, 15); }
@@ -184,7 +180,7 @@ std::string scanHoldText(int units) {
 
 int scanHoldUnits(std::string_view text) { return nearestUnits(leadingValue(text), 0.5, 15); }
 
-std::string priorityChannelText(int bits) { return rightAligned(std::to_string(bits + 1), 7); }
+std::string priorityChannelText(int bits) { return padLeft(std::to_string(bits + 1), 7); }
 
 int priorityChannelBits(std::string_view text) {
     double value = leadingValue(text);
@@ -209,6 +205,14 @@ int priorityModeCode(std::string_view text) {
     default: return 0; // "A", and a mode that has no code
     }
 }
+
+int onOffFlag(std::string_view text) { return contains(text, "ON") ? 1 : 0; }
+
+int batterySaverFlag(std::string_view text) { return contains(text, "OFF") ? 0 : 1; }
+
+int bandFlagOf(std::string_view text) { return contains(text, "VHF") ? 1 : 0; }
+
+int channelCountFlagOf(std::string_view text) { return contains(text, "2") ? 0 : 1; }
 
 std::string onOffText(int flag) { return flag ? "     ON" : "    OFF"; }
 

@@ -139,6 +139,13 @@ std::string radioTypeText(int bandFlag);
 // channelCountFlag 1 -> "     14", 0 -> "      2".
 std::string channelCountText(int channelCountFlag);
 
+// The flag a page text stands for, read back from any text the page or a file
+// may hold: the text's mark anywhere in it decides.
+int onOffFlag(std::string_view text);          // "ON" gives 1 ("OFF" holds no "ON")
+int batterySaverFlag(std::string_view text);   // anything but "OFF" gives 1, the radio's default
+int bandFlagOf(std::string_view text);         // "VHF" gives 1
+int channelCountFlagOf(std::string_view text); // a "2" gives 0
+
 // The settings word (word 1) as its six fields.
 struct Settings {
     int priorityChannelBits = 0;

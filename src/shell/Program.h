@@ -10,7 +10,7 @@ namespace zok {
 inline const std::string versionTextValue = "VER 1.2";
 inline const std::string bannerTextValue = "ZOK RADIO EEPROM EDITOR";
 
-// The start-up steps up to, but not including, the first drawing of the page.
+// Start-up up to, but not including, the first drawing of the page.
 void startUp(State& state, Platform& platform);
 // The state start-up gives, without a screen: what the commands of the
 // command line start from.

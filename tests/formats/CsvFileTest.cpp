@@ -20,12 +20,10 @@ const std::string header =
 // A row of the full layout from the columns that matter here.
 std::string row(int location, const std::string& frequency, const std::string& duplex, const std::string& offset,
                 const std::string& tone, const std::string& rTone = "88.5", const std::string& cTone = "88.5",
-                const std::string& dtcs = "023", const std::string& polarity = "NN",
-                const std::string& rxDtcs = "023", const std::string& cross = "Tone->Tone",
-                const std::string& skip = "") {
-    return std::to_string(location) + ",," + frequency + "," + duplex + "," + offset + "," + tone + "," + rTone +
-           "," + cTone + "," + dtcs + "," + polarity + "," + rxDtcs + "," + cross + ",FM,5.00," + skip +
-           ",50W,,,,,\n";
+                const std::string& dtcs = "023", const std::string& polarity = "NN", const std::string& rxDtcs = "023",
+                const std::string& cross = "Tone->Tone", const std::string& skip = "") {
+    return std::to_string(location) + ",," + frequency + "," + duplex + "," + offset + "," + tone + "," + rTone + "," +
+           cTone + "," + dtcs + "," + polarity + "," + rxDtcs + "," + cross + ",FM,5.00," + skip + ",50W,,,,,\n";
 }
 
 struct ChannelTexts {
@@ -55,7 +53,7 @@ void setChannel(State& state, int ch, const ChannelTexts& c) {
 const ChannelTexts empty{"  0.0   ", "  0.0", "  0.0   ", "  0.0", 0};
 
 struct CsvFiles : ::testing::Test {
-    ScratchDirectory dir;
+    TempDirectory dir;
     State base = startPage();
     LoadOptions options;
 
@@ -84,20 +82,20 @@ struct CsvFiles : ::testing::Test {
 State knownPage() {
     State page = startPage();
     const ChannelTexts channels[] = {
-        {"146.94  ", "  0.0", "146.34  ", "100.0", 1},   // -, Tone
-        {"146.52  ", "  0.0", "146.52  ", "  0.0", 0},   // simplex, no codes
-        {"147.06  ", " 88.5", "147.66  ", " 88.5", 1},   // +, TSQL
-        {"151.6125", "D023 ", "151.6125", "D023 ", 1},   // DTCS
-        {"152.6875", "D754-", "  0.0   ", "D754 ", 0},   // TX off, DTCS with the RX code inverted
-        {"155.4875", "123.0", "155.4875", "100.0", 1},   // Tone->Tone
-        {"146.505 ", "D131 ", "146.505 ", " 67.0", 1},   // Tone->DTCS
-        {"162.55  ", " 88.5", "162.55  ", "D023-", 1},   // DTCS->Tone
-        {"136.0125", "D754 ", "136.0125", "D023 ", 1},   // DTCS->DTCS
-        {"144.39  ", " 88.5", "144.39  ", "  0.0", 1},   // ->Tone
-        {"145.50  ", "D023-", "145.50  ", "  0.0", 1},   // ->DTCS
-        {"150.00  ", "  0.0", "150.00  ", "D023 ", 1},   // DTCS->
+        {"146.94  ", "  0.0", "146.34  ", "100.0", 1}, // -, Tone
+        {"146.52  ", "  0.0", "146.52  ", "  0.0", 0}, // simplex, no codes
+        {"147.06  ", " 88.5", "147.66  ", " 88.5", 1}, // +, TSQL
+        {"151.6125", "D023 ", "151.6125", "D023 ", 1}, // DTCS
+        {"152.6875", "D754-", "  0.0   ", "D754 ", 0}, // TX off, DTCS with the RX code inverted
+        {"155.4875", "123.0", "155.4875", "100.0", 1}, // Tone->Tone
+        {"146.505 ", "D131 ", "146.505 ", " 67.0", 1}, // Tone->DTCS
+        {"162.55  ", " 88.5", "162.55  ", "D023-", 1}, // DTCS->Tone
+        {"136.0125", "D754 ", "136.0125", "D023 ", 1}, // DTCS->DTCS
+        {"144.39  ", " 88.5", "144.39  ", "  0.0", 1}, // ->Tone
+        {"145.50  ", "D023-", "145.50  ", "  0.0", 1}, // ->DTCS
+        {"150.00  ", "  0.0", "150.00  ", "D023 ", 1}, // DTCS->
         empty,
-        {"173.9875", "  0.0", "136.0125", "  0.0", 1},   // a large offset
+        {"173.9875", "  0.0", "136.0125", "  0.0", 1}, // a large offset
     };
     for (int ch = 1; ch <= 14; ++ch) setChannel(page, ch, channels[ch - 1]);
     return page;
@@ -139,12 +137,16 @@ TEST_F(CsvFiles, EachDuplexToneAndCrossModeBecomesTheChannelsTexts) {
         // Tone
         {row(1, "146.520000", "", "0.000000", "Tone", "100.0", "123.0"), {"146.52  ", "  0.0", "146.52  ", "100.0", 1}},
         {row(1, "146.520000", "", "0.000000", "TSQL", "100.0", "123.0"), {"146.52  ", "123.0", "146.52  ", "123.0", 1}},
-        {row(1, "146.520000", "", "0.000000", "DTCS", "88.5", "88.5", "754"), {"146.52  ", "D754 ", "146.52  ", "D754 ", 1}},
+        {row(1, "146.520000", "", "0.000000", "DTCS", "88.5", "88.5", "754"),
+         {"146.52  ", "D754 ", "146.52  ", "D754 ", 1}},
         {row(1, "146.520000", "", "0.000000", "TSQL", "88.5", "67"), {"146.52  ", " 67.0", "146.52  ", " 67.0", 1}},
         // DtcsPolarity: TX letter, then RX
-        {row(1, "146.520000", "", "0.000000", "DTCS", "", "", "023", "RN"), {"146.52  ", "D023 ", "146.52  ", "D023-", 1}},
-        {row(1, "146.520000", "", "0.000000", "DTCS", "", "", "023", "NR"), {"146.52  ", "D023-", "146.52  ", "D023 ", 1}},
-        {row(1, "146.520000", "", "0.000000", "DTCS", "", "", "023", "RR"), {"146.52  ", "D023-", "146.52  ", "D023-", 1}},
+        {row(1, "146.520000", "", "0.000000", "DTCS", "", "", "023", "RN"),
+         {"146.52  ", "D023 ", "146.52  ", "D023-", 1}},
+        {row(1, "146.520000", "", "0.000000", "DTCS", "", "", "023", "NR"),
+         {"146.52  ", "D023-", "146.52  ", "D023 ", 1}},
+        {row(1, "146.520000", "", "0.000000", "DTCS", "", "", "023", "RR"),
+         {"146.52  ", "D023-", "146.52  ", "D023-", 1}},
         {row(1, "146.520000", "", "0.000000", "DTCS", "", "", "23", ""), {"146.52  ", "D023 ", "146.52  ", "D023 ", 1}},
         // CrossMode
         {row(1, "146.520000", "", "0", "Cross", "100.0", "123.0", "023", "NN", "754", "Tone->Tone"),
@@ -194,8 +196,8 @@ TEST_F(CsvFiles, TheFileItselfAsOtherProgrammersWriteIt) {
     };
     const Case cases[] = {
         {"Location from 0", header + rows, twoChannels},
-        {"Location from 1", header + row(1, "146.520000", "", "0", "Tone", "100.0") + row(2, "147.060000", "+", "0.6", ""),
-         twoChannels},
+        {"Location from 1",
+         header + row(1, "146.520000", "", "0", "Tone", "100.0") + row(2, "147.060000", "+", "0.6", ""), twoChannels},
         {"Location with gaps and backwards",
          header + row(70, "146.520000", "", "0", "Tone", "100.0") + row(3, "147.060000", "+", "0.6", ""), twoChannels},
         {"CRLF line ends", crlf(header + rows), twoChannels},
@@ -203,8 +205,9 @@ TEST_F(CsvFiles, TheFileItselfAsOtherProgrammersWriteIt) {
         {"no line end after the last row", header + rows.substr(0, rows.size() - 1), twoChannels},
         {"blank lines", header + "\n" + rows + "\n\n", twoChannels},
         {"quoted fields with commas, quotes and line ends",
-         header + "0,\"Rptr, North\",146.520000,,0.000000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,"
-                  "\"He said \"\"hi\"\"\nthen, left\",,,,\n" +
+         header +
+             "0,\"Rptr, North\",146.520000,,0.000000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,"
+             "\"He said \"\"hi\"\"\nthen, left\",,,,\n" +
              "1,\"a\",\"147.060000\",\"+\",\"0.600000\",,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,,,,,\n",
          twoChannels},
         {"an older header without RxDtcsCode, CrossMode and Power",
@@ -221,7 +224,8 @@ TEST_F(CsvFiles, TheFileItselfAsOtherProgrammersWriteIt) {
         SCOPED_TRACE(c.what);
         LoadResult result = load(c.contents);
         for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
-        for (std::size_t i = 0; i < c.channels.size(); ++i) EXPECT_EQ(channelOf(result.page, int(i) + 1), c.channels[i]);
+        for (std::size_t i = 0; i < c.channels.size(); ++i)
+            EXPECT_EQ(channelOf(result.page, int(i) + 1), c.channels[i]);
         EXPECT_EQ(channelOf(result.page, 3), empty);
     }
 }
@@ -263,8 +267,7 @@ TEST_F(CsvFiles, WhatIsLeftOutIsSaidOnce) {
     EXPECT_TRUE(options.notes.empty());
     result = load("Frequency,Name\n146.52,CALL\n");
     EXPECT_EQ(texts(options.notes),
-              (std::vector<std::string>{"Name is not held by this radio and was left out",
-                                        "channel 2 is left empty"}));
+              (std::vector<std::string>{"Name is not held by this radio and was left out", "channel 2 is left empty"}));
 }
 
 TEST_F(CsvFiles, MoreRowsThanTheRadioHasChannels) {
@@ -277,8 +280,8 @@ TEST_F(CsvFiles, MoreRowsThanTheRadioHasChannels) {
                             row(2, "146.54", "", "0", ""))),
               (std::vector<std::string>{"list.csv:4: the radio has 2 channels; this row would be channel 3"}));
     options.skipUnfit = true;
-    LoadResult result = load(header + row(0, "146.52", "", "0", "") + row(1, "146.53", "", "0", "") +
-                             row(2, "146.54", "", "0", ""));
+    LoadResult result =
+        load(header + row(0, "146.52", "", "0", "") + row(1, "146.53", "", "0", "") + row(2, "146.54", "", "0", ""));
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(channelOf(result.page, 2).rxFreq, "146.53  ");
     EXPECT_EQ(channelOf(result.page, 3), empty);
@@ -289,7 +292,8 @@ TEST_F(CsvFiles, AMixedBandFileWithAndWithoutSkipUnfit) {
     const std::string mixed = header + row(0, "146.520000", "", "0", "") + row(1, "446.006250", "", "0", "") +
                               row(2, "462.562500", "", "0", "") + row(3, "147.060000", "+", "0.6", "") +
                               row(4, "146.506250", "", "0", "");
-    const std::string vhfFrequency = "a receive frequency in MHz, 136 to 174 MHz in steps of 5 or 12.5 kHz (the radio is VHF)";
+    const std::string vhfFrequency =
+        "a receive frequency in MHz, 136 to 174 MHz in steps of 5 or 12.5 kHz (the radio is VHF)";
     const std::vector<std::string> unfit = {
         "list.csv:3: Frequency: \"446.006250\": " + vhfFrequency,
         "list.csv:4: Frequency: \"462.562500\": " + vhfFrequency,
@@ -310,8 +314,8 @@ TEST_F(CsvFiles, AMixedBandFileWithAndWithoutSkipUnfit) {
     ASSERT_GE(notes.size(), 3u);
     const int lines[] = {3, 4, 6};
     for (std::size_t i = 0; i < unfit.size(); ++i)
-        EXPECT_EQ(notes[i], "line " + std::to_string(lines[i]) + " left out: " +
-                                unfit[i].substr(unfit[i].find(": ") + 2));
+        EXPECT_EQ(notes[i],
+                  "line " + std::to_string(lines[i]) + " left out: " + unfit[i].substr(unfit[i].find(": ") + 2));
 
     // The same file onto a UHF radio takes the other rows.
     base.bandFlag = 0;
@@ -329,8 +333,10 @@ TEST_F(CsvFiles, EveryUnfitRowIsNamedWithItsLineAndColumn) {
         std::vector<std::string> problems;
     };
     const Case cases[] = {
-        {row(0, "146.503000", "", "0", ""), {"list.csv:2: Frequency: \"146.503000\": a receive frequency in MHz, " + vhf}},
-        {row(0, "146.50001", "", "0", ""), {"list.csv:2: Frequency: \"146.50001\": a receive frequency in MHz, " + vhf}},
+        {row(0, "146.503000", "", "0", ""),
+         {"list.csv:2: Frequency: \"146.503000\": a receive frequency in MHz, " + vhf}},
+        {row(0, "146.50001", "", "0", ""),
+         {"list.csv:2: Frequency: \"146.50001\": a receive frequency in MHz, " + vhf}},
         {row(0, "", "", "0", ""), {"list.csv:2: Frequency: \"\": a receive frequency in MHz, " + vhf}},
         {row(0, "\"146,52\"", "", "0", ""), {"list.csv:2: Frequency: \"146,52\": a receive frequency in MHz, " + vhf}},
         {row(0, "135.995", "", "0", ""), {"list.csv:2: Frequency: \"135.995\": a receive frequency in MHz, " + vhf}},
@@ -341,7 +347,8 @@ TEST_F(CsvFiles, EveryUnfitRowIsNamedWithItsLineAndColumn) {
         {row(0, "173.52", "+", "0.6", ""),
          {"list.csv:2: Offset: \"0.6\": a transmit frequency of " + vhf + ": TX would be 174.120000"}},
         {row(0, "146.52", "split", "446.0", ""), {"list.csv:2: Offset: \"446.0\": a transmit frequency of " + vhf}},
-        {row(0, "146.52", "", "0", "CTCSS"), {"list.csv:2: Tone: \"CTCSS\": empty (no codes), Tone, TSQL, DTCS or Cross"}},
+        {row(0, "146.52", "", "0", "CTCSS"),
+         {"list.csv:2: Tone: \"CTCSS\": empty (no codes), Tone, TSQL, DTCS or Cross"}},
         {row(0, "146.52", "", "0", "Tone", "300.0"), {"list.csv:2: rToneFreq: \"300.0\": " + tone}},
         {row(0, "146.52", "", "0", "TSQL", "88.5", "88.55"), {"list.csv:2: cToneFreq: \"88.55\": " + tone}},
         {row(0, "146.52", "", "0", "TSQL", "88.5", "0.0"), {"list.csv:2: cToneFreq: \"0.0\": " + tone}},
@@ -350,7 +357,8 @@ TEST_F(CsvFiles, EveryUnfitRowIsNamedWithItsLineAndColumn) {
         {row(0, "146.52", "", "0", "DTCS", "88.5", "88.5", "023", "NX"),
          {"list.csv:2: DtcsPolarity: \"NX\": two letters, TX then RX, each N (normal) or R (inverted)"}},
         {row(0, "146.52", "", "0", "Cross", "88.5", "88.5", "023", "NN", "023", "Tone->X"),
-         {"list.csv:2: CrossMode: \"Tone->X\": Tone->Tone, Tone->DTCS, DTCS->Tone, DTCS->DTCS, ->Tone, ->DTCS or DTCS->"}},
+         {"list.csv:2: CrossMode: \"Tone->X\": Tone->Tone, Tone->DTCS, DTCS->Tone, DTCS->DTCS, ->Tone, ->DTCS or "
+          "DTCS->"}},
         {row(0, "146.52", "", "0", "Cross", "88.5", "88.5", "023", "NN", "999", "Tone->DTCS"),
          {"list.csv:2: RxDtcsCode: \"999\": " + dtcs}},
         {row(0, "146.52", "", "0", "", "", "", "", "", "", "", "X"),
@@ -401,7 +409,9 @@ TEST_F(CsvFiles, APageWhoseChannelsDoNotCheckIsNotExported) {
 
 TEST(CsvRecords, LinesQuotesAndFieldsAsRfc4180) {
     CsvError error;
-    auto records = csvRecords("\xEF\xBB\xBF" "a,b\r\n\r\n\"x\"\"y\",\"1\n2\",3\n  z , w \n\"\"", error);
+    auto records = csvRecords("\xEF\xBB\xBF"
+                              "a,b\r\n\r\n\"x\"\"y\",\"1\n2\",3\n  z , w \n\"\"",
+                              error);
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), 4u);
     EXPECT_EQ((*records)[0].fields, (std::vector<std::string>{"a", "b"}));

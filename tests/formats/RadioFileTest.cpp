@@ -46,7 +46,7 @@ TEST(ProblemText, NamesFileLineFieldValueAndWhatIsAllowed) {
 }
 
 struct RadioFiles : ::testing::Test {
-    ScratchDirectory dir;
+    TempDirectory dir;
     State base = startPage();
     LoadOptions options;
 };

@@ -19,7 +19,7 @@ const char* const storedImages[] = {"VHF2.FIL", "UHF14.FIL", "IDLETTERS.FIL", "I
 const char* const textFormats[] = {".toml", ".json", ".TOML", ".JSON"};
 
 struct RoundTrip : ::testing::Test {
-    ScratchDirectory dir;
+    TempDirectory dir;
     State base = startPage();
     LoadOptions options;
 

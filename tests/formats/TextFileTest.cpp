@@ -32,7 +32,7 @@ std::string withSetting(int line, const std::string& replacement) {
 }
 
 struct TextFiles : ::testing::Test {
-    ScratchDirectory dir;
+    TempDirectory dir;
     State base = startPage();
     LoadOptions options;
 
@@ -77,8 +77,8 @@ TEST_F(TextFiles, ValuesArePutInTheirFieldsAsThePageHoldsThem) {
     const Expect cases[] = {
         {"rx_freq = \"146.52\", rx_ql = \"88.5\", tx_freq = \"146.52\", tx_ql = \"D023\"", "146.52  ", " 88.5",
          "146.52  ", "D023 "},
-        {"rx_freq = \" 146.52\", rx_ql = \"D023-\", tx_freq = \"0\", tx_ql = \"0.0\"", "146.52  ", "D023-",
-         "0       ", "  0.0"},
+        {"rx_freq = \" 146.52\", rx_ql = \"D023-\", tx_freq = \"0\", tx_ql = \"0.0\"", "146.52  ", "D023-", "0       ",
+         "  0.0"},
         {"rx_freq = \"146.5200\", rx_ql = \"088.5\", tx_freq = \"146.5   \", tx_ql = \"7.0\"", "146.5200", "088.5",
          "146.5   ", "  7.0"},
         {"rx_freq = \"151.625\", rx_ql = \"100.0\", tx_freq = \"0.0\", tx_ql = \"D 23 \"", "151.625 ", "100.0",
@@ -100,9 +100,12 @@ TEST_F(TextFiles, ValuesArePutInTheirFieldsAsThePageHoldsThem) {
         const char* text;
     };
     const Setting settings[] = {
-        {2, "radio_type = \"UHF\"", 5, "    UHF "},       {4, "id_number = \"12 34\"", 7, "  12 34 "},
-        {4, "id_number = \"1234   \"", 7, "   1234 "},     {4, "id_number = \"1234    \"", 7, "1234    "},
-        {8, "priority_channel = \" 5      \"", 11, " 5      "}, {8, "priority_channel = \"14\"", 11, "     14 "},
+        {2, "radio_type = \"UHF\"", 5, "    UHF "},
+        {4, "id_number = \"12 34\"", 7, "  12 34 "},
+        {4, "id_number = \"1234   \"", 7, "   1234 "},
+        {4, "id_number = \"1234    \"", 7, "1234    "},
+        {8, "priority_channel = \" 5      \"", 11, " 5      "},
+        {8, "priority_channel = \"14\"", 11, "     14 "},
         {6, "tx_time_out_timer = \"105 SEC\"", 9, "105 SEC "},
     };
     for (const Setting& s : settings) {
@@ -138,12 +141,12 @@ TEST_F(TextFiles, EveryProblemOfABadFileIsListedWithItsLine) {
         std::vector<std::string> problems;
     };
     const std::string vhf = "0 (none) or 136 to 174 MHz in steps of 5 or 12.5 kHz, as 146.52 (the radio is VHF)";
-    const std::string uhf =
-        "0 (none) or 400.0125 to 599.9875 MHz in steps of 12.5 kHz, as 450.1625 (the radio is UHF)";
+    const std::string uhf = "0 (none) or 400.0125 to 599.9875 MHz in steps of 12.5 kHz, as 450.1625 (the radio is UHF)";
     const std::string codes =
         "0.0 (none), a tone up to 255.0 Hz as 88.5, or a digital code D000 to D777 (D023- inverted)";
     const Case cases[] = {
-        {"[settings\n", {"plan.toml:1: not a radio text file: Error while parsing table header: expected ']', saw '\\n'"}},
+        {"[settings\n",
+         {"plan.toml:1: not a radio text file: Error while parsing table header: expected ']', saw '\\n'"}},
         {goodSettings + "radio_type = \"UHF\"\n",
          {"plan.toml:12: not a radio text file: Error while parsing key-value pair: cannot redefine existing string "
           "'radio_type'"}},

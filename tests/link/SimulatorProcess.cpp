@@ -161,7 +161,7 @@ void SimulatorClock::waitUntil(double t) {
 }
 
 SimulatorRig::SimulatorRig(std::vector<std::string> options, const std::vector<std::uint16_t>& eeprom)
-    : sim(std::move(options), eeprom) {
+    : RunningSimulator(std::move(options), eeprom), PlatformDoubles<SimulatorClock>(sim) {
     serial.opener = [this](const std::string& name) -> std::unique_ptr<SerialPort> {
         if (name != "COM1:") throw Fault(faultNumber::deviceUnavailable, 1);
         auto port = std::make_unique<ClosingPort>(openPosixSerial(sim.device(), clock), *this);

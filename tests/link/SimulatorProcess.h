@@ -98,19 +98,16 @@ class SimulatorClock : public Clock {
     long floodBacklog_ = 0;
 };
 
-// The editor on a scripted console, with COM1: the simulator's device.
-struct SimulatorRig {
-    explicit SimulatorRig(std::vector<std::string> options, const std::vector<std::uint16_t>& eeprom = {});
+// The simulator process, started before the clock that watches it.
+struct RunningSimulator {
+    RunningSimulator(std::vector<std::string> options, const std::vector<std::uint16_t>& eeprom)
+        : sim(std::move(options), eeprom) {}
     SimulatorProcess sim;
-    MemoryConsole console;
-    SimulatorClock clock{sim};
-    Speaker speaker{clock};
-    SequenceRandom random{{0.25, 0.5, 0.75}};
-    TestSerialPorts serial;
-    Drives drives;
-    MemoryPrinter printer;
-    Platform platform{console, clock, speaker, random, serial, drives, printer};
-    State state;
+};
+
+// The editor on a scripted console, with COM1: the simulator's device.
+struct SimulatorRig : RunningSimulator, PlatformDoubles<SimulatorClock> {
+    explicit SimulatorRig(std::vector<std::string> options, const std::vector<std::uint16_t>& eeprom = {});
     // Runs after start-up, before the editor: puts an image in place.
     std::function<void(State&)> startUpImage;
     int portsOpened = 0;

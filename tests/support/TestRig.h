@@ -32,9 +32,16 @@ class TestSerialPorts : public SerialPorts {
     std::unique_ptr<SerialPort> open(const std::string& portName) override;
 };
 
-struct TestRig {
+// The doubles of one Platform around a clock of the test's choosing, and
+// the State the program runs on.
+template <class TestClock>
+struct PlatformDoubles {
+    PlatformDoubles() = default;
+    template <class ClockSource>
+    explicit PlatformDoubles(ClockSource& source) : clock(source) {}
+
     MemoryConsole console;
-    FakeClock clock;
+    TestClock clock;
     Speaker speaker{clock};
     SequenceRandom random{{0.25, 0.5, 0.75}};
     TestSerialPorts serial;
@@ -42,6 +49,9 @@ struct TestRig {
     MemoryPrinter printer;
     Platform platform{console, clock, speaker, random, serial, drives, printer};
     State state;
+};
+
+struct TestRig : PlatformDoubles<FakeClock> {
 
     // Start-up as the program does it, without drawing the page.
     void startUp();
