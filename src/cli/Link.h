@@ -8,6 +8,7 @@
 
 #include "cli/Context.h"
 #include "cli/Messages.h"
+#include "core/State.h"
 #include "radio/Radio.h"
 
 namespace zok::cli {

@@ -8,12 +8,9 @@
 #include <cstdint>
 #include <string>
 
-namespace zok {
+#include "core/Eeprom.h"
 
-constexpr int channelCount = 14;
-constexpr int imageWords = 64;
-constexpr int receiveSide = 1;
-constexpr int transmitSide = 2;
+namespace zok {
 
 // The leftValue entries of the radio-wide settings: page row r shows entry r - 1
 // (rows 6 to 15).

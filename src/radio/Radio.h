@@ -29,8 +29,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/Eeprom.h"
 #include "core/Fault.h"
-#include "core/State.h"
 #include "platform/Platform.h"
 
 namespace zok::radio {

@@ -109,8 +109,14 @@ TEST(Print, AfterStartUpSendsTheClearedPage) {
     TestRig& r = withPrinter.rig;
     printer.console = &r.console;
     std::string menuAfterPrint;
+    int presentedBeforeStart = 0; // the wait line on the terminal while the printer may still be busy
+    r.console.onPresent = [&] {
+        if (printer.screenAtStart.empty() && r.console.rowText(1).rfind("PLEASE WAIT WHILE PRINTING", 0) == 0)
+            ++presentedBeforeStart;
+    };
     r.console.pressF(4).pressF(1).then([&] { menuAfterPrint = r.console.rowText(1); });
     withPrinter.run();
+    EXPECT_EQ(presentedBeforeStart, 1);
 
     EXPECT_EQ(printer.printed, fixtureBytes("printout-start.prn"));
     EXPECT_EQ(lineEnds(printer.printed), 23);
