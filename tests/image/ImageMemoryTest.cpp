@@ -2,7 +2,6 @@
 // option words editor share.
 #include <gtest/gtest.h>
 
-#include "TestRig.h"
 #include "image/ImageMemory.h"
 
 namespace zok {
@@ -25,10 +24,12 @@ TEST(HexDigitValue, LettersAToFAndDigits) {
     for (const auto& c : cases) EXPECT_EQ(hexDigitValue(c.c), c.value) << c.c;
 }
 
-TEST(InitializeImage, ClearsTheScreenTheImageTheChannelsAndTheTopRowsOfTheLeftSide) {
-    test::TestRig rig;
-    rig.startUp();
-    State& s = rig.state;
+TEST(InitializeImage, ClearsTheImageTheChannelsAndTheTopRowsOfTheLeftSide) {
+    State s;
+    for (int i = 1; i <= 4; ++i) {
+        s.leftLabel[i] = "LABEL OF ROW " + std::to_string(i + 1);
+        s.leftValue[i] = "VALUE";
+    }
     s.imageMemory.fill(0xBEEF);
     for (int ch = 1; ch <= channelCount; ++ch) {
         s.scanFlag[ch] = 1;
@@ -39,8 +40,6 @@ TEST(InitializeImage, ClearsTheScreenTheImageTheChannelsAndTheTopRowsOfTheLeftSi
     }
     s.leftLabel[3] = "NAME: REPEATER";
     s.leftValue[7] = "1234567";
-    rig.console.locate(12, 30);
-    rig.console.write("SOMETHING");
 
     initializeImage(s);
 

@@ -7,7 +7,7 @@
 
 #include "RadioModel.h"
 #include "TestRig.h"
-#include "platform/posix/SerialFaults.h"
+#include "platform/ReceiveFaults.h"
 
 namespace zok::test {
 
