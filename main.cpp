@@ -38,6 +38,7 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
                               std::cin,
                               inputIsTerminal,
                               zok::isTerminal(2),
+                              zok::terminalColumns(2),
                               clock,
                               [ports](const std::string& device) { return ports->open(device); },
                               zok::describeDevice,

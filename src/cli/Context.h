@@ -20,6 +20,7 @@ struct Context {
     std::istream& in;
     bool inputIsTerminal = false; // a person can answer a question
     bool errorIsTerminal = false; // progress bars can be drawn
+    int errorColumns = 80;        // the width of that terminal
     Clock& clock;                 // safe to use from several threads at once
     // Opens a serial device by its path as the link wants it (traced with --trace).
     std::function<std::unique_ptr<SerialPort>(const std::string& device)> openDevice;

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "core/ErrorNumber.h"
+#include "cli/Messages.h"
 #include "core/Fault.h"
 #include "formats/RadioFile.h"
 #include "shell/Program.h"
@@ -38,7 +39,7 @@ bool saveFile(const State& page, const std::string& path, std::ostream& err) {
         for (const Problem& problem : problems) err << problemText(problem) << "\n";
         return problems.empty();
     } catch (const Fault& fault) {
-        err << message(path + ": cannot be written (IBM error number " + std::to_string(fault.number) + ")");
+        err << message(path + ": cannot be written: " + faultWords(fault.number));
         return false;
     }
 }

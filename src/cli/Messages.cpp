@@ -75,41 +75,43 @@ std::string partWritten(const Fault& fault) {
 
 } // namespace
 
+std::string ibmNumber(int number) {
+    return "(IBM error number " + std::to_string(number) + ")";
+}
+
 std::string faultWords(int number) {
-    return std::string(faultName(number)) + " (IBM error number " + std::to_string(number) + ")";
+    return std::string(faultName(number)) + " " + ibmNumber(number);
 }
 
 std::string openFailure(const Fault& fault, const DeviceReport& report) {
-    if (!report.exists) return "no such device (" + faultWords(fault.number) + ") - " + devicesThere(report);
+    const std::string number = ibmNumber(fault.number);
+    if (!report.exists) return "no such device " + number + " - " + devicesThere(report);
     if (fault.number == faultNumber::permissionDenied) {
         if (report.group.empty() || report.group == "root")
-            return "permission denied (" + faultWords(fault.number) +
-                   ") - this user may not use the device; ask for read and write access to it";
-        return "permission denied (" + faultWords(fault.number) + ") - the device belongs to group " + report.group +
+            return "permission denied " + number + " - this user may not use the device; ask for read and write "
+                                                   "access to it";
+        return "permission denied " + number + " - the device belongs to group " + report.group +
                ": sudo usermod -aG " + report.group + " \"$USER\", then log in again";
     }
-    if (fault.location == faultAt::serialNotTerminal)
-        return "not a serial device (" + faultWords(fault.number) + ") - " + devicesThere(report);
+    if (fault.location == faultAt::serialNotTerminal) return "not a serial device " + number + " - " + devicesThere(report);
     if (fault.location == faultAt::serialBusy || fault.location == faultAt::serialExclusive ||
         !report.holders.empty()) {
-        if (report.holders.empty())
-            return "the port is in use by another program (" + faultWords(fault.number) + ") - end it and try again";
+        if (report.holders.empty()) return "the port is in use by another program " + number + " - end it and try again";
         std::string who;
         for (const DeviceHolder& holder : report.holders)
             who += (who.empty() ? "" : ", ") + holder.program + " (process " + std::to_string(holder.pid) + ")";
-        return "the port is in use by " + who + " (" + faultWords(fault.number) + ") - end it and try again";
+        return "the port is in use by " + who + " " + number + " - end it and try again";
     }
-    if (dsrFault(fault)) return "the cable does not signal DSR (" + faultWords(fault.number) + ")" + ignoreDsrHint;
+    if (dsrFault(fault)) return "the cable does not signal DSR " + number + ignoreDsrHint;
     return "cannot be opened: " + faultWords(fault.number);
 }
 
 std::string transferFailure(const Fault& fault, const TransferContext& transfer) {
     const std::string doing = transfer.writing ? "writing" : "reading";
     if (!fault.isLinkFailure()) {
-        std::string text = (dsrFault(fault) ? "the cable stopped signalling DSR" : "the port failed") +
-                           std::string(" while ") + doing + ": " + faultWords(fault.number);
-        if (dsrFault(fault)) text += ignoreDsrHint;
-        return text;
+        if (dsrFault(fault))
+            return "the cable stopped signalling DSR while " + doing + " " + ibmNumber(fault.number) + ignoreDsrHint;
+        return "the port failed while " + doing + ": " + faultWords(fault.number);
     }
     switch (fault.linkFailure) {
     case LinkFailure::interfaceTimeout:

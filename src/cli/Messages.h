@@ -2,6 +2,7 @@
 // The command line's failure messages: one line each, in plain words, with
 // the number the editor's error screen would show and what to do about it.
 #include <string>
+#include <vector>
 
 #include "core/Fault.h"
 #include "platform/DeviceReport.h"
@@ -10,6 +11,8 @@ namespace zok::cli {
 
 // "device time-out (IBM error number 24)".
 std::string faultWords(int number);
+// "(IBM error number 24)": the number the editor's error screen shows for a fault.
+std::string ibmNumber(int number);
 
 // Why `device` would not open, from the fault and what the machine knows of
 // the device: permission (the group and the command that adds the user to

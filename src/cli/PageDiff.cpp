@@ -12,9 +12,16 @@ std::string quoted(const PageField& field, const std::string& text) {
     return "\"" + writtenText(field, text) + "\"";
 }
 
+// A text as the image file keeps it: filled with blanks to its field's width
+// (a decoded setting has 7 characters, a saved one 8; they say the same).
+std::string asKept(const PageField& field, const std::string& text) {
+    const std::size_t width = fieldWidth(field);
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
 void compare(std::vector<std::string>& lines, const PageField& field, const std::string& first,
              const std::string& second) {
-    if (first != second)
+    if (asKept(field, first) != asKept(field, second))
         lines.push_back(fieldName(field) + ": " + quoted(field, first) + " -> " + quoted(field, second));
 }
 

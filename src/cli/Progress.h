@@ -14,8 +14,9 @@ namespace zok::cli {
 
 class ProgressBoard {
   public:
-    // Draws nothing unless `shown` (a terminal, and not --quiet).
-    ProgressBoard(std::ostream& err, bool shown, Clock& clock, std::vector<std::string> ports);
+    // Draws nothing unless `shown` (a terminal, and not --quiet); each bar
+    // stays within `columns`, so that it never wraps onto the next row.
+    ProgressBoard(std::ostream& err, bool shown, Clock& clock, std::vector<std::string> ports, int columns = 80);
     ~ProgressBoard();
     ProgressBoard(const ProgressBoard&) = delete;
     ProgressBoard& operator=(const ProgressBoard&) = delete;
@@ -29,9 +30,10 @@ class ProgressBoard {
     // The bars are done with: the cursor goes below them.
     void close();
 
-    // The bar's text: "/dev/ttyUSB0  writing    [#####-----]  word 23 of 64, 8 s left".
+    // The bar's text: "/dev/ttyUSB0  writing   [#####-----]  word 23 of 64, 8 s left", at
+    // most `columns` - 1 characters (the bar itself shrinks first).
     static std::string barText(const std::string& port, const std::string& phase, int done, int total,
-                               double secondsLeft, std::size_t portWidth);
+                               double secondsLeft, std::size_t portWidth, int columns = 80);
 
   private:
     struct Bar {
@@ -51,6 +53,7 @@ class ProgressBoard {
     Clock& clock_;
     std::vector<Bar> bars_;
     std::size_t portWidth_ = 0;
+    int columns_;
 };
 
 } // namespace zok::cli

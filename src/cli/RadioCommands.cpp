@@ -52,7 +52,8 @@ int readCommand(const Invocation& invocation, Context& context) {
     radio::Words words{};
     LinkResult result;
     {
-        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device});
+        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device},
+                            context.errorColumns);
         result = readWithProgress(device, context, words, board, 0, "reading");
         board.end(0, result.ok ? "read" : result.stopped ? "stopped" : "failed");
     }
@@ -92,7 +93,8 @@ std::optional<State> pageFrom(const std::string& what, const Invocation& invocat
     radio::Words words{};
     LinkResult result;
     {
-        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device});
+        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device},
+                            context.errorColumns);
         result = readWithProgress(device, context, words, board, 0, "reading");
         board.end(0, result.ok ? "read" : result.stopped ? "stopped" : "failed");
     }
@@ -186,7 +188,7 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
             return report;
         }
         if (!read.ok) {
-            report.text = read.failure + " (reading the backup); nothing was written";
+            report.text = "reading the backup: " + read.failure + "; nothing was written";
             return report;
         }
         std::string why;
@@ -308,7 +310,8 @@ int writeCommand(const Invocation& invocation, Context& context) {
     const radio::Words words = encodedImage(*page, args.quietLink);
     std::vector<PortReport> reports(devices.size());
     {
-        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices);
+        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
+                            context.errorColumns);
         WriteJob job{invocation, context, board, words, page->bandFlag};
         std::vector<std::thread> threads;
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
@@ -319,7 +322,9 @@ int writeCommand(const Invocation& invocation, Context& context) {
                     reports[slot].text = std::string("unexpected failure: ") + e.what();
                 }
                 board.end(static_cast<int>(slot),
-                          reports[slot].ok ? "done" : reports[slot].stopped ? "stopped" : "failed");
+                          reports[slot].ok ? (invocation.write.verify ? "verified" : "written")
+                          : reports[slot].stopped ? "stopped"
+                                                  : "failed");
             });
         for (std::thread& thread : threads) thread.join();
     }

@@ -37,6 +37,7 @@ CliRun CliHarness::run(const std::vector<std::string>& args) {
                          in,
                          inputIsTerminal,
                          errorIsTerminal,
+                         80,
                          clock,
                          [this](const std::string& device) {
                              auto port = openPosixSerial(device, clock);

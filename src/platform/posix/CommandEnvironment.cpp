@@ -1,6 +1,7 @@
 #include "platform/posix/CommandEnvironment.h"
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -24,6 +25,12 @@ extern "C" void onInterrupt(int signal) {
 
 bool isTerminal(int fd) {
     return ::isatty(fd) == 1;
+}
+
+int terminalColumns(int fd) {
+    winsize size{};
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
 }
 
 std::string localTimeStamp() {

@@ -8,6 +8,8 @@
 namespace zok {
 
 bool isTerminal(int fd);
+// The width of the terminal on `fd`; 80 when it does not say.
+int terminalColumns(int fd);
 
 // The local time as YYYYMMDD-HHMMSS.
 std::string localTimeStamp();

@@ -1,0 +1,415 @@
+// read, write and diff against the real simulator, on its pseudo-terminals.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "CliHarness.h"
+#include "SimulatorProcess.h"
+#include "formats/RadioFile.h"
+#include "image/Codec.h"
+#include "platform/posix/PosixSerial.h"
+#include "shell/Program.h"
+
+namespace zok::test {
+namespace {
+
+using Words = std::vector<std::uint16_t>;
+
+// A two-channel VHF radio's page with an ID, two channels and option words.
+State twoChannelPage(const std::string& id, const std::string& freq, std::uint16_t optionBase) {
+    State page = startPage();
+    page.leftValue[valueAt::numberOfChannels] = "      2 ";
+    page.channelCountFlag = 0;
+    page.leftValue[valueAt::idNumber] = id + " ";
+    page.freqText[1][receiveSide] = freq;
+    page.freqText[1][transmitSide] = freq;
+    page.codeText[1][receiveSide] = " 88.5";
+    page.codeText[1][transmitSide] = "D023-";
+    page.freqText[2][receiveSide] = "147.0125";
+    page.freqText[2][transmitSide] = "147.6125";
+    page.scanFlag[2] = 1;
+    for (int w = 4; w <= 7; ++w) page.imageMemory[w] = static_cast<std::uint16_t>(optionBase + w);
+    return page;
+}
+
+Words wordsOf(const State& page, bool quietLink = false) {
+    auto image = encodedImage(page, quietLink);
+    return Words(image.begin(), image.end());
+}
+
+Words first(const Words& words, std::size_t count) {
+    return Words(words.begin(), words.begin() + static_cast<long>(std::min(count, words.size())));
+}
+
+// The radio on the bench before the write, and the plan written to it.
+const State oldRadio = twoChannelPage("1111111", "146.52  ", 0x1100);
+const State plan = twoChannelPage("2222222", "151.625 ", 0xAA00);
+
+std::vector<std::string> twoChannelVhf(std::vector<std::string> more = {}) {
+    std::vector<std::string> options = {"--channels", "2", "--band", "vhf"};
+    options.insert(options.end(), more.begin(), more.end());
+    return options;
+}
+
+struct PlanFile {
+    ScratchDir dir;
+    std::string path = dir / "PLAN.FIL";
+    PlanFile() { EXPECT_TRUE(saveRadioFile(plan, path).empty()); }
+};
+
+Words storedRadio(const std::string& name) {
+    std::ifstream in(std::string(ZOK_FIXTURES) + "/../../tools/radio-sim/radios/" + name);
+    Words words;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream hex(line);
+        std::string word;
+        while (hex >> word) words.push_back(static_cast<std::uint16_t>(std::stoul(word, nullptr, 16)));
+    }
+    return words;
+}
+
+// The write requests the radio got, by address.
+std::vector<int> writeRequests(const SimulatorProcess& sim) {
+    std::vector<int> addresses;
+    std::vector<std::uint8_t> bytes = sim.received();
+    for (std::size_t i = 0; i + 2 < bytes.size(); ++i)
+        if (bytes[i] >= 64 && bytes[i] < 128 && i >= 85) {
+            addresses.push_back(bytes[i] - 64);
+            i += 2;
+        }
+    return addresses;
+}
+
+TEST(ReadCommand, ReadsTheWholeRadioIntoAFile) {
+    const Words eeprom = storedRadio("vhf-14-channels.txt");
+    ASSERT_EQ(eeprom.size(), 64u);
+    SimulatorProcess sim({}, eeprom);
+    ScratchDir dir;
+    CliHarness cli;
+    CliRun run = cli.run({"read", "--port", sim.device(), "-o", dir / "radio.toml"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": 64 words read into " + (dir / "radio.toml") + "\n");
+    LoadOptions options;
+    LoadResult loaded = loadRadioFile(dir / "radio.toml", startPage(), options);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(wordsOf(loaded.page), eeprom);
+    // A completed read ends with the end-of-connection byte.
+    EXPECT_EQ(sim.received().back(), 1);
+}
+
+TEST(ReadCommand, WithoutAFileThePageGoesToStandardOutput) {
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    CliHarness cli;
+    CliRun run = cli.run({"read", "--port", sim.device(), "--quiet"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 23u);
+    EXPECT_NE(lines[5].find("146.52   |  88.5 | 146.52   | D023-"), std::string::npos) << lines[5];
+    EXPECT_NE(lines[6].find("|  2 |  Y | 147.0125 |"), std::string::npos) << lines[6];
+    EXPECT_NE(lines[11].find("1111111"), std::string::npos) << lines[11];
+}
+
+struct WriteCase {
+    const char* name;
+    std::vector<std::string> flags;
+    bool keepsId;
+    bool keepsOptionWords;
+    bool quietLink;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
+
+class WriteCommand : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteCommand, WritesWordByWordWhatTheFlagsSay) {
+    const WriteCase& c = GetParam();
+    const Words old = first(wordsOf(oldRadio), 16);
+    SimulatorProcess sim(twoChannelVhf(), old);
+    PlanFile file;
+    std::vector<std::string> args = {"write", file.path, "--port", sim.device(), "--yes"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    CliHarness cli;
+    CliRun run = cli.run(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    Words expected = first(wordsOf(plan, c.quietLink), 16);
+    if (c.keepsId)
+        for (int a : {2, 3}) expected[a] = old[a];
+    if (c.keepsOptionWords)
+        for (int a = 4; a <= 7; ++a) expected[a] = old[a];
+    EXPECT_EQ(first(sim.eeprom(), 16), expected);
+    std::vector<int> requests = writeRequests(sim);
+    EXPECT_EQ(requests.size(), c.keepsOptionWords ? 12u : 16u);
+    EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": written, " + std::to_string(requests.size()) +
+                           " words each confirmed by its echo\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, WriteCommand,
+    ::testing::Values(WriteCase{"plain", {}, false, true, false},
+                      WriteCase{"keepId", {"--keep-id"}, true, true, false},
+                      WriteCase{"optionWords", {"--write-option-words"}, false, false, false},
+                      WriteCase{"keepIdAndOptionWords", {"--keep-id", "--write-option-words"}, true, false, false},
+                      WriteCase{"quietLink", {"--quietlink"}, false, true, true}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(WriteCommand, BackupHoldsTheRadiosOldWords) {
+    const Words old = first(wordsOf(oldRadio), 16);
+    SimulatorProcess sim(twoChannelVhf(), old);
+    PlanFile file;
+    ScratchDir backups;
+    CliHarness cli;
+    CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string backup = backups / "1111111-20261222-141500.FIL";
+    ASSERT_TRUE(std::filesystem::exists(backup)) << run.err;
+    EXPECT_NE(run.err.find("the old programming is in " + backup), std::string::npos) << run.err;
+    LoadOptions options;
+    LoadResult loaded = loadRadioFile(backup, startPage(), options);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(first(wordsOf(loaded.page), 16), old);
+    EXPECT_EQ(first(sim.eeprom(), 4), first(wordsOf(plan), 4));
+
+    // A second backup in the same second does not replace the first.
+    CliRun again = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(std::filesystem::exists(backups / "2222222-20261222-141500.FIL"));
+    EXPECT_EQ(first(wordsOf(loadRadioFile(backup, startPage(), options).page), 16), old);
+}
+
+TEST(WriteCommand, VerifyCatchesARadioThatStoresOtherThanItEchoed) {
+    PlanFile file;
+    {
+        SimulatorProcess sim(twoChannelVhf({"--change-after-echo-at-word", "9"}), first(wordsOf(oldRadio), 16));
+        CliHarness cli;
+        CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--verify"});
+        EXPECT_EQ(run.status, 1);
+        const Words stored = sim.eeprom();
+        const Words planned = wordsOf(plan);
+        ASSERT_NE(stored[9], planned[9]);
+        char expected[160];
+        std::snprintf(expected, sizeof expected, "verification failed, 1 of 12 words differ: word 9 reads 0x%04X, not 0x%04X",
+                      stored[9], planned[9]);
+        EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": " + expected + "\n");
+    }
+    {
+        SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+        CliHarness cli;
+        CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--verify"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": written and verified, 12 words read back alike\n");
+    }
+}
+
+TEST(WriteCommand, AFleetOfThreeWhereOneHasTheWrongBandAndOneStopsHalfWay) {
+    const Words old = first(wordsOf(oldRadio), 16);
+    SimulatorProcess good(twoChannelVhf(), old);
+    SimulatorProcess uhf({"--channels", "2", "--band", "uhf"}, old);
+    SimulatorProcess stopping(twoChannelVhf({"--stop-at-word", "9"}), old);
+    PlanFile file;
+    CliHarness cli;
+    CliRun run = cli.run({"write", file.path, "--port", good.device(), "--port", uhf.device(), "--port",
+                          stopping.device(), "--yes", "--verify"});
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_EQ(lines.size(), 3u) << run.err;
+    EXPECT_EQ(lines[0], "zok-editor: " + good.device() + ": written and verified, 12 words read back alike");
+    EXPECT_EQ(lines[1], "zok-editor: " + uhf.device() + ": the radio is UHF but " + file.path +
+                            " is VHF (link failure 6) - nothing was written");
+    EXPECT_EQ(lines[2], "zok-editor: " + stopping.device() +
+                            ": the radio stopped answering at word 9 (09) while writing (error number 1) - 5 words "
+                            "before it are written, the rest unchanged; check the cable and the radio's battery");
+
+    Words expected = first(wordsOf(plan), 16);
+    for (int a = 4; a <= 7; ++a) expected[a] = old[a];
+    EXPECT_EQ(first(good.eeprom(), 16), expected);
+    EXPECT_EQ(first(uhf.eeprom(), 16), old);
+    EXPECT_TRUE(writeRequests(uhf).empty());
+    Words half = old;
+    for (int a : {0, 1, 2, 3, 8}) half[a] = expected[a];
+    EXPECT_EQ(first(stopping.eeprom(), 16), half);
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> radio; // the simulator's options
+    const char* command;            // "read" or "write"
+    std::string message;            // after "zok-editor: DEVICE: "
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class LinkFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(LinkFailure, ItsMessageAndExitOne) {
+    const FailureCase& c = GetParam();
+    SimulatorProcess sim(c.radio, first(wordsOf(oldRadio), 16));
+    PlanFile file;
+    CliHarness cli;
+    std::vector<std::string> args = {c.command};
+    if (std::string(c.command) == "write") args.insert(args.end(), {file.path, "--yes"});
+    args.insert(args.end(), {"--port", sim.device()});
+    CliRun run = cli.run(args);
+    EXPECT_EQ(run.status, 1);
+    std::string message = c.message;
+    if (auto at = message.find("FILE"); at != std::string::npos) message.replace(at, 4, file.path);
+    EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": " + message + "\n");
+    EXPECT_EQ(run.out, "");
+    // A failed transfer ends without the end-of-connection byte.
+    std::vector<std::uint8_t> received = sim.received();
+    EXPECT_FALSE(!received.empty() && received.back() == 1 && received.size() > 86) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, LinkFailure,
+    ::testing::Values(
+        FailureCase{"noWakeUpAnswer", twoChannelVhf({"--no-wakeup-answer"}), "write",
+                    "no answer to the wake-up (link failure 4) - is the radio switched on and the cable seated?"},
+        FailureCase{"noHandshakeAnswer", twoChannelVhf({"--no-handshake-answer"}), "read",
+                    "no answer to the handshake (link failure 4) - the interface woke but did not engage; check the "
+                    "cable's connections and the radio"},
+        FailureCase{"undefinedParameterByte", {"--parameter", "10"}, "write",
+                    "undefined parameter byte 10, band bits 1 0, channels bits 1 0 (link failure 5) - is it a radio "
+                    "of this family? connections or its EEPROM may be at fault; nothing was written"},
+        FailureCase{"undefinedParameterByteOnRead", {"--parameter", "2"}, "read",
+                    "undefined parameter byte 2, channels bits 1 0 (link failure 5) - is it a radio of this family? "
+                    "connections or its EEPROM may be at fault"},
+        FailureCase{"mismatchedBands", {"--channels", "2", "--band", "uhf"}, "write",
+                    "the radio is UHF but FILE is VHF (link failure 6) - nothing was written"},
+        FailureCase{"writeNotConfirmed", twoChannelVhf({"--wrong-echo-at-word", "3"}), "write",
+                    "word 3 (03) was not confirmed: the radio echoed another value (link failure 7) - 3 words "
+                    "before it are written, the rest unchanged; check the cable and write again"},
+        FailureCase{"stopsAnsweringInAWrite", twoChannelVhf({"--stop-at-word", "2"}), "write",
+                    "the radio stopped answering at word 2 (02) while writing (error number 1) - 2 words before it "
+                    "are written, the rest unchanged; check the cable and the radio's battery"},
+        FailureCase{"stopsAnsweringInARead", twoChannelVhf({"--stop-at-word", "5"}), "read",
+                    "the radio stopped answering at word 5 (05) while reading (error number 2) - 5 words were read; "
+                    "check the cable and the radio's battery"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// Stops the command as Ctrl-C does, once `requests` write requests have gone out.
+struct StopAfterWrites : SerialPort {
+    StopAfterWrites(std::unique_ptr<SerialPort> inner, std::atomic<bool>& stop, int requests)
+        : inner_(std::move(inner)), stop_(stop), left_(requests) {}
+    void send(const std::vector<std::uint8_t>& bytes) override {
+        inner_->send(bytes);
+        if (bytes.size() == 3 && bytes[0] >= 64 && bytes[0] < 128 && --left_ == 0) stop_ = true;
+    }
+    int waiting() override { return inner_->waiting(); }
+    int readByte() override { return inner_->readByte(); }
+    std::optional<int> readByteWithin(double seconds) override { return inner_->readByteWithin(seconds); }
+    std::unique_ptr<SerialPort> inner_;
+    std::atomic<bool>& stop_;
+    int left_;
+};
+
+TEST(WriteCommand, CtrlCStopsAfterTheWordExchangeInProgress) {
+    const Words old = first(wordsOf(oldRadio), 16);
+    SimulatorProcess sim(twoChannelVhf(), old);
+    PlanFile file;
+    ScratchDir backups;
+    CliHarness cli;
+    cli.wrap = [&](std::unique_ptr<SerialPort> port, const std::string&) -> std::unique_ptr<SerialPort> {
+        return std::make_unique<StopAfterWrites>(std::move(port), cli.stopRequested, 5);
+    };
+    CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()});
+    EXPECT_EQ(run.status, 130);
+    EXPECT_EQ(run.err, "zok-editor: " + sim.device() +
+                           ": stopped by Ctrl-C: words 0-3, 8 were written, the rest unchanged; the port was closed "
+                           "without the end byte; the old programming is in " +
+                           (backups / "1111111-20261222-141500.FIL") + "\n");
+    Words expected = old;
+    const Words planned = wordsOf(plan);
+    for (int a : {0, 1, 2, 3, 8}) expected[a] = planned[a];
+    EXPECT_EQ(first(sim.eeprom(), 16), expected);
+    EXPECT_EQ(writeRequests(sim), (std::vector<int>{0, 1, 2, 3, 8}));
+    EXPECT_NE(sim.received().back(), 1);
+}
+
+TEST(WriteCommand, CtrlCOnTheRealProgram) {
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    PlanFile file;
+    ScratchDir backups;
+    CliRun run = runProgram({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()},
+                            "", [&](int pid) {
+                                // Once the write is under way (the backup read has ended with its end byte).
+                                for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                                ::kill(pid, SIGINT);
+                            });
+    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_NE(run.err.find("stopped by Ctrl-C: words 0-"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the old programming is in " + backups.path().string() + "/1111111-"), std::string::npos)
+        << run.err;
+    EXPECT_LT(writeRequests(sim).size(), 12u);
+}
+
+TEST(WriteCommand, AskingOnATerminal) {
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    PlanFile file;
+    CliHarness cli;
+    cli.inputIsTerminal = true;
+    cli.input = "n\n";
+    CliRun declined = cli.run({"write", file.path, "--port", sim.device(), "--keep-id"});
+    EXPECT_EQ(declined.status, 1);
+    EXPECT_EQ(declined.err, "zok-editor: write " + file.path + " to " + sim.device() +
+                                " (each radio keeps its ID, option words 4 to 7 are left alone, QUIETLINK off)? "
+                                "[y/N] zok-editor: nothing was written\n");
+    EXPECT_TRUE(sim.received().empty());
+
+    cli.input = "y\n";
+    CliRun accepted = cli.run({"write", file.path, "--port", sim.device(), "--keep-id"});
+    EXPECT_EQ(accepted.status, 0) << accepted.err;
+    EXPECT_EQ(writeRequests(sim).size(), 12u);
+}
+
+TEST(DiffCommand, ARadioBesideAFile) {
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    ScratchDir dir;
+    ASSERT_TRUE(saveRadioFile(oldRadio, dir / "old.FIL").empty());
+    PlanFile file;
+    CliHarness cli;
+    CliRun same = cli.run({"diff", "port:" + sim.device(), dir / "old.FIL", "--quiet"});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+    CliRun differs = cli.run({"diff", "port:" + sim.device(), file.path, "--quiet"});
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_EQ(linesOf(differs.out),
+              (std::vector<std::string>{"id_number: \"1111111\" -> \"2222222\"",
+                                        "channel 1 rx_freq: \"146.52\" -> \"151.625\"",
+                                        "channel 1 tx_freq: \"146.52\" -> \"151.625\"",
+                                        "option_words.word_1: 0x1104 -> 0xAA04", "option_words.word_2: 0x1105 -> 0xAA05",
+                                        "option_words.word_3: 0x1106 -> 0xAA06",
+                                        "option_words.word_4: 0x1107 -> 0xAA07"}));
+}
+
+TEST(PortFailures, AMissingDeviceNamesTheOnesThereAre) {
+    CliHarness cli;
+    CliRun run = cli.run({"read", "--port", "/dev/zok-no-such-radio"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("zok-editor: /dev/zok-no-such-radio: no such device (IBM error number 68) - ", 0), 0u)
+        << run.err;
+}
+
+TEST(PortFailures, ABusyPortIsSaidSo) {
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    MonotonicClock clock;
+    auto held = openPosixSerial(sim.device(), clock);
+    CliHarness cli;
+    CliRun run = cli.run({"read", "--port", sim.device()});
+    EXPECT_EQ(run.status, 1);
+    // The simulator holds its own end; a real device's holder is named the same way.
+    EXPECT_EQ(run.err.rfind("zok-editor: " + sim.device() + ": the port is in use by ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(" (IBM error number 68) - end it and try again\n"), std::string::npos) << run.err;
+}
+
+} // namespace
+} // namespace zok::test
