@@ -41,8 +41,7 @@ const char* settingKey(int at) {
     return "";
 }
 
-bool inCycle(std::string (*step)(const std::string&), const std::string& start, std::string_view text) {
-    auto texts = steppedCycle(step, start);
+bool inCycle(const std::vector<std::string>& texts, std::string_view text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
@@ -79,6 +78,10 @@ std::string pointPlaced(std::string_view value, std::size_t width) {
 } // namespace
 
 bool settingAcceptable(int at, std::string_view text) {
+    static const std::vector<std::string> timeOuts = steppedCycle(steppedTimeOut, "    OFF");
+    static const std::vector<std::string> scanHolds = steppedCycle(steppedScanHold, "0.0 SEC");
+    static const std::vector<std::string> priorityChannels = steppedCycle(steppedPriorityChannel, "      1");
+    static const std::vector<std::string> priorityModes = steppedCycle(steppedPriorityMode, "      A");
     if (at == valueAt::idNumber) return idAcceptable(text);
     // The page's 7 characters, and at most blanks after them (the start values
     // and the image file carry one).
@@ -90,12 +93,11 @@ bool settingAcceptable(int at, std::string_view text) {
     case valueAt::batterySaver:
     case valueAt::priKeyLockout:
     case valueAt::entClrKeyLockout: return oneOf(value, onOffText);
-    case valueAt::txTimeOut: return inCycle(steppedTimeOut, "    OFF", value);
-    case valueAt::scanHoldTime: return inCycle(steppedScanHold, "0.0 SEC", value);
+    case valueAt::txTimeOut: return inCycle(timeOuts, value);
+    case valueAt::scanHoldTime: return inCycle(scanHolds, value);
     case valueAt::priorityChannel:
-        return inCycle(steppedPriorityChannel, "      1", value) ||
-               typedPriorityChannel(text.substr(0, text.find_last_not_of(' ') + 1));
-    case valueAt::priorityMode: return inCycle(steppedPriorityMode, "      A", value);
+        return inCycle(priorityChannels, value) || typedPriorityChannel(text.substr(0, text.find_last_not_of(' ') + 1));
+    case valueAt::priorityMode: return inCycle(priorityModes, value);
     default: return false;
     }
 }

@@ -93,8 +93,9 @@ TEST(CheckPage, EverySteppedAndEveryReadSettingPasses) {
     EXPECT_EQ(steppedCycle(steppedScanHold, "0.0 SEC").size(), 16u);
     EXPECT_EQ(steppedCycle(steppedPriorityChannel, "      1").size(), 14u);
     EXPECT_EQ(steppedCycle(steppedPriorityMode, "      A").size(), 4u);
+    const State start = startPage();
     for (unsigned word = 0; word <= 0xFFFF; ++word) {
-        State read = startPage();
+        State read = start;
         decodeSettingsWord(read, static_cast<std::uint16_t>(word));
         const bool channelExists = settingsBits::priorityChannel.of(word) < 14;
         auto problems = checkPage(read);

@@ -41,6 +41,9 @@ TEST(ProblemText, NamesFileLineFieldValueAndWhatIsAllowed) {
         // Nothing from a file reaches a terminal as a control sequence.
         {{"a.FIL", 0, "scan_hold_time", "\x1b[2J\"\\\x7f", "0.0 SEC"},
          "a.FIL: scan_hold_time: \"\\x1B[2J\\\"\\\\\\x7F\": 0.0 SEC"},
+        // Bytes that are not UTF-8 and C1 controls likewise; UTF-8 text as it is.
+        {{"b\x9b.FIL", 0, "id_number", "\xC2\x9B\xFF\x80\x80\xE9x\xC3\xA9\xCE\xA9", "digits"},
+         "b\\x9B.FIL: id_number: \"\\xC2\\x9B\\xFF\\x80\\x80\\xE9x\xC3\xA9\xCE\xA9\": digits"},
     };
     for (const Case& c : cases) EXPECT_EQ(problemText(c.problem), c.text);
 }
