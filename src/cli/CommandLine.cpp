@@ -6,6 +6,7 @@
 #include <cctype>
 #include <set>
 
+#include "formats/RadioFile.h"
 #include "shell/Program.h"
 
 namespace zok::cli {
@@ -17,14 +18,14 @@ const char* const programName = "zok-editor";
 // The cable options, on every command that talks to a radio; they mean what
 // they mean for the editor.
 void addCableOptions(CLI::App& command, Invocation& invocation) {
-    command.add_option("--trace", invocation.options.trace,
-                       "append every byte on the serial cable, both ways, with a time stamp, to FILE")
+    command
+        .add_option("--trace", invocation.options.trace,
+                    "append every byte on the serial cable, both ways, with a time stamp, to FILE")
         ->type_name("FILE");
-    command.add_flag("--ignore-dsr", invocation.options.ignoreDsr,
-                     "do not wait for DSR (for cables that do not wire it)")
+    command
+        .add_flag("--ignore-dsr", invocation.options.ignoreDsr, "do not wait for DSR (for cables that do not wire it)")
         ->disable_flag_override();
-    command.add_flag("-q,--quiet", invocation.quiet, "no progress and no line of success")
-        ->disable_flag_override();
+    command.add_flag("-q,--quiet", invocation.quiet, "no progress and no line of success")->disable_flag_override();
 }
 
 CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& description) {
@@ -45,21 +46,24 @@ void addCommands(CLI::App& app, Invocation& invocation) {
 
     CLI::App* write = addCommand(app, "write", "write FILE to the radio, or to several radios at once");
     write->add_option("file", invocation.write.file, "the radio file to write")->required()->type_name("FILE");
-    write->add_option("--port", invocation.write.ports,
-                      "a radio's serial device, or COM1: or COM2:; repeat it to write several radios at once "
-                      "(default COM1:)")
+    write
+        ->add_option("--port", invocation.write.ports,
+                     "a radio's serial device, or COM1: or COM2:; repeat it to write several radios at once "
+                     "(default COM1:)")
         ->type_name("DEVICE")
         ->take_all();
     write->add_flag("--keep-id", invocation.write.keepId, "each radio keeps its own ID (RDYID)")
         ->disable_flag_override();
-    write->add_flag("--write-option-words", invocation.write.writeOptionWords,
-                    "also write EEPROM locations 4 to 7, the option words (left alone without it)")
+    write
+        ->add_flag("--write-option-words", invocation.write.writeOptionWords,
+                   "also write EEPROM locations 4 to 7, the option words (left alone without it)")
         ->disable_flag_override();
     write->add_flag("--quietlink", invocation.write.quietLink, "enable the user QUIETLINK (off without it)")
         ->disable_flag_override();
-    write->add_option("--backup", invocation.write.backup,
-                      "read each radio first and save what it holds in DIR, as a .FIL named by its ID and "
-                      "the time")
+    write
+        ->add_option("--backup", invocation.write.backup,
+                     "read each radio first and save what it holds in DIR, as a .FIL named by its ID and "
+                     "the time")
         ->type_name("DIR");
     write->add_flag("--verify", invocation.write.verify, "read each radio back and compare every word")
         ->disable_flag_override();
@@ -90,17 +94,19 @@ void addCommands(CLI::App& app, Invocation& invocation) {
     convert->add_option("out", invocation.convert.out, "the file to write; never IN itself")
         ->required()
         ->type_name("OUT");
-    convert->add_option("--base", invocation.convert.base,
-                        "the radio file whose settings a CSV channel list goes with (default: the start page)")
+    convert
+        ->add_option("--base", invocation.convert.base,
+                     "the radio file whose settings a CSV channel list goes with (default: the start page)")
         ->type_name("FILE");
-    convert->add_flag("--skip-unfit", invocation.convert.skipUnfit,
-                      "leave out CSV rows the radio cannot hold, and list them, instead of refusing the file")
+    convert
+        ->add_flag("--skip-unfit", invocation.convert.skipUnfit,
+                   "leave out CSV rows the radio cannot hold, and list them, instead of refusing the file")
         ->disable_flag_override();
 }
 
 Command commandOf(const CLI::App& app) {
     static const std::pair<const char*, Command> commands[] = {
-        {"read", Command::read}, {"write", Command::write},   {"show", Command::show},
+        {"read", Command::read}, {"write", Command::write}, {"show", Command::show},
         {"diff", Command::diff}, {"check", Command::check}, {"convert", Command::convert}};
     for (const auto& [name, command] : commands)
         if (app.got_subcommand(name)) return command;
@@ -174,6 +180,10 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
     invocation.command = commandOf(app);
     if (invocation.command != Command::editor && !invocation.options.file.empty())
         return usageError(app, "a radio file for the editor and a command cannot go together");
+    // Known before the radio is read, not after.
+    const std::string& output = invocation.read.output;
+    if (invocation.command == Command::read && !output.empty() && !formatOf(output))
+        return usageError(app, "-o " + output + ": the name must end in " + knownExtensions());
     if (invocation.command == Command::write) {
         std::set<std::string> devices;
         for (const std::string& port : invocation.write.ports)

@@ -33,7 +33,7 @@ struct ShowArgs {
 };
 
 struct DiffArgs {
-    std::string first;  // a file, or "port:DEVICE" for a radio
+    std::string first; // a file, or "port:DEVICE" for a radio
     std::string second;
 };
 
@@ -50,7 +50,7 @@ struct ConvertArgs {
 
 struct Invocation {
     Command command = Command::editor;
-    Options options; // the editor's options; the cable options serve the commands too
+    Options options;    // the editor's options; the cable options serve the commands too
     bool quiet = false; // no progress and no line of success
     ReadArgs read;
     WriteArgs write;

@@ -11,9 +11,7 @@
 
 namespace zok::cli {
 
-std::string message(const std::string& text) {
-    return "zok-editor: " + text + "\n";
-}
+std::string message(const std::string& text) { return "zok-editor: " + text + "\n"; }
 
 std::optional<State> loadFile(const std::string& path, const State& base, std::ostream& err, bool skipUnfit) {
     LoadOptions options;

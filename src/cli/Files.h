@@ -11,8 +11,7 @@ namespace zok::cli {
 
 // Loads `path` onto `base` (a CSV file changes only its channels); every
 // problem and every note is one line on `err`. Nothing when there was a problem.
-std::optional<State> loadFile(const std::string& path, const State& base, std::ostream& err,
-                              bool skipUnfit = false);
+std::optional<State> loadFile(const std::string& path, const State& base, std::ostream& err, bool skipUnfit = false);
 
 // A file loaded onto the start page as LOAD shows it: the NAME label from the
 // file's name, errorNumber 3 (loading). The editor starts with it; show shows it.

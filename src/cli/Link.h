@@ -14,10 +14,10 @@
 namespace zok::cli {
 
 struct LinkResult {
-    bool ok = false;         // the transfer completed
-    bool stopped = false;    // Ctrl-C ended it between two word exchanges
-    radio::Outcome outcome;  // as far as it came
-    std::string failure;     // what went wrong, one line (without the device)
+    bool ok = false;        // the transfer completed
+    bool stopped = false;   // Ctrl-C ended it between two word exchanges
+    radio::Outcome outcome; // as far as it came
+    std::string failure;    // what went wrong, one line (without the device)
 };
 
 // Reads the radio on `device` into `words`.

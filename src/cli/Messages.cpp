@@ -46,12 +46,11 @@ std::string hex2(int value) {
 }
 
 // "word 10 (0A)": in decimal, and as the editor's error screen shows it.
-std::string wordText(int address) {
-    return "word " + std::to_string(address) + " (" + hex2(address) + ")";
-}
+std::string wordText(int address) { return "word " + std::to_string(address) + " (" + hex2(address) + ")"; }
 
 std::string devicesThere(const DeviceReport& report) {
-    if (report.serialDevices.empty()) return "this machine shows no serial devices - is the cable's adapter plugged in?";
+    if (report.serialDevices.empty())
+        return "this machine shows no serial devices - is the cable's adapter plugged in?";
     std::string list;
     for (const std::string& device : report.serialDevices) list += (list.empty() ? "" : ", ") + device;
     return "the serial devices here are " + list;
@@ -64,9 +63,7 @@ bool dsrFault(const Fault& fault) {
 
 const std::string ignoreDsrHint = " - if the cable does not wire DSR, give --ignore-dsr";
 
-std::string bandName(int bandFlag) {
-    return bandFlag == 1 ? "VHF" : "UHF";
-}
+std::string bandName(int bandFlag) { return bandFlag == 1 ? "VHF" : "UHF"; }
 
 std::string partWritten(const Fault& fault) {
     if (fault.wordsTransferred == 0) return "nothing was written";
@@ -75,28 +72,27 @@ std::string partWritten(const Fault& fault) {
 
 } // namespace
 
-std::string ibmNumber(int number) {
-    return "(IBM error number " + std::to_string(number) + ")";
-}
+std::string ibmNumber(int number) { return "(IBM error number " + std::to_string(number) + ")"; }
 
-std::string faultWords(int number) {
-    return std::string(faultName(number)) + " " + ibmNumber(number);
-}
+std::string faultWords(int number) { return std::string(faultName(number)) + " " + ibmNumber(number); }
 
 std::string openFailure(const Fault& fault, const DeviceReport& report) {
     const std::string number = ibmNumber(fault.number);
     if (!report.exists) return "no such device " + number + " - " + devicesThere(report);
     if (fault.number == faultNumber::permissionDenied) {
         if (report.group.empty() || report.group == "root")
-            return "permission denied " + number + " - this user may not use the device; ask for read and write "
-                                                   "access to it";
+            return "permission denied " + number +
+                   " - this user may not use the device; ask for read and write "
+                   "access to it";
         return "permission denied " + number + " - the device belongs to group " + report.group +
                ": sudo usermod -aG " + report.group + " \"$USER\", then log in again";
     }
-    if (fault.location == faultAt::serialNotTerminal) return "not a serial device " + number + " - " + devicesThere(report);
+    if (fault.location == faultAt::serialNotTerminal)
+        return "not a serial device " + number + " - " + devicesThere(report);
     if (fault.location == faultAt::serialBusy || fault.location == faultAt::serialExclusive ||
         !report.holders.empty()) {
-        if (report.holders.empty()) return "the port is in use by another program " + number + " - end it and try again";
+        if (report.holders.empty())
+            return "the port is in use by another program " + number + " - end it and try again";
         std::string who;
         for (const DeviceHolder& holder : report.holders)
             who += (who.empty() ? "" : ", ") + holder.program + " (process " + std::to_string(holder.pid) + ")";
@@ -135,14 +131,12 @@ std::string transferFailure(const Fault& fault, const TransferContext& transfer)
     case LinkFailure::writeNotConfirmed:
         return wordText(fault.wordAddress) + " was not confirmed: the radio echoed another value (link failure 7) - " +
                partWritten(fault) + "; check the cable and write again";
-    case LinkFailure::incompleteAnswer:
-        break;
+    case LinkFailure::incompleteAnswer: break;
     }
     const int errorNumber = transfer.writing ? activity::writing : activity::reading;
     return "the radio stopped answering at " + wordText(fault.wordAddress) + " while " + doing + " (error number " +
            std::to_string(errorNumber) + ") - " +
-           (transfer.writing ? partWritten(fault)
-                             : std::to_string(fault.wordsTransferred) + " words were read") +
+           (transfer.writing ? partWritten(fault) : std::to_string(fault.wordsTransferred) + " words were read") +
            "; check the cable and the radio's battery";
 }
 

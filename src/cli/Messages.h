@@ -21,10 +21,10 @@ std::string openFailure(const Fault& fault, const DeviceReport& report);
 
 // What a transfer was doing when it failed.
 struct TransferContext {
-    bool writing = false;        // a write, else a read
-    bool handshakeSent = false;  // the wake-up was answered and the handshake went out
-    int imageBandFlag = 1;       // the band of the words being written (1 VHF, 0 UHF)
-    std::string file;            // the file being written, for the messages
+    bool writing = false;       // a write, else a read
+    bool handshakeSent = false; // the wake-up was answered and the handshake went out
+    int imageBandFlag = 1;      // the band of the words being written (1 VHF, 0 UHF)
+    std::string file;           // the file being written, for the messages
 };
 
 // A failure of a transfer that had the port open: a link failure (with its

@@ -8,9 +8,7 @@ namespace zok::cli {
 
 namespace {
 
-std::string quoted(const PageField& field, const std::string& text) {
-    return "\"" + writtenText(field, text) + "\"";
-}
+std::string quoted(const PageField& field, const std::string& text) { return "\"" + writtenText(field, text) + "\""; }
 
 // A text as the image file keeps it: filled with blanks to its field's width
 // (a decoded setting has 7 characters, a saved one 8; they say the same).
@@ -25,9 +23,7 @@ void compare(std::vector<std::string>& lines, const PageField& field, const std:
         lines.push_back(fieldName(field) + ": " + quoted(field, first) + " -> " + quoted(field, second));
 }
 
-int channelsOf(const State& page) {
-    return page.channelCountFlag == 1 ? channelCount : 2;
-}
+int channelsOf(const State& page) { return page.channelCountFlag == 1 ? channelCount : 2; }
 
 } // namespace
 
@@ -39,8 +35,8 @@ std::vector<std::string> pageDifferences(const State& first, const State& second
     const int channels = std::max(channelsOf(first), channelsOf(second));
     for (int ch = 1; ch <= channels; ++ch) {
         if (first.scanFlag[ch] != second.scanFlag[ch])
-            lines.push_back(fieldName({PageField::scan, 0, ch, 0}) + ": " + (first.scanFlag[ch] ? "Y" : "N") +
-                            " -> " + (second.scanFlag[ch] ? "Y" : "N"));
+            lines.push_back(fieldName({PageField::scan, 0, ch, 0}) + ": " + (first.scanFlag[ch] ? "Y" : "N") + " -> " +
+                            (second.scanFlag[ch] ? "Y" : "N"));
         for (int side : {receiveSide, transmitSide}) {
             compare(lines, {PageField::frequency, 0, ch, side}, first.freqText[ch][side], second.freqText[ch][side]);
             compare(lines, {PageField::code, 0, ch, side}, first.codeText[ch][side], second.codeText[ch][side]);

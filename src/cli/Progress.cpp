@@ -23,8 +23,7 @@ std::string fitted(std::string text, int columns) {
 
 } // namespace
 
-ProgressBoard::ProgressBoard(std::ostream& err, bool shown, Clock& clock, std::vector<std::string> ports,
-                             int columns)
+ProgressBoard::ProgressBoard(std::ostream& err, bool shown, Clock& clock, std::vector<std::string> ports, int columns)
     : err_(err), shown_(shown), clock_(clock), columns_(columns) {
     for (std::string& port : ports) {
         portWidth_ = std::max(portWidth_, port.size());
@@ -36,9 +35,7 @@ ProgressBoard::ProgressBoard(std::ostream& err, bool shown, Clock& clock, std::v
     err_.flush();
 }
 
-ProgressBoard::~ProgressBoard() {
-    close();
-}
+ProgressBoard::~ProgressBoard() { close(); }
 
 std::string ProgressBoard::barText(const std::string& port, const std::string& phase, int done, int total,
                                    double secondsLeft, std::size_t portWidth, int columns) {

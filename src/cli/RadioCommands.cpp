@@ -58,8 +58,8 @@ int readCommand(const Invocation& invocation, Context& context) {
         board.end(0, result.ok ? "read" : result.stopped ? "stopped" : "failed");
     }
     if (result.stopped) {
-        context.err << message(device + ": " + stoppedText + " after " + std::to_string(result.outcome.wordsTransferred) +
-                               " words; nothing was saved");
+        context.err << message(device + ": " + stoppedText + " after " +
+                               std::to_string(result.outcome.wordsTransferred) + " words; nothing was saved");
         return exitStopped;
     }
     if (!result.ok) {
@@ -210,7 +210,8 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
     options.progress = [&](int address, int total) {
         if (!loop) return;
         if (addresses.empty())
-            job.board.start(slot, "writing", options.skipOptionWords ? total - (wordAt::lastOption - wordAt::firstOption + 1) : total);
+            job.board.start(slot, "writing",
+                            options.skipOptionWords ? total - (wordAt::lastOption - wordAt::firstOption + 1) : total);
         addresses.push_back(address);
         job.board.update(slot, static_cast<int>(addresses.size()));
     };
@@ -238,8 +239,8 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
     LinkResult verify = readWithProgress(device, context, back, job.board, slot, "verifying");
     if (verify.stopped) {
         report.stopped = true;
-        report.text = stoppedText + " while verifying; all " + std::to_string(count) + " words were written" +
-                      kept(backup);
+        report.text =
+            stoppedText + " while verifying; all " + std::to_string(count) + " words were written" + kept(backup);
         return report;
     }
     if (!verify.ok) {
@@ -303,8 +304,11 @@ int writeCommand(const Invocation& invocation, Context& context) {
         }
     }
     if (!args.yes && !confirmed(context, confirmation(args, devices))) {
-        context.err << message("nothing was written");
-        return exitFailed;
+        // Ctrl-C at the question is an answer too.
+        const bool stopped = context.stopRequested;
+        context.err << (stopped ? "\n" : "")
+                    << message(stopped ? stoppedText + "; nothing was written" : "nothing was written");
+        return stopped ? exitStopped : exitFailed;
     }
 
     const radio::Words words = encodedImage(*page, args.quietLink);
@@ -321,10 +325,9 @@ int writeCommand(const Invocation& invocation, Context& context) {
                 } catch (const std::exception& e) {
                     reports[slot].text = std::string("unexpected failure: ") + e.what();
                 }
-                board.end(static_cast<int>(slot),
-                          reports[slot].ok ? (invocation.write.verify ? "verified" : "written")
-                          : reports[slot].stopped ? "stopped"
-                                                  : "failed");
+                board.end(static_cast<int>(slot), reports[slot].ok ? (invocation.write.verify ? "verified" : "written")
+                                                  : reports[slot].stopped ? "stopped"
+                                                                          : "failed");
             });
         for (std::thread& thread : threads) thread.join();
     }

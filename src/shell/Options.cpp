@@ -11,9 +11,7 @@ namespace zok {
 namespace {
 
 // A value that is there but empty ("--com1=") names nothing.
-std::string notEmpty(const std::string& value) {
-    return value.empty() ? std::string("needs a value") : std::string();
-}
+std::string notEmpty(const std::string& value) { return value.empty() ? std::string("needs a value") : std::string(); }
 
 } // namespace
 

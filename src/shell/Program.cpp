@@ -46,9 +46,7 @@ class NoScreen : public Console {
 
 } // namespace
 
-void startUp(State& state, Platform& platform) {
-    startUpOn(state, platform.console);
-}
+void startUp(State& state, Platform& platform) { startUpOn(state, platform.console); }
 
 State startPage() {
     NoScreen screen;

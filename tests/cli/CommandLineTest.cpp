@@ -16,9 +16,8 @@ Invocation invocationOf(const Parsed& parsed) {
 }
 
 TEST(CommandLine, WithoutACommandTheEditorStartsWithEveryOptionItHas) {
-    const Invocation editor = invocationOf(parse({"--com1", "/dev/ttyUSB0", "--com2=/dev/pts/9", "--drive",
-                                                   "b=/tmp/x", "--printer", "|cat", "--trace", "/tmp/t",
-                                                   "--ignore-dsr"}));
+    const Invocation editor = invocationOf(parse({"--com1", "/dev/ttyUSB0", "--com2=/dev/pts/9", "--drive", "b=/tmp/x",
+                                                  "--printer", "|cat", "--trace", "/tmp/t", "--ignore-dsr"}));
     EXPECT_EQ(editor.command, Command::editor);
     EXPECT_EQ(editor.options.com1, "/dev/ttyUSB0");
     EXPECT_EQ(editor.options.com2, "/dev/pts/9");
@@ -41,10 +40,9 @@ TEST(CommandLine, EachCommandWithItsArguments) {
     EXPECT_EQ(read.read.output, "radio.toml");
     EXPECT_TRUE(read.quiet);
 
-    const Invocation& write =
-        invocationOf(parse({"write", "plan.FIL", "--port", "/dev/a", "--port", "/dev/b", "--keep-id",
-                            "--write-option-words", "--quietlink", "--backup", "old", "--verify", "--yes",
-                            "--trace", "t.log", "--ignore-dsr"}));
+    const Invocation& write = invocationOf(
+        parse({"write", "plan.FIL", "--port", "/dev/a", "--port", "/dev/b", "--keep-id", "--write-option-words",
+               "--quietlink", "--backup", "old", "--verify", "--yes", "--trace", "t.log", "--ignore-dsr"}));
     EXPECT_EQ(write.command, Command::write);
     EXPECT_EQ(write.write.file, "plan.FIL");
     EXPECT_EQ(write.write.ports, (std::vector<std::string>{"/dev/a", "/dev/b"}));
@@ -75,7 +73,8 @@ TEST(CommandLine, EachCommandWithItsArguments) {
 
     EXPECT_EQ(invocationOf(parse({"check", "c.csv"})).check.file, "c.csv");
 
-    const Invocation convert = invocationOf(parse({"convert", "in.csv", "out.FIL", "--base", "b.toml", "--skip-unfit"}));
+    const Invocation convert =
+        invocationOf(parse({"convert", "in.csv", "out.FIL", "--base", "b.toml", "--skip-unfit"}));
     EXPECT_EQ(convert.command, Command::convert);
     EXPECT_EQ(convert.convert.in, "in.csv");
     EXPECT_EQ(convert.convert.out, "out.FIL");
@@ -95,6 +94,7 @@ TEST(CommandLine, UsageErrorsExitTwoWithTheUsageOnStandardError) {
         {{"--drive", "F=/tmp"}, "read"},
         {{"read", "--bogus"}, "Usage: zok-editor read"},
         {{"read", "extra"}, "--output"},
+        {{"read", "-o", "radio.txt"}, "Usage: zok-editor read"},
         {{"write"}, "--keep-id"},
         {{"write", "a.FIL", "--port"}, "--keep-id"},
         {{"write", "a.FIL", "--keep-id=yes", "--yes"}, "--keep-id"},
@@ -134,8 +134,8 @@ TEST(CommandLine, HelpForTheProgramAndForEachCommand) {
     EXPECT_EQ(whole.exitStatus, 0);
     EXPECT_FALSE(whole.invocation);
     EXPECT_EQ(whole.err, "");
-    for (const char* text : {"--com1", "--drive", "--printer", "read", "write", "show", "diff", "check", "convert",
-                             "130"})
+    for (const char* text :
+         {"--com1", "--drive", "--printer", "read", "write", "show", "diff", "check", "convert", "130"})
         EXPECT_NE(whole.out.find(text), std::string::npos) << text;
 
     struct Case {

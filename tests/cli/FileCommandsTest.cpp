@@ -40,8 +40,8 @@ State smallRadio() {
 // Writes the page's 454 bytes as they stand, checked or not.
 void writeRaw(const State& page, const std::string& path) {
     std::vector<std::uint8_t> bytes = imageFileBytes(page);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(ShowCommand, TheTwentyThreeLinesOfThePrintoutWithoutItsLineEnds) {
@@ -102,7 +102,8 @@ TEST(CheckCommand, EveryProblemOnItsOwnLine) {
         {"off the grid", [](State& p) { p.freqText[2][receiveSide] = "147.0110"; }, {"channel 2 rx_freq"}},
         {"a digital code with an 8", [](State& p) { p.codeText[2][receiveSide] = "D028 "; }, {"channel 2 rx_ql"}},
         {"a tone too high", [](State& p) { p.codeText[1][transmitSide] = "300.0"; }, {"channel 1 tx_ql"}},
-        {"a battery saver of neither", [](State& p) { p.leftValue[valueAt::batterySaver] = "  MAYBE "; },
+        {"a battery saver of neither",
+         [](State& p) { p.leftValue[valueAt::batterySaver] = "  MAYBE "; },
          {"battery_saver"}},
         {"an ID with a letter past E", [](State& p) { p.leftValue[valueAt::idNumber] = "12345Z7 "; }, {"id_number"}},
         {"three at once",
@@ -152,7 +153,8 @@ TEST(DiffCommand, OnlyWhatDiffersSettingBySettingAndChannelByChannel) {
     };
     const std::vector<Case> cases = {
         {"the same radio", [](State&) {}, {}},
-        {"another ID", [](State& p) { p.leftValue[valueAt::idNumber] = "7654321 "; },
+        {"another ID",
+         [](State& p) { p.leftValue[valueAt::idNumber] = "7654321 "; },
          {"id_number: \"1234567\" -> \"7654321\""}},
         {"a channel out of the scan list", [](State& p) { p.scanFlag[1] = 0; }, {"channel 1 scan: Y -> N"}},
         {"a new repeater pair",
@@ -170,7 +172,8 @@ TEST(DiffCommand, OnlyWhatDiffersSettingBySettingAndChannelByChannel) {
          {"battery_saver: \"ON\" -> \"OFF\"", "channel 1 tx_ql: \"88.5\" -> \"D023-\""}},
         {"an option word", [](State& p) { p.imageMemory[5] = 0x8001; }, {"option_words.word_2: 0x0000 -> 0x8001"}},
         {"a channel past the first two of a 14-channel radio",
-         [](State& p) { p.freqText[9][receiveSide] = "151.625 "; }, {"channel 9 rx_freq: \"0.0\" -> \"151.625\""}},
+         [](State& p) { p.freqText[9][receiveSide] = "151.625 "; },
+         {"channel 9 rx_freq: \"0.0\" -> \"151.625\""}},
     };
     ScratchDir dir;
     ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "a.FIL").empty());

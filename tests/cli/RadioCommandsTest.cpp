@@ -154,8 +154,7 @@ TEST_P(WriteCommand, WritesWordByWordWhatTheFlagsSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, WriteCommand,
-    ::testing::Values(WriteCase{"plain", {}, false, true, false},
-                      WriteCase{"keepId", {"--keep-id"}, true, true, false},
+    ::testing::Values(WriteCase{"plain", {}, false, true, false}, WriteCase{"keepId", {"--keep-id"}, true, true, false},
                       WriteCase{"optionWords", {"--write-option-words"}, false, false, false},
                       WriteCase{"keepIdAndOptionWords", {"--keep-id", "--write-option-words"}, true, false, false},
                       WriteCase{"quietLink", {"--quietlink"}, false, true, true}),
@@ -196,8 +195,9 @@ TEST(WriteCommand, VerifyCatchesARadioThatStoresOtherThanItEchoed) {
         const Words planned = wordsOf(plan);
         ASSERT_NE(stored[9], planned[9]);
         char expected[160];
-        std::snprintf(expected, sizeof expected, "verification failed, 1 of 12 words differ: word 9 reads 0x%04X, not 0x%04X",
-                      stored[9], planned[9]);
+        std::snprintf(expected, sizeof expected,
+                      "verification failed, 1 of 12 words differ: word 9 reads 0x%04X, not 0x%04X", stored[9],
+                      planned[9]);
         EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": " + expected + "\n");
     }
     {
@@ -276,13 +276,19 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"noHandshakeAnswer", twoChannelVhf({"--no-handshake-answer"}), "read",
                     "no answer to the handshake (link failure 4) - the interface woke but did not engage; check the "
                     "cable's connections and the radio"},
-        FailureCase{"undefinedParameterByte", {"--parameter", "10"}, "write",
+        FailureCase{"undefinedParameterByte",
+                    {"--parameter", "10"},
+                    "write",
                     "undefined parameter byte 10, band bits 1 0, channels bits 1 0 (link failure 5) - is it a radio "
                     "of this family? connections or its EEPROM may be at fault; nothing was written"},
-        FailureCase{"undefinedParameterByteOnRead", {"--parameter", "2"}, "read",
+        FailureCase{"undefinedParameterByteOnRead",
+                    {"--parameter", "2"},
+                    "read",
                     "undefined parameter byte 2, channels bits 1 0 (link failure 5) - is it a radio of this family? "
                     "connections or its EEPROM may be at fault"},
-        FailureCase{"mismatchedBands", {"--channels", "2", "--band", "uhf"}, "write",
+        FailureCase{"mismatchedBands",
+                    {"--channels", "2", "--band", "uhf"},
+                    "write",
                     "the radio is UHF but FILE is VHF (link failure 6) - nothing was written"},
         FailureCase{"writeNotConfirmed", twoChannelVhf({"--wrong-echo-at-word", "3"}), "write",
                     "word 3 (03) was not confirmed: the radio echoed another value (link failure 7) - 3 words "
@@ -365,6 +371,16 @@ TEST(WriteCommand, AskingOnATerminal) {
                                 "[y/N] zok-editor: nothing was written\n");
     EXPECT_TRUE(sim.received().empty());
 
+    // Ctrl-C at the question ends the read of the answer.
+    cli.input = "";
+    cli.stopRequested = true;
+    CliRun interrupted = cli.run({"write", file.path, "--port", sim.device()});
+    EXPECT_EQ(interrupted.status, 130);
+    EXPECT_NE(interrupted.err.find("[y/N] \nzok-editor: stopped by Ctrl-C; nothing was written\n"), std::string::npos)
+        << interrupted.err;
+    EXPECT_TRUE(sim.received().empty());
+    cli.stopRequested = false;
+
     cli.input = "y\n";
     CliRun accepted = cli.run({"write", file.path, "--port", sim.device(), "--keep-id"});
     EXPECT_EQ(accepted.status, 0) << accepted.err;
@@ -383,12 +399,11 @@ TEST(DiffCommand, ARadioBesideAFile) {
     CliRun differs = cli.run({"diff", "port:" + sim.device(), file.path, "--quiet"});
     EXPECT_EQ(differs.status, 1);
     EXPECT_EQ(linesOf(differs.out),
-              (std::vector<std::string>{"id_number: \"1111111\" -> \"2222222\"",
-                                        "channel 1 rx_freq: \"146.52\" -> \"151.625\"",
-                                        "channel 1 tx_freq: \"146.52\" -> \"151.625\"",
-                                        "option_words.word_1: 0x1104 -> 0xAA04", "option_words.word_2: 0x1105 -> 0xAA05",
-                                        "option_words.word_3: 0x1106 -> 0xAA06",
-                                        "option_words.word_4: 0x1107 -> 0xAA07"}));
+              (std::vector<std::string>{
+                  "id_number: \"1111111\" -> \"2222222\"", "channel 1 rx_freq: \"146.52\" -> \"151.625\"",
+                  "channel 1 tx_freq: \"146.52\" -> \"151.625\"", "option_words.word_1: 0x1104 -> 0xAA04",
+                  "option_words.word_2: 0x1105 -> 0xAA05", "option_words.word_3: 0x1106 -> 0xAA06",
+                  "option_words.word_4: 0x1107 -> 0xAA07"}));
 }
 
 TEST(PortFailures, AMissingDeviceNamesTheOnesThereAre) {

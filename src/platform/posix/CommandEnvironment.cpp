@@ -23,9 +23,7 @@ extern "C" void onInterrupt(int signal) {
 
 } // namespace
 
-bool isTerminal(int fd) {
-    return ::isatty(fd) == 1;
-}
+bool isTerminal(int fd) { return ::isatty(fd) == 1; }
 
 int terminalColumns(int fd) {
     winsize size{};
@@ -50,12 +48,8 @@ StopOnInterrupt::StopOnInterrupt() {
     ::sigaction(SIGINT, &action, &previousInterrupt);
 }
 
-StopOnInterrupt::~StopOnInterrupt() {
-    ::sigaction(SIGINT, &previousInterrupt, nullptr);
-}
+StopOnInterrupt::~StopOnInterrupt() { ::sigaction(SIGINT, &previousInterrupt, nullptr); }
 
-std::atomic<bool>& StopOnInterrupt::requested() {
-    return stopRequested;
-}
+std::atomic<bool>& StopOnInterrupt::requested() { return stopRequested; }
 
 } // namespace zok

@@ -15,9 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 std::string programOf(const fs::path& processDirectory) {
     std::ifstream in(processDirectory / "comm");
