@@ -4,10 +4,14 @@
 # opened is told before the terminal is taken. The read shows its progress.
 source "$(dirname "$0")/lib/tmux.bash"
 
-"$E2E_BUILD/zok-radio-sim" --channels 2 --link "$E2E_TMP/radio" --log "$E2E_TMP/radio.log" >/dev/null &
-sim=$!
-trap 'kill $sim 2>/dev/null || true; e2e_cleanup' EXIT
-for _ in $(seq 1 50); do [ -L "$E2E_TMP/radio" ] && break; sleep 0.1; done
+sims=()
+trap 'kill "${sims[@]}" 2>/dev/null || true; e2e_cleanup' EXIT
+start_radio() { # start_radio NAME: a two-channel radio at $E2E_TMP/NAME, its log in NAME.log
+    "$E2E_BUILD/zok-radio-sim" --channels 2 --link "$E2E_TMP/$1" --log "$E2E_TMP/$1.log" >/dev/null &
+    sims+=($!)
+    for _ in $(seq 1 50); do [ -L "$E2E_TMP/$1" ] && break; sleep 0.1; done
+}
+start_radio radio
 
 start_shell
 keys "cd $E2E_TMP && $E2E_BUILD/zok-editor --com1 $E2E_TMP/radio --trace $E2E_TMP/cable.trace; echo editor-ended-\$?" Enter
@@ -23,11 +27,13 @@ wait_for "NUMBER OF CHANNELS         2" 30
 keys F8
 wait_for "editor-ended-0"
 
-# The bytes of the trace, one per line, beside those of the simulator's log.
-trace_bytes() { awk -v what="$1" '$3 == what { for (i = 4; i <= NF; i++) print $i }' "$E2E_TMP/cable.trace"; }
-log_bytes() { awk -v what="$1" '$2 == what { print $3 }' "$E2E_TMP/radio.log"; }
-to_radio=$(log_bytes rx)
-check "the trace holds the bytes the radio took" "$to_radio" "$(trace_bytes sent)"
+# The bytes of a trace (of one port), one per line, beside those of a simulator's log.
+trace_bytes() { # trace_bytes sent|recv [TRACE [PORT]]
+    awk -v what="$1" -v port="${3:-}" '$3 == what && (port == "" || $2 == port) { for (i = 4; i <= NF; i++) print $i }' \
+        "${2:-$E2E_TMP/cable.trace}"
+}
+log_bytes() { awk -v what="$1" '$2 == what { print $3 }' "$E2E_TMP/${2:-radio}.log"; }
+check "the trace holds the bytes the radio took" "$(log_bytes rx)" "$(trace_bytes sent)"
 check "the trace holds the bytes the radio sent" "$(log_bytes tx)" "$(trace_bytes recv)"
 check "16 read requests in the trace" "16" "$(trace_bytes sent | grep -c '^[89][0-9A-F]$')"
 check "a remark, then the port opened and closed" "# COM1: open COM1: close" \
@@ -38,4 +44,26 @@ check "time stamps never go back" "0" \
 keys "clear; $E2E_BUILD/zok-editor --trace $E2E_TMP/missing/cable.trace; echo editor-ended-\$?" Enter
 wait_for "editor-ended-1"
 check_contains "a trace file that cannot be opened" "zok-editor: cannot open the trace file $E2E_TMP/missing/cable.trace:" "$(screen_text)"
+# The command line: a read, then two radios written at once, into one trace
+# whose lines name their devices.
+start_radio a
+start_radio b
+fleet="$E2E_TMP/fleet.trace"
+status=0
+"$E2E_BUILD/zok-editor" read --port "$E2E_TMP/a" -o "$E2E_TMP/A.FIL" --trace "$fleet" --quiet || status=$?
+check "read with a trace" "0" "$status"
+status=0
+"$E2E_BUILD/zok-editor" write "$E2E_TMP/A.FIL" --port "$E2E_TMP/a" --port "$E2E_TMP/b" --yes --quiet \
+    --trace "$fleet" || status=$?
+check "two radios written" "0" "$status"
+for radio in a b; do
+    # The simulator logs a byte once it has answered it: wait until it has logged as many as were sent.
+    sent=$(trace_bytes sent "$fleet" "$E2E_TMP/$radio" | wc -l)
+    for _ in $(seq 1 50); do [ "$(log_bytes rx $radio | wc -l)" -ge "$sent" ] && break; sleep 0.1; done
+    check "radio $radio: the trace holds the bytes it took" "$(log_bytes rx $radio)" \
+        "$(trace_bytes sent "$fleet" "$E2E_TMP/$radio")"
+    check "radio $radio: the trace holds the bytes it sent" "$(log_bytes tx $radio)" \
+        "$(trace_bytes recv "$fleet" "$E2E_TMP/$radio")"
+done
+check "one remark per run" "2" "$(grep -c '^# zok-editor trace of ' "$fleet")"
 finish
