@@ -98,12 +98,4 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
     return options;
 }
 
-std::string usageText(const std::string& programName) {
-    Options options;
-    CLI::App app(editorDescription, programName);
-    app.set_help_flag();
-    addEditorOptions(app, options);
-    return app.help();
-}
-
 } // namespace zok

@@ -33,9 +33,9 @@ void addEditorOptions(CLI::App& app, Options& options);
 // What parsing leaves to do: drive A is the current directory unless given.
 void completeOptions(Options& options);
 
-// The options, or the reason they are wrong.
+// The editor's options alone, or the reason they are wrong (the whole command
+// line, commands and all, is parsed where the commands are).
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv);
-std::string usageText(const std::string& programName);
 
 // "--drive" takes L=DIR with L from A to E (either case); false for anything else.
 bool parseDrive(const std::string& value, char& letter, std::filesystem::path& directory);

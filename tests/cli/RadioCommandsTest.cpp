@@ -104,6 +104,34 @@ TEST(ReadCommand, ReadsTheWholeRadioIntoAFile) {
     EXPECT_EQ(sim.received().back(), 1);
 }
 
+TEST(ReadCommand, EveryFormatHoldsWhatTheRadioHolds) {
+    const Words eeprom = first(wordsOf(oldRadio), 16);
+    SimulatorProcess sim(twoChannelVhf(), eeprom);
+    ScratchDir dir;
+    for (const char* name : {"radio.FIL", "radio.toml", "radio.json", "RADIO.fil"}) {
+        CliHarness cli;
+        CliRun run = cli.run({"read", "--port", sim.device(), "-o", dir / name, "--quiet"});
+        ASSERT_EQ(run.status, 0) << name << run.err;
+        EXPECT_EQ(run.err, "") << name;
+        LoadOptions options;
+        LoadResult loaded = loadRadioFile(dir / name, startPage(), options);
+        ASSERT_TRUE(loaded.ok()) << name;
+        EXPECT_EQ(first(wordsOf(loaded.page), 16), eeprom) << name;
+    }
+}
+
+TEST(ReadCommand, TheTraceNamesTheDevice) {
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    ScratchDir dir;
+    CliRun run = runProgram({"read", "--port", sim.device(), "--trace", dir / "cable.trace", "--quiet"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream in(dir / "cable.trace");
+    std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(trace.find(" " + sim.device() + " open\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" " + sim.device() + " sent 28\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" " + sim.device() + " sent 01\n"), std::string::npos) << trace;
+}
+
 TEST(ReadCommand, WithoutAFileThePageGoesToStandardOutput) {
     SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
     CliHarness cli;
