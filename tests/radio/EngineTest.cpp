@@ -5,8 +5,7 @@
 #include <thread>
 
 #include "FakeClock.h"
-#include "LinkTestSupport.h"
-#include "ModelRadio.h"
+#include "ModelPort.h"
 #include "radio/Radio.h"
 #include "radio/Wire.h"
 

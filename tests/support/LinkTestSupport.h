@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MemoryConsole.h"
+#include "ModelPort.h" // join
 
 namespace zok::test {
 
@@ -18,11 +19,5 @@ inline void typeWriteAnswers(MemoryConsole& console, const std::string& quietLin
     if (!sure.empty()) console.type(sure).enter();
 }
 
-// The bytes of several messages run together, as they go on the wire.
-inline std::vector<std::uint8_t> join(std::initializer_list<std::vector<std::uint8_t>> parts) {
-    std::vector<std::uint8_t> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
 
 } // namespace zok::test

@@ -1,4 +1,4 @@
-#include "ModelRadio.h"
+#include "ModelPort.h"
 
 #include <filesystem>
 #include <fstream>
