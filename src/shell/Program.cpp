@@ -27,7 +27,7 @@ void startUpOn(State& state, Console& console) {
     state.errorNumber = activity::editing;
     state.driveLetter = "A";
     state.portName = "COM1:";
-    state.keyLabel[1][10] = " COM2: ";
+    state.keyLabel[keySet::mainPage][10] = otherPortLabel(state.portName);
     console.normalColours();
     console.clearScreen();
     state.bannerText = bannerTextValue;
