@@ -79,7 +79,12 @@ DeviceReport describeDevice(const std::string& device) {
     struct stat status {};
     report.exists = ::stat(device.c_str(), &status) == 0;
     if (report.exists) {
-        if (const group* g = ::getgrgid(status.st_gid)) report.group = g->gr_name;
+        // The reentrant form: the ports of a fleet may all fail at once, each on its own thread.
+        group entry{};
+        group* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (::getgrgid_r(status.st_gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+            report.group = found->gr_name;
         report.holders = deviceHolders(device);
     }
     report.serialDevices = serialDevices();
