@@ -19,5 +19,4 @@ inline void typeWriteAnswers(MemoryConsole& console, const std::string& quietLin
     if (!sure.empty()) console.type(sure).enter();
 }
 
-
 } // namespace zok::test

@@ -37,8 +37,7 @@ struct BlockedRead {};
 
 class ModelPort : public SerialPort {
   public:
-    ModelPort(sim::RadioModel& radio, Clock& clock, WireRecord& wire)
-        : radio_(radio), clock_(clock), wire_(wire) {
+    ModelPort(sim::RadioModel& radio, Clock& clock, WireRecord& wire) : radio_(radio), clock_(clock), wire_(wire) {
         ++wire_.opened;
     }
     ~ModelPort() override {
