@@ -158,7 +158,8 @@ TEST_F(TextFiles, EveryProblemOfABadFileIsListedWithItsLine) {
           "plan.toml:1: the setting battery_saver is missing: ON or OFF",
           "plan.toml:1: the setting tx_time_out_timer is missing: OFF or 15 SEC to 225 SEC in steps of 15 SEC",
           "plan.toml:1: the setting scan_hold_time is missing: 0.0 SEC to 7.5 SEC in steps of 0.5 SEC",
-          "plan.toml:1: the setting priority_channel is missing: a channel from 1 to 14 (15 or 16 as a radio holds them)",
+          "plan.toml:1: the setting priority_channel is missing: a channel from 1 to 14 (15 or 16 as a radio holds "
+          "them)",
           "plan.toml:1: the setting priority_mode is missing: A, B, C or D",
           "plan.toml:1: the setting pri_key_lockout is missing: ON or OFF",
           "plan.toml:1: the setting ent_clr_key_lockout is missing: ON or OFF"}},
