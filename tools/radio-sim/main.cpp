@@ -168,8 +168,7 @@ void saveEeprom(const std::string& path, const std::vector<std::uint16_t>& eepro
     ssize_t done = ::pwrite(fd, text.data(), text.size(), 0);
     struct stat st {};
     bool ok = done == static_cast<ssize_t>(text.size()) && ::fstat(fd, &st) == 0;
-    if (ok && st.st_size > static_cast<off_t>(text.size()))
-        ok = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+    if (ok && st.st_size > static_cast<off_t>(text.size())) ok = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
     if (::close(fd) != 0) ok = false;
     if (!ok) fail("cannot write " + path);
 }
