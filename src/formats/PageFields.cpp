@@ -59,6 +59,13 @@ bool typedPriorityChannel(std::string_view text) {
     return value >= 1 && value <= 14;
 }
 
+// A radio's settings word has room for priority channels 15 and 16, which ENTER
+// never steps to; a read shows them, and they go back to the radio unchanged,
+// so a file made from such a radio is as good as the radio itself.
+bool readPriorityChannel(std::string_view value) {
+    return value == priorityChannelText(14) || value == priorityChannelText(15);
+}
+
 // Each ID position holds a digit, a blank (no digit) or, as a radio's own ID
 // may show, a letter A to E.
 bool idAcceptable(std::string_view text) {
@@ -96,7 +103,8 @@ bool settingAcceptable(int at, std::string_view text) {
     case valueAt::txTimeOut: return inCycle(timeOuts, value);
     case valueAt::scanHoldTime: return inCycle(scanHolds, value);
     case valueAt::priorityChannel:
-        return inCycle(priorityChannels, value) || typedPriorityChannel(text.substr(0, text.find_last_not_of(' ') + 1));
+        return inCycle(priorityChannels, value) || readPriorityChannel(value) ||
+               typedPriorityChannel(text.substr(0, text.find_last_not_of(' ') + 1));
     case valueAt::priorityMode: return inCycle(priorityModes, value);
     default: return false;
     }
@@ -112,7 +120,7 @@ std::string allowedSetting(int at) {
     case valueAt::entClrKeyLockout: return "ON or OFF";
     case valueAt::txTimeOut: return "OFF or 15 SEC to 225 SEC in steps of 15 SEC";
     case valueAt::scanHoldTime: return "0.0 SEC to 7.5 SEC in steps of 0.5 SEC";
-    case valueAt::priorityChannel: return "a channel from 1 to 14";
+    case valueAt::priorityChannel: return "a channel from 1 to 14 (15 or 16 as a radio holds them)";
     case valueAt::priorityMode: return "A, B, C or D";
     default: return "";
     }

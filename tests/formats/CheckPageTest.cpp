@@ -63,8 +63,9 @@ TEST(CheckPage, SettingsTakeTheTextsThePageGivesThem) {
         {valueAt::priorityChannel, "14      ", true},
         {valueAt::priorityChannel, " 0", false},
         {valueAt::priorityChannel, "15", false},
-        {valueAt::priorityChannel, "     15", false},
-        {valueAt::priorityChannel, "     16", false},
+        {valueAt::priorityChannel, "     15", true},
+        {valueAt::priorityChannel, "     16", true},
+        {valueAt::priorityChannel, "     17", false},
         {valueAt::priorityChannel, "      0", false},
         {valueAt::priorityMode, "      A", true},
         {valueAt::priorityMode, "      D ", true},
@@ -81,8 +82,8 @@ TEST(CheckPage, SettingsTakeTheTextsThePageGivesThem) {
 }
 
 // Every text ENTER can step a setting to passes, and so does every settings
-// word a radio can hold, but for the priority channels 15 and 16 that no
-// 14-channel radio has.
+// word a radio can hold (priority channels 15 and 16 included: a file read
+// from such a radio must load again).
 TEST(CheckPage, EverySteppedAndEveryReadSettingPasses) {
     State page = startPage();
     for (const std::string& t : steppedCycle(steppedTimeOut, "    OFF")) {
@@ -97,12 +98,8 @@ TEST(CheckPage, EverySteppedAndEveryReadSettingPasses) {
     for (unsigned word = 0; word <= 0xFFFF; ++word) {
         State read = start;
         decodeSettingsWord(read, static_cast<std::uint16_t>(word));
-        const bool channelExists = settingsBits::priorityChannel.of(word) < 14;
         auto problems = checkPage(read);
-        ASSERT_EQ(problems.empty(), channelExists) << std::hex << word;
-        if (!channelExists) {
-            EXPECT_EQ(problems[0].field, "priority_channel");
-        }
+        ASSERT_TRUE(problems.empty()) << std::hex << word << ": " << problems[0].field;
     }
 }
 

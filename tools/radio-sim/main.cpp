@@ -150,18 +150,27 @@ std::vector<std::uint16_t> loadEeprom(const std::string& path, std::size_t words
     return eeprom;
 }
 
+// The words are written over the file in place, not through a new file and a
+// rename: replacing a file by rename can wait for the disk (the file system
+// flushes the new data first), and a radio that stalls for that long misses
+// the editor's 0.2 s answer window. Every save writes the same length, so a
+// reader never finds the file shorter than a whole radio.
 void saveEeprom(const std::string& path, const std::vector<std::uint16_t>& eeprom) {
-    std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (std::size_t i = 0; i < eeprom.size(); ++i) {
-            char text[8];
-            std::snprintf(text, sizeof text, "%04X", eeprom[i]);
-            out << text << ((i % 4 == 3) ? "\n" : " ");
-        }
-        if (!out) fail("cannot write " + temporary);
+    std::string text;
+    for (std::size_t i = 0; i < eeprom.size(); ++i) {
+        char word[8];
+        std::snprintf(word, sizeof word, "%04X", eeprom[i]);
+        text += word;
+        text += (i % 4 == 3) ? "\n" : " ";
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) fail("cannot replace " + path);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fail("cannot write " + path);
+    ssize_t done = ::pwrite(fd, text.data(), text.size(), 0);
+    struct stat st {};
+    bool ok = done == static_cast<ssize_t>(text.size()) && ::fstat(fd, &st) == 0;
+    if (ok && st.st_size > static_cast<off_t>(text.size())) ok = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) fail("cannot write " + path);
 }
 
 double secondsSince(const timespec& start) {
