@@ -136,7 +136,6 @@ void refuseUnreplaceable(const fs::path& path, const struct stat& status) {
     if (isReadOnly(path, status)) throw Fault(faultNumber::permissionDenied, faultAt::saveNameTaken);
 }
 
-
 // The whole file as it is now, for putting back.
 std::vector<std::uint8_t> contentsOf(int fd) {
     std::vector<std::uint8_t> bytes;

@@ -12,12 +12,14 @@ namespace fs = std::filesystem;
 
 TEST(FileNames, BadNamesAreThoseThatCouldLeaveTheDrive) {
     const std::pair<std::string, bool> cases[] = {
-        {"TEST", false},     {"test", false},      {"a b", false},    {"R-1_2", false},  {"...", false},
-        {".x", false},       {"x.", false},        {"\xE9t\xE9", false},
-        {".", false},        {"..", false}, // "..FIL" and "...FIL" stay inside the drive
-        {"../x", true},      {"/etc/x", true},     {"a/b", true},
-        {"..\\x", true},     {"a\\b", true},       {"A:x", true},     {"x:", true},      {"a\tb", true},
-        {std::string("a\0b", 3), true},            {"\x1b[2J", true}, {"a\x7f", true},   {"\n", true},
+        {"TEST", false},   {"test", false},      {"a b", false},
+        {"R-1_2", false},  {"...", false},       {".x", false},
+        {"x.", false},     {"\xE9t\xE9", false}, {".", false},
+        {"..", false}, // "..FIL" and "...FIL" stay inside the drive
+        {"../x", true},    {"/etc/x", true},     {"a/b", true},
+        {"..\\x", true},   {"a\\b", true},       {"A:x", true},
+        {"x:", true},      {"a\tb", true},       {std::string("a\0b", 3), true},
+        {"\x1b[2J", true}, {"a\x7f", true},      {"\n", true},
     };
     for (const auto& [name, bad] : cases) EXPECT_EQ(isBadFileName(name), bad) << "'" << name << "'";
 }
@@ -79,8 +81,8 @@ TEST(Drives, SaveMeansTheExactUpperCaseNameThenTheOnlyOtherSpellingThenANewFile)
     const Case cases[] = {
         {{}, "xyz", "XYZ.FIL"},
         {{"XYZ.FIL"}, "xyz", "XYZ.FIL"},
-        {{"xyz.fil"}, "XYZ", "xyz.fil"},                 // replaced under its own spelling
-        {{"xyz.fil", "Xyz.Fil"}, "xyz", "XYZ.FIL"},      // two others: neither is meant
+        {{"xyz.fil"}, "XYZ", "xyz.fil"},            // replaced under its own spelling
+        {{"xyz.fil", "Xyz.Fil"}, "xyz", "XYZ.FIL"}, // two others: neither is meant
         {{"xyz.fil", "Xyz.Fil", "XYZ.FIL"}, "Xyz", "XYZ.FIL"},
         {{"xyz.fil", "OTHER.FIL"}, "xyz", "xyz.fil"},
         {{"xyzz.fil"}, "xyz", "XYZ.FIL"},
@@ -108,7 +110,7 @@ TEST(Drives, ALinkIsFollowedOnlyWhileItStaysInsideTheDrive) {
         std::optional<fs::path> expected;
     };
     const Case cases[] = {
-        {"PLAIN.FIL", "", drive / "PLAIN.FIL"},      // not there yet: the name itself
+        {"PLAIN.FIL", "", drive / "PLAIN.FIL"}, // not there yet: the name itself
         {"REAL.FIL", "", drive / "REAL.FIL"},
         {"NEAR.FIL", "REAL.FIL", root / "REAL.FIL"},
         {"DOWN.FIL", "sub/DEEP.FIL", root / "sub" / "DEEP.FIL"},

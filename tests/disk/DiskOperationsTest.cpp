@@ -168,7 +168,8 @@ TEST(Save, NeverDeletesAnotherSpelling) {
         EXPECT_EQ(readBytes(d.driveA / c.written), imageFileBytes(d.state));
         for (std::size_t i = 0; i < c.present.size(); ++i) {
             if (c.present[i] == c.written) continue;
-            EXPECT_EQ(readBytes(d.driveA / c.present[i]), std::vector<std::uint8_t>(10, static_cast<std::uint8_t>('a' + i)))
+            EXPECT_EQ(readBytes(d.driveA / c.present[i]),
+                      std::vector<std::uint8_t>(10, static_cast<std::uint8_t>('a' + i)))
                 << c.present[i];
         }
     }
@@ -304,8 +305,8 @@ struct stat statusOf(const fs::path& path) {
 
 TEST(Save, KeepsThePermissionBitsButNoSetIdBit) {
     const std::pair<mode_t, mode_t> cases[] = {
-        {0644, 0644}, {0600, 0600}, {0664, 0664}, {0606, 0606}, {06755, 0755}, {04700, 0700}, {02660, 0660},
-        {01666, 0666},
+        {0644, 0644},  {0600, 0600},  {0664, 0664},  {0606, 0606},
+        {06755, 0755}, {04700, 0700}, {02660, 0660}, {01666, 0666},
     };
     for (auto [before, after] : cases) {
         DiskRig d;
@@ -423,8 +424,10 @@ TEST(Save, RemovesTheTemporaryFilesOfWritersThatNoLongerRun) {
                                            "KILLED.FIL.~" + dead + "-0", ".DIR.FIL.~" + dead + "-0"};
     for (const auto& name : removed) writeBytes(d.driveA / name, bytesOf("half"));
     for (const auto& name : kept) {
-        if (name.rfind(".DIR", 0) == 0) fs::create_directory(d.driveA / name);
-        else writeBytes(d.driveA / name, bytesOf("keep"));
+        if (name.rfind(".DIR", 0) == 0)
+            fs::create_directory(d.driveA / name);
+        else
+            writeBytes(d.driveA / name, bytesOf("keep"));
     }
     saveSucceeds(d, "new");
     std::vector<std::string> expected = kept;
@@ -631,8 +634,7 @@ TEST(Delete, NothingOutsideTheDriveIsDeleted) {
 }
 
 TEST(Delete, DotNamesDeleteTheirFilesInsideTheDrive) {
-    for (const auto& [typed, file, other] :
-         {std::tuple{".", "..FIL", "...FIL"}, std::tuple{"..", "...FIL", "..FIL"}}) {
+    for (const auto& [typed, file, other] : {std::tuple{".", "..FIL", "...FIL"}, std::tuple{"..", "...FIL", "..FIL"}}) {
         DiskRig d;
         writeBytes(d.driveA / file, bytesOf("v"));
         writeBytes(d.driveA / other, bytesOf("v"));
