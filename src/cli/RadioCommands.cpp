@@ -169,8 +169,18 @@ struct WriteJob {
     int bandFlag;              // the file's band
 };
 
-std::string kept(const std::optional<fs::path>& backup) {
-    return backup ? "; the old programming is in " + backup->string() : "";
+// Where the radio's old programming went. A .FIL keeps the page, not the
+// user QUIETLINK bit, so a backup of a radio that had it on says how to put
+// it back.
+struct Backup {
+    fs::path path;
+    bool quietLink = false;
+};
+
+std::string kept(const std::optional<Backup>& backup) {
+    if (!backup) return "";
+    return "; the old programming is in " + backup->path.string() +
+           (backup->quietLink ? " (its QUIETLINK was on: write it back with --quietlink)" : "");
 }
 
 PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
@@ -178,7 +188,7 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
     Context& context = job.context;
     PortReport report;
 
-    std::optional<fs::path> backup;
+    std::optional<Backup> backup;
     if (!args.backup.empty()) {
         radio::Words old{};
         LinkResult read = readWithProgress(device, context, old, job.board, slot, "backup");
@@ -192,11 +202,12 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
             return report;
         }
         std::string why;
-        backup = saveBackup(pageOfRadio(old, read.outcome.parameterByte), args.backup, context.timeStamp(), why);
-        if (!backup) {
+        auto saved = saveBackup(pageOfRadio(old, read.outcome.parameterByte), args.backup, context.timeStamp(), why);
+        if (!saved) {
             report.text = why + "; nothing was written";
             return report;
         }
+        backup = Backup{*saved, scanBits::quietLink.of(old[wordAt::scan]) != 0};
     }
 
     radio::Words written = job.words;

@@ -212,6 +212,28 @@ TEST(WriteCommand, BackupHoldsTheRadiosOldWords) {
     EXPECT_EQ(first(wordsOf(loadRadioFile(backup, startPage(), options).page), 16), old);
 }
 
+// A .FIL keeps the page but not the user QUIETLINK bit: the backup of a radio
+// that had it on says so, and writing the backup back with --quietlink puts
+// back every word the radio had.
+TEST(WriteCommand, BackupOfARadioWithQuietLinkOnSaysHowToPutItBack) {
+    const Words old = first(wordsOf(oldRadio, true), 16);
+    SimulatorProcess sim(twoChannelVhf(), old);
+    PlanFile file;
+    ScratchDir backups;
+    CliHarness cli;
+    CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string backup = backups / "1111111-20261222-141500.FIL";
+    EXPECT_NE(
+        run.err.find("the old programming is in " + backup + " (its QUIETLINK was on: write it back with --quietlink)"),
+        std::string::npos)
+        << run.err;
+
+    CliRun back = cli.run({"write", backup, "--port", sim.device(), "--yes", "--quietlink", "--write-option-words"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(first(sim.eeprom(), 16), old);
+}
+
 TEST(WriteCommand, VerifyCatchesARadioThatStoresOtherThanItEchoed) {
     PlanFile file;
     {
