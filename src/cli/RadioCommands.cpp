@@ -43,6 +43,15 @@ LinkResult readWithProgress(const std::string& device, Context& context, radio::
 // "stopped by Ctrl-C", as every port that was stopped says it.
 const std::string stoppedText = "stopped by Ctrl-C";
 
+// Reads one radio with its own progress line, ended as the read ended.
+LinkResult readOneRadio(const std::string& device, const Invocation& invocation, Context& context,
+                        radio::Words& words) {
+    ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device}, context.errorColumns);
+    LinkResult result = readWithProgress(device, context, words, board, 0, "reading");
+    board.end(0, result.ok ? "read" : result.stopped ? "stopped" : "failed");
+    return result;
+}
+
 } // namespace
 
 // --- read ---------------------------------------------------------------------
@@ -50,13 +59,7 @@ const std::string stoppedText = "stopped by Ctrl-C";
 int readCommand(const Invocation& invocation, Context& context) {
     const std::string device = deviceOf(invocation.read.port, invocation.options);
     radio::Words words{};
-    LinkResult result;
-    {
-        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device},
-                            context.errorColumns);
-        result = readWithProgress(device, context, words, board, 0, "reading");
-        board.end(0, result.ok ? "read" : result.stopped ? "stopped" : "failed");
-    }
+    const LinkResult result = readOneRadio(device, invocation, context, words);
     if (result.stopped) {
         context.err << message(device + ": " + stoppedText + " after " +
                                std::to_string(result.outcome.wordsTransferred) + " words; nothing was saved");
@@ -91,13 +94,7 @@ std::optional<State> pageFrom(const std::string& what, const Invocation& invocat
     if (what.rfind(portPrefix, 0) != 0) return loadFile(what, startPage(), context.err);
     const std::string device = deviceOf(what.substr(portPrefix.size()), invocation.options);
     radio::Words words{};
-    LinkResult result;
-    {
-        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device},
-                            context.errorColumns);
-        result = readWithProgress(device, context, words, board, 0, "reading");
-        board.end(0, result.ok ? "read" : result.stopped ? "stopped" : "failed");
-    }
+    const LinkResult result = readOneRadio(device, invocation, context, words);
     if (result.stopped) {
         context.err << message(device + ": " + stoppedText);
         return std::nullopt;
