@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DiskFixture.h"
 #include "cli/Commands.h"
 #include "cli/CommandLine.h"
 #include "platform/posix/MonotonicClock.h"
@@ -36,18 +37,11 @@ struct CliHarness {
     CliRun run(const std::vector<std::string>& args);
 };
 
-// A scratch directory, removed with everything in it.
-class ScratchDir {
+// A scratch directory, removed with everything in it: the shared temporary
+// directory, whose entries the command-line tests name as plain strings.
+class ScratchDir : public TempDirectory {
   public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
+    std::string operator/(const std::string& name) const { return (path() / name).string(); }
 };
 
 // Lines of a text, without their line ends.
