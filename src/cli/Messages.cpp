@@ -140,6 +140,18 @@ std::string transferFailure(const Fault& fault, const TransferContext& transfer)
            "; check the cable and the radio's battery";
 }
 
+std::string outside(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            shown += "\\x" + hex2(byte);
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 std::string wordRanges(const std::vector<int>& addresses) {
     std::string text;
     for (std::size_t i = 0; i < addresses.size();) {
