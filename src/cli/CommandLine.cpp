@@ -105,8 +105,8 @@ void addCommands(CLI::App& app, Invocation& invocation) {
 }
 
 void addPortsCommand(CLI::App& app, Invocation& invocation) {
-    CLI::App* ports = addCommand(app, "ports",
-                                 "list the serial devices (opening none), or probe named ones for a radio");
+    CLI::App* ports =
+        addCommand(app, "ports", "list the serial devices (opening none), or probe named ones for a radio");
     ports->add_option("--format", invocation.ports.format, "text (a line each) or json (default text)")
         ->check(CLI::IsMember({"text", "json"}))
         ->type_name("FORMAT");
@@ -121,9 +121,8 @@ void addPortsCommand(CLI::App& app, Invocation& invocation) {
 
 Command commandOf(const CLI::App& app) {
     static const std::pair<const char*, Command> commands[] = {
-        {"read", Command::read}, {"write", Command::write}, {"show", Command::show},
-        {"diff", Command::diff}, {"check", Command::check}, {"convert", Command::convert},
-        {"ports", Command::ports}};
+        {"read", Command::read},   {"write", Command::write},     {"show", Command::show},  {"diff", Command::diff},
+        {"check", Command::check}, {"convert", Command::convert}, {"ports", Command::ports}};
     for (const auto& [name, command] : commands)
         if (app.got_subcommand(name)) return command;
     return Command::editor;

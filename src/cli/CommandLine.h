@@ -49,9 +49,9 @@ struct ConvertArgs {
 };
 
 struct PortsArgs {
-    std::string format = "text";     // "text" (a line each) or "json"
-    std::vector<std::string> probe;  // ports to wake and ask for band, channels and ID
-    bool probeUsb = false;           // probe every USB serial adapter too
+    std::string format = "text";    // "text" (a line each) or "json"
+    std::vector<std::string> probe; // ports to wake and ask for band, channels and ID
+    bool probeUsb = false;          // probe every USB serial adapter too
 };
 
 struct Invocation {

@@ -54,7 +54,8 @@ std::string portLine(const SerialPortInfo& port) {
 
 nlohmann::json portJson(const SerialPortInfo& port) {
     nlohmann::json holders = nlohmann::json::array();
-    for (const DeviceHolder& holder : port.holders) holders.push_back({{"pid", holder.pid}, {"program", holder.program}});
+    for (const DeviceHolder& holder : port.holders)
+        holders.push_back({{"pid", holder.pid}, {"program", holder.program}});
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", port.mode);
     nlohmann::json json = {{"device", port.device},
@@ -112,8 +113,8 @@ std::string idOf(const radio::Words& words) {
 std::string answerText(const Probe& probe) {
     const int p = probe.result.outcome.parameterByte;
     const std::string id = idOf(probe.words);
-    return std::string(wire::bandCode(p) == 0 ? "VHF" : "UHF") + ", " +
-           (wire::channelCountCode(p) == 1 ? "14" : "2") + " channels, " + (id.empty() ? "no ID" : "ID " + id);
+    return std::string(wire::bandCode(p) == 0 ? "VHF" : "UHF") + ", " + (wire::channelCountCode(p) == 1 ? "14" : "2") +
+           " channels, " + (id.empty() ? "no ID" : "ID " + id);
 }
 
 nlohmann::json probeJson(const Probe& probe) {
@@ -169,7 +170,8 @@ int probePorts(const Invocation& invocation, Context& context) {
             context.err << message(outside(probe.device) + ": " +
                                    (probe.result.stopped ? std::string("stopped by Ctrl-C") : probe.result.failure));
     }
-    if (args.format == "json") context.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    if (args.format == "json")
+        context.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     context.out.flush();
     if (context.stopRequested) return exitStopped;
     return all ? exitDone : exitFailed;

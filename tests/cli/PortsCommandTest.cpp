@@ -103,8 +103,8 @@ TEST(PortsProbe, ReadsBandChannelsAndIdAndWritesNothing) {
     CliHarness cli;
     CliRun run = cli.run({"ports", "--probe", vhf.device(), uhf.device(), silent.device()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, vhf.device() + ": VHF, 2 channels, ID 0001234\n" + uhf.device() +
-                           ": UHF, 14 channels, ID 0000000\n");
+    EXPECT_EQ(run.out,
+              vhf.device() + ": VHF, 2 channels, ID 0001234\n" + uhf.device() + ": UHF, 14 channels, ID 0000000\n");
     EXPECT_EQ(run.err, "zok-editor: " + silent.device() +
                            ": no answer to the wake-up (link failure 4) - is the radio switched on and the cable "
                            "seated?\n");

@@ -88,8 +88,7 @@ void fillAccess(SerialPortInfo& info) {
 // their own ("serial-base") between the tty and it, so those are passed over.
 std::string driverOf(const fs::path& ttyDevice) {
     std::string real = realPathOf(ttyDevice);
-    for (fs::path at = real; !real.empty() && at.has_relative_path() && at != at.parent_path();
-         at = at.parent_path()) {
+    for (fs::path at = real; !real.empty() && at.has_relative_path() && at != at.parent_path(); at = at.parent_path()) {
         const std::string driver = realPathOf(at / "driver");
         if (driver.empty() || driver.find("/bus/serial-base/") != std::string::npos) continue;
         return fs::path(driver).filename().string();
@@ -139,8 +138,8 @@ SerialPortInfo describeSerialPort(const std::string& device, const InventoryRoot
         const fs::path ttyClass = fs::path(roots.sys) / "class/tty" / fs::path(real).filename();
         std::error_code error;
         if (fs::exists(ttyClass / "device", error)) fillFromSys(info, ttyClass);
-        info.byId = device.rfind((fs::path(roots.dev) / "serial/by-id").string(), 0) == 0 ? device
-                                                                                           : byIdOf(real, roots);
+        info.byId =
+            device.rfind((fs::path(roots.dev) / "serial/by-id").string(), 0) == 0 ? device : byIdOf(real, roots);
     }
     fillAccess(info);
     return info;

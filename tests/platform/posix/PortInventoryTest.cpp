@@ -71,7 +71,7 @@ TEST(PortInventory, ListsAdaptersAndBuiltInPortsWithTheirDetails) {
     FakeMachine machine;
     machine.usbAdapter("ttyUSB0", "A10K1234");
     machine.builtIn("ttyS0", "4");
-    machine.builtIn("ttyS1", "0"); // reserved, no UART behind it
+    machine.builtIn("ttyS1", "0");                         // reserved, no UART behind it
     fs::create_directories(machine.sys("class/tty/tty1")); // a virtual console: no device
     machine.node("tty1", 0620);
 
