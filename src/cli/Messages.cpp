@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/ErrorNumber.h"
+#include "core/Printable.h"
 #include "core/FaultLocations.h"
 #include "radio/Radio.h"
 
@@ -140,17 +141,7 @@ std::string transferFailure(const Fault& fault, const TransferContext& transfer)
            "; check the cable and the radio's battery";
 }
 
-std::string outside(const std::string& text) {
-    std::string shown;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            shown += "\\x" + hex2(byte);
-        else
-            shown += c;
-    }
-    return shown;
-}
+std::string outside(const std::string& text) { return printable(text); }
 
 std::string wordRanges(const std::vector<int>& addresses) {
     std::string text;

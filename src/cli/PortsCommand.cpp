@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/Link.h"
+#include "core/Printable.h"
 #include "image/WordMap.h"
 #include "radio/Wire.h"
 
@@ -30,7 +31,7 @@ std::string holdersText(const std::vector<DeviceHolder>& holders) {
     return who;
 }
 
-std::string quoted(const std::string& text) { return "\"" + outside(text) + "\""; }
+std::string quoted(const std::string& text) { return "\"" + printableQuoted(text) + "\""; }
 
 // "/dev/ttyUSB0 = /dev/serial/by-id/...: USB 0403:6001 "FTDI" "FT232R USB UART" serial "A1", driver
 // ftdi_sio; root:dialout crw-rw----, you may open it; free".
