@@ -39,7 +39,8 @@ std::vector<std::string> changes(const radio::Words& before, const radio::Words&
     const bool quietBefore = scanBits::quietLink.of(before[wordAt::scan]) != 0;
     const bool quietAfter = scanBits::quietLink.of(after[wordAt::scan]) != 0;
     if (quietBefore != quietAfter)
-        lines.push_back(std::string("quietlink: ") + (quietBefore ? "on" : "off") + " -> " + (quietAfter ? "on" : "off"));
+        lines.push_back(std::string("quietlink: ") + (quietBefore ? "on" : "off") + " -> " +
+                        (quietAfter ? "on" : "off"));
     if (lines.empty())
         for (int address = 0; address < wire::wordCount(parameterByte); ++address) {
             const auto a = static_cast<std::size_t>(address);
@@ -73,8 +74,8 @@ DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
         run.trouble = transferFailure(fault, transfer);
         return run;
     }
-    run.lines = changes(radioWords, wordsAfterWrite(job.words, radioWords, parameterByte, job.invocation.write),
-                        parameterByte);
+    run.lines =
+        changes(radioWords, wordsAfterWrite(job.words, radioWords, parameterByte, job.invocation.write), parameterByte);
     return run;
 }
 

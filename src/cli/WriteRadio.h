@@ -29,10 +29,10 @@ LinkResult readWithProgress(const std::string& device, Context& context, radio::
 struct PortReport {
     bool ok = false;
     bool stopped = false;
-    std::string text;             // the port's line at the end
-    std::vector<int> written;     // the words written and confirmed, in order
-    bool verified = false;        // read back alike (--verify)
-    std::string backup;           // where the old programming went; empty: nowhere
+    std::string text;                    // the port's line at the end
+    std::vector<int> written;            // the words written and confirmed, in order
+    bool verified = false;               // read back alike (--verify)
+    std::string backup;                  // where the old programming went; empty: nowhere
     std::optional<std::string> idBefore; // the radio's ID before, when it was read
     std::optional<std::string> idAfter;  // the ID the radio holds after, when written
 };

@@ -82,8 +82,8 @@ TEST(DryRun, AFleetGetsABlockPerPortAndTroubleIsExitTwo) {
     SimulatorProcess uhf({"--channels", "2", "--band", "uhf"}, radioWords(onBench));
     SavedPlan file(planned);
     CliHarness cli;
-    CliRun run = cli.run({"write", file.path, "--port", same.device(), "--port", other.device(), "--port",
-                          uhf.device(), "--keep-id", "--dry-run"});
+    CliRun run = cli.run({"write", file.path, "--port", same.device(), "--port", other.device(), "--port", uhf.device(),
+                          "--keep-id", "--dry-run"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(linesOf(run.out), (std::vector<std::string>{same.device() + ": no change", other.device() + ":",
                                                           "  channel 1 rx_freq: \"146.52\" -> \"151.625\"",
