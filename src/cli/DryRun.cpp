@@ -65,11 +65,11 @@ DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
     }
     const int parameterByte = run.read.outcome.parameterByte;
     try {
-        radio::checkBand(parameterByte, job.bandFlag);
-    } catch (const Fault& fault) {
+        radio::checkBand(parameterByte, job.band);
+    } catch (const LinkFault& fault) {
         TransferContext transfer;
         transfer.writing = true;
-        transfer.imageBandFlag = job.bandFlag;
+        transfer.imageBand = job.band;
         transfer.file = job.invocation.write.file;
         run.trouble = transferFailure(fault, transfer);
         return run;
@@ -81,7 +81,7 @@ DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
 
 } // namespace
 
-int dryRunWrite(const Invocation& invocation, Context& context, const State& page,
+int dryRunWrite(const Invocation& invocation, Context& context, const Page& page,
                 const std::vector<std::string>& devices) {
     const radio::Words words = encodedImage(page, invocation.write.quietLink);
     std::vector<DryRun> runs(devices.size());

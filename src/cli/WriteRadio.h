@@ -10,7 +10,7 @@
 #include "cli/Context.h"
 #include "cli/Link.h"
 #include "cli/Progress.h"
-#include "core/State.h"
+#include "image/Page.h"
 #include "radio/Radio.h"
 
 namespace zok::cli {
@@ -42,14 +42,14 @@ struct WriteJob {
     Context& context;
     ProgressBoard& board;
     const radio::Words& words; // the image of the file
-    int bandFlag;              // the file's band
+    Band band;                 // the file's band
 };
 
 PortReport writeOne(const WriteJob& job, int slot, const std::string& device);
 
 // write --dry-run: reads each radio of `devices` and prints what writing
 // `page` with the write's options would change; exit 0 nothing, 1 changes, 2 trouble.
-int dryRunWrite(const Invocation& invocation, Context& context, const State& page,
+int dryRunWrite(const Invocation& invocation, Context& context, const Page& page,
                 const std::vector<std::string>& devices);
 
 // The words a radio holds after `file` was written to it with `args`: the

@@ -8,8 +8,8 @@ namespace {
 
 using namespace bench;
 
-const State onBench = twoChannelRadio("1111111", "146.52  ");
-const State planned = twoChannelRadio("2222222", "151.625 ");
+const Page onBench = twoChannelRadio("1111111", "146.52  ");
+const Page planned = twoChannelRadio("2222222", "151.625 ");
 
 TEST(DryRun, ListsWhatWouldChangeAndSendsNoWriteRequest) {
     const Words eeprom = radioWords(onBench);
@@ -44,7 +44,7 @@ class DryRunOptions : public ::testing::TestWithParam<OptionCase> {};
 TEST_P(DryRunOptions, AreAppliedAsTheWriteAppliesThem) {
     const OptionCase& c = GetParam();
     SimulatorProcess sim(twoChannelVhf(), radioWords(onBench));
-    State page = planned;
+    Page page = planned;
     for (int w = 4; w <= 7; ++w) page.imageMemory[w] = static_cast<std::uint16_t>(0xAA00 + w);
     SavedPlan file(page);
     std::vector<std::string> args = {"write", file.path, "--port", sim.device(), "--dry-run"};
