@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/Fault.h"
+#include "core/Printable.h"
 #include "formats/CsvFile.h"
 #include "formats/ImageFile.h"
 #include "formats/JsonFile.h"
@@ -95,43 +96,12 @@ std::string knownExtensions() { return ".FIL, .toml, .csv or .json"; }
 
 std::string problemText(const Problem& problem) {
     // Control characters, whichever part brings them (a value from a file, a
-    // library's message, a file name), are shown and never sent: C0 and C1
-    // controls, and bytes that are not UTF-8, as \xNN.
-    auto shown = [](std::string_view text, bool quoted) {
-        static const char digits[] = "0123456789ABCDEF";
-        auto escaped = [&](unsigned char c) { return std::string("\\x") + digits[c >> 4] + digits[c & 15]; };
-        std::string out;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (quoted && (c == '"' || c == '\\')) {
-                out += '\\';
-                out += static_cast<char>(c);
-            } else if (c < 0x20 || c == 0x7F) {
-                out += escaped(c);
-            } else if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else {
-                // A whole UTF-8 sequence, other than a C1 control, goes out as it is.
-                const std::size_t length = c >= 0xF5 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-                bool whole = length > 0 && i + length <= text.size() &&
-                             !(c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
-                for (std::size_t k = 1; whole && k < length; ++k)
-                    whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-                if (!whole) {
-                    out += escaped(c);
-                    continue;
-                }
-                out.append(text.substr(i, length));
-                i += length - 1;
-            }
-        }
-        return out;
-    };
-    std::string text = shown(problem.file, false);
+    // library's message, a file name), are shown and never sent.
+    std::string text = printable(problem.file);
     if (problem.line > 0) text += ":" + std::to_string(problem.line);
     if (!text.empty()) text += ": ";
-    if (!problem.field.empty()) text += shown(problem.field, false) + ": \"" + shown(problem.value, true) + "\": ";
-    return text + shown(problem.allowed, false);
+    if (!problem.field.empty()) text += printable(problem.field) + ": \"" + printableQuoted(problem.value) + "\": ";
+    return text + printable(problem.allowed);
 }
 
 LoadResult loadRadioFile(const fs::path& path, const State& base, LoadOptions& options) {

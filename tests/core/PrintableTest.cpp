@@ -1,0 +1,41 @@
+// Texts from outside shown with their control bytes escaped.
+#include <gtest/gtest.h>
+
+#include "core/Printable.h"
+
+namespace zok {
+namespace {
+
+TEST(Printable, ShowsEveryControlByteAndKeepsWholeCharacters) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"title sequence", "a\x1b]0;owned\x07", "a\\x1B]0;owned\\x07"},
+        {"line end and tab", "x\r\n\t", "x\\x0D\\x0A\\x09"},
+        {"delete", "a\x7f", "a\\x7F"},
+        {"C1 control in UTF-8",
+         "\xC2\x9B"
+         "31m",
+         "\\xC2\\x9B31m"},
+        {"bare C1 byte",
+         "\x9b"
+         "31m",
+         "\\x9B31m"},
+        {"accented letters", "\xC3\xA9\xC3\xBC", "\xC3\xA9\xC3\xBC"},
+        {"no-break space", "\xC2\xA0", "\xC2\xA0"},
+        {"three-byte character", "\xE2\x94\x80", "\xE2\x94\x80"},
+        {"cut character at the end", "a\xE2\x94", "a\\xE2\\x94"},
+        {"overlong lead", "\xC0\xAF", "\\xC0\\xAF"},
+        {"quote and backslash kept", "\"\\", "\"\\"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.name;
+}
+
+TEST(Printable, QuotedEscapesQuotesAndBackslashes) { EXPECT_EQ(printableQuoted("a\"b\\c\x1b"), "a\\\"b\\\\c\\x1B"); }
+
+} // namespace
+} // namespace zok
