@@ -378,9 +378,8 @@ namespace zok::test {
 namespace {
 
 // The simulator's timing model on the real clock. Only what the simulator
-// itself guarantees is checked (an answer never before its time, bytes a byte
-// time apart, what reaches a busy radio lost), so a loaded machine cannot
-// make it fail.
+// itself guarantees is checked (no answer byte before its time, what reaches
+// a busy radio lost), so a loaded machine cannot make it fail.
 TEST(SimulatorTiming, AnswersAfterTheRadiosTimeAndLosesWhatReachesItWhileWriting) {
     SimulatorProcess sim({"--answer-after", "40", "--busy-after-write", "1000"}, sampleEeprom(64));
     MonotonicClock clock;
@@ -423,7 +422,7 @@ TEST(SimulatorTiming, AnswersAfterTheRadiosTimeAndLosesWhatReachesItWhileWriting
     ASSERT_EQ(sent.size(), 8u);
     const double asked = taken[wire::wakeUpSequence().size() + 1];
     EXPECT_GE(sent[2] - asked, 0.040 + sim::byteSeconds - 1e-6) << "the radio's time to answer";
-    EXPECT_GE(sent[3] - sent[2], sim::byteSeconds - 1e-6) << "a byte time apart";
+    EXPECT_GE(sent[3] - asked, 0.040 + 2 * sim::byteSeconds - 1e-6) << "the second a byte time after the first";
 }
 
 } // namespace
