@@ -6,6 +6,7 @@
 #include "core/ErrorNumber.h"
 #include "cli/Messages.h"
 #include "core/Fault.h"
+#include "formats/PageFields.h"
 #include "formats/RadioFile.h"
 #include "shell/Program.h"
 
@@ -21,6 +22,15 @@ std::optional<Page> loadFile(const std::string& path, const Page& base, std::ost
     for (const Problem& problem : loaded.problems) err << problemText(problem) << "\n";
     if (!loaded.ok()) return std::nullopt;
     return loaded.page;
+}
+
+void tellUnkeptWords(const Page& page, const std::string& where, std::ostream& err) {
+    for (const FieldProblem& p : checkPageFields(page)) {
+        if (p.problem.warning) continue;
+        err << message(where + ": " + p.problem.field + " reads \"" + p.problem.value + "\", which no radio file " +
+                       "keeps: a write of the file gives " +
+                       (p.written.empty() ? std::string("nothing for it") : "\"" + p.written + "\""));
+    }
 }
 
 std::optional<State> loadNamed(const std::string& path, std::ostream& err) {

@@ -77,6 +77,7 @@ int readCommand(const Invocation& invocation, Context& context) {
         return exitFailed;
     }
     const Page page = pageOfRadio(words, result.outcome.parameterByte);
+    tellUnkeptWords(page, device, context.err);
     const std::string& output = invocation.read.output;
     if (output.empty()) {
         const State start = startPage();
