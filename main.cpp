@@ -9,6 +9,7 @@
 #include "cli/Files.h"
 #include "platform/posix/CommandEnvironment.h"
 #include "platform/posix/MonotonicClock.h"
+#include "platform/posix/PortInventory.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
 #include "platform/posix/SystemPrinter.h"
@@ -43,7 +44,9 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
                               [ports](const std::string& device) { return ports->open(device); },
                               zok::describeDevice,
                               zok::localTimeStamp,
-                              zok::StopOnInterrupt::requested()};
+                              zok::StopOnInterrupt::requested(),
+                              [] { return zok::listSerialPorts(); },
+                              [](const std::string& device) { return zok::describeSerialPort(device); }};
     int status = zok::cli::runCommand(invocation, context);
     if (trace && !trace->trace().complete())
         std::cerr << "zok-editor: the trace file " << trace->path() << " could not be written in full\n";

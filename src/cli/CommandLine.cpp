@@ -116,10 +116,25 @@ void addCommands(CLI::App& app, Invocation& invocation) {
         ->disable_flag_override();
 }
 
+void addPortsCommand(CLI::App& app, Invocation& invocation) {
+    CLI::App* ports =
+        addCommand(app, "ports", "list the serial devices (opening none), or probe named ones for a radio");
+    ports->add_option("--format", invocation.ports.format, "text (a line each) or json (default text)")
+        ->check(CLI::IsMember({"text", "json"}))
+        ->type_name("FORMAT");
+    ports
+        ->add_option("--probe", invocation.ports.probe,
+                     "wake the radio on each PORT and read its band, channels and ID (nothing is written)")
+        ->type_name("PORT");
+    ports->add_flag("--probe-usb", invocation.ports.probeUsb, "probe every USB serial adapter (never a built-in port)")
+        ->disable_flag_override();
+    addCableOptions(*ports, invocation);
+}
+
 Command commandOf(const CLI::App& app) {
     static const std::pair<const char*, Command> commands[] = {
-        {"read", Command::read}, {"write", Command::write}, {"show", Command::show},
-        {"diff", Command::diff}, {"check", Command::check}, {"convert", Command::convert}};
+        {"read", Command::read},   {"write", Command::write},     {"show", Command::show},  {"diff", Command::diff},
+        {"check", Command::check}, {"convert", Command::convert}, {"ports", Command::ports}};
     for (const auto& [name, command] : commands)
         if (app.got_subcommand(name)) return command;
     return Command::editor;
@@ -167,6 +182,7 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
     app.set_help_flag();
     addEditorOptions(app, invocation.options);
     addCommands(app, invocation);
+    addPortsCommand(app, invocation);
     app.require_subcommand(0, 1);
     app.footer("Exit status: 0 done, 1 a radio or file failure (diff: the two differ), 2 a wrong command line, "
                "130 stopped by Ctrl-C.\nzok-editor COMMAND --help tells more of each command.");

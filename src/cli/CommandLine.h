@@ -9,7 +9,7 @@
 
 namespace zok::cli {
 
-enum class Command { editor, read, write, show, diff, check, convert };
+enum class Command { editor, read, write, show, diff, check, convert, ports };
 
 struct ReadArgs {
     std::string port;   // a device, or "COM1:"/"COM2:"; empty: the device behind COM1:
@@ -48,6 +48,12 @@ struct ConvertArgs {
     bool skipUnfit = false;
 };
 
+struct PortsArgs {
+    std::string format = "text";    // "text" (a line each) or "json"
+    std::vector<std::string> probe; // ports to wake and ask for band, channels and ID
+    bool probeUsb = false;          // probe every USB serial adapter too
+};
+
 struct Invocation {
     Command command = Command::editor;
     Options options;    // the editor's options; the cable options serve the commands too
@@ -58,6 +64,7 @@ struct Invocation {
     DiffArgs diff;
     CheckArgs check;
     ConvertArgs convert;
+    PortsArgs ports;
 };
 
 // What parsing gives: an invocation to run, or a status to exit with at once

@@ -20,5 +20,6 @@ int convertCommand(const Invocation& invocation, Context& context);
 int diffCommand(const Invocation& invocation, Context& context);
 int readCommand(const Invocation& invocation, Context& context);
 int writeCommand(const Invocation& invocation, Context& context);
+int portsCommand(const Invocation& invocation, Context& context);
 
 } // namespace zok::cli

@@ -7,10 +7,12 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/DeviceReport.h"
 #include "platform/Platform.h"
+#include "platform/SerialInventory.h"
 
 namespace zok::cli {
 
@@ -30,6 +32,9 @@ struct Context {
     std::function<std::string()> timeStamp;
     // Set by Ctrl-C: the transfers stop after the word exchange in progress.
     std::atomic<bool>& stopRequested;
+    // The machine's serial ports, and what is known of one device; neither opens anything.
+    std::function<std::vector<SerialPortInfo>()> listPorts = {};
+    std::function<SerialPortInfo(const std::string& device)> describePort = {};
 };
 
 } // namespace zok::cli

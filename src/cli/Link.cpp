@@ -82,6 +82,21 @@ LinkResult writeOn(const std::string& device, Context& context, radio::Words& wo
                  [&](const radio::Line& line) { return radio::writeRadio(line, words, options); });
 }
 
+LinkResult probeOn(const std::string& device, Context& context, radio::Words& words) {
+    TransferContext transfer;
+    transfer.writing = false;
+    return runOn(device, context, transfer, [&](const radio::Line& line) {
+        radio::Outcome outcome;
+        outcome.parameterByte = radio::openConnection(line);
+        radio::checkParameterByte(outcome.parameterByte);
+        outcome.wordCount = wire::wordCount(outcome.parameterByte);
+        radio::readIdWords(line, words);
+        outcome.wordsTransferred = 2;
+        radio::endConnection(line);
+        return outcome;
+    });
+}
+
 State pageOfRadio(const radio::Words& words, int parameterByte) {
     State page = startPage();
     page.imageMemory = words;

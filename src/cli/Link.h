@@ -29,6 +29,12 @@ LinkResult readOn(const std::string& device, Context& context, radio::Words& wor
 LinkResult writeOn(const std::string& device, Context& context, radio::Words& words, radio::WriteOptions options,
                    const std::string& file);
 
+// What a probe found: the parameter byte and, in words 2 and 3, the ID.
+// The probe wakes the radio, takes the parameter byte, reads the ID words as
+// a write that keeps the radio's ID reads them, and ends the connection; it
+// never sends a write request.
+LinkResult probeOn(const std::string& device, Context& context, radio::Words& words);
+
 // The page a radio's words give, on the start page: the texts and flags
 // decoding gives, option words and all, as a read in the editor shows them.
 State pageOfRadio(const radio::Words& words, int parameterByte);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/ErrorNumber.h"
+#include "core/Printable.h"
 #include "core/FaultLocations.h"
 #include "radio/Radio.h"
 
@@ -139,6 +140,8 @@ std::string transferFailure(const Fault& fault, const TransferContext& transfer)
            (transfer.writing ? partWritten(fault) : std::to_string(fault.wordsTransferred) + " words were read") +
            "; check the cable and the radio's battery";
 }
+
+std::string outside(const std::string& text) { return printable(text); }
 
 std::string wordRanges(const std::vector<int>& addresses) {
     std::string text;

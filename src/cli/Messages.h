@@ -32,6 +32,10 @@ struct TransferContext {
 // a fault of the port.
 std::string transferFailure(const Fault& fault, const TransferContext& transfer);
 
+// A text from outside (a device name, a process name, an adapter's strings)
+// as a message shows it: control bytes as \xNN, so that none reaches the terminal.
+std::string outside(const std::string& text);
+
 // "00-03, 08-22": word addresses as ranges, in decimal.
 std::string wordRanges(const std::vector<int>& addresses);
 

@@ -45,7 +45,9 @@ CliRun CliHarness::run(const std::vector<std::string>& args) {
                          },
                          describeDevice,
                          [this] { return timeStamp; },
-                         stopRequested};
+                         stopRequested,
+                         listPorts,
+                         describePort};
     result.status = cli::runCommand(*parsed.invocation, context);
     result.out = out.str();
     result.err = err.str();

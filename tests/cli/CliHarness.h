@@ -33,6 +33,14 @@ struct CliHarness {
     // Wraps each port the command opens (by default it is used as it is).
     std::function<std::unique_ptr<SerialPort>(std::unique_ptr<SerialPort>, const std::string& device)> wrap;
 
+    // The machine's serial ports as `ports` sees them (by default: none).
+    std::function<std::vector<SerialPortInfo>()> listPorts = [] { return std::vector<SerialPortInfo>{}; };
+    std::function<SerialPortInfo(const std::string&)> describePort = [](const std::string& device) {
+        SerialPortInfo info;
+        info.device = device;
+        return info;
+    };
+
     // Parses `args` (without the program's name) and runs the command.
     CliRun run(const std::vector<std::string>& args);
 };

@@ -1,0 +1,188 @@
+// ports: the serial devices of the machine, and what answers on them.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <thread>
+
+#include "cli/Commands.h"
+#include "cli/Files.h"
+#include "cli/Link.h"
+#include "core/Printable.h"
+#include "image/WordMap.h"
+#include "radio/Wire.h"
+
+namespace zok::cli {
+
+namespace {
+
+// The line that lets this user open a device of `group`, or what to ask for.
+std::string accessFix(const SerialPortInfo& port) {
+    if (port.mayOpen) return "";
+    if (port.group.empty() || port.group == "root") return "ask for read and write access to it";
+    return "sudo usermod -aG " + port.group + " \"$USER\", then log in again";
+}
+
+std::string holdersText(const std::vector<DeviceHolder>& holders) {
+    std::string who;
+    for (const DeviceHolder& holder : holders)
+        who += (who.empty() ? "" : ", ") + outside(holder.program) + " (process " + std::to_string(holder.pid) + ")";
+    return who;
+}
+
+std::string quoted(const std::string& text) { return "\"" + printableQuoted(text) + "\""; }
+
+// "/dev/ttyUSB0 = /dev/serial/by-id/...: USB 0403:6001 "FTDI" "FT232R USB UART" serial "A1", driver
+// ftdi_sio; root:dialout crw-rw----, you may open it; free".
+std::string portLine(const SerialPortInfo& port) {
+    std::string line = outside(port.device);
+    if (!port.byId.empty()) line += " = " + outside(port.byId);
+    line += ":";
+    if (port.usb) {
+        line += " USB " + outside(port.vendorId) + ":" + outside(port.productId);
+        if (!port.manufacturer.empty()) line += " " + quoted(port.manufacturer);
+        if (!port.product.empty()) line += " " + quoted(port.product);
+        if (!port.serial.empty()) line += " serial " + quoted(port.serial);
+        line += ",";
+    }
+    line += " driver " + (port.driver.empty() ? std::string("unknown") : outside(port.driver));
+    if (!port.owner.empty()) line += "; " + outside(port.owner) + ":" + outside(port.group) + " " + modeText(port.mode);
+    line += port.mayOpen ? ", you may open it" : ", you may not open it: " + accessFix(port);
+    line += port.holders.empty() ? "; free" : "; in use by " + holdersText(port.holders);
+    return line;
+}
+
+nlohmann::json portJson(const SerialPortInfo& port) {
+    nlohmann::json holders = nlohmann::json::array();
+    for (const DeviceHolder& holder : port.holders)
+        holders.push_back({{"pid", holder.pid}, {"program", holder.program}});
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", port.mode);
+    nlohmann::json json = {{"device", port.device},
+                           {"by_id", port.byId.empty() ? nlohmann::json() : nlohmann::json(port.byId)},
+                           {"usb", port.usb},
+                           {"driver", port.driver},
+                           {"owner", port.owner},
+                           {"group", port.group},
+                           {"mode", mode},
+                           {"may_open", port.mayOpen},
+                           {"fix", port.mayOpen ? nlohmann::json() : nlohmann::json(accessFix(port))},
+                           {"holders", holders}};
+    if (port.usb) {
+        json["vendor_id"] = port.vendorId;
+        json["product_id"] = port.productId;
+        json["manufacturer"] = port.manufacturer;
+        json["product"] = port.product;
+        json["serial"] = port.serial;
+    }
+    return json;
+}
+
+int listPorts(const Invocation& invocation, Context& context) {
+    const std::vector<SerialPortInfo> ports = context.listPorts ? context.listPorts() : std::vector<SerialPortInfo>{};
+    if (invocation.ports.format == "json") {
+        nlohmann::json list = nlohmann::json::array();
+        for (const SerialPortInfo& port : ports) list.push_back(portJson(port));
+        // Outside texts may be any bytes; they are escaped rather than refused.
+        context.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    } else {
+        for (const SerialPortInfo& port : ports) context.out << portLine(port) << "\n";
+    }
+    context.out.flush();
+    if (ports.empty() && !invocation.quiet)
+        context.err << message("this machine shows no serial devices - is the cable's adapter plugged in?");
+    return exitDone;
+}
+
+// --- probe ----------------------------------------------------------------------
+
+struct Probe {
+    std::string device;
+    LinkResult result;
+    radio::Words words{};
+};
+
+std::string idOf(const radio::Words& words) {
+    std::string id;
+    for (char c : idText(words[wordAt::idFirst], words[wordAt::idSecond]))
+        if (c != ' ') id += c;
+    return id;
+}
+
+// "VHF, 14 channels, ID 0001234".
+std::string answerText(const Probe& probe) {
+    const int p = probe.result.outcome.parameterByte;
+    const std::string id = idOf(probe.words);
+    return std::string(wire::bandCode(p) == 0 ? "VHF" : "UHF") + ", " + (wire::channelCountCode(p) == 1 ? "14" : "2") +
+           " channels, " + (id.empty() ? "no ID" : "ID " + id);
+}
+
+nlohmann::json probeJson(const Probe& probe) {
+    nlohmann::json json = {{"port", probe.device}, {"answered", probe.result.ok}};
+    if (probe.result.ok) {
+        const int p = probe.result.outcome.parameterByte;
+        json["parameter_byte"] = p;
+        json["band"] = wire::bandCode(p) == 0 ? "VHF" : "UHF";
+        json["channels"] = wire::channelCountCode(p) == 1 ? 14 : 2;
+        json["id"] = idOf(probe.words);
+    } else {
+        json["failure"] = probe.result.stopped ? std::string("stopped by Ctrl-C") : probe.result.failure;
+    }
+    return json;
+}
+
+int probePorts(const Invocation& invocation, Context& context) {
+    const PortsArgs& args = invocation.ports;
+    std::vector<Probe> probes;
+    auto add = [&probes](const std::string& device) {
+        if (std::none_of(probes.begin(), probes.end(), [&](const Probe& p) { return p.device == device; }))
+            probes.push_back({device, {}, {}});
+    };
+    for (const std::string& port : args.probe) add(deviceOf(port, invocation.options));
+    if (args.probeUsb) {
+        bool any = false;
+        if (context.listPorts)
+            for (const SerialPortInfo& port : context.listPorts())
+                if (port.usb) {
+                    add(port.device);
+                    any = true;
+                }
+        if (!any) context.err << message("no USB serial adapter is plugged in");
+    }
+    if (probes.empty()) return exitFailed;
+
+    std::vector<std::thread> threads;
+    for (Probe& probe : probes)
+        threads.emplace_back([&probe, &context] { probe.result = probeOn(probe.device, context, probe.words); });
+    for (std::thread& thread : threads) thread.join();
+
+    bool all = true;
+    nlohmann::json list = nlohmann::json::array();
+    for (const Probe& probe : probes) {
+        all = all && probe.result.ok;
+        if (args.format == "json") {
+            list.push_back(probeJson(probe));
+            continue;
+        }
+        if (probe.result.ok)
+            context.out << outside(probe.device) << ": " << answerText(probe) << "\n";
+        else
+            context.err << message(outside(probe.device) + ": " +
+                                   (probe.result.stopped ? std::string("stopped by Ctrl-C") : probe.result.failure));
+    }
+    if (args.format == "json")
+        context.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    context.out.flush();
+    if (context.stopRequested) return exitStopped;
+    return all ? exitDone : exitFailed;
+}
+
+} // namespace
+
+int portsCommand(const Invocation& invocation, Context& context) {
+    if (invocation.ports.probe.empty() && !invocation.ports.probeUsb) return listPorts(invocation, context);
+    return probePorts(invocation, context);
+}
+
+} // namespace zok::cli
