@@ -172,7 +172,8 @@ std::vector<Problem> loadJsonFile(const std::string& contents, State& page) {
     TreeBuilder builder(contents);
     nlohmann::json::sax_parse(contents, &builder);
     if (!builder.problems.empty()) return std::move(builder.problems);
-    if (!builder.root || !builder.root->is_table()) return {{"", 0, "", "", "not a JSON radio file: it is not an object"}};
+    if (!builder.root || !builder.root->is_table())
+        return {{"", 0, "", "", "not a JSON radio file: it is not an object"}};
     return loadRadioTable(*builder.root->as_table(), page);
 }
 

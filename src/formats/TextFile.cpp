@@ -77,9 +77,9 @@ constexpr int deepestNesting = 32;
 
 // The first line of `contents` whose keys or nesting go beyond the bounds.
 std::optional<Problem> beyondBounds(std::string_view contents) {
-    std::vector<char> open;  // '{' inline table, '[' array, 'h' a table header
-    bool inKey = true;       // reading a key (a line's start, after '{' or ',' in a table)
-    int parts = 1;           // the parts of the key being read
+    std::vector<char> open; // '{' inline table, '[' array, 'h' a table header
+    bool inKey = true;      // reading a key (a line's start, after '{' or ',' in a table)
+    int parts = 1;          // the parts of the key being read
     int line = 1;
     auto problem = [&](std::string what) {
         return Problem{"", line, "", "", "not a radio text file: " + std::move(what)};
