@@ -32,22 +32,30 @@ install-packages:
 	  $$sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq $$missing; \
 	fi
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-
-build: $(BUILD)/CMakeCache.txt
-	@if [ -n "$(CMAKE_FLAGS)" ]; then cmake -S . -B $(BUILD) $(CMAKE_FLAGS); fi
+# The build folder is configured whenever its last configure step did not
+# finish (CMake writes the Makefile last, so a missing package or an interrupt
+# leaves none and the next build configures again instead of failing), and
+# whenever options are given. A new folder is RelWithDebInfo.
+# BUILD_FLAGS: what a target adds, e.g. -DBUILD_TESTING=ON for the tests.
+BUILD_FLAGS ?=
+build: deps
+	@flags="$(strip $(BUILD_FLAGS) $(CMAKE_FLAGS))"; \
+	if [ ! -f $(BUILD)/CMakeCache.txt ]; then flags="-DCMAKE_BUILD_TYPE=RelWithDebInfo $$flags"; fi; \
+	if [ ! -f $(BUILD)/Makefile ] || [ -n "$$flags" ]; then \
+	  echo "cmake -S . -B $(BUILD) $$flags"; cmake -S . -B $(BUILD) $$flags || exit 1; \
+	fi
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: deps build
 	@bash tools/run-with-simulator.sh $(BUILD)
 
-test: deps build
+test: deps
+	@$(MAKE) --no-print-directory build BUILD_FLAGS="-DBUILD_TESTING=ON $(BUILD_FLAGS)"
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -E '^e2e-'
 
@@ -68,7 +76,8 @@ fuzz: deps fuzz-deps
 	  done; \
 	else echo "clang++ not found: fuzzing skipped"; fi
 
-bench: deps build
+bench: deps
+	@$(MAKE) --no-print-directory build BUILD_FLAGS="-DBUILD_TESTING=ON $(BUILD_FLAGS)"
 	@bash bench/run.sh $(BUILD)
 
 # The include directions between the layers, and the layout of changed lines.

@@ -14,6 +14,7 @@
 #include "platform/posix/SerialDevices.h"
 #include "platform/posix/SystemPrinter.h"
 #include "platform/posix/TerminalConsole.h"
+#include "platform/posix/TerminalDevice.h"
 #include "platform/posix/TraceFile.h"
 #include "shell/Options.h"
 #include "shell/Program.h"
@@ -61,6 +62,12 @@ int runEditor(const zok::Options& options) {
         loaded = zok::cli::loadNamed(options.file, std::cerr);
         if (!loaded) return 1;
     }
+    std::string noTerminal;
+    std::unique_ptr<zok::TerminalDevice> terminal = zok::TerminalDevice::open(noTerminal);
+    if (!terminal) {
+        std::cerr << "zok-editor: " << noTerminal << "\n";
+        return 1;
+    }
     zok::Drives drives{options.drives};
     zok::SystemPrinter printer(options.printer);
     zok::DefaultRandom random;
@@ -72,7 +79,7 @@ int runEditor(const zok::Options& options) {
         // wrong one is told on a plain terminal.
         zok::SerialPorts& ports = zok::applyTrace(options.trace, serial, clock, trace);
         if (trace) trace->trace().remark("COM1: is " + options.com1 + ", COM2: is " + options.com2);
-        zok::TerminalConsole console;
+        zok::TerminalConsole console(*terminal);
         clock.setBeforeWait([&console] { console.present(); });
         zok::Speaker speaker(clock);
         speaker.keepHistory(false);
@@ -82,6 +89,9 @@ int runEditor(const zok::Options& options) {
         if (loaded) state = *loaded;
         zok::runEditor(state, platform);
     } catch (const zok::TraceFileError& e) {
+        std::cerr << "zok-editor: " << e.what() << "\n";
+        return 1;
+    } catch (const zok::TerminalUnusable& e) {
         std::cerr << "zok-editor: " << e.what() << "\n";
         return 1;
     } catch (const zok::InputEnded&) {

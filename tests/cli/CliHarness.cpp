@@ -72,7 +72,7 @@ std::string wholeFile(const fs::path& path) {
 } // namespace
 
 CliRun runProgram(const std::vector<std::string>& args, const std::string& input,
-                  const std::function<void(int pid)>& whileRunning) {
+                  const std::function<void(int pid)>& whileRunning, bool withoutTerminal) {
     ScratchDir dir;
     const std::string inPath = dir / "in", outPath = dir / "out", errPath = dir / "err";
     std::ofstream(inPath, std::ios::binary) << input;
@@ -88,8 +88,12 @@ CliRun runProgram(const std::vector<std::string>& args, const std::string& input
     posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (withoutTerminal) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = -1;
-    int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) throw std::runtime_error("cannot start " + program);
     if (whileRunning) whileRunning(pid);

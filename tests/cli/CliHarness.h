@@ -57,7 +57,8 @@ std::vector<std::string> linesOf(const std::string& text);
 
 // The build's zok-editor run as a process: its exit status and its two outputs.
 // `whileRunning` is called with its process id once it has started.
+// `withoutTerminal`: in a session of its own, with no controlling terminal.
 CliRun runProgram(const std::vector<std::string>& args, const std::string& input = "",
-                  const std::function<void(int pid)>& whileRunning = {});
+                  const std::function<void(int pid)>& whileRunning = {}, bool withoutTerminal = false);
 
 } // namespace zok::test

@@ -1,6 +1,7 @@
 // The real zok-editor from the outside: exit statuses and what goes where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "CliHarness.h"
@@ -47,9 +48,22 @@ TEST(Program, AFileThatDoesNotCheckIsToldBeforeTheScreenIsTaken) {
     EXPECT_EQ(missing.err.rfind(dir / "missing.FIL" + ": cannot be read", 0), 0u) << missing.err;
 }
 
+TEST(Program, TheEditorWithNoTerminalAtAllSaysSoOnOneLineAndDrawsNothing) {
+    // Standard output a file and no controlling terminal: nowhere to draw.
+    CliRun run = runProgram({}, "", {}, true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("zok-editor: the editor needs a terminal", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+    // The commands need none.
+    CliRun check = runProgram({"check", std::string(ZOK_FIXTURES) + "/formats/UHF14.FIL"}, "", {}, true);
+    EXPECT_EQ(check.status, 0) << check.err;
+}
+
 TEST(Program, ShowAndCheckOfAFile) {
     ScratchDir dir;
-    ASSERT_TRUE(saveRadioFile(startPage(), dir / "START.FIL").empty());
+    ASSERT_TRUE(saveRadioFile(defaultPage(), dir / "START.FIL").empty());
     CliRun show = runProgram({"show", dir / "START.FIL"});
     EXPECT_EQ(show.status, 0) << show.err;
     EXPECT_EQ(linesOf(show.out).size(), 23u);

@@ -49,7 +49,9 @@ wait_for "ENT/CLR KEY LOCKOUT"
 keys Right F7
 wait_for "TOGGLES LEFT SIDE"
 t resize-window -t e2e -x 60 -y 20
-wait_for "AT LEAST 80 BY 25"
+wait_for "zok-editor: this terminal is 60x20; the page needs 80x25."
+t resize-window -t e2e -x 80 -y 24
+wait_for "zok-editor: this terminal is 80x24; the page needs 80x25."
 t resize-window -t e2e -x 80 -y 25
 wait_for "TOGGLES LEFT SIDE"
 settle
@@ -62,6 +64,20 @@ wait_for "after-interrupt-42"
 keys "stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '" Enter
 wait_for "icanon echo" || true
 check_contains "cooked mode after Ctrl-C" "icanon echo" "$(screen_text)"
+
+# With standard output sent to a file the page is drawn on the terminal all
+# the same, its keys work, and nothing of the screen goes into the file.
+keys "clear; $E2E_BUILD/zok-editor > redirected.log 2>&1; echo redirected-editor-ended-\$?" Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+keys F7
+wait_for "TOGGLES LEFT SIDE"
+keys F8
+wait_for "redirected-editor-ended-0"
+check "nothing drawn into the file" "0" "$(wc -c < "$E2E_TMP/redirected.log")"
+keys "clear; $E2E_BUILD/zok-editor | cat; echo piped-editor-ended-\${PIPESTATUS[0]}" Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+keys F8
+wait_for "piped-editor-ended-0"
 
 # When the keyboard input ends no key can ever come: the editor ends and
 # hands the terminal back instead of waiting in a spin.

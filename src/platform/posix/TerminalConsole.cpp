@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <curses.h>
 #include <langinfo.h>
@@ -25,6 +26,7 @@ namespace {
 // started, and the terminal's own strings that undo what ncurses set up.
 termios savedModes;
 bool haveSavedModes = false;
+int terminalFd = STDOUT_FILENO; // the terminal drawn on, whose modes are saved and restored
 char restoreBytes[512];
 std::size_t restoreLength = 0;
 volatile sig_atomic_t terminalTaken = 0;
@@ -42,10 +44,10 @@ void restoreTerminalFromSignal() {
     if (!terminalTaken) return;
     terminalTaken = 0;
     if (restoreLength > 0) {
-        ssize_t ignored = ::write(STDOUT_FILENO, restoreBytes, restoreLength);
+        ssize_t ignored = ::write(terminalFd, restoreBytes, restoreLength);
         (void)ignored; // nothing more can be done about a failed write here
     }
-    if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+    if (haveSavedModes) tcsetattr(terminalFd, TCSADRAIN, &savedModes);
 }
 
 // Ctrl-S and Ctrl-Q are keys like any other: with output flow control on, a
@@ -53,9 +55,9 @@ void restoreTerminalFromSignal() {
 // mode is kept as the one the terminal library restores after a suspend.
 void allowControlKeys() {
     termios modes{};
-    if (tcgetattr(STDIN_FILENO, &modes) != 0) return; // no terminal: nothing to change
+    if (tcgetattr(terminalFd, &modes) != 0) return; // no terminal: nothing to change
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
+    if (tcsetattr(terminalFd, TCSANOW, &modes) == 0) def_prog_mode();
 }
 
 void chooseUtf8Locale() {
@@ -73,10 +75,17 @@ short cursesColour(int pc) {
 
 } // namespace
 
-TerminalConsole::TerminalConsole() {
+TerminalConsole::TerminalConsole(const TerminalDevice& terminal) {
     chooseUtf8Locale();
-    haveSavedModes = tcgetattr(STDIN_FILENO, &savedModes) == 0;
-    initscr();
+    terminalFd = terminal.outputFd();
+    haveSavedModes = tcgetattr(terminalFd, &savedModes) == 0;
+    screen_ = newterm(nullptr, terminal.output(), terminal.input());
+    if (screen_ == nullptr) {
+        const char* type = std::getenv("TERM");
+        throw TerminalUnusable("the terminal type '" + std::string(type ? type : "") +
+                               "' is not known here (set TERM to the terminal's type, e.g. TERM=xterm)");
+    }
+    set_term(screen_);
     cbreak(); // ISIG stays on: Ctrl-C arrives as SIGINT, Ctrl-\ as SIGQUIT
     noecho();
     nonl();
@@ -107,7 +116,8 @@ void TerminalConsole::release() {
     refresh();
     curs_set(1);
     endwin();
-    if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+    delscreen(screen_);
+    if (haveSavedModes) tcsetattr(terminalFd, TCSADRAIN, &savedModes);
 }
 
 bool TerminalConsole::bigEnough() const { return LINES >= screenRows && COLS >= screenColumns; }
@@ -154,10 +164,17 @@ void TerminalConsole::repaintAll() {
 
 void TerminalConsole::showTooSmall() {
     erase();
-    std::string message = "ZOK EDITOR NEEDS A TERMINAL OF AT LEAST 80 BY 25 CELLS. THIS ONE IS " +
-                          std::to_string(COLS) + " BY " + std::to_string(LINES) +
-                          ". PLEASE MAKE IT LARGER.";
-    mvaddnstr(0, 0, message.c_str(), static_cast<int>(message.size()));
+    // Says both sizes: a window one row short (a status line, a default
+    // 80x24 window) otherwise looks like a page that never comes.
+    const std::string message[] = {"zok-editor: this terminal is " + std::to_string(COLS) + "x" +
+                                       std::to_string(LINES) + "; the page needs " + std::to_string(screenColumns) +
+                                       "x" + std::to_string(screenRows) + ".",
+                                   "Make the window larger and the page appears."};
+    int row = 0;
+    for (const std::string& line : message) {
+        mvaddnstr(row, 0, line.c_str(), static_cast<int>(line.size()));
+        row = getcury(stdscr) + 1;
+    }
     refresh();
     tooSmallShown_ = true;
 }

@@ -3,7 +3,12 @@
 // mirrored cell by cell, keys are decoded through the terminal database.
 // Constructing it takes the terminal; destroying it (or any signal that ends
 // the program) hands the terminal back exactly as it was.
+#include <stdexcept>
+
 #include "platform/Console.h"
+#include "platform/posix/TerminalDevice.h"
+
+struct screen;
 
 namespace zok {
 
@@ -12,9 +17,15 @@ namespace zok {
 // std::exception, so that no handler of the program takes it for a fault.
 struct InputEnded {};
 
+// The terminal cannot be driven (its type is unknown): told on one line.
+struct TerminalUnusable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class TerminalConsole : public Console {
   public:
-    TerminalConsole();
+    // Takes `terminal`, which must outlive the console.
+    explicit TerminalConsole(const TerminalDevice& terminal);
     ~TerminalConsole() override;
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -36,6 +47,7 @@ class TerminalConsole : public Console {
     void repaintAll();
     void showTooSmall();
     short pairFor(int fg, int bg);
+    ::screen* screen_ = nullptr;
     bool released_ = false;
     bool tooSmallShown_ = false;
     short pairs_[16][16] = {};
