@@ -58,7 +58,8 @@ TEST(ProgressBoardRows, FollowTheTerminalsWidthWhenItChanges) {
     err.str("");
     columns = 80;
     board.update(0, 32);
-    EXPECT_EQ(err.str(), "\x1b[1A\r/dev/ttyUSB0  writing   [############------------]  word 32 of 64, 0 s left\x1b[K\n");
+    EXPECT_EQ(err.str(),
+              "\x1b[1A\r/dev/ttyUSB0  writing   [############------------]  word 32 of 64, 0 s left\x1b[K\n");
 }
 
 TEST(ProgressBoardRows, ARowAddedAndALineSaidAboveTheBars) {
