@@ -19,6 +19,7 @@
 #include "SimulatorProcess.h"
 #include "image/Codec.h"
 #include "platform/posix/PosixSerial.h"
+#include "programming/Ports.h"
 #include "radio/Radio.h"
 #include "radio/Wire.h"
 #include "core/FaultLocations.h"
@@ -356,7 +357,8 @@ TEST(SerialDriver, ClosingAPortPutsBackItsLineSettings) {
 
 TEST(SerialDriver, PortNamesOtherThanComOneAndTwoAreNoDevice) {
     FakeClock clock;
-    PosixSerialPorts ports("/nonexistent/a", "/nonexistent/b", clock);
+    DeviceSerialPorts devices(clock);
+    ComPorts ports("/nonexistent/a", "/nonexistent/b", devices);
     for (std::string name : {"COM1:", "COM2:"}) {
         try {
             ports.open(name);

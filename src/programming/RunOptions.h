@@ -1,16 +1,10 @@
 #pragma once
-// Command-line options of the editor: they map the PC's devices onto this
-// machine, and may name a radio file to start with. The program needs none
-// of them. The command line's subcommands take the same options, so they are
-// declared once here, on a CLI11 application that the command line extends.
+// The options of the run: how the PC's devices map onto this machine, and
+// a radio file to start the editor with. The editor and the commands read
+// them alike; the command line declares them (cli/EditorOptions.h).
 #include <filesystem>
 #include <map>
 #include <string>
-#include <variant>
-
-namespace CLI {
-class App;
-}
 
 namespace zok {
 
@@ -26,16 +20,8 @@ struct Options {
     bool version = false;
 };
 
-extern const std::string editorDescription;
-
-// Declares the editor's options (and its FILE) on `app`, stored into `options`.
-void addEditorOptions(CLI::App& app, Options& options);
 // What parsing leaves to do: drive A is the current directory unless given.
 void completeOptions(Options& options);
-
-// The editor's options alone, or the reason they are wrong (the whole command
-// line, commands and all, is parsed where the commands are).
-std::variant<Options, std::string> parseOptions(int argc, const char* const* argv);
 
 // "--drive" takes L=DIR with L from A to E (either case); false for anything else.
 bool parseDrive(const std::string& value, char& letter, std::filesystem::path& directory);

@@ -1,0 +1,26 @@
+#pragma once
+// Command-line options of the editor: they map the PC's devices onto this
+// machine, and may name a radio file to start with. The program needs none
+// of them. The command line's subcommands take the same options, so they are
+// declared once here, on a CLI11 application that the command line extends.
+#include <string>
+#include <variant>
+
+#include "programming/RunOptions.h"
+
+namespace CLI {
+class App;
+}
+
+namespace zok::cli {
+
+extern const std::string editorDescription;
+
+// Declares the editor's options (and its FILE) on `app`, stored into `options`.
+void addEditorOptions(CLI::App& app, Options& options);
+
+// The editor's options alone, or the reason they are wrong (the whole command
+// line, commands and all, is parsed where the commands are).
+std::variant<Options, std::string> parseOptions(int argc, const char* const* argv);
+
+} // namespace zok::cli
