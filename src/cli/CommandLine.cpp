@@ -69,6 +69,11 @@ void addCommands(CLI::App& app, Invocation& invocation) {
         ->disable_flag_override();
     write->add_flag("-y,--yes", invocation.write.yes, "write without asking (needed when not on a terminal)")
         ->disable_flag_override();
+    write
+        ->add_flag("--dry-run", invocation.write.dryRun,
+                   "read each radio and show what the write would change, as diff does; nothing is written "
+                   "(exit 0 no change, 1 changes, 2 trouble)")
+        ->disable_flag_override();
     addCableOptions(*write, invocation);
 
     CLI::App* show = addCommand(app, "show", "show a radio file's page as text (or JSON)");
@@ -193,7 +198,7 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
         for (const std::string& port : invocation.write.ports)
             if (!devices.insert(deviceOf(port, invocation.options)).second)
                 return usageError(app, "the port " + port + " is named twice: one radio per port");
-        if (!invocation.write.yes && !inputIsTerminal)
+        if (!invocation.write.yes && !invocation.write.dryRun && !inputIsTerminal)
             return usageError(app, "write asks before it writes, and standard input is no terminal: give --yes");
     }
     completeOptions(invocation.options);
