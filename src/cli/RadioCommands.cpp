@@ -311,7 +311,11 @@ int writeCommand(const Invocation& invocation, Context& context) {
     if (!args.backup.empty()) {
         std::error_code error;
         if (!fs::is_directory(args.backup, error)) {
-            context.err << message(args.backup + ": no such directory for the backups; nothing was written");
+            const bool there = fs::exists(args.backup, error);
+            context.err << message(args.backup +
+                                   (there ? ": not a directory; --backup names the directory for the backups"
+                                          : ": no such directory for the backups") +
+                                   "; nothing was written");
             return exitFailed;
         }
     }
