@@ -7,7 +7,7 @@
 #include <set>
 
 #include "formats/RadioFile.h"
-#include "shell/Program.h"
+#include "core/Version.h"
 
 namespace zok::cli {
 
@@ -170,19 +170,7 @@ Parsed usageError(const CLI::App& app, const std::string& what) {
     return parsed;
 }
 
-std::string upperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 } // namespace
-
-std::string deviceOf(const std::string& port, const Options& options) {
-    const std::string name = upperCase(port);
-    if (name.empty() || name == "COM1:" || name == "COM1") return options.com1;
-    if (name == "COM2:" || name == "COM2") return options.com2;
-    return port;
-}
 
 Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal) {
     Invocation invocation;
@@ -211,7 +199,7 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
     }
     if (invocation.options.version) {
         Parsed parsed;
-        parsed.out = std::string(programName) + " " + versionTextValue + "\n";
+        parsed.out = std::string(programName) + " " + versionText + "\n";
         return parsed;
     }
     invocation.command = commandOf(app);

@@ -54,11 +54,12 @@ TEST(ShowCommand, TheTwentyThreeLinesOfThePrintoutWithoutItsLineEnds) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     // The page as LOAD shows the file, printed, without the printer's CR LF.
-    State loaded = startPage();
-    loaded.leftLabel[3] = "NAME: small";
-    ASSERT_TRUE(readImageFile(loaded.page, dir / "small.FIL"));
+    TestRig loaded;
+    loaded.startUp();
+    loaded.state.fileName = "small";
+    ASSERT_TRUE(readImageFile(loaded.state.page, dir / "small.FIL"));
     MemoryPrinter printer;
-    printImage(loaded, printer);
+    printImage(loaded.state, printer);
     std::string expected;
     for (char c : printer.printed)
         if (c != '\r') expected += c;
@@ -201,16 +202,17 @@ TEST(CheckCommand, WarningsAloneFailOnlyAStrictCheck) {
 TEST(CheckCommand, TheMountainRepeaterOpensAsLoadTakesIt) {
     const std::string path = std::string(ZOK_FIXTURES) + "/MOUNTAINREPEATER.FIL";
     std::ostringstream err;
-    std::optional<State> page = cli::loadNamed(path, err);
+    // As the editor loads the file it starts with.
+    std::optional<Page> page = cli::loadAndTell(path, defaultPage(), err);
     ASSERT_TRUE(page.has_value()) << err.str();
     EXPECT_EQ(err.str(), path + ": tx_time_out_timer: \"60\": OFF or 15 SEC to 225 SEC in steps of 15 SEC; kept as "
                                 "written, the radio holds it as 60 SEC\n");
     State loaded = startPage();
     ASSERT_TRUE(readImageFile(loaded.page, path));
-    EXPECT_EQ(page->page.settingText, loaded.page.settingText);
-    EXPECT_EQ(page->page.freqText, loaded.page.freqText);
-    EXPECT_EQ(page->page.codeText, loaded.page.codeText);
-    EXPECT_EQ(page->page.scanFlag, loaded.page.scanFlag);
+    EXPECT_EQ(page->settingText, loaded.page.settingText);
+    EXPECT_EQ(page->freqText, loaded.page.freqText);
+    EXPECT_EQ(page->codeText, loaded.page.codeText);
+    EXPECT_EQ(page->scanFlag, loaded.page.scanFlag);
     CliHarness cli;
     EXPECT_EQ(cli.run({"check", path}).status, 0);
     EXPECT_EQ(cli.run({"check", "--strict", path}).status, 1);
