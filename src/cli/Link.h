@@ -4,6 +4,7 @@
 // completed transfer has sent its end byte; a failed or stopped one has not,
 // as the editor ends a failed transfer). Several may run at once, one thread
 // and one device each: each has its own speaker for the pacing.
+#include <stdexcept>
 #include <string>
 
 #include "cli/Context.h"
@@ -18,6 +19,12 @@ struct LinkResult {
     bool stopped = false;   // Ctrl-C ended it between two word exchanges
     radio::Outcome outcome; // as far as it came
     std::string failure;    // what went wrong, one line (without the device)
+};
+
+// Thrown by a check of the radio during a transfer (WriteOptions::radioChecked)
+// to refuse it before any word: the transfer fails with this text.
+struct RadioRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 // Reads the radio on `device` into `page` (programming/RadioPage.h).
