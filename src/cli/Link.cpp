@@ -19,6 +19,7 @@ class WatchedPort : public SerialPort {
     int waiting() override { return inner_.waiting(); }
     int readByte() override { return inner_.readByte(); }
     std::optional<int> readByteWithin(double seconds) override { return inner_.readByteWithin(seconds); }
+    void note(const std::string& text) override { inner_.note(text); }
     bool handshakeSent() const { return sent_ > wire::wakeUpSequence().size(); }
 
   private:
