@@ -13,6 +13,7 @@
 #include "platform/DeviceReport.h"
 #include "platform/Platform.h"
 #include "platform/SerialInventory.h"
+#include "radio/Radio.h"
 
 namespace zok::cli {
 
@@ -35,6 +36,9 @@ struct Context {
     // The machine's serial ports, and what is known of one device; neither opens anything.
     std::function<std::vector<SerialPortInfo>()> listPorts = {};
     std::function<SerialPortInfo(const std::string& device)> describePort = {};
+    // How every transfer's word loops are paced (--pace, --guard): runCommand
+    // sets it from the command line before any command runs.
+    radio::Pacing pacing = {};
 };
 
 } // namespace zok::cli

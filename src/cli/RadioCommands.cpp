@@ -65,8 +65,9 @@ int readCommand(const Invocation& invocation, Context& context) {
                                std::to_string(result.outcome.wordsTransferred) + " words; nothing was saved");
         return exitStopped;
     }
+    const std::string pace = paceNotes(result.pace, {paceNote(result)});
     if (!result.ok) {
-        context.err << message(device + ": " + result.failure);
+        context.err << message(device + ": " + result.failure + pace);
         return exitFailed;
     }
     const Page page = pageOfRadio(words, result.outcome.parameterByte);
@@ -80,7 +81,7 @@ int readCommand(const Invocation& invocation, Context& context) {
     }
     if (!invocation.quiet)
         context.err << message(device + ": " + std::to_string(result.outcome.wordsTransferred) + " words read" +
-                               (output.empty() ? "" : " into " + output));
+                               (output.empty() ? "" : " into " + output) + pace);
     return exitDone;
 }
 
@@ -101,9 +102,11 @@ std::optional<Page> pageFrom(const std::string& what, const Invocation& invocati
         return std::nullopt;
     }
     if (!result.ok) {
-        context.err << message(device + ": " + result.failure);
+        context.err << message(device + ": " + result.failure + paceNotes(result.pace, {paceNote(result)}));
         return std::nullopt;
     }
+    if (const std::string note = paceNote(result); !note.empty() && !invocation.quiet)
+        context.err << message(device + ": read" + paceNotes(result.pace, {note}));
     return pageOfRadio(words, result.outcome.parameterByte);
 }
 
@@ -129,6 +132,7 @@ struct PortReport {
     bool ok = false;
     bool stopped = false;
     std::string text; // the port's line at the end
+    std::vector<std::string> paceNotes; // how each transfer at the fast pace went over to the described pacing
 };
 
 // Backup files of radios written at once get distinct names.
@@ -190,6 +194,7 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
     if (!args.backup.empty()) {
         radio::Words old{};
         LinkResult read = readWithProgress(device, context, old, job.board, slot, "backup");
+        report.paceNotes.push_back(paceNote(read, "the backup read"));
         if (read.stopped) {
             report.stopped = true;
             report.text = stoppedText + " while reading the backup; nothing was written";
@@ -225,6 +230,7 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
         job.board.update(slot, static_cast<int>(addresses.size()));
     };
     LinkResult write = writeOn(device, context, written, options, args.file);
+    report.paceNotes.push_back(paceNote(write));
     if (write.stopped) {
         report.stopped = true;
         report.text = stoppedText + ": " +
@@ -246,6 +252,7 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
 
     radio::Words back{};
     LinkResult verify = readWithProgress(device, context, back, job.board, slot, "verifying");
+    report.paceNotes.push_back(paceNote(verify, "reading back"));
     if (verify.stopped) {
         report.stopped = true;
         report.text =
@@ -345,7 +352,10 @@ int writeCommand(const Invocation& invocation, Context& context) {
     for (std::size_t slot = 0; slot < devices.size(); ++slot) {
         allOk = allOk && reports[slot].ok;
         anyStopped = anyStopped || reports[slot].stopped;
-        if (!reports[slot].ok || !invocation.quiet) context.err << message(devices[slot] + ": " + reports[slot].text);
+        if (!reports[slot].ok || !invocation.quiet)
+            context.err << message(
+                devices[slot] + ": " + reports[slot].text +
+                (reports[slot].stopped ? "" : paceNotes(context.pacing.pace, reports[slot].paceNotes)));
     }
     if (anyStopped) return exitStopped;
     return allOk ? exitDone : exitFailed;
