@@ -7,7 +7,7 @@
 #include <set>
 
 #include "formats/RadioFile.h"
-#include "shell/Program.h"
+#include "core/Version.h"
 
 namespace zok::cli {
 
@@ -178,11 +178,6 @@ Parsed usageError(const CLI::App& app, const std::string& what) {
     return parsed;
 }
 
-std::string upperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // --guard says how fast the fast pace goes; with the described pacing it has nothing to say.
 bool guardWithoutFastPace(const CLI::App& app, const Invocation& invocation) {
     if (invocation.pace.pace == "fast") return false;
@@ -199,13 +194,6 @@ radio::Pacing pacingOf(const Invocation& invocation) {
     pacing.pace = invocation.pace.pace == "fast" ? radio::Pace::fast : radio::Pace::described;
     pacing.guardSeconds = invocation.pace.guardMs / 1000.0;
     return pacing;
-}
-
-std::string deviceOf(const std::string& port, const Options& options) {
-    const std::string name = upperCase(port);
-    if (name.empty() || name == "COM1:" || name == "COM1") return options.com1;
-    if (name == "COM2:" || name == "COM2") return options.com2;
-    return port;
 }
 
 Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal) {
@@ -235,7 +223,7 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
     }
     if (invocation.options.version) {
         Parsed parsed;
-        parsed.out = std::string(programName) + " " + versionTextValue + "\n";
+        parsed.out = std::string(programName) + " " + versionText + "\n";
         return parsed;
     }
     invocation.command = commandOf(app);

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/EditorOptions.h"
+#include "programming/Ports.h"
 #include "radio/Radio.h"
-#include "shell/Options.h"
 
 namespace zok::cli {
 
@@ -93,10 +94,5 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal 
 
 // The pacing of the transfers the invocation asks for.
 radio::Pacing pacingOf(const Invocation& invocation);
-
-// The device a port name stands for: "COM1:" and "COM2:" are the devices of
-// --com1 and --com2 (letter case ignored), an empty name the one of COM1:,
-// anything else is a device itself.
-std::string deviceOf(const std::string& port, const Options& options);
 
 } // namespace zok::cli

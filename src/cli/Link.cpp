@@ -1,6 +1,6 @@
 #include "cli/Link.h"
 
-#include "image/Codec.h"
+#include "programming/RadioPage.h"
 #include "radio/Wire.h"
 
 namespace zok::cli {
@@ -68,7 +68,7 @@ radio::StopRequested stopOf(Context& context) {
 
 } // namespace
 
-LinkResult readOn(const std::string& device, Context& context, radio::Words& words, const radio::Progress& progress) {
+LinkResult readOn(const std::string& device, Context& context, Page& page, const radio::Progress& progress) {
     TransferContext transfer;
     transfer.writing = false;
     return runOn(device, context, transfer, [&](const radio::Line& line, const radio::Pacing& pacing) {
@@ -76,20 +76,20 @@ LinkResult readOn(const std::string& device, Context& context, radio::Words& wor
         options.pacing = pacing;
         options.progress = progress;
         options.stopRequested = stopOf(context);
-        return radio::readRadio(line, words, options);
+        return readPage(line, page, options);
     });
 }
 
-LinkResult writeOn(const std::string& device, Context& context, radio::Words& words, radio::WriteOptions options,
+LinkResult writeOn(const std::string& device, Context& context, Page& page, radio::WriteOptions options,
                    const std::string& file) {
     TransferContext transfer;
     transfer.writing = true;
-    transfer.imageBand = options.band;
+    transfer.imageBand = page.bandFlag;
     transfer.file = file;
     options.stopRequested = stopOf(context);
     return runOn(device, context, transfer, [&](const radio::Line& line, const radio::Pacing& pacing) {
         options.pacing = pacing;
-        return radio::writeRadio(line, words, options);
+        return writePage(line, page, options);
     });
 }
 
@@ -110,8 +110,7 @@ LinkResult probeOn(const std::string& device, Context& context, radio::Words& wo
 }
 
 std::string paceNote(const LinkResult& result, const std::string& transfer) {
-    if (result.pace != radio::Pace::fast) return "";
-    if (result.describedFrom < 0) return "";
+    if (result.pace != radio::Pace::fast || result.describedFrom < 0) return "";
     return (transfer.empty() ? "" : transfer + " ") + "at the described pacing from word " +
            std::to_string(result.describedFrom) + " on: " + result.describedBecause;
 }
@@ -122,13 +121,6 @@ std::string paceNotes(radio::Pace pace, const std::vector<std::string>& notes) {
     for (const std::string& note : notes)
         if (!note.empty()) text += "; " + note;
     return text + ")";
-}
-
-Page pageOfRadio(const radio::Words& words, int parameterByte) {
-    Page page = defaultPage();
-    page.imageMemory = words;
-    decodePageTexts(page, wire::bandCode(parameterByte), wire::channelCountCode(parameterByte));
-    return page;
 }
 
 } // namespace zok::cli

@@ -26,20 +26,20 @@ struct LinkResult {
 
 // How a transfer at the fast pace went over to the described pacing, as
 // "at the described pacing from word 12 on: no answer within 0.165 s"
-// ("verifying at the described pacing ..." with a `transfer` name); empty
-// when it did not.
+// ("reading back at the described pacing ..." with a `transfer` name);
+// empty when it did not.
 std::string paceNote(const LinkResult& result, const std::string& transfer = "");
 // What a result line says of the pace: nothing at the described pacing,
 // " (fast pace)" or " (fast pace; NOTE; NOTE)" at the fast one.
 std::string paceNotes(radio::Pace pace, const std::vector<std::string>& notes);
 
-// Reads the radio on `device` into `words`.
-LinkResult readOn(const std::string& device, Context& context, radio::Words& words,
-                  const radio::Progress& progress = {});
+// Reads the radio on `device` into `page` (programming/RadioPage.h).
+LinkResult readOn(const std::string& device, Context& context, Page& page, const radio::Progress& progress = {});
 
-// Writes `words` to the radio on `device`; with keepRadioId, words 2 and 3
-// come back holding the radio's ID. `file` names the words in messages.
-LinkResult writeOn(const std::string& device, Context& context, radio::Words& words, radio::WriteOptions options,
+// Writes the words of `page` to the radio on `device`; with keepRadioId,
+// words 2 and 3 come back holding the radio's ID. `file` names the page in
+// messages.
+LinkResult writeOn(const std::string& device, Context& context, Page& page, radio::WriteOptions options,
                    const std::string& file);
 
 // What a probe found: the parameter byte and, in words 2 and 3, the ID.
@@ -47,9 +47,5 @@ LinkResult writeOn(const std::string& device, Context& context, radio::Words& wo
 // a write that keeps the radio's ID reads them, and ends the connection; it
 // never sends a write request.
 LinkResult probeOn(const std::string& device, Context& context, radio::Words& words);
-
-// The page a radio's words give, on the start page: the texts and flags
-// decoding gives, option words and all, as a read in the editor shows them.
-Page pageOfRadio(const radio::Words& words, int parameterByte);
 
 } // namespace zok::cli
