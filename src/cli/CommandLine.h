@@ -42,6 +42,7 @@ struct DiffArgs {
 
 struct CheckArgs {
     std::string file;
+    bool strict = false; // warnings fail the check too
 };
 
 struct ConvertArgs {
