@@ -51,10 +51,9 @@ TEST(PaceCommands, AFastReadGivesTheFileOfTheDescribedOneAndSaysItsPace) {
               "zok-editor: " + sim.device() + ": 16 words read into " + (dir / "described.FIL"));
     // A machine slow enough to miss the radio's answer would add where the
     // described pacing took over; the words are the same either way.
-    EXPECT_EQ(
-        linesOf(fast.err).back().rfind(
-            "zok-editor: " + sim.device() + ": 16 words read into " + (dir / "fast.FIL") + " (fast pace", 0),
-        0u)
+    EXPECT_EQ(linesOf(fast.err).back().rfind(
+                  "zok-editor: " + sim.device() + ": 16 words read into " + (dir / "fast.FIL") + " (fast pace", 0),
+              0u)
         << fast.err;
     EXPECT_EQ(wholeFile(dir / "fast.FIL"), wholeFile(dir / "described.FIL"));
     EXPECT_EQ(wholeFile(dir / "fast.FIL").size(), 454u);
