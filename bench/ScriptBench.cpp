@@ -112,7 +112,7 @@ std::filesystem::path startPageFile(const std::filesystem::path& dir) {
     zok::State state;
     zok::startUp(state, platform);
     auto path = dir / "START.FIL";
-    zok::writeImageFile(state, path);
+    zok::writeImageFile(state.page, path);
     return path;
 }
 

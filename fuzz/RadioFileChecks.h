@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/State.h"
+#include "image/Page.h"
 #include "formats/ImageFile.h"
 #include "formats/JsonFile.h"
 #include "formats/RadioFile.h"
@@ -21,25 +21,25 @@ namespace zok::fuzz {
     std::abort();
 }
 
-inline void checkAccepted(const char* target, const State& page, const State& start) {
+inline void checkAccepted(const char* target, const Page& page, const Page& start) {
     if (!checkPage(page).empty()) fail(target, "an accepted file does not pass the check");
 
     const std::string text = textFileText(page);
-    State again = start;
+    Page again = start;
     if (!loadTextFile(text, again).empty()) fail(target, "the text file of an accepted page does not load");
     if (imageFileBytes(again) != imageFileBytes(page)) fail(target, "the text file does not give the same page");
     if (textFileText(again) != text) fail(target, "the text file does not write back the same");
 
-    State json = start;
+    Page json = start;
     if (!loadJsonFile(jsonFileText(page), json).empty()) fail(target, "the JSON of an accepted page does not load");
     if (imageFileBytes(json) != imageFileBytes(page)) fail(target, "the JSON does not give the same page");
 
     // Written to the radio and read back: the words the page gives are the
     // words the page read from them gives again.
     const auto written = encodedImage(page, false);
-    State read = page;
+    Page read = page;
     read.imageMemory = written;
-    decodePageTexts(read, page.bandFlag == 1 ? 0 : 1, page.channelCountFlag);
+    decodePageTexts(read, page.bandFlag == Band::vhf ? 0 : 1, static_cast<int>(page.channelCountFlag));
     const auto readBack = encodedImage(read, false);
     for (int w = 0; w < imageWords; ++w)
         if ((w < wordAt::firstOption || w > wordAt::lastOption) && written[w] != readBack[w])

@@ -7,34 +7,29 @@
 #include <string>
 
 #include "RadioFileChecks.h"
-#include "screen/PageDefaults.h"
 #include "formats/CsvFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const zok::State defaults = [] {
-        zok::State state;
-        zok::setPageDefaults(state);
-        return state;
-    }();
+    static const zok::Page defaults = zok::defaultPage();
     if (size == 0) return 0;
     const char* target = "fuzz-csv";
     // The first byte chooses the radio and the option; the rest is the file.
-    zok::State start = defaults;
-    start.bandFlag = data[0] & 1;
-    start.leftValue[5] = start.bandFlag == 1 ? "    VHF " : "    UHF ";
-    start.channelCountFlag = (data[0] >> 1) & 1;
-    start.leftValue[6] = start.channelCountFlag == 1 ? "     14 " : "      2 ";
+    zok::Page start = defaults;
+    start.bandFlag = (data[0] & 1) != 0 ? zok::Band::vhf : zok::Band::uhf;
+    start.settingText[5] = start.bandFlag == zok::Band::vhf ? "    VHF " : "    UHF ";
+    start.channelCountFlag = ((data[0] >> 1) & 1) != 0 ? zok::ChannelCount::fourteen : zok::ChannelCount::two;
+    start.settingText[6] = start.channelCountFlag == zok::ChannelCount::fourteen ? "     14 " : "      2 ";
     zok::LoadOptions options;
     options.skipUnfit = (data[0] & 4) != 0;
     const std::string contents(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    zok::State page = start;
+    zok::Page page = start;
     if (!zok::loadCsvFile(contents, page, options).empty()) return 0;
-    if (page.leftValue != start.leftValue || page.imageMemory != start.imageMemory)
+    if (page.settingText != start.settingText || page.imageMemory != start.imageMemory)
         zok::fuzz::fail(target, "an import changed more than the channels");
     zok::fuzz::checkAccepted(target, page, start);
 
-    zok::State again = start;
+    zok::Page again = start;
     zok::LoadOptions quiet;
     if (!zok::loadCsvFile(zok::csvFileText(page), again, quiet).empty())
         zok::fuzz::fail(target, "the export of an accepted list does not import");

@@ -85,10 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zok::startUp(state, platform);
 
     try {
-        if (!zok::readImageFile(state, inputFile(), "FUZZ")) fail("the file could not be opened");
+        if (!zok::readImageFile(state.page, inputFile())) fail("the file could not be opened");
         if (size < zok::imageFileSize) fail("a short file loaded without a fault");
         // Every byte but the two unused scan bits comes back as it was.
-        auto again = zok::imageFileBytes(state);
+        auto again = zok::imageFileBytes(state.page);
         for (std::size_t i = 0; i < zok::imageFileSize; ++i) {
             std::uint8_t expected = i == 445 ? data[i] & 0x3F : data[i];
             if (again[i] != expected) fail("a loaded file does not save back the same bytes");
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     try {
-        zok::encodedImage(state, size > 0 && (data[0] & 1) != 0);
+        zok::encodedImage(state.page, size > 0 && (data[0] & 1) != 0);
     } catch (const zok::Fault&) {
         // an arithmetic fault of the encoder ends on the error screen, not in a crash
     }

@@ -6,16 +6,11 @@
 #include <string>
 
 #include "RadioFileChecks.h"
-#include "screen/PageDefaults.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const zok::State start = [] {
-        zok::State state;
-        zok::setPageDefaults(state);
-        return state;
-    }();
+    static const zok::Page start = zok::defaultPage();
     const std::string contents(reinterpret_cast<const char*>(data), size);
-    zok::State page = start;
+    zok::Page page = start;
     if (zok::loadTextFile(contents, page).empty()) zok::fuzz::checkAccepted("fuzz-radio-text", page, start);
     return 0;
 }

@@ -25,7 +25,7 @@ void drawOptionWords(const State& state, Console& console) {
     for (int row = firstRow; row <= lastRow; ++row) {
         console.locate(row, 1);
         console.write(std::string(7, ' ') + std::to_string(row - 1) + std::string(11, ' ') + "$" +
-                      hexWordText(state.imageMemory[imageWordOfRow(row)]));
+                      hexWordText(state.page.imageMemory[imageWordOfRow(row)]));
     }
 }
 
@@ -61,7 +61,7 @@ void commitRow(State& state, const Console& console, int row) {
         char digit = static_cast<char>(console.readCell(row, firstColumn + i));
         value = value * 16 + static_cast<unsigned>(hexDigitValue(digit));
     }
-    state.imageMemory[imageWordOfRow(row)] = static_cast<std::uint16_t>(value);
+    state.page.imageMemory[imageWordOfRow(row)] = static_cast<std::uint16_t>(value);
 }
 
 } // namespace
@@ -88,7 +88,7 @@ Next editOptionWords(State& state, Console& console) {
 
 Next initializeEditor(State& state, Console& console) {
     console.clearScreen();
-    initializeImage(state);
+    initializeImage(state.page);
     setPageDefaults(state);
     return Next::mainPage;
 }

@@ -3,7 +3,7 @@
 // digit by digit, and the cleared start state of INITIALIZE.
 #include "platform/Console.h"
 #include "core/Next.h"
-#include "core/State.h"
+#include "session/State.h"
 
 namespace zok {
 

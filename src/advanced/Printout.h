@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/Platform.h"
-#include "core/State.h"
+#include "session/State.h"
 
 namespace zok {
 

@@ -16,9 +16,10 @@ int showCommand(const Invocation& invocation, Context& context) {
     std::optional<State> page = loadNamed(invocation.show.file, context.err);
     if (!page) return exitFailed;
     if (invocation.show.format == "json") {
-        context.out << jsonFileText(*page);
+        context.out << jsonFileText(page->page);
     } else {
-        for (const std::string& line : pageText(*page)) context.out << line << "\n";
+        for (const std::string& line : pageText(page->page, page->bannerText, page->leftLabel))
+            context.out << line << "\n";
     }
     context.out.flush();
     return exitDone;
@@ -26,7 +27,7 @@ int showCommand(const Invocation& invocation, Context& context) {
 
 int checkCommand(const Invocation& invocation, Context& context) {
     LoadOptions options;
-    LoadResult loaded = loadRadioFile(invocation.check.file, startPage(), options);
+    LoadResult loaded = loadRadioFile(invocation.check.file, defaultPage(), options);
     for (const std::string& note : options.notes) context.err << message(invocation.check.file + ": " + note);
     for (const Problem& problem : loaded.problems) context.out << problemText(problem) << "\n";
     context.out.flush();
@@ -35,9 +36,9 @@ int checkCommand(const Invocation& invocation, Context& context) {
 
 int convertCommand(const Invocation& invocation, Context& context) {
     const ConvertArgs& args = invocation.convert;
-    State base = startPage();
+    Page base = defaultPage();
     if (!args.base.empty()) {
-        std::optional<State> loaded = loadFile(args.base, base, context.err);
+        std::optional<Page> loaded = loadFile(args.base, base, context.err);
         if (!loaded) return exitFailed;
         base = *loaded;
     }

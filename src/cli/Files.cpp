@@ -13,7 +13,7 @@ namespace zok::cli {
 
 std::string message(const std::string& text) { return "zok-editor: " + text + "\n"; }
 
-std::optional<State> loadFile(const std::string& path, const State& base, std::ostream& err, bool skipUnfit) {
+std::optional<Page> loadFile(const std::string& path, const Page& base, std::ostream& err, bool skipUnfit) {
     LoadOptions options;
     options.skipUnfit = skipUnfit;
     LoadResult loaded = loadRadioFile(path, base, options);
@@ -24,14 +24,16 @@ std::optional<State> loadFile(const std::string& path, const State& base, std::o
 }
 
 std::optional<State> loadNamed(const std::string& path, std::ostream& err) {
-    std::optional<State> page = loadFile(path, startPage(), err);
-    if (!page) return page;
-    page->leftLabel[3] = "NAME: " + std::filesystem::path(path).stem().string();
-    page->errorNumber = activity::loading;
-    return page;
+    State state = startPage();
+    std::optional<Page> page = loadFile(path, state.page, err);
+    if (!page) return std::nullopt;
+    state.page = *page;
+    state.leftLabel[3] = "NAME: " + std::filesystem::path(path).stem().string();
+    state.errorNumber = activity::loading;
+    return state;
 }
 
-bool saveFile(const State& page, const std::string& path, std::ostream& err) {
+bool saveFile(const Page& page, const std::string& path, std::ostream& err) {
     try {
         std::vector<Problem> problems = saveRadioFile(page, path);
         for (const Problem& problem : problems) err << problemText(problem) << "\n";

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "core/State.h"
+#include "session/State.h"
 
 namespace zok::cli {
 
 // Loads `path` onto `base` (a CSV file changes only its channels); every
 // problem and every note is one line on `err`. Nothing when there was a problem.
-std::optional<State> loadFile(const std::string& path, const State& base, std::ostream& err, bool skipUnfit = false);
+std::optional<Page> loadFile(const std::string& path, const Page& base, std::ostream& err, bool skipUnfit = false);
 
 // A file loaded onto the start page as LOAD shows it: the NAME label from the
 // file's name, errorNumber 3 (loading). The editor starts with it; show shows it.
@@ -19,7 +19,7 @@ std::optional<State> loadNamed(const std::string& path, std::ostream& err);
 
 // Writes the page to `path` in the format of its extension; problems and
 // faults are told on `err`. False when the file was not written.
-bool saveFile(const State& page, const std::string& path, std::ostream& err);
+bool saveFile(const Page& page, const std::string& path, std::ostream& err);
 
 // "zok-editor: " and the text, as every message of the command line begins.
 std::string message(const std::string& text);

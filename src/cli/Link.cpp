@@ -2,7 +2,6 @@
 
 #include "image/Codec.h"
 #include "radio/Wire.h"
-#include "shell/Program.h"
 
 namespace zok::cli {
 
@@ -45,10 +44,12 @@ LinkResult runOn(const std::string& device, Context& context, TransferContext tr
         result.outcome = run(line);
         result.stopped = result.outcome.stopped;
         result.ok = !result.stopped;
-    } catch (const Fault& fault) {
+    } catch (const LinkFault& fault) {
         transfer.handshakeSent = watched.handshakeSent();
         result.outcome.parameterByte = fault.parameterByte;
         result.outcome.wordsTransferred = fault.wordsTransferred;
+        result.failure = transferFailure(fault, transfer);
+    } catch (const Fault& fault) {
         result.failure = transferFailure(fault, transfer);
     }
     return result; // the port closes here, without the end byte unless the engine sent it
@@ -75,7 +76,7 @@ LinkResult writeOn(const std::string& device, Context& context, radio::Words& wo
                    const std::string& file) {
     TransferContext transfer;
     transfer.writing = true;
-    transfer.imageBandFlag = options.bandFlag;
+    transfer.imageBand = options.band;
     transfer.file = file;
     options.stopRequested = stopOf(context);
     return runOn(device, context, transfer,
@@ -97,8 +98,8 @@ LinkResult probeOn(const std::string& device, Context& context, radio::Words& wo
     });
 }
 
-State pageOfRadio(const radio::Words& words, int parameterByte) {
-    State page = startPage();
+Page pageOfRadio(const radio::Words& words, int parameterByte) {
+    Page page = defaultPage();
     page.imageMemory = words;
     decodePageTexts(page, wire::bandCode(parameterByte), wire::channelCountCode(parameterByte));
     return page;

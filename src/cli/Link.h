@@ -8,7 +8,7 @@
 
 #include "cli/Context.h"
 #include "cli/Messages.h"
-#include "core/State.h"
+#include "image/Page.h"
 #include "radio/Radio.h"
 
 namespace zok::cli {
@@ -37,6 +37,6 @@ LinkResult probeOn(const std::string& device, Context& context, radio::Words& wo
 
 // The page a radio's words give, on the start page: the texts and flags
 // decoding gives, option words and all, as a read in the editor shows them.
-State pageOfRadio(const radio::Words& words, int parameterByte);
+Page pageOfRadio(const radio::Words& words, int parameterByte);
 
 } // namespace zok::cli

@@ -64,9 +64,9 @@ bool dsrFault(const Fault& fault) {
 
 const std::string ignoreDsrHint = " - if the cable does not wire DSR, give --ignore-dsr";
 
-std::string bandName(int bandFlag) { return bandFlag == 1 ? "VHF" : "UHF"; }
+std::string bandName(Band band) { return band == Band::vhf ? "VHF" : "UHF"; }
 
-std::string partWritten(const Fault& fault) {
+std::string partWritten(const LinkFault& fault) {
     if (fault.wordsTransferred == 0) return "nothing was written";
     return std::to_string(fault.wordsTransferred) + " words before it are written, the rest unchanged";
 }
@@ -105,12 +105,14 @@ std::string openFailure(const Fault& fault, const DeviceReport& report) {
 
 std::string transferFailure(const Fault& fault, const TransferContext& transfer) {
     const std::string doing = transfer.writing ? "writing" : "reading";
-    if (!fault.isLinkFailure()) {
-        if (dsrFault(fault))
-            return "the cable stopped signalling DSR while " + doing + " " + ibmNumber(fault.number) + ignoreDsrHint;
-        return "the port failed while " + doing + ": " + faultWords(fault.number);
-    }
-    switch (fault.linkFailure) {
+    if (dsrFault(fault))
+        return "the cable stopped signalling DSR while " + doing + " " + ibmNumber(fault.number) + ignoreDsrHint;
+    return "the port failed while " + doing + ": " + faultWords(fault.number);
+}
+
+std::string transferFailure(const LinkFault& fault, const TransferContext& transfer) {
+    const std::string doing = transfer.writing ? "writing" : "reading";
+    switch (fault.failure) {
     case LinkFailure::interfaceTimeout:
         if (transfer.handshakeSent)
             return "no answer to the handshake (link failure 4) - the interface woke but did not engage; check the "
@@ -126,9 +128,9 @@ std::string transferFailure(const Fault& fault, const TransferContext& transfer)
                (transfer.writing ? "; nothing was written" : "");
     }
     case LinkFailure::mismatchedBands:
-        return "the radio is " + bandName(radio::bandFlagOf(fault.parameterByte)) + " but " +
+        return "the radio is " + bandName(radio::bandOfRadio(fault.parameterByte)) + " but " +
                (transfer.file.empty() ? std::string("the page") : transfer.file) + " is " +
-               bandName(transfer.imageBandFlag) + " (link failure 6) - nothing was written";
+               bandName(transfer.imageBand) + " (link failure 6) - nothing was written";
     case LinkFailure::writeNotConfirmed:
         return wordText(fault.wordAddress) + " was not confirmed: the radio echoed another value (link failure 7) - " +
                partWritten(fault) + "; check the cable and write again";

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/Fault.h"
+#include "core/LinkFault.h"
+#include "image/SettingFlags.h"
 #include "platform/DeviceReport.h"
 
 namespace zok::cli {
@@ -23,13 +25,14 @@ std::string openFailure(const Fault& fault, const DeviceReport& report);
 struct TransferContext {
     bool writing = false;       // a write, else a read
     bool handshakeSent = false; // the wake-up was answered and the handshake went out
-    int imageBandFlag = 1;      // the band of the words being written (1 VHF, 0 UHF)
+    Band imageBand = Band::vhf; // the band of the words being written
     std::string file;           // the file being written, for the messages
 };
 
 // A failure of a transfer that had the port open: a link failure (with its
-// number 4 to 7), an incomplete answer (the editor's error number 1 or 2) or
-// a fault of the port.
+// number 4 to 7) or an incomplete answer (the editor's error number 1 or 2)...
+std::string transferFailure(const LinkFault& fault, const TransferContext& transfer);
+// ... or a fault of the port.
 std::string transferFailure(const Fault& fault, const TransferContext& transfer);
 
 // A text from outside (a device name, a process name, an adapter's strings)

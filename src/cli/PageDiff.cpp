@@ -23,16 +23,14 @@ void compare(std::vector<std::string>& lines, const PageField& field, const std:
         lines.push_back(fieldName(field) + ": " + quoted(field, first) + " -> " + quoted(field, second));
 }
 
-int channelsOf(const State& page) { return page.channelCountFlag == 1 ? channelCount : 2; }
-
 } // namespace
 
-std::vector<std::string> pageDifferences(const State& first, const State& second) {
+std::vector<std::string> pageDifferences(const Page& first, const Page& second) {
     std::vector<std::string> lines;
     for (const SettingName& setting : settingNames)
-        compare(lines, {PageField::setting, setting.at, 0, 0}, first.leftValue[setting.at],
-                second.leftValue[setting.at]);
-    const int channels = std::max(channelsOf(first), channelsOf(second));
+        compare(lines, {PageField::setting, setting.at, 0, 0}, first.settingText[setting.at],
+                second.settingText[setting.at]);
+    const int channels = std::max(channelsOf(first.channelCountFlag), channelsOf(second.channelCountFlag));
     for (int ch = 1; ch <= channels; ++ch) {
         if (first.scanFlag[ch] != second.scanFlag[ch])
             lines.push_back(fieldName({PageField::scan, 0, ch, 0}) + ": " + (first.scanFlag[ch] ? "Y" : "N") + " -> " +

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/State.h"
+#include "image/Page.h"
 
 namespace zok::cli {
 
 // Lines like `channel 3 rx_freq: "146.520" -> "146.540"`. The channels
 // compared are those the larger of the two radios holds (2 or 14).
-std::vector<std::string> pageDifferences(const State& first, const State& second);
+std::vector<std::string> pageDifferences(const Page& first, const Page& second);
 
 } // namespace zok::cli

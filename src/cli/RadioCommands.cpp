@@ -69,10 +69,11 @@ int readCommand(const Invocation& invocation, Context& context) {
         context.err << message(device + ": " + result.failure);
         return exitFailed;
     }
-    const State page = pageOfRadio(words, result.outcome.parameterByte);
+    const Page page = pageOfRadio(words, result.outcome.parameterByte);
     const std::string& output = invocation.read.output;
     if (output.empty()) {
-        for (const std::string& line : pageText(page)) context.out << line << "\n";
+        const State start = startPage();
+        for (const std::string& line : pageText(page, start.bannerText, start.leftLabel)) context.out << line << "\n";
         context.out.flush();
     } else if (!saveFile(page, output, context.err)) {
         return exitFailed;
@@ -90,8 +91,8 @@ namespace {
 const std::string portPrefix = "port:";
 
 // A file, or the radio behind "port:DEVICE".
-std::optional<State> pageFrom(const std::string& what, const Invocation& invocation, Context& context) {
-    if (what.rfind(portPrefix, 0) != 0) return loadFile(what, startPage(), context.err);
+std::optional<Page> pageFrom(const std::string& what, const Invocation& invocation, Context& context) {
+    if (what.rfind(portPrefix, 0) != 0) return loadFile(what, defaultPage(), context.err);
     const std::string device = deviceOf(what.substr(portPrefix.size()), invocation.options);
     radio::Words words{};
     const LinkResult result = readOneRadio(device, invocation, context, words);
@@ -109,9 +110,9 @@ std::optional<State> pageFrom(const std::string& what, const Invocation& invocat
 } // namespace
 
 int diffCommand(const Invocation& invocation, Context& context) {
-    std::optional<State> first = pageFrom(invocation.diff.first, invocation, context);
+    std::optional<Page> first = pageFrom(invocation.diff.first, invocation, context);
     if (!first) return context.stopRequested ? exitStopped : exitFailed;
-    std::optional<State> second = pageFrom(invocation.diff.second, invocation, context);
+    std::optional<Page> second = pageFrom(invocation.diff.second, invocation, context);
     if (!second) return context.stopRequested ? exitStopped : exitFailed;
     std::vector<std::string> lines = pageDifferences(*first, *second);
     for (const std::string& line : lines) context.out << line << "\n";
@@ -133,16 +134,16 @@ struct PortReport {
 // Backup files of radios written at once get distinct names.
 std::mutex backupMutex;
 
-std::string idForName(const State& page) {
+std::string idForName(const Page& page) {
     std::string id;
-    for (char c : page.leftValue[valueAt::idNumber])
+    for (char c : page.settingText[valueAt::idNumber])
         if (c != ' ') id += c;
     return id.empty() ? "NOID" : id;
 }
 
 // Saves the page of the radio's old words in `directory` as ID-TIME.FIL
 // (ID-TIME-2.FIL and on when that is taken); the path, or the reason it failed.
-std::optional<fs::path> saveBackup(const State& page, const fs::path& directory, const std::string& stamp,
+std::optional<fs::path> saveBackup(const Page& page, const fs::path& directory, const std::string& stamp,
                                    std::string& why) {
     std::lock_guard lock(backupMutex);
     const std::string stem = idForName(page) + "-" + stamp;
@@ -163,7 +164,7 @@ struct WriteJob {
     Context& context;
     ProgressBoard& board;
     const radio::Words& words; // the image of the file
-    int bandFlag;              // the file's band
+    Band band;                 // the file's band
 };
 
 // Where the radio's old programming went. A .FIL keeps the page, not the
@@ -211,7 +212,7 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
     std::vector<int> addresses; // the words written and confirmed, in order
     bool loop = !args.keepId;   // the ID read of --keep-id comes first
     radio::WriteOptions options;
-    options.bandFlag = job.bandFlag;
+    options.band = job.band;
     options.keepRadioId = args.keepId;
     options.skipOptionWords = !args.writeOptionWords;
     options.radioIdRead = [&loop] { loop = true; };
@@ -299,7 +300,7 @@ bool confirmed(Context& context, const std::string& question) {
 
 int writeCommand(const Invocation& invocation, Context& context) {
     const WriteArgs& args = invocation.write;
-    std::optional<State> page = loadFile(args.file, startPage(), context.err);
+    std::optional<Page> page = loadFile(args.file, defaultPage(), context.err);
     if (!page) return exitFailed;
     std::vector<std::string> devices;
     for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));

@@ -1,15 +1,12 @@
 #pragma once
-// The program's one non-local exit. A fault carries a fault number (the
-// numbering the link error screen shows after "IBM ERROR NUMBER:") and the
-// fixed location of the place that raised it. It is thrown where a failure is
-// found and caught only by the top loop, which shows the link error screen.
-// A link failure the radio link detects itself (errorNumber 4 to 7, or an
-// incomplete answer) is a fault with number 0: it keeps the last location,
-// and carries which failure it was and what the error screen shows with it.
+// A numbered fault: the fault number (the numbering the link error screen
+// shows after "IBM ERROR NUMBER:") and the fixed location of the place that
+// raised it. It is thrown where a failure is found and caught by the face:
+// the editor's top loop shows the link error screen, a command prints one
+// line. A failure the radio link finds itself is a LinkFault instead
+// (core/LinkFault.h).
 #include <stdexcept>
 #include <string>
-
-#include "core/ErrorNumber.h"
 
 namespace zok {
 
@@ -40,24 +37,11 @@ constexpr int pathNotFound = 76;
 } // namespace faultNumber
 
 struct Fault : std::runtime_error {
-    Fault(int number, int location)
-        : std::runtime_error("fault " + std::to_string(number) + " at " + std::to_string(location)),
-          number(number), location(location) {}
-    // A failure the link found itself: no fault number, no new location.
-    static Fault link(LinkFailure failure = LinkFailure::incompleteAnswer) {
-        Fault fault(0, 0);
-        fault.linkFailure = failure;
-        return fault;
-    }
-    bool isLinkFailure() const { return number == 0; }
+    Fault(int faultNumber, int faultLocation)
+        : std::runtime_error("fault " + std::to_string(faultNumber) + " at " + std::to_string(faultLocation)),
+          number(faultNumber), location(faultLocation) {}
     int number;
     int location;
-
-    // --- a link failure's details ----------------------------------------------
-    LinkFailure linkFailure = LinkFailure::incompleteAnswer;
-    int parameterByte = 0;    // the radio's parameter byte, once the handshake gave one
-    int wordAddress = 0;      // the word whose exchange failed
-    int wordsTransferred = 0; // words read, or written and confirmed, before the failure
 };
 
 // Maps a file-system error (errno) onto the fault numbers.

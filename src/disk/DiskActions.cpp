@@ -66,7 +66,8 @@ AfterAction loadFile(State& state, Platform& platform) {
     if (name.empty()) return AfterAction::menu;
     announce(console, "GETTING DATA FROM ", name);
     auto found = findImageFile(platform.drives, state.driveLetter, name);
-    if (!readImageFile(state, found ? found->file : fs::path{}, name)) return diskErrorPath(platform);
+    state.leftLabel[3] = "NAME: " + name;
+    if (!readImageFile(state.page, found ? found->file : fs::path{})) return diskErrorPath(platform);
     return AfterAction::mainPage;
 }
 
@@ -90,7 +91,7 @@ AfterAction saveFile(State& state, Platform& platform) {
     if (!directory) throw Fault(faultNumber::diskNotReady, faultAt::saveDriveNotReady);
     auto file = followWithinDrive(*directory, saveEntry(*directory, name));
     if (!file) throw Fault(faultNumber::badFileName, faultAt::saveLinkOutside);
-    writeImageFile(state, *file);
+    writeImageFile(state.page, *file);
     return AfterAction::mainPage;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The actions behind the disk menu's keys.
 #include "platform/Platform.h"
-#include "core/State.h"
+#include "session/State.h"
 
 namespace zok {
 

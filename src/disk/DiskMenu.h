@@ -1,7 +1,7 @@
 #pragma once
 #include "core/Next.h"
 #include "platform/Platform.h"
-#include "core/State.h"
+#include "session/State.h"
 
 namespace zok {
 Next diskMenu(State& state, Platform& platform); // F3

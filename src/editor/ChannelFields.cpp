@@ -62,7 +62,7 @@ Then handleScanKey(State& state, Console& console, int keyCode) {
     const int channel = state.cursorRow - 1;
     if (keyCode == ' ') return Then::moveRight;
     if (keyCode == 'Y' || keyCode == 'N') {
-        state.scanFlag[channel] = keyCode == 'Y' ? 1 : 0;
+        state.page.scanFlag[channel] = keyCode == 'Y' ? 1 : 0;
         writeAt(console, state.cursorRow, state.cursorColumn, std::string(1, static_cast<char>(keyCode)));
         return Then::fieldStart;
     }

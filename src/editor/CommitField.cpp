@@ -29,17 +29,17 @@ bool commitField(State& state, Console& console) {
         std::string text = readFieldFromScreen(state, console, 5);
         if (!codeAcceptable(text)) return reject(console);
         state.fieldDirty = 0;
-        state.codeText[channel][side] = text;
+        state.page.codeText[channel][side] = text;
         return true;
     }
 
     std::string text = readFieldFromScreen(state, console, 8);
-    if (!frequencyAcceptable(text, state.bandFlag)) return reject(console);
+    if (!frequencyAcceptable(text, state.page.bandFlag)) return reject(console);
     text = normalisedFrequency(text);
     console.normalColours();
     console.write(text);
     state.fieldDirty = 0;
-    state.freqText[channel][side] = text;
+    state.page.freqText[channel][side] = text;
     return true;
 }
 

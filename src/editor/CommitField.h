@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Console.h"
-#include "core/State.h"
+#include "session/State.h"
 
 namespace zok {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/Console.h"
-#include "core/State.h"
+#include "session/State.h"
 
 namespace zok {
 

@@ -2,7 +2,7 @@
 // The handlers the edit loop hands a character key to, by the field under
 // the cursor. The commit of a channel-table field is editor/CommitField.h.
 #include "platform/Console.h"
-#include "core/State.h"
+#include "session/State.h"
 
 namespace zok {
 

@@ -1,6 +1,6 @@
 // The radio-wide settings of page rows 6 to 15: ENTER steps a value through
 // its cycle, "C" resets four of them, and the ID number and the priority
-// channel take digits. Every change goes into leftValue (and the hidden flag
+// channel take digits. Every change goes into settingText (and the hidden flag
 // of the row) at once; nothing here needs a commit.
 #include <string>
 
@@ -18,30 +18,30 @@ constexpr int valueAreaWidth = 7; // columns 22 to 28
 
 // ENTER on an on/off setting turns the setting the text shows the other way
 // (the battery saver too: a text without "ON" steps to ON).
-void stepOnOff(std::string& value, int& flag) {
-    flag = 1 - onOffFlag(value);
+void stepOnOff(std::string& value, OnOff& flag) {
+    flag = otherOnOff(onOffFlag(value));
     value = onOffText(flag);
 }
 
 void stepValue(State& s, int row) {
-    std::string& value = s.leftValue[valueAtRow(row)];
+    std::string& value = s.page.settingText[valueAtRow(row)];
     switch (valueAtRow(row)) {
     case valueAt::radioType:
-        s.bandFlag = 1 - bandFlagOf(value);
-        value = radioTypeText(s.bandFlag);
+        s.page.bandFlag = otherBand(bandOf(value));
+        value = radioTypeText(s.page.bandFlag);
         break;
     case valueAt::numberOfChannels:
-        s.channelCountFlag = 1 - channelCountFlagOf(value);
-        value = channelCountText(s.channelCountFlag);
+        s.page.channelCountFlag = otherChannelCount(channelCountOf(value));
+        value = channelCountText(s.page.channelCountFlag);
         break;
     case valueAt::idNumber: value = steppedIdNumber(value); break;
-    case valueAt::batterySaver: stepOnOff(value, s.batterySaverFlag); break;
+    case valueAt::batterySaver: stepOnOff(value, s.page.batterySaverFlag); break;
     case valueAt::txTimeOut: value = steppedTimeOut(value); break;
     case valueAt::scanHoldTime: value = steppedScanHold(value); break;
     case valueAt::priorityChannel: value = steppedPriorityChannel(value); break;
     case valueAt::priorityMode: value = steppedPriorityMode(value); break;
-    case valueAt::priKeyLockout: stepOnOff(value, s.priKeyLockoutFlag); break;
-    case valueAt::entClrKeyLockout: stepOnOff(value, s.entClrKeyLockoutFlag); break;
+    case valueAt::priKeyLockout: stepOnOff(value, s.page.priKeyLockoutFlag); break;
+    case valueAt::entClrKeyLockout: stepOnOff(value, s.page.entClrKeyLockoutFlag); break;
     default: break;
     }
 }
@@ -49,7 +49,7 @@ void stepValue(State& s, int row) {
 // The value text and one blank from column 22; never past column 31, so
 // that the bar of column 32 stays.
 void redisplay(const State& s, Console& console, int row) {
-    std::string text = s.leftValue[valueAtRow(row)] + " ";
+    std::string text = s.page.settingText[valueAtRow(row)] + " ";
     console.locate(row, valueColumn);
     console.normalColours();
     console.write(text.substr(0, 10));
@@ -69,7 +69,7 @@ const char* clearedValue(int row) {
 // Digits shift in from the right, calculator fashion: 7 positions for the ID
 // number, 2 for the priority channel.
 Then enterDigit(State& s, Console& console, int row, int keyCode) {
-    std::string& value = s.leftValue[valueAtRow(row)];
+    std::string& value = s.page.settingText[valueAtRow(row)];
     if (keyCode < '0' || keyCode > '9') {
         console.beep();
         redisplay(s, console, row);
@@ -106,7 +106,7 @@ Then handleLeftSideKey(State& state, Console& console, int keyCode) {
     }
     if (keyCode == 'C') {
         if (!clearable(row)) return Then::beep;
-        state.leftValue[valueAtRow(row)] = clearedValue(row);
+        state.page.settingText[valueAtRow(row)] = clearedValue(row);
         redisplay(state, console, row);
         return Then::fieldStart;
     }

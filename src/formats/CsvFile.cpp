@@ -76,17 +76,17 @@ std::string mhzText(long units) {
 
 // The page text of a frequency the radio can hold, as reading the radio
 // shows it; nothing when the band or its grid does not have it.
-std::optional<std::string> pageFrequency(long units, int bandFlag) {
+std::optional<std::string> pageFrequency(long units, Band band) {
     if (units < 1000000 || units > 9999999) return std::nullopt;
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%03ld.%04ld", units / 10000, units % 10000);
-    if (!frequencyAcceptable(buffer, bandFlag)) return std::nullopt;
-    return frequencyText(frequencyWord(buffer, bandFlag), bandFlag);
+    if (!frequencyAcceptable(buffer, band)) return std::nullopt;
+    return frequencyText(frequencyWord(buffer, band), band);
 }
 
-std::string bandRule(int bandFlag) {
-    return bandFlag == 1 ? "136 to 174 MHz in steps of 5 or 12.5 kHz (the radio is VHF)"
-                         : "400.0125 to 599.9875 MHz in steps of 12.5 kHz (the radio is UHF)";
+std::string bandRule(Band band) {
+    return band == Band::vhf ? "136 to 174 MHz in steps of 5 or 12.5 kHz (the radio is VHF)"
+                             : "400.0125 to 599.9875 MHz in steps of 12.5 kHz (the radio is UHF)";
 }
 
 // --- squelch codes -----------------------------------------------------------------------
@@ -159,10 +159,10 @@ std::string dtcsText(int octal) {
 
 // --- export ----------------------------------------------------------------------------------
 
-std::string exportRow(const State& state, int ch) {
-    const long rx = unitsOfText(state.freqText[ch][receiveSide]);
-    const std::string& txText = state.freqText[ch][transmitSide];
-    const bool txOff = frequencyWord(txText, state.bandFlag) == 0;
+std::string exportRow(const Page& page, int ch) {
+    const long rx = unitsOfText(page.freqText[ch][receiveSide]);
+    const std::string& txText = page.freqText[ch][transmitSide];
+    const bool txOff = frequencyWord(txText, page.bandFlag) == 0;
     const long tx = txOff ? 0 : unitsOfText(txText);
     std::string duplex, offset = mhzText(0);
     if (txOff)
@@ -172,8 +172,8 @@ std::string exportRow(const State& state, int ch) {
     else if (tx < rx)
         duplex = "-", offset = mhzText(rx - tx);
 
-    const Code rxCode = codeOf(state.codeText[ch][receiveSide]);
-    const Code txCode = codeOf(state.codeText[ch][transmitSide]);
+    const Code rxCode = codeOf(page.codeText[ch][receiveSide]);
+    const Code txCode = codeOf(page.codeText[ch][transmitSide]);
     std::string tone, crossMode = "Tone->Tone", rTone = "88.5", cTone = "88.5", dtcs = "023", rxDtcs = "023";
     const std::string polarity = std::string(txCode.inverted ? "R" : "N") + (rxCode.inverted ? "R" : "N");
     using K = Code::Kind;
@@ -211,7 +211,7 @@ std::string exportRow(const State& state, int ch) {
                                              crossMode,
                                              "FM",
                                              fiveKhz ? "5.00" : "12.50",
-                                             state.scanFlag[ch] != 0 ? "" : "S",
+                                             page.scanFlag[ch] != 0 ? "" : "S",
                                              "High",
                                              "",
                                              "",
@@ -223,7 +223,7 @@ std::string exportRow(const State& state, int ch) {
     return line + lineEnd;
 }
 
-int radioChannels(const State& state) { return state.channelCountFlag == 1 ? channelCount : 2; }
+int radioChannels(const Page& page) { return channelsOf(page.channelCountFlag); }
 
 // --- import ----------------------------------------------------------------------------------
 
@@ -234,8 +234,8 @@ struct Channel {
 
 class RowReader {
   public:
-    RowReader(const std::map<std::string, std::size_t>& columns, const CsvRecord& row, int bandFlag)
-        : columns_(columns), row_(row), band_(bandFlag) {}
+    RowReader(const std::map<std::string, std::size_t>& columns, const CsvRecord& row, Band band)
+        : columns_(columns), row_(row), band_(band) {}
 
     std::optional<Channel> read() {
         Channel channel;
@@ -375,7 +375,7 @@ class RowReader {
 
     const std::map<std::string, std::size_t>& columns_;
     const CsvRecord& row_;
-    int band_;
+    Band band_;
     std::string polarity_ = "NN";
 };
 
@@ -388,16 +388,16 @@ std::string listed(const std::vector<std::string>& names) {
 
 } // namespace
 
-std::string csvFileText(const State& state) {
+std::string csvFileText(const Page& page) {
     std::string text;
     for (std::size_t i = 0; i < header.size(); ++i) text += (i ? "," : "") + header[i];
     text += lineEnd;
-    for (int ch = 1; ch <= radioChannels(state); ++ch)
-        if (frequencyWord(state.freqText[ch][receiveSide], state.bandFlag) != 0) text += exportRow(state, ch);
+    for (int ch = 1; ch <= radioChannels(page); ++ch)
+        if (frequencyWord(page.freqText[ch][receiveSide], page.bandFlag) != 0) text += exportRow(page, ch);
     return text;
 }
 
-std::vector<Problem> loadCsvFile(const std::string& contents, State& page, LoadOptions& options) {
+std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOptions& options) {
     CsvError error;
     std::optional<std::vector<CsvRecord>> records = csvRecords(contents, error);
     if (!records) return {{"", error.line, "", "", "not a CSV file: " + error.what}};
@@ -468,13 +468,13 @@ std::vector<Problem> loadCsvFile(const std::string& contents, State& page, LoadO
     return {};
 }
 
-std::vector<Problem> saveCsvFile(const State& state, const std::filesystem::path& path) {
+std::vector<Problem> saveCsvFile(const Page& page, const std::filesystem::path& path) {
     std::vector<Problem> problems;
-    for (FieldProblem& p : checkPageFields(state))
-        if (p.field.kind != PageField::setting && p.field.channel <= radioChannels(state))
+    for (FieldProblem& p : checkPageFields(page))
+        if (p.field.kind != PageField::setting && p.field.channel <= radioChannels(page))
             problems.push_back(std::move(p.problem));
     if (!problems.empty()) return problems;
-    std::string text = csvFileText(state);
+    std::string text = csvFileText(page);
     replaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     return {};
 }

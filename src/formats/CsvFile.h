@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "core/State.h"
+#include "image/Page.h"
 #include "formats/RadioFile.h"
 
 namespace zok {
 
 // The channel list of the page: a row for each channel that has a receive
 // frequency, in channel order.
-std::string csvFileText(const State& state);
+std::string csvFileText(const Page& page);
 // Puts the rows of a channel list into the channels of `page`, in file order,
 // and leaves the channels after them empty; the settings stay. The problems
 // found, without the file name; `page` may be changed even when there are.
-std::vector<Problem> loadCsvFile(const std::string& contents, State& page, LoadOptions& options);
+std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOptions& options);
 // Writes the page's channel list to `path` whole. A channel whose texts do
 // not check is a problem and nothing is written; file-system failures are
 // raised as faults.
-std::vector<Problem> saveCsvFile(const State& state, const std::filesystem::path& path);
+std::vector<Problem> saveCsvFile(const Page& page, const std::filesystem::path& path);
 
 } // namespace zok

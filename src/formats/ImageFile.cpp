@@ -47,64 +47,61 @@ class FieldReader {
 
 } // namespace
 
-void deriveSettingFlags(State& state) {
-    state.bandFlag = bandFlagOf(state.leftValue[valueAt::radioType]);
-    state.channelCountFlag = channelCountFlagOf(state.leftValue[valueAt::numberOfChannels]);
-    state.batterySaverFlag = batterySaverFlag(state.leftValue[valueAt::batterySaver]);
-    state.priKeyLockoutFlag = onOffFlag(state.leftValue[valueAt::priKeyLockout]);
-    state.entClrKeyLockoutFlag = onOffFlag(state.leftValue[valueAt::entClrKeyLockout]);
+void deriveSettingFlags(Page& page) {
+    page.bandFlag = bandOf(page.settingText[valueAt::radioType]);
+    page.channelCountFlag = channelCountOf(page.settingText[valueAt::numberOfChannels]);
+    page.batterySaverFlag = batterySaverFlag(page.settingText[valueAt::batterySaver]);
+    page.priKeyLockoutFlag = onOffFlag(page.settingText[valueAt::priKeyLockout]);
+    page.entClrKeyLockoutFlag = onOffFlag(page.settingText[valueAt::entClrKeyLockout]);
 }
 
-std::vector<std::uint8_t> imageFileBytes(const State& state) {
+std::vector<std::uint8_t> imageFileBytes(const Page& page) {
     std::vector<std::uint8_t> out;
     out.reserve(imageFileSize);
-    for (int i = valueAt::radioType; i <= valueAt::entClrKeyLockout; ++i) putText(out, state.leftValue[i], valueWidth);
+    for (int i = valueAt::radioType; i <= valueAt::entClrKeyLockout; ++i) putText(out, page.settingText[i], valueWidth);
     for (int ch = 1; ch <= channelCount; ++ch) {
-        putText(out, state.freqText[ch][receiveSide], freqWidth);
-        putText(out, state.codeText[ch][receiveSide], codeWidth);
-        putText(out, state.freqText[ch][transmitSide], freqWidth);
-        putText(out, state.codeText[ch][transmitSide], codeWidth);
+        putText(out, page.freqText[ch][receiveSide], freqWidth);
+        putText(out, page.codeText[ch][receiveSide], codeWidth);
+        putText(out, page.freqText[ch][transmitSide], freqWidth);
+        putText(out, page.codeText[ch][transmitSide], codeWidth);
     }
     unsigned scanA = 0, scanB = 0;
     for (int n = 1; n <= 8; ++n)
-        if (state.scanFlag[n] != 0) scanA |= 1u << (n - 1);
+        if (page.scanFlag[n] != 0) scanA |= 1u << (n - 1);
     for (int n = 9; n <= channelCount; ++n)
-        if (state.scanFlag[n] != 0) scanB |= 1u << (n - 9);
+        if (page.scanFlag[n] != 0) scanB |= 1u << (n - 9);
     out.push_back(static_cast<std::uint8_t>(scanA));
     out.push_back(static_cast<std::uint8_t>(scanB));
     for (int w = wordAt::firstOption; w <= wordAt::lastOption; ++w) {
-        out.push_back(static_cast<std::uint8_t>(state.imageMemory[w] & 0xFF));
-        out.push_back(static_cast<std::uint8_t>(state.imageMemory[w] >> 8));
+        out.push_back(static_cast<std::uint8_t>(page.imageMemory[w] & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(page.imageMemory[w] >> 8));
     }
     return out;
 }
 
-void loadImageFileBytes(State& state, std::span<const std::uint8_t> bytes) {
+void loadImageFileBytes(Page& page, std::span<const std::uint8_t> bytes) {
     FieldReader reader(bytes);
-    for (int i = 5; i <= 14; ++i) reader.text(state.leftValue[i], valueWidth);
+    for (int i = 5; i <= 14; ++i) reader.text(page.settingText[i], valueWidth);
     for (int ch = 1; ch <= channelCount; ++ch) {
-        reader.text(state.freqText[ch][receiveSide], freqWidth);
-        reader.text(state.codeText[ch][receiveSide], codeWidth);
-        reader.text(state.freqText[ch][transmitSide], freqWidth);
-        reader.text(state.codeText[ch][transmitSide], codeWidth);
+        reader.text(page.freqText[ch][receiveSide], freqWidth);
+        reader.text(page.codeText[ch][receiveSide], codeWidth);
+        reader.text(page.freqText[ch][transmitSide], freqWidth);
+        reader.text(page.codeText[ch][transmitSide], codeWidth);
     }
     unsigned scanA = reader.take(1)[0];
     unsigned scanB = reader.take(1)[0];
     unsigned scanBits = scanA + 256 * scanB;
     for (int w = wordAt::firstOption; w <= wordAt::lastOption; ++w) {
         auto word = reader.take(2);
-        state.imageMemory[w] = static_cast<std::uint16_t>(word[0] + 256 * word[1]);
+        page.imageMemory[w] = static_cast<std::uint16_t>(word[0] + 256 * word[1]);
     }
-    for (int k = 0; k < channelCount; ++k) state.scanFlag[k + 1] = (scanBits >> k) & 1u;
-    deriveSettingFlags(state);
+    for (int k = 0; k < channelCount; ++k) page.scanFlag[k + 1] = (scanBits >> k) & 1u;
+    deriveSettingFlags(page);
 }
 
-void writeImageFile(const State& state, const std::filesystem::path& path) {
-    replaceFile(path, imageFileBytes(state));
-}
+void writeImageFile(const Page& page, const std::filesystem::path& path) { replaceFile(path, imageFileBytes(page)); }
 
-bool readImageFile(State& state, const std::filesystem::path& path, const std::string& typedName) {
-    state.leftLabel[3] = "NAME: " + typedName;
+bool readImageFile(Page& page, const std::filesystem::path& path) {
     if (path.empty()) return false;
     // Non-blocking, so that a FIFO of that name cannot hold the editor.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -125,7 +122,7 @@ bool readImageFile(State& state, const std::filesystem::path& path, const std::s
         }
     }
     bytes.resize(got);
-    loadImageFileBytes(state, bytes);
+    loadImageFileBytes(page, bytes);
     return true;
 }
 

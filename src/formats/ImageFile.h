@@ -9,33 +9,33 @@
 #include <string>
 #include <vector>
 
-#include "core/State.h"
+#include "image/Page.h"
 
 namespace zok {
 
 constexpr std::size_t imageFileSize = 454;
 
 // The 454 bytes of the page's current texts, scan flags and image words 4 to 7.
-std::vector<std::uint8_t> imageFileBytes(const State& state);
+std::vector<std::uint8_t> imageFileBytes(const Page& page);
 
 // Stores the fields of an image file in file order. At the first field that is
 // not there in full it raises fault 62, leaving that field and every later one
 // as they were; the scan flags and the setting flags are set only once the last
 // option word has been read. Bytes after the 454th are not looked at.
-void loadImageFileBytes(State& state, std::span<const std::uint8_t> bytes);
+void loadImageFileBytes(Page& page, std::span<const std::uint8_t> bytes);
 
 // The hidden flags behind rows 6, 7, 9, 14 and 15, found again in the
 // setting texts as a load finds them.
-void deriveSettingFlags(State& state);
+void deriveSettingFlags(Page& page);
 
 // Creates or replaces the file with the page's 454 bytes. The old file keeps
 // its contents until the new one is complete; every failure is raised as a
-// fault and leaves the old file as it was. The editor's state is not changed.
-void writeImageFile(const State& state, const std::filesystem::path& path);
+// fault and leaves the old file as it was. The page is not changed.
+void writeImageFile(const Page& page, const std::filesystem::path& path);
 
-// Sets the NAME: label of page row 4 to the typed name, then loads the file.
-// False when the file cannot be opened for reading (an empty path names no
-// file); a short file or a read error is raised as a fault.
-bool readImageFile(State& state, const std::filesystem::path& path, const std::string& typedName);
+// Loads the file onto the page. False when the file cannot be opened for
+// reading (an empty path names no file); a short file or a read error is
+// raised as a fault.
+bool readImageFile(Page& page, const std::filesystem::path& path);
 
 } // namespace zok

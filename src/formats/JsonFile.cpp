@@ -64,23 +64,23 @@ int lineAtByte(const std::string& contents, std::size_t byte) {
 
 } // namespace
 
-std::string jsonFileText(const State& state) {
+std::string jsonFileText(const Page& page) {
     Json settings = Json::object();
     for (const SettingName& s : settingNames)
-        settings[s.key] = written({PageField::setting, s.at, 0, 0}, state.leftValue[s.at]);
+        settings[s.key] = written({PageField::setting, s.at, 0, 0}, page.settingText[s.at]);
     Json channels = Json::object();
     for (int ch = 1; ch <= channelCount; ++ch) {
         Json channel = Json::object();
-        channel[scanKey] = state.scanFlag[ch] != 0 ? "Y" : "N";
-        channel[rxFreqKey] = written({PageField::frequency, 0, ch, receiveSide}, state.freqText[ch][receiveSide]);
-        channel[rxQlKey] = written({PageField::code, 0, ch, receiveSide}, state.codeText[ch][receiveSide]);
-        channel[txFreqKey] = written({PageField::frequency, 0, ch, transmitSide}, state.freqText[ch][transmitSide]);
-        channel[txQlKey] = written({PageField::code, 0, ch, transmitSide}, state.codeText[ch][transmitSide]);
+        channel[scanKey] = page.scanFlag[ch] != 0 ? "Y" : "N";
+        channel[rxFreqKey] = written({PageField::frequency, 0, ch, receiveSide}, page.freqText[ch][receiveSide]);
+        channel[rxQlKey] = written({PageField::code, 0, ch, receiveSide}, page.codeText[ch][receiveSide]);
+        channel[txFreqKey] = written({PageField::frequency, 0, ch, transmitSide}, page.freqText[ch][transmitSide]);
+        channel[txQlKey] = written({PageField::code, 0, ch, transmitSide}, page.codeText[ch][transmitSide]);
         channels[std::to_string(ch)] = std::move(channel);
     }
     Json options = Json::object();
     for (int n = 1; n <= 4; ++n)
-        options[optionKey(n)] = "0x" + hexWordText(state.imageMemory[wordAt::firstOption + n - 1]);
+        options[optionKey(n)] = "0x" + hexWordText(page.imageMemory[wordAt::firstOption + n - 1]);
     Json root = Json::object();
     root[settingsTable] = std::move(settings);
     root[channelsTable] = std::move(channels);
@@ -89,7 +89,7 @@ std::string jsonFileText(const State& state) {
     return root.dump(2, ' ', true) + "\n";
 }
 
-std::vector<Problem> loadJsonFile(const std::string& contents, State& page) {
+std::vector<Problem> loadJsonFile(const std::string& contents, Page& page) {
     nlohmann::json value;
     try {
         value = nlohmann::json::parse(contents);
@@ -107,8 +107,8 @@ std::vector<Problem> loadJsonFile(const std::string& contents, State& page) {
     return loadRadioTable(*tree->as_table(), page);
 }
 
-void saveJsonFile(const State& state, const std::filesystem::path& path) {
-    std::string text = jsonFileText(state);
+void saveJsonFile(const Page& page, const std::filesystem::path& path) {
+    std::string text = jsonFileText(page);
     replaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 

@@ -46,8 +46,11 @@ bool inCycle(const std::vector<std::string>& texts, std::string_view text) {
 }
 
 // ENTER on an on/off, band or channel-count row gives one of two texts.
-// The text is one of the two a 0/1 flag shows.
-bool oneOf(std::string_view text, std::string (*shown)(int flag)) { return text == shown(1) || text == shown(0); }
+// The text is one of the two a flag shows.
+template <typename Flag>
+bool oneOf(std::string_view text, std::string (*shown)(Flag flag), Flag one, Flag other) {
+    return text == shown(one) || text == shown(other);
+}
 
 // The PRIORITY CHANNEL as digit entry leaves it: two characters, a blank or
 // digit and a digit, a channel from 1 to 14.
@@ -95,11 +98,11 @@ bool settingAcceptable(int at, std::string_view text) {
     if (text.size() > valueWidth && !allBlank(text.substr(valueWidth))) return false;
     std::string_view value = text.substr(0, std::min(text.size(), valueWidth));
     switch (at) {
-    case valueAt::radioType: return oneOf(value, radioTypeText);
-    case valueAt::numberOfChannels: return oneOf(value, channelCountText);
+    case valueAt::radioType: return oneOf(value, radioTypeText, Band::vhf, Band::uhf);
+    case valueAt::numberOfChannels: return oneOf(value, channelCountText, ChannelCount::fourteen, ChannelCount::two);
     case valueAt::batterySaver:
     case valueAt::priKeyLockout:
-    case valueAt::entClrKeyLockout: return oneOf(value, onOffText);
+    case valueAt::entClrKeyLockout: return oneOf(value, onOffText, OnOff::on, OnOff::off);
     case valueAt::txTimeOut: return inCycle(timeOuts, value);
     case valueAt::scanHoldTime: return inCycle(scanHolds, value);
     case valueAt::priorityChannel:
@@ -126,9 +129,10 @@ std::string allowedSetting(int at) {
     }
 }
 
-std::string allowedFrequency(int bandFlag) {
-    return bandFlag == 1 ? "0 (none) or 136 to 174 MHz in steps of 5 or 12.5 kHz, as 146.52 (the radio is VHF)"
-                         : "0 (none) or 400.0125 to 599.9875 MHz in steps of 12.5 kHz, as 450.1625 (the radio is UHF)";
+std::string allowedFrequency(Band band) {
+    return band == Band::vhf
+               ? "0 (none) or 136 to 174 MHz in steps of 5 or 12.5 kHz, as 146.52 (the radio is VHF)"
+               : "0 (none) or 400.0125 to 599.9875 MHz in steps of 12.5 kHz, as 450.1625 (the radio is UHF)";
 }
 
 std::string allowedCode() {
@@ -175,22 +179,22 @@ std::string writtenText(const PageField& field, std::string_view pageText) {
     return whole;
 }
 
-std::vector<FieldProblem> checkPageFields(const State& state) {
+std::vector<FieldProblem> checkPageFields(const Page& page) {
     std::vector<FieldProblem> problems;
     auto refuse = [&](const PageField& field, const std::string& text, std::string allowed) {
         problems.push_back({field, {"", 0, fieldName(field), writtenText(field, text), std::move(allowed)}});
     };
     for (const SettingName& s : settingNames)
-        if (!settingAcceptable(s.at, state.leftValue[s.at]))
-            refuse({PageField::setting, s.at, 0, 0}, state.leftValue[s.at], allowedSetting(s.at));
+        if (!settingAcceptable(s.at, page.settingText[s.at]))
+            refuse({PageField::setting, s.at, 0, 0}, page.settingText[s.at], allowedSetting(s.at));
     for (int ch = 1; ch <= channelCount; ++ch) {
         for (int side : {receiveSide, transmitSide}) {
-            const std::string& freq = state.freqText[ch][side];
-            if (freq.size() > 8 || !frequencyAcceptable(fitText(freq, 8), state.bandFlag))
-                refuse({PageField::frequency, 0, ch, side}, freq, allowedFrequency(state.bandFlag));
+            const std::string& freq = page.freqText[ch][side];
+            if (freq.size() > 8 || !frequencyAcceptable(fitText(freq, 8), page.bandFlag))
+                refuse({PageField::frequency, 0, ch, side}, freq, allowedFrequency(page.bandFlag));
         }
         for (int side : {receiveSide, transmitSide}) {
-            const std::string& code = state.codeText[ch][side];
+            const std::string& code = page.codeText[ch][side];
             if (code.size() > 5 || !codeAcceptable(fitText(code, 5)))
                 refuse({PageField::code, 0, ch, side}, code, allowedCode());
         }
@@ -198,9 +202,9 @@ std::vector<FieldProblem> checkPageFields(const State& state) {
     return problems;
 }
 
-std::vector<Problem> checkPage(const State& state) {
+std::vector<Problem> checkPage(const Page& page) {
     std::vector<Problem> problems;
-    for (FieldProblem& p : checkPageFields(state)) problems.push_back(std::move(p.problem));
+    for (FieldProblem& p : checkPageFields(page)) problems.push_back(std::move(p.problem));
     return problems;
 }
 

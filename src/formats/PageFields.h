@@ -6,16 +6,16 @@
 #include <string_view>
 #include <vector>
 
-#include "core/State.h"
+#include "image/Page.h"
 #include "formats/RadioFile.h"
 
 namespace zok {
 
-// One field of the page: a radio-wide setting (leftValue entry `at`), or the
+// One field of the page: a radio-wide setting (settingText entry `at`), or the
 // scan flag, a frequency or a squelch code of channel `channel`.
 struct PageField {
     enum Kind { setting, scan, frequency, code } kind = setting;
-    int at = 0;      // leftValue entry 5..14 for a setting
+    int at = 0;      // settingText entry 5..14 for a setting
     int channel = 0; // 1..14 for the channel fields
     int side = 0;    // receiveSide or transmitSide for frequencies and codes
     bool operator==(const PageField&) const = default;
@@ -59,12 +59,12 @@ struct FieldProblem {
 };
 
 // Every field of the page that the editor would not hold as it is.
-std::vector<FieldProblem> checkPageFields(const State& state);
+std::vector<FieldProblem> checkPageFields(const Page& page);
 
-// What a setting (leftValue entry `at`), a frequency in the band of bandFlag
+// What a setting (settingText entry `at`), a frequency in the band
 // or a squelch code takes, in plain words.
 std::string allowedSetting(int at);
-std::string allowedFrequency(int bandFlag);
+std::string allowedFrequency(Band band);
 std::string allowedCode();
 
 // The checks of checkPageFields, one field at a time.

@@ -71,7 +71,7 @@ std::optional<std::string> readWholeFile(const fs::path& path, std::string& why)
     return bytes;
 }
 
-std::vector<Problem> loadImage(const std::string& bytes, State& page) {
+std::vector<Problem> loadImage(const std::string& bytes, Page& page) {
     if (bytes.size() < imageFileSize)
         return {
             {"", 0, "", "",
@@ -104,7 +104,7 @@ std::string problemText(const Problem& problem) {
     return text + printable(problem.allowed);
 }
 
-LoadResult loadRadioFile(const fs::path& path, const State& base, LoadOptions& options) {
+LoadResult loadRadioFile(const fs::path& path, const Page& base, LoadOptions& options) {
     LoadResult result{base, {}};
     const std::string name = path.string();
     auto whole = [&](std::string what) { result.problems.push_back({name, 0, "", "", std::move(what)}); };
@@ -135,22 +135,22 @@ LoadResult loadRadioFile(const fs::path& path, const State& base, LoadOptions& o
     return result;
 }
 
-std::vector<Problem> saveRadioFile(const State& state, const fs::path& path) {
+std::vector<Problem> saveRadioFile(const Page& page, const fs::path& path) {
     std::optional<FileFormat> format = formatOf(path);
     if (!format)
         return {{path.string(), 0, "", "", "names no radio file format: the name must end in " + knownExtensions()}};
     std::vector<Problem> problems;
     switch (*format) {
-    case FileFormat::image: writeImageFile(state, path); break;
-    case FileFormat::text: saveTextFile(state, path); break;
-    case FileFormat::json: saveJsonFile(state, path); break;
-    case FileFormat::csv: problems = saveCsvFile(state, path); break;
+    case FileFormat::image: writeImageFile(page, path); break;
+    case FileFormat::text: saveTextFile(page, path); break;
+    case FileFormat::json: saveJsonFile(page, path); break;
+    case FileFormat::csv: problems = saveCsvFile(page, path); break;
     }
     for (Problem& p : problems) p.file = path.string();
     return problems;
 }
 
-std::vector<Problem> convertFile(const fs::path& in, const fs::path& out, const State& base, LoadOptions& options) {
+std::vector<Problem> convertFile(const fs::path& in, const fs::path& out, const Page& base, LoadOptions& options) {
     if (!formatOf(out))
         return {{out.string(), 0, "", "", "names no radio file format: the name must end in " + knownExtensions()}};
     struct stat inStatus {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/State.h"
+#include "image/Page.h"
 
 namespace zok {
 
@@ -60,7 +60,7 @@ struct LoadOptions {
 
 struct LoadResult {
     // `base` with the page from the file; only meaningful when ok().
-    State page;
+    Page page;
     std::vector<Problem> problems;
     bool ok() const { return problems.empty(); }
 };
@@ -68,27 +68,26 @@ struct LoadResult {
 // Reads a radio file onto `base`. An image file, a text file or a JSON file
 // gives the whole page (texts, setting flags, option words); a CSV file
 // replaces only the channels of `base` (channels beyond the file's rows are
-// left empty). Everything else of `base` (global settings, labels, image
-// words 0 to 3 and 8 to 63) is kept, as LOAD keeps it; the NAME label is the
-// caller's. The page is checked with checkPage: any problem fails the load.
-LoadResult loadRadioFile(const std::filesystem::path& path, const State& base, LoadOptions& options);
+// left empty). Everything else of `base` (image words 0 to 3 and 8 to 63)
+// is kept, as LOAD keeps it. The page is checked with checkPage: any problem fails the load.
+LoadResult loadRadioFile(const std::filesystem::path& path, const Page& base, LoadOptions& options);
 
 // Writes the page to `path` in the format of its extension. Problems (an
 // extension that names no format; for CSV, a channel whose texts do not check)
 // leave the file untouched; file-system failures are raised as faults.
-std::vector<Problem> saveRadioFile(const State& state, const std::filesystem::path& path);
+std::vector<Problem> saveRadioFile(const Page& page, const std::filesystem::path& path);
 
 // Every value of the page checked by the editor's own rules: frequencies by
 // the field commit's check in the band of bandFlag, squelch codes as the code
 // fields accept them, the ten settings from the values the page steps them
 // through. Problems carry the text file's field names and no file or line.
-std::vector<Problem> checkPage(const State& state);
+std::vector<Problem> checkPage(const Page& page);
 
 // Converts IN into OUT, each in the format of its extension. IN is never
 // overwritten (the same name, or the same file by another name or link);
 // OUT is written only when IN loaded without problems, whole, as
 // saveRadioFile writes it. `base` is what a CSV file's channels go onto.
-std::vector<Problem> convertFile(const std::filesystem::path& in, const std::filesystem::path& out, const State& base,
+std::vector<Problem> convertFile(const std::filesystem::path& in, const std::filesystem::path& out, const Page& base,
                                  LoadOptions& options);
 
 } // namespace zok

@@ -49,7 +49,7 @@ int lineOf(const toml::node& node) { return static_cast<int>(node.source().begin
 
 class Reader {
   public:
-    explicit Reader(State& page) : page_(page) {}
+    explicit Reader(Page& page) : page_(page) {}
 
     std::vector<Problem> read(const toml::table& root) {
         bool haveSettings = false;
@@ -137,7 +137,7 @@ class Reader {
                 reported_.insert(key({PageField::setting, s.at, 0, 0}));
                 continue;
             }
-            place({PageField::setting, s.at, 0, 0}, *at->second, page_.leftValue[s.at], allowedSetting(s.at));
+            place({PageField::setting, s.at, 0, 0}, *at->second, page_.settingText[s.at], allowedSetting(s.at));
             given.erase(at);
         }
         for (auto& [name, node] : given) fileProblem(lineOf(*node), "unknown setting \"" + name + "\"");
@@ -234,7 +234,7 @@ class Reader {
             fileProblem(lineOf(*node), "unknown option word \"" + name + "\": they are word_1 to word_4");
     }
 
-    State& page_;
+    Page& page_;
     std::vector<Problem> problems_;
     std::map<std::string, Written> lines_;
     std::set<std::string> reported_;
@@ -242,7 +242,7 @@ class Reader {
 
 } // namespace
 
-std::vector<Problem> loadRadioTable(const toml::table& root, State& page) {
+std::vector<Problem> loadRadioTable(const toml::table& root, Page& page) {
     for (int ch = 1; ch <= channelCount; ++ch) {
         page.scanFlag[ch] = 0;
         for (int side : {receiveSide, transmitSide}) {

@@ -9,7 +9,7 @@
 #include <toml++/toml.h>
 #include <vector>
 
-#include "core/State.h"
+#include "image/Page.h"
 #include "formats/RadioFile.h"
 
 namespace zok {
@@ -28,6 +28,6 @@ std::optional<std::string> pageBytes(std::string_view utf8);
 // The page of the tree: settings and channels onto `page` (channels the tree
 // does not name left empty, option words it does not name 0), the setting
 // flags derived from the texts, every problem of the tree and of the values.
-std::vector<Problem> loadRadioTable(const toml::table& root, State& page);
+std::vector<Problem> loadRadioTable(const toml::table& root, Page& page);
 
 } // namespace zok

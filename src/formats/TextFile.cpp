@@ -46,7 +46,7 @@ std::string tomlString(std::string_view text) {
 
 std::string aligned(std::string text, std::size_t width) { return fitText(text, std::max(width, text.size())); }
 
-std::string channelLine(const State& state, int ch) {
+std::string channelLine(const Page& page, int ch) {
     // Each item with its comma is padded to the widest value it takes, so
     // the channels' columns line up.
     auto item = [&](const char* key, const PageField& field, const std::string& text, std::size_t width,
@@ -55,37 +55,37 @@ std::string channelLine(const State& state, int ch) {
         return std::string(key) + " = " + (last ? value : aligned(value, width + 1) + " ");
     };
     std::string line = aligned(std::to_string(ch), 2) + " = { ";
-    line += item(scanKey, {PageField::scan, 0, ch, 0}, state.scanFlag[ch] != 0 ? "Y" : "N", 3);
-    line += item(rxFreqKey, {PageField::frequency, 0, ch, receiveSide}, state.freqText[ch][receiveSide], 10);
-    line += item(rxQlKey, {PageField::code, 0, ch, receiveSide}, state.codeText[ch][receiveSide], 7);
-    line += item(txFreqKey, {PageField::frequency, 0, ch, transmitSide}, state.freqText[ch][transmitSide], 10);
-    line += item(txQlKey, {PageField::code, 0, ch, transmitSide}, state.codeText[ch][transmitSide], 7, true);
+    line += item(scanKey, {PageField::scan, 0, ch, 0}, page.scanFlag[ch] != 0 ? "Y" : "N", 3);
+    line += item(rxFreqKey, {PageField::frequency, 0, ch, receiveSide}, page.freqText[ch][receiveSide], 10);
+    line += item(rxQlKey, {PageField::code, 0, ch, receiveSide}, page.codeText[ch][receiveSide], 7);
+    line += item(txFreqKey, {PageField::frequency, 0, ch, transmitSide}, page.freqText[ch][transmitSide], 10);
+    line += item(txQlKey, {PageField::code, 0, ch, transmitSide}, page.codeText[ch][transmitSide], 7, true);
     return line + " }\n";
 }
 
 } // namespace
 
-std::string textFileText(const State& state) {
+std::string textFileText(const Page& page) {
     std::string out = header;
     out += "\n[";
     out += settingsTable;
     out += "]\n";
     for (const SettingName& s : settingNames)
         out += aligned(s.key, 19) + " = " +
-               tomlString(writtenText({PageField::setting, s.at, 0, 0}, state.leftValue[s.at])) + "\n";
+               tomlString(writtenText({PageField::setting, s.at, 0, 0}, page.settingText[s.at])) + "\n";
     out += "\n# channel: scan (Y in the scan list), RX FREQ, RX QL, TX FREQ, TX QL\n[";
     out += channelsTable;
     out += "]\n";
-    for (int ch = 1; ch <= channelCount; ++ch) out += channelLine(state, ch);
+    for (int ch = 1; ch <= channelCount; ++ch) out += channelLine(page, ch);
     out += "\n[";
     out += optionsTable;
     out += "]\n";
     for (int n = 1; n <= 4; ++n)
-        out += optionKey(n) + " = 0x" + hexWordText(state.imageMemory[wordAt::firstOption + n - 1]) + "\n";
+        out += optionKey(n) + " = 0x" + hexWordText(page.imageMemory[wordAt::firstOption + n - 1]) + "\n";
     return out;
 }
 
-std::vector<Problem> loadTextFile(const std::string& contents, State& page) {
+std::vector<Problem> loadTextFile(const std::string& contents, Page& page) {
     toml::table root;
     try {
         root = toml::parse(contents);
@@ -96,8 +96,8 @@ std::vector<Problem> loadTextFile(const std::string& contents, State& page) {
     return loadRadioTable(root, page);
 }
 
-void saveTextFile(const State& state, const std::filesystem::path& path) {
-    std::string text = textFileText(state);
+void saveTextFile(const Page& page, const std::filesystem::path& path) {
+    std::string text = textFileText(page);
     replaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "core/State.h"
+#include "image/Page.h"
 #include "formats/RadioFile.h"
 
 namespace zok {
 
 // The file's contents for the page.
-std::string textFileText(const State& state);
+std::string textFileText(const Page& page);
 // Reads a file's contents onto `page`; the problems found, without the file
 // name. `page` may be changed even when there are problems.
-std::vector<Problem> loadTextFile(const std::string& contents, State& page);
+std::vector<Problem> loadTextFile(const std::string& contents, Page& page);
 // Writes the page to `path` whole; file-system failures are raised as faults.
-void saveTextFile(const State& state, const std::filesystem::path& path);
+void saveTextFile(const Page& page, const std::filesystem::path& path);
 
 } // namespace zok

@@ -41,7 +41,7 @@ bool readsAsZero(std::string_view text) {
 
 } // namespace
 
-bool frequencyAcceptable(std::string_view text, int bandFlag) {
+bool frequencyAcceptable(std::string_view text, Band band) {
     if (text.size() != 8) return false;
     if (readsAsZero(text)) return true;
     if (!pointLayout(text)) return false;
@@ -51,7 +51,7 @@ bool frequencyAcceptable(std::string_view text, int bandFlag) {
     for (std::size_t i = 0; i < text.size(); ++i)
         if (i != 3) units = units * 10 + digitAt(text, i);
     long belowHundredKilohertz = units % 1000;
-    if (bandFlag == 1) {
+    if (band == Band::vhf) {
         if (units < 1360000 || units > 1740000) return false;
         return belowHundredKilohertz % 125 == 0 || belowHundredKilohertz % 50 == 0;
     }

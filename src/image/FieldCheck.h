@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "image/SettingFlags.h"
+
 namespace zok {
 
-// An 8-character frequency text: 0, or a channel of the band of bandFlag
-// (1 VHF: 136 to 174 MHz on the 5 kHz or 12.5 kHz grid; 0 UHF: 400 to
-// 599.9875 MHz on the 12.5 kHz grid), written with the point in character 4.
-bool frequencyAcceptable(std::string_view text, int bandFlag);
+// An 8-character frequency text: 0, or a channel of the band (VHF: 136 to
+// 174 MHz on the 5 kHz or 12.5 kHz grid; UHF: 400 to 599.9875 MHz on the
+// 12.5 kHz grid), written with the point in character 4.
+bool frequencyAcceptable(std::string_view text, Band band);
 
 // A 5-character squelch code: a digital code "D" and three octal digits,
 // then a blank or the inversion mark "-"; or a tone of at most 255.0 Hz

@@ -6,19 +6,16 @@ namespace zok {
 
 const std::array<std::string, 8> fractionText = {"   ", "125", "25 ", "375", "5  ", "625", "75 ", "875"};
 
-void initializeImage(State& state) {
+void initializeImage(Page& page) {
     for (int ch = 1; ch <= channelCount; ++ch) {
-        state.freqText[ch][receiveSide] = clearedFreqText;
-        state.freqText[ch][transmitSide] = clearedFreqText;
-        state.codeText[ch][receiveSide] = clearedCodeText;
-        state.codeText[ch][transmitSide] = clearedCodeText;
-        state.scanFlag[ch] = 0;
+        page.freqText[ch][receiveSide] = clearedFreqText;
+        page.freqText[ch][transmitSide] = clearedFreqText;
+        page.codeText[ch][receiveSide] = clearedCodeText;
+        page.codeText[ch][transmitSide] = clearedCodeText;
+        page.scanFlag[ch] = 0;
     }
-    state.imageMemory.fill(0);
-    for (int i = 1; i <= 4; ++i) {
-        state.leftLabel[i].clear();
-        state.leftValue[i].clear();
-    }
+    page.imageMemory.fill(0);
+    for (int i = 1; i <= 4; ++i) page.settingText[i].clear();
 }
 
 std::string hexWordText(long value) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/State.h"
+#include "image/Page.h"
 
 namespace zok {
 
@@ -16,8 +16,8 @@ inline const std::string clearedCodeText = "  0.0";
 extern const std::array<std::string, 8> fractionText;
 
 // Clears the channel texts and scan flags, all 64 image words and the
-// left-side labels and values of page rows 2 to 5.
-void initializeImage(State& state);
+// setting entries of page rows 2 to 5.
+void initializeImage(Page& page);
 
 // The low 16 bits of a word value as 4 upper-case hexadecimal digits.
 std::string hexWordText(long value);

@@ -46,9 +46,9 @@ static_assert(vhfBits::tensMhz.shift == uhfBits::tensMhz.shift && vhfBits::units
 
 // --- frequencies ---------------------------------------------------------------------
 
-std::string frequencyText(std::uint16_t word, int bandFlag) {
+std::string frequencyText(std::uint16_t word, Band band) {
     if (word == 0) return clearedFreqText;
-    if (bandFlag == 1) {
+    if (band == Band::vhf) {
         std::string h = hexWordText(word & ~vhfBits::fiveKhz.mask());
         std::string text = std::string("1") + h[0] + h[1] + "." + h[2] + h[3] + "  ";
         if (vhfBits::fiveKhz.of(word)) text[6] = '5';
@@ -68,7 +68,7 @@ std::string frequencyText(std::uint16_t word, int bandFlag) {
            fractionText[uhfBits::step.of(v)];
 }
 
-std::uint16_t frequencyWord(std::string_view text, int bandFlag) {
+std::uint16_t frequencyWord(std::string_view text, Band band) {
     std::string t = padded(text, 8);
     if (leadingValue(t) == 0) return 0;
     if (t[5] == ' ') t[5] = '0';
@@ -76,7 +76,7 @@ std::uint16_t frequencyWord(std::string_view text, int bandFlag) {
     // and tens of kHz; the hundreds digit and the point are not stored.
     long v = placed(digitValue(t[1]), vhfBits::tensMhz) + placed(digitValue(t[2]), vhfBits::unitsMhz) +
              placed(digitValue(t[4]), vhfBits::hundredsKhz) + placed(digitValue(t[5]), vhfBits::tensKhz);
-    if (bandFlag == 1) {
+    if (band == Band::vhf) {
         char fine = t[6];
         if (fine == ' ' || fine == '0') {
             // a 10 kHz channel
@@ -206,19 +206,21 @@ int priorityModeCode(std::string_view text) {
     }
 }
 
-int onOffFlag(std::string_view text) { return contains(text, "ON") ? 1 : 0; }
+OnOff onOffFlag(std::string_view text) { return contains(text, "ON") ? OnOff::on : OnOff::off; }
 
-int batterySaverFlag(std::string_view text) { return contains(text, "OFF") ? 0 : 1; }
+OnOff batterySaverFlag(std::string_view text) { return contains(text, "OFF") ? OnOff::off : OnOff::on; }
 
-int bandFlagOf(std::string_view text) { return contains(text, "VHF") ? 1 : 0; }
+Band bandOf(std::string_view text) { return contains(text, "VHF") ? Band::vhf : Band::uhf; }
 
-int channelCountFlagOf(std::string_view text) { return contains(text, "2") ? 0 : 1; }
+ChannelCount channelCountOf(std::string_view text) {
+    return contains(text, "2") ? ChannelCount::two : ChannelCount::fourteen;
+}
 
-std::string onOffText(int flag) { return flag ? "     ON" : "    OFF"; }
+std::string onOffText(OnOff flag) { return flag == OnOff::on ? "     ON" : "    OFF"; }
 
-std::string radioTypeText(int bandFlag) { return bandFlag ? "    VHF" : "    UHF"; }
+std::string radioTypeText(Band band) { return band == Band::vhf ? "    VHF" : "    UHF"; }
 
-std::string channelCountText(int channelCountFlag) { return channelCountFlag ? "     14" : "      2"; }
+std::string channelCountText(ChannelCount count) { return count == ChannelCount::fourteen ? "     14" : "      2"; }
 
 Settings unpackSettings(std::uint16_t word) {
     Settings s;

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "image/SettingFlags.h"
+
 namespace zok {
 
 // --- words ---------------------------------------------------------------------
@@ -98,9 +100,9 @@ constexpr BitField toneDigit(int digit) { return {4 * (4 - digit), 4}; } // 1 hu
 // field's legal range.
 
 // Frequency word -> 8-character text ("146.52  ", "151.6125", 0 gives "  0.0   ").
-std::string frequencyText(std::uint16_t word, int bandFlag);
-// 8-character frequency text -> frequency word of the band (bandFlag 1 VHF, 0 UHF).
-std::uint16_t frequencyWord(std::string_view text, int bandFlag);
+std::string frequencyText(std::uint16_t word, Band band);
+// 8-character frequency text -> frequency word of the band.
+std::uint16_t frequencyWord(std::string_view text, Band band);
 // Squelch code word -> 5-character text (" 88.5", "D023-", 0 gives "  0.0").
 std::string codeText(std::uint16_t word);
 // 5-character squelch code text (tone or "D" digital code) -> code word.
@@ -132,19 +134,19 @@ std::string priorityModeText(int code);
 // PRIORITY MODE text -> code of its first non-blank letter; anything but "A".."D" gives A (0).
 int priorityModeCode(std::string_view text);
 
-// Flag 1 -> "     ON", 0 -> "    OFF" (battery saver and both key lockouts).
-std::string onOffText(int flag);
-// bandFlag 1 -> "    VHF", 0 -> "    UHF".
-std::string radioTypeText(int bandFlag);
-// channelCountFlag 1 -> "     14", 0 -> "      2".
-std::string channelCountText(int channelCountFlag);
+// On -> "     ON", off -> "    OFF" (battery saver and both key lockouts).
+std::string onOffText(OnOff flag);
+// VHF -> "    VHF", UHF -> "    UHF".
+std::string radioTypeText(Band band);
+// Fourteen -> "     14", two -> "      2".
+std::string channelCountText(ChannelCount count);
 
 // The flag a page text stands for, read back from any text the page or a file
 // may hold: the text's mark anywhere in it decides.
-int onOffFlag(std::string_view text);          // "ON" gives 1 ("OFF" holds no "ON")
-int batterySaverFlag(std::string_view text);   // anything but "OFF" gives 1, the radio's default
-int bandFlagOf(std::string_view text);         // "VHF" gives 1
-int channelCountFlagOf(std::string_view text); // a "2" gives 0
+OnOff onOffFlag(std::string_view text);             // "ON" gives on ("OFF" holds no "ON")
+OnOff batterySaverFlag(std::string_view text);      // anything but "OFF" gives on, the radio's default
+Band bandOf(std::string_view text);                 // "VHF" gives VHF
+ChannelCount channelCountOf(std::string_view text); // a "2" gives two
 
 // The settings word (word 1) as its six fields.
 struct Settings {

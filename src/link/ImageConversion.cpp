@@ -9,7 +9,7 @@ namespace zok {
 
 void decodeImage(State& state, Platform& platform, int bandCode, int channelCountCode) {
     chirp(platform.speaker, platform.random);
-    decodePageTexts(state, bandCode, channelCountCode);
+    decodePageTexts(state.page, bandCode, channelCountCode);
 }
 
 void encodeImage(State& state, Platform& platform) {
@@ -17,7 +17,7 @@ void encodeImage(State& state, Platform& platform) {
     bool quietLink = answer == "Y" || answer == "y";
     // The chirp marks the conversion, as it does after every word the link moves.
     chirp(platform.speaker, platform.random);
-    state.imageMemory = encodedImage(state, quietLink);
+    state.page.imageMemory = encodedImage(state.page, quietLink);
 }
 
 } // namespace zok

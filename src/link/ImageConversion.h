@@ -1,7 +1,7 @@
 #pragma once
 // The conversions a transfer makes between the image and the page, with what
 // the technician sees and hears of them: the QUIETLINK question and a chirp.
-#include "core/State.h"
+#include "session/State.h"
 #include "platform/Platform.h"
 
 namespace zok {

@@ -12,7 +12,7 @@
 namespace zok {
 
 Next readImage(State& state, Platform& platform) {
-    state.imageMemory.fill(0);
+    state.page.imageMemory.fill(0);
     if (!showTransferScreen(state, platform, TransferDirection::read)) return Next::mainPage;
     state.errorNumber = activity::reading;
 
@@ -28,7 +28,7 @@ Next readImage(State& state, Platform& platform) {
         drawWordProgress(platform.console, address + 1, total);
     };
     const radio::Outcome outcome =
-        radio::readRadio({*port, platform.clock, platform.speaker}, state.imageMemory, options);
+        radio::readRadio({*port, platform.clock, platform.speaker}, state.page.imageMemory, options);
     port.reset();
     decodeImage(state, platform, wire::bandCode(outcome.parameterByte),
                 wire::channelCountCode(outcome.parameterByte));

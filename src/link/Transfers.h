@@ -2,7 +2,7 @@
 // The two activities that talk to the radio: the transfer screen, the
 // questions and the chirps around the radio engine.
 #include "core/Next.h"
-#include "core/State.h"
+#include "session/State.h"
 #include "platform/Platform.h"
 
 namespace zok {

@@ -36,7 +36,7 @@ void sendImage(State& state, Platform& platform, bool keepRadioId, bool skipOpti
     platform.console.present(); // the screen is up to date while the port opens, which may take seconds
     auto port = platform.serial.open(state.portName);
     radio::WriteOptions options;
-    options.bandFlag = state.bandFlag;
+    options.band = state.page.bandFlag;
     options.keepRadioId = keepRadioId;
     options.skipOptionWords = skipOptionWords;
     // The ID words of RDYID come before the word loop and get no progress.
@@ -47,9 +47,9 @@ void sendImage(State& state, Platform& platform, bool keepRadioId, bool skipOpti
     };
     options.radioIdRead = [&] {
         idWordsPending = false;
-        decodeIdNumber(state);
+        decodeIdNumber(state.page);
     };
-    radio::writeRadio({*port, platform.clock, platform.speaker}, state.imageMemory, options);
+    radio::writeRadio({*port, platform.clock, platform.speaker}, state.page.imageMemory, options);
 }
 
 } // namespace

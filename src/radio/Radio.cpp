@@ -10,11 +10,7 @@ namespace zok::radio {
 namespace {
 
 [[noreturn]] void fail(LinkFailure failure, int parameterByte = 0, int wordAddress = 0, int wordsTransferred = 0) {
-    Fault fault = Fault::link(failure);
-    fault.parameterByte = parameterByte;
-    fault.wordAddress = wordAddress;
-    fault.wordsTransferred = wordsTransferred;
-    throw fault;
+    throw LinkFault(failure, parameterByte, wordAddress, wordsTransferred);
 }
 
 // The first read of the drain ignores a receive fault and reads again: the
@@ -81,12 +77,10 @@ void checkParameterByte(int parameterByte) {
         fail(LinkFailure::undefinedParameterByte, parameterByte);
 }
 
-int bandFlagOf(int parameterByte) {
-    return wire::bandCode(parameterByte) == 0 ? 1 : 0;
-}
+Band bandOfRadio(int parameterByte) { return wire::bandCode(parameterByte) == 0 ? Band::vhf : Band::uhf; }
 
-void checkBand(int parameterByte, int bandFlag) {
-    if (bandFlagOf(parameterByte) != bandFlag) fail(LinkFailure::mismatchedBands, parameterByte);
+void checkBand(int parameterByte, Band band) {
+    if (bandOfRadio(parameterByte) != band) fail(LinkFailure::mismatchedBands, parameterByte);
 }
 
 void endConnection(const Line& line) {
@@ -171,7 +165,7 @@ Outcome readRadio(const Line& line, Words& words, const ReadOptions& options) {
 Outcome writeRadio(const Line& line, Words& words, const WriteOptions& options) {
     const int parameterByte = openConnection(line);
     checkParameterByte(parameterByte);
-    checkBand(parameterByte, options.bandFlag);
+    checkBand(parameterByte, options.band);
     if (options.keepRadioId) {
         if (stopAsked(options.stopRequested)) {
             Outcome stopped;

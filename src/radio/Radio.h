@@ -15,10 +15,10 @@
 //
 // readRadio and writeRadio do a whole transfer: wake-up, drain, handshake,
 // the checks of the parameter byte, the word loop with its pacing and
-// verification, and the end-of-connection byte. Every failure is thrown as
-// the one Fault type: a fault of the port as the port raised it, a failure
-// the link found itself as Fault::link with `linkFailure`, `parameterByte`,
-// `wordAddress` and `wordsTransferred` filled in. After a failure or a stop
+// verification, and the end-of-connection byte. A fault of the port is thrown
+// as the port raised it (a numbered Fault); a failure the link found itself
+// as a LinkFault with its `failure`, `parameterByte`, `wordAddress` and
+// `wordsTransferred`. After a failure or a stop
 // the end-of-connection byte is not sent; `words` keeps what was read so far
 // (and, for a write, the radio's ID words once they were read). The caller
 // closes the port in every case, by dropping it.
@@ -31,6 +31,8 @@
 
 #include "core/Eeprom.h"
 #include "core/Fault.h"
+#include "core/LinkFault.h"
+#include "image/SettingFlags.h"
 #include "platform/Platform.h"
 
 namespace zok::radio {
@@ -60,7 +62,7 @@ struct ReadOptions {
 };
 
 struct WriteOptions {
-    int bandFlag = 1;             // the band of the words, 1 VHF, 0 UHF: the radio's must match
+    Band band = Band::vhf;        // the band of the words: the radio's must match
     bool keepRadioId = false;     // read words 2 and 3 from the radio first and write those back
     bool skipOptionWords = false; // pass over the option words 4 to 7, leaving the radio's
     Progress progress;            // after each ID word read and each confirmed word written
@@ -97,10 +99,10 @@ Outcome writeRadio(const Line& line, Words& words, const WriteOptions& options =
 int openConnection(const Line& line);
 // Link failure 5 when bit 1 or bit 3 of the parameter byte is set.
 void checkParameterByte(int parameterByte);
-// Link failure 6 when the radio's band is not `bandFlag`.
-void checkBand(int parameterByte, int bandFlag);
-// The band flag reading this radio gives the page: 1 VHF, 0 UHF.
-int bandFlagOf(int parameterByte);
+// Link failure 6 when the radio's band is not `band`.
+void checkBand(int parameterByte, Band band);
+// The band of the radio that gave this parameter byte.
+Band bandOfRadio(int parameterByte);
 
 // The word loops of a checked connection; each stops before an exchange when asked.
 Outcome readWords(const Line& line, int parameterByte, Words& words, const ReadOptions& options);

@@ -9,26 +9,32 @@ namespace zok {
 void setPageDefaults(State& state) {
     state.leftLabel[1] = "ZOK EDITOR " + state.versionText;
     state.leftLabel[2] = "RS232 PORT -> " + state.portName;
-    state.leftValue[1] = "";
-    state.leftValue[2] = "";
-    static const std::array<const char*, 15> labels = {
-        "", "", "", "", "", "RADIO TYPE", "NUMBER OF CHANNELS", "ID NUMBER", "BATTERY SAVER",
-        "TX TIME-OUT TIMER", "SCAN HOLD TIME", "PRIORITY CHANNEL", "PRIORITY MODE",
-        "PRI KEY LOCKOUT", "ENT/CLR KEY LOCKOUT"};
-    // Start values: the 7-character text shown, then one blank.
-    static const std::array<const char*, 15> values = {
-        "", "", "", "", "", "    VHF ", "     14 ", "        ", "     ON ", "    OFF ",
-        "0.0 SEC ", "      1 ", "      A ", "    OFF ", "    OFF "};
+    static const std::array<const char*, 15> labels = {"",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "RADIO TYPE",
+                                                       "NUMBER OF CHANNELS",
+                                                       "ID NUMBER",
+                                                       "BATTERY SAVER",
+                                                       "TX TIME-OUT TIMER",
+                                                       "SCAN HOLD TIME",
+                                                       "PRIORITY CHANNEL",
+                                                       "PRIORITY MODE",
+                                                       "PRI KEY LOCKOUT",
+                                                       "ENT/CLR KEY LOCKOUT"};
     // Rows 4 and 5 have neither label nor value: a LOAD's "NAME: " label goes.
-    for (int i = 3; i <= 14; ++i) {
-        state.leftLabel[i] = labels[i];
-        state.leftValue[i] = values[i];
-    }
-    state.bandFlag = 1;
-    state.channelCountFlag = 1;
-    state.batterySaverFlag = 1;
-    state.priKeyLockoutFlag = 0;
-    state.entClrKeyLockoutFlag = 0;
+    for (int i = 3; i <= 14; ++i) state.leftLabel[i] = labels[i];
+    // The settings' start values and the flags behind them; the channels and
+    // the words are left as they are.
+    const Page start = defaultPage();
+    for (int i = 1; i <= 14; ++i) state.page.settingText[i] = start.settingText[i];
+    state.page.bandFlag = start.bandFlag;
+    state.page.channelCountFlag = start.channelCountFlag;
+    state.page.batterySaverFlag = start.batterySaverFlag;
+    state.page.priKeyLockoutFlag = start.priKeyLockoutFlag;
+    state.page.entClrKeyLockoutFlag = start.entClrKeyLockoutFlag;
 
     state.keyLabel = {};
     state.keyLabel[1] = {"", "WRITE ", " READ ", " DISK ", "ADVPRG", "TONEGD", "DIGGRD", " HELP ", " EXIT ", "",

@@ -1,6 +1,6 @@
 #pragma once
 // The page defaults: what start-up and INITIALIZE put on the page.
-#include "core/State.h"
+#include "session/State.h"
 
 namespace zok {
 

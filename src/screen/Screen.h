@@ -5,7 +5,7 @@
 // key bars, and above the console they draw on.
 #include <string>
 
-#include "core/State.h"
+#include "session/State.h"
 #include "platform/Console.h"
 
 namespace zok {

@@ -54,7 +54,7 @@ void messageLines(const State& state, Console& console) {
     case errorNumberOf(LinkFailure::undefinedParameterByte): undefinedParameterLines(state, console); break;
     case errorNumberOf(LinkFailure::mismatchedBands):
         line(console, "  MISMATCHED BAND TYPES");
-        line(console, state.bandFlag == 1 ? "  EDITED VHF TO UHF RADIO" : "  EDITED UHF TO VHF RADIO");
+        line(console, state.page.bandFlag == Band::vhf ? "  EDITED VHF TO UHF RADIO" : "  EDITED UHF TO VHF RADIO");
         break;
     case errorNumberOf(LinkFailure::writeNotConfirmed):
         line(console, "  READ OR WRITE ERROR DURING CLONING");

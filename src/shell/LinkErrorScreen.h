@@ -1,6 +1,6 @@
 #pragma once
 // The link error screen: the program's one fault handler shows it.
-#include "core/State.h"
+#include "session/State.h"
 #include "platform/Platform.h"
 
 namespace zok {

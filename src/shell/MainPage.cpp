@@ -15,7 +15,7 @@ void drawMainPage(State& state, Console& console) {
     for (int ch = 1; ch <= channelCount; ++ch) {
         state.leftLabel[2] = "RS232 PORT -> " + state.portName;
         console.locate(ch + 1, 1);
-        console.write(pageRowText(state, ch, state.leftLabel[ch]));
+        console.write(pageRowText(state.page, ch, state.leftLabel[ch]));
     }
     drawKeyBar(state, console, keySet::mainPage, 8);
     drawPortKey(state, console);

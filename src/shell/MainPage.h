@@ -1,6 +1,6 @@
 #pragma once
 // The main page: the drawing of the whole page.
-#include "core/State.h"
+#include "session/State.h"
 #include "formats/PageText.h"
 #include "platform/Console.h"
 #include "screen/PageDefaults.h"

@@ -13,6 +13,7 @@
 #include "shell/LinkErrorScreen.h"
 #include "pages/Panels.h"
 #include "core/Fault.h"
+#include "core/LinkFault.h"
 #include "core/FaultLocations.h"
 #include "screen/PageDefaults.h"
 #include "screen/Screen.h"
@@ -33,7 +34,7 @@ void startUpOn(State& state, Console& console) {
     state.bannerText = bannerTextValue;
     console.clearScreen();
     console.clearScreen();
-    initializeImage(state);
+    initializeImage(state.page);
     setPageDefaults(state);
 }
 
@@ -76,26 +77,19 @@ namespace {
 // A failure the link found itself becomes the errorNumber the screen shows,
 // with its parameter byte or word address. An incomplete answer keeps the
 // activity's errorNumber.
-void recordLinkFailure(State& state, const Fault& fault) {
-    switch (fault.linkFailure) {
+void recordLinkFailure(State& state, const LinkFault& fault) {
+    switch (fault.failure) {
     case LinkFailure::incompleteAnswer: return;
     case LinkFailure::undefinedParameterByte: state.lastParameterByte = fault.parameterByte; break;
     case LinkFailure::writeNotConfirmed: state.failedWordAddress = fault.wordAddress; break;
     case LinkFailure::interfaceTimeout:
     case LinkFailure::mismatchedBands: break;
     }
-    state.errorNumber = errorNumberOf(fault.linkFailure);
+    state.errorNumber = errorNumberOf(fault.failure);
 }
 
-// The single fault handler: the link error screen, shown once per fault.
-void handleFault(State& state, Platform& platform, const Fault& fault) {
-    if (fault.isLinkFailure()) {
-        state.faultNumber = 0;
-        recordLinkFailure(state, fault);
-    } else {
-        state.faultNumber = fault.number;
-        state.faultLocation = fault.location;
-    }
+// The link error screen, shown once per fault.
+void showFault(State& state, Platform& platform) {
     try {
         showLinkErrorScreen(state, platform);
     } catch (const Fault&) {
@@ -104,6 +98,19 @@ void handleFault(State& state, Platform& platform, const Fault& fault) {
         // Nor does anything else the platform throws then.
     }
     state.faultNumber = 0;
+}
+
+// The single fault handler, for a numbered fault and for a link failure.
+void handleFault(State& state, Platform& platform, const Fault& fault) {
+    state.faultNumber = fault.number;
+    state.faultLocation = fault.location;
+    showFault(state, platform);
+}
+
+void handleFault(State& state, Platform& platform, const LinkFault& fault) {
+    state.faultNumber = 0;
+    recordLinkFailure(state, fault);
+    showFault(state, platform);
 }
 
 } // namespace
@@ -116,6 +123,9 @@ void runEditor(State& state, Platform& platform) {
             int key = editLoop(state, platform.console, next == Next::mainPage);
             next = runActivity(key, state, platform);
         } catch (const Fault& fault) {
+            handleFault(state, platform, fault);
+            next = Next::mainPage;
+        } catch (const LinkFault& fault) {
             handleFault(state, platform, fault);
             next = Next::mainPage;
         } catch (const std::exception&) {

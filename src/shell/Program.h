@@ -3,7 +3,7 @@
 // activities it starts, and shows the link error screen for every fault.
 #include "core/Next.h"
 #include "platform/Platform.h"
-#include "core/State.h"
+#include "session/State.h"
 
 namespace zok {
 

@@ -141,7 +141,7 @@ void pressLoad(TestRig& rig) {
     rig.console.pressF(3).pressF(2).type(loadedName).enter().then([&rig] {
         ASSERT_TRUE(onMainPage(rig)) << "the load did not come back to the main page";
         EXPECT_EQ(rig.text(4, 1, 19), "NAME: MOUNTAINREPEA");
-        EXPECT_EQ(rig.state.imageMemory[4], 0x8001);
+        EXPECT_EQ(rig.state.page.imageMemory[4], 0x8001);
     });
 }
 
@@ -157,8 +157,8 @@ TEST(Print, AfterALoadCutsTheLongNameAndPrintsTheTexts) {
     EXPECT_EQ(rig.printer.printed, fixtureBytes("printout-loaded.prn"));
     // The printout changes nothing.
     EXPECT_EQ(rig.state.leftLabel[3], "NAME: MOUNTAINREPEATER");
-    EXPECT_EQ(rig.state.imageMemory[4], 0x8001);
-    EXPECT_EQ(rig.state.scanFlag[10], 1);
+    EXPECT_EQ(rig.state.page.imageMemory[4], 0x8001);
+    EXPECT_EQ(rig.state.page.scanFlag[10], 1);
 }
 
 TEST(Print, EveryPrintIsOneWholePrintout) {
@@ -217,11 +217,11 @@ TEST(Initialize, AfterALoadClearsNameChannelsAndOptionWordsButKeepsDrivePortAndE
     rig.console.pressF(10).pressF(3).pressF(5).type("c").enter().pressF(6);
     pressLoad(rig);
     rig.console.then([&] {
-        EXPECT_EQ(rig.state.bandFlag, 0);
-        EXPECT_EQ(rig.state.batterySaverFlag, 0);
-        EXPECT_EQ(rig.state.priKeyLockoutFlag, 1);
+        EXPECT_EQ(rig.state.page.bandFlag, Band::uhf);
+        EXPECT_EQ(rig.state.page.batterySaverFlag, OnOff::off);
+        EXPECT_EQ(rig.state.page.priKeyLockoutFlag, OnOff::on);
         // Words beyond the option words, as a read would have left them.
-        for (int w : {0, 1, 2, 3, 8, 40, 63}) rig.state.imageMemory[w] = 0x4321;
+        for (int w : {0, 1, 2, 3, 8, 40, 63}) rig.state.page.imageMemory[w] = 0x4321;
     });
     rig.console.pressF(4).pressF(3).then([&] {
         EXPECT_TRUE(onMainPage(rig));
@@ -235,20 +235,20 @@ TEST(Initialize, AfterALoadClearsNameChannelsAndOptionWordsButKeepsDrivePortAndE
     const State& s = rig.state;
     EXPECT_EQ(s.leftLabel[3], "");
     for (int ch = 1; ch <= channelCount; ++ch) {
-        EXPECT_EQ(s.scanFlag[ch], 0) << ch;
+        EXPECT_EQ(s.page.scanFlag[ch], 0) << ch;
         for (int side : {receiveSide, transmitSide}) {
-            EXPECT_EQ(s.freqText[ch][side], "  0.0   ") << ch;
-            EXPECT_EQ(s.codeText[ch][side], "  0.0") << ch;
+            EXPECT_EQ(s.page.freqText[ch][side], "  0.0   ") << ch;
+            EXPECT_EQ(s.page.codeText[ch][side], "  0.0") << ch;
         }
     }
-    for (int w = 0; w < imageWords; ++w) EXPECT_EQ(s.imageMemory[w], 0) << "word " << w;
+    for (int w = 0; w < imageWords; ++w) EXPECT_EQ(s.page.imageMemory[w], 0) << "word " << w;
     const std::array<const char*, 15> values = {"",         "",         "",         "",         "",
                                                 "    VHF ", "     14 ", "        ", "     ON ", "    OFF ",
                                                 "0.0 SEC ", "      1 ", "      A ", "    OFF ", "    OFF "};
-    for (int i = 1; i <= 14; ++i) EXPECT_EQ(s.leftValue[i], values[i]) << i;
-    EXPECT_EQ(s.bandFlag, 1);
-    EXPECT_EQ(s.batterySaverFlag, 1);
-    EXPECT_EQ(s.priKeyLockoutFlag, 0);
+    for (int i = 1; i <= 14; ++i) EXPECT_EQ(s.page.settingText[i], values[i]) << i;
+    EXPECT_EQ(s.page.bandFlag, Band::vhf);
+    EXPECT_EQ(s.page.batterySaverFlag, OnOff::on);
+    EXPECT_EQ(s.page.priKeyLockoutFlag, OnOff::off);
     EXPECT_EQ(s.leftLabel[1], "ZOK EDITOR VER 1.2");
     EXPECT_EQ(s.driveLetter, "C");
     EXPECT_EQ(s.portName, "COM2:");

@@ -12,13 +12,13 @@ namespace {
 // Start-up with the four option words set, then F4 F2 into the editor.
 void openEditor(TestRig& rig, std::array<std::uint16_t, 4> words) {
     rig.console.then([&rig, words] {
-        for (int n = 0; n < 4; ++n) rig.state.imageMemory[4 + n] = words[n];
+        for (int n = 0; n < 4; ++n) rig.state.page.imageMemory[4 + n] = words[n];
     });
     rig.console.pressF(4).pressF(2);
 }
 
 std::array<std::uint16_t, 4> optionWords(const State& s) {
-    return {s.imageMemory[4], s.imageMemory[5], s.imageMemory[6], s.imageMemory[7]};
+    return {s.page.imageMemory[4], s.page.imageMemory[5], s.page.imageMemory[6], s.page.imageMemory[7]};
 }
 
 // The highlighted cell: the cursor is put back on it, and it shows reverse.
@@ -142,7 +142,7 @@ TEST(OptionWords, TheRowIsReadBackFromTheScreen) {
     });
     rig.console.enter();
     rig.run();
-    EXPECT_EQ(rig.state.imageMemory[4], 0x10B7);
+    EXPECT_EQ(rig.state.page.imageMemory[4], 0x10B7);
 }
 
 TEST(OptionWords, TheLastRowEndsOnTheMainPageAtHome) {
@@ -158,7 +158,7 @@ TEST(OptionWords, TheLastRowEndsOnTheMainPageAtHome) {
     // Nothing but words 4 to 7 is changed.
     for (int w = 0; w < imageWords; ++w)
         if (w != 7) {
-            EXPECT_EQ(rig.state.imageMemory[w], 0) << w;
+            EXPECT_EQ(rig.state.page.imageMemory[w], 0) << w;
         }
 }
 

@@ -22,9 +22,9 @@ std::string fileBytes(const std::string& path) {
 }
 
 // A small VHF radio with two channels in use, as a technician might keep it.
-State smallRadio() {
-    State page = startPage();
-    page.leftValue[valueAt::idNumber] = "1234567 ";
+Page smallRadio() {
+    Page page = defaultPage();
+    page.settingText[valueAt::idNumber] = "1234567 ";
     page.freqText[1][receiveSide] = "146.52  ";
     page.freqText[1][transmitSide] = "146.52  ";
     page.codeText[1][receiveSide] = " 88.5";
@@ -38,7 +38,7 @@ State smallRadio() {
 }
 
 // Writes the page's 454 bytes as they stand, checked or not.
-void writeRaw(const State& page, const std::string& path) {
+void writeRaw(const Page& page, const std::string& path) {
     std::vector<std::uint8_t> bytes = imageFileBytes(page);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -53,7 +53,8 @@ TEST(ShowCommand, TheTwentyThreeLinesOfThePrintoutWithoutItsLineEnds) {
     EXPECT_EQ(run.err, "");
     // The page as LOAD shows the file, printed, without the printer's CR LF.
     State loaded = startPage();
-    ASSERT_TRUE(readImageFile(loaded, dir / "small.FIL", "small"));
+    loaded.leftLabel[3] = "NAME: small";
+    ASSERT_TRUE(readImageFile(loaded.page, dir / "small.FIL"));
     MemoryPrinter printer;
     printImage(loaded, printer);
     std::string expected;
@@ -80,7 +81,7 @@ TEST(ShowCommand, JsonForScripts) {
 
 TEST(ShowCommand, AFileThatDoesNotCheckShowsItsProblemsAndNoPage) {
     ScratchDir dir;
-    State page = smallRadio();
+    Page page = smallRadio();
     page.freqText[2][receiveSide] = "450.1625"; // UHF on a VHF radio
     writeRaw(page, dir / "bad.FIL");
     CliHarness cli;
@@ -93,22 +94,22 @@ TEST(ShowCommand, AFileThatDoesNotCheckShowsItsProblemsAndNoPage) {
 TEST(CheckCommand, EveryProblemOnItsOwnLine) {
     struct Case {
         const char* name;
-        std::function<void(State&)> spoil; // what is wrong with the file
-        std::vector<std::string> fields;   // the fields its lines name, in order
+        std::function<void(Page&)> spoil; // what is wrong with the file
+        std::vector<std::string> fields;  // the fields its lines name, in order
     };
     const std::vector<Case> cases = {
-        {"a good file", [](State&) {}, {}},
-        {"off the band", [](State& p) { p.freqText[1][transmitSide] = "450.1625"; }, {"channel 1 tx_freq"}},
-        {"off the grid", [](State& p) { p.freqText[2][receiveSide] = "147.0110"; }, {"channel 2 rx_freq"}},
-        {"a digital code with an 8", [](State& p) { p.codeText[2][receiveSide] = "D028 "; }, {"channel 2 rx_ql"}},
-        {"a tone too high", [](State& p) { p.codeText[1][transmitSide] = "300.0"; }, {"channel 1 tx_ql"}},
+        {"a good file", [](Page&) {}, {}},
+        {"off the band", [](Page& p) { p.freqText[1][transmitSide] = "450.1625"; }, {"channel 1 tx_freq"}},
+        {"off the grid", [](Page& p) { p.freqText[2][receiveSide] = "147.0110"; }, {"channel 2 rx_freq"}},
+        {"a digital code with an 8", [](Page& p) { p.codeText[2][receiveSide] = "D028 "; }, {"channel 2 rx_ql"}},
+        {"a tone too high", [](Page& p) { p.codeText[1][transmitSide] = "300.0"; }, {"channel 1 tx_ql"}},
         {"a battery saver of neither",
-         [](State& p) { p.leftValue[valueAt::batterySaver] = "  MAYBE "; },
+         [](Page& p) { p.settingText[valueAt::batterySaver] = "  MAYBE "; },
          {"battery_saver"}},
-        {"an ID with a letter past E", [](State& p) { p.leftValue[valueAt::idNumber] = "12345Z7 "; }, {"id_number"}},
+        {"an ID with a letter past E", [](Page& p) { p.settingText[valueAt::idNumber] = "12345Z7 "; }, {"id_number"}},
         {"three at once",
-         [](State& p) {
-             p.leftValue[valueAt::priorityMode] = "      Q ";
+         [](Page& p) {
+             p.settingText[valueAt::priorityMode] = "      Q ";
              p.freqText[1][receiveSide] = "999.0   ";
              p.codeText[2][transmitSide] = "D999 ";
          },
@@ -116,7 +117,7 @@ TEST(CheckCommand, EveryProblemOnItsOwnLine) {
     };
     ScratchDir dir;
     for (const Case& c : cases) {
-        State page = smallRadio();
+        Page page = smallRadio();
         c.spoil(page);
         const std::string path = dir / "radio.FIL";
         writeRaw(page, path);
@@ -148,37 +149,37 @@ TEST(CheckCommand, FilesThatCannotBeReadAtAll) {
 TEST(DiffCommand, OnlyWhatDiffersSettingBySettingAndChannelByChannel) {
     struct Case {
         const char* name;
-        std::function<void(State&)> change;
+        std::function<void(Page&)> change;
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"the same radio", [](State&) {}, {}},
+        {"the same radio", [](Page&) {}, {}},
         {"another ID",
-         [](State& p) { p.leftValue[valueAt::idNumber] = "7654321 "; },
+         [](Page& p) { p.settingText[valueAt::idNumber] = "7654321 "; },
          {"id_number: \"1234567\" -> \"7654321\""}},
-        {"a channel out of the scan list", [](State& p) { p.scanFlag[1] = 0; }, {"channel 1 scan: Y -> N"}},
+        {"a channel out of the scan list", [](Page& p) { p.scanFlag[1] = 0; }, {"channel 1 scan: Y -> N"}},
         {"a new repeater pair",
-         [](State& p) {
+         [](Page& p) {
              p.freqText[2][receiveSide] = "146.94  ";
              p.freqText[2][transmitSide] = "146.34  ";
          },
          {"channel 2 rx_freq: \"147.0125\" -> \"146.94\"", "channel 2 tx_freq: \"147.6125\" -> \"146.34\""}},
         {"codes and a setting",
-         [](State& p) {
+         [](Page& p) {
              p.codeText[1][transmitSide] = "D023-";
-             p.leftValue[valueAt::batterySaver] = "    OFF ";
-             p.batterySaverFlag = 0;
+             p.settingText[valueAt::batterySaver] = "    OFF ";
+             p.batterySaverFlag = OnOff::off;
          },
          {"battery_saver: \"ON\" -> \"OFF\"", "channel 1 tx_ql: \"88.5\" -> \"D023-\""}},
-        {"an option word", [](State& p) { p.imageMemory[5] = 0x8001; }, {"option_words.word_2: 0x0000 -> 0x8001"}},
+        {"an option word", [](Page& p) { p.imageMemory[5] = 0x8001; }, {"option_words.word_2: 0x0000 -> 0x8001"}},
         {"a channel past the first two of a 14-channel radio",
-         [](State& p) { p.freqText[9][receiveSide] = "151.625 "; },
+         [](Page& p) { p.freqText[9][receiveSide] = "151.625 "; },
          {"channel 9 rx_freq: \"0.0\" -> \"151.625\""}},
     };
     ScratchDir dir;
     ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "a.FIL").empty());
     for (const Case& c : cases) {
-        State changed = smallRadio();
+        Page changed = smallRadio();
         c.change(changed);
         ASSERT_TRUE(saveRadioFile(changed, dir / "b.toml").empty()) << c.name;
         CliHarness cli;
@@ -191,9 +192,9 @@ TEST(DiffCommand, OnlyWhatDiffersSettingBySettingAndChannelByChannel) {
 
 TEST(DiffCommand, ChannelsATwoChannelRadioDoesNotHoldAreNotCompared) {
     ScratchDir dir;
-    State two = smallRadio();
-    two.leftValue[valueAt::numberOfChannels] = "      2 ";
-    two.channelCountFlag = 0;
+    Page two = smallRadio();
+    two.settingText[valueAt::numberOfChannels] = "      2 ";
+    two.channelCountFlag = ChannelCount::two;
     ASSERT_TRUE(saveRadioFile(two, dir / "a.FIL").empty());
     two.freqText[9][receiveSide] = "151.625 ";
     ASSERT_TRUE(saveRadioFile(two, dir / "b.FIL").empty());
@@ -227,7 +228,7 @@ TEST(ConvertCommand, ImageToTextAndBackGivesTheSameBytes) {
 
 TEST(ConvertCommand, NothingIsWrittenFromAFileWithProblemsNorOverIn) {
     ScratchDir dir;
-    State page = smallRadio();
+    Page page = smallRadio();
     page.codeText[1][receiveSide] = "D999 ";
     writeRaw(page, dir / "bad.FIL");
     CliHarness cli;

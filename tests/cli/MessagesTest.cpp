@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <variant>
 
 #include "cli/Messages.h"
 #include "cli/Progress.h"
@@ -10,12 +11,8 @@
 namespace zok::cli {
 namespace {
 
-Fault linkFault(LinkFailure failure, int parameterByte = 0, int wordAddress = 0, int wordsTransferred = 0) {
-    Fault fault = Fault::link(failure);
-    fault.parameterByte = parameterByte;
-    fault.wordAddress = wordAddress;
-    fault.wordsTransferred = wordsTransferred;
-    return fault;
+LinkFault linkFault(LinkFailure failure, int parameterByte = 0, int wordAddress = 0, int wordsTransferred = 0) {
+    return LinkFault(failure, parameterByte, wordAddress, wordsTransferred);
 }
 
 TEST(OpenFailure, TellsWhatToDoAboutThePort) {
@@ -57,16 +54,16 @@ TEST(OpenFailure, TellsWhatToDoAboutThePort) {
 
 TEST(TransferFailure, EachFailureInPlainWordsWithItsNumber) {
     TransferContext reading;
-    TransferContext writing{true, true, 0, "plan.toml"};
+    TransferContext writing{true, true, Band::uhf, "plan.toml"};
     struct Case {
-        Fault fault;
+        std::variant<LinkFault, Fault> fault;
         TransferContext transfer;
         std::string text;
     };
     const std::vector<Case> cases = {
         {linkFault(LinkFailure::interfaceTimeout), reading,
          "no answer to the wake-up (link failure 4) - is the radio switched on and the cable seated?"},
-        {linkFault(LinkFailure::interfaceTimeout), TransferContext{false, true, 1, ""},
+        {linkFault(LinkFailure::interfaceTimeout), TransferContext{false, true, Band::vhf, ""},
          "no answer to the handshake (link failure 4) - the interface woke but did not engage; check the cable's "
          "connections and the radio"},
         {linkFault(LinkFailure::undefinedParameterByte, 15), writing,
@@ -97,7 +94,8 @@ TEST(TransferFailure, EachFailureInPlainWordsWithItsNumber) {
         {Fault(69, faultAt::serialBufferOverflow), reading,
          "the port failed while reading: communication-buffer overflow (IBM error number 69)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(transferFailure(c.fault, c.transfer), c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(std::visit([&](const auto& fault) { return transferFailure(fault, c.transfer); }, c.fault), c.text);
 }
 
 TEST(WordRanges, AddressesRunTogether) {

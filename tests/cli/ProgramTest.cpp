@@ -63,7 +63,7 @@ TEST(Program, TheEditorWithNoTerminalAtAllSaysSoOnOneLineAndDrawsNothing) {
 
 TEST(Program, ShowAndCheckOfAFile) {
     ScratchDir dir;
-    ASSERT_TRUE(saveRadioFile(startPage(), dir / "START.FIL").empty());
+    ASSERT_TRUE(saveRadioFile(defaultPage(), dir / "START.FIL").empty());
     CliRun show = runProgram({"show", dir / "START.FIL"});
     EXPECT_EQ(show.status, 0) << show.err;
     EXPECT_EQ(linesOf(show.out).size(), 23u);

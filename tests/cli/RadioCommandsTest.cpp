@@ -21,11 +21,11 @@ namespace {
 using Words = std::vector<std::uint16_t>;
 
 // A two-channel VHF radio's page with an ID, two channels and option words.
-State twoChannelPage(const std::string& id, const std::string& freq, std::uint16_t optionBase) {
-    State page = startPage();
-    page.leftValue[valueAt::numberOfChannels] = "      2 ";
-    page.channelCountFlag = 0;
-    page.leftValue[valueAt::idNumber] = id + " ";
+Page twoChannelPage(const std::string& id, const std::string& freq, std::uint16_t optionBase) {
+    Page page = defaultPage();
+    page.settingText[valueAt::numberOfChannels] = "      2 ";
+    page.channelCountFlag = ChannelCount::two;
+    page.settingText[valueAt::idNumber] = id + " ";
     page.freqText[1][receiveSide] = freq;
     page.freqText[1][transmitSide] = freq;
     page.codeText[1][receiveSide] = " 88.5";
@@ -37,7 +37,7 @@ State twoChannelPage(const std::string& id, const std::string& freq, std::uint16
     return page;
 }
 
-Words wordsOf(const State& page, bool quietLink = false) {
+Words wordsOf(const Page& page, bool quietLink = false) {
     auto image = encodedImage(page, quietLink);
     return Words(image.begin(), image.end());
 }
@@ -47,8 +47,8 @@ Words first(const Words& words, std::size_t count) {
 }
 
 // The radio on the bench before the write, and the plan written to it.
-const State oldRadio = twoChannelPage("1111111", "146.52  ", 0x1100);
-const State plan = twoChannelPage("2222222", "151.625 ", 0xAA00);
+const Page oldRadio = twoChannelPage("1111111", "146.52  ", 0x1100);
+const Page plan = twoChannelPage("2222222", "151.625 ", 0xAA00);
 
 std::vector<std::string> twoChannelVhf(std::vector<std::string> more = {}) {
     std::vector<std::string> options = {"--channels", "2", "--band", "vhf"};
@@ -97,7 +97,7 @@ TEST(ReadCommand, ReadsTheWholeRadioIntoAFile) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": 64 words read into " + (dir / "radio.toml") + "\n");
     LoadOptions options;
-    LoadResult loaded = loadRadioFile(dir / "radio.toml", startPage(), options);
+    LoadResult loaded = loadRadioFile(dir / "radio.toml", defaultPage(), options);
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(wordsOf(loaded.page), eeprom);
     // A completed read ends with the end-of-connection byte.
@@ -114,7 +114,7 @@ TEST(ReadCommand, EveryFormatHoldsWhatTheRadioHolds) {
         ASSERT_EQ(run.status, 0) << name << run.err;
         EXPECT_EQ(run.err, "") << name;
         LoadOptions options;
-        LoadResult loaded = loadRadioFile(dir / name, startPage(), options);
+        LoadResult loaded = loadRadioFile(dir / name, defaultPage(), options);
         ASSERT_TRUE(loaded.ok()) << name;
         EXPECT_EQ(first(wordsOf(loaded.page), 16), eeprom) << name;
     }
@@ -200,7 +200,7 @@ TEST(WriteCommand, BackupHoldsTheRadiosOldWords) {
     ASSERT_TRUE(std::filesystem::exists(backup)) << run.err;
     EXPECT_NE(run.err.find("the old programming is in " + backup), std::string::npos) << run.err;
     LoadOptions options;
-    LoadResult loaded = loadRadioFile(backup, startPage(), options);
+    LoadResult loaded = loadRadioFile(backup, defaultPage(), options);
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(first(wordsOf(loaded.page), 16), old);
     EXPECT_EQ(first(sim.eeprom(), 4), first(wordsOf(plan), 4));
@@ -209,7 +209,7 @@ TEST(WriteCommand, BackupHoldsTheRadiosOldWords) {
     CliRun again = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(std::filesystem::exists(backups / "2222222-20261222-141500.FIL"));
-    EXPECT_EQ(first(wordsOf(loadRadioFile(backup, startPage(), options).page), 16), old);
+    EXPECT_EQ(first(wordsOf(loadRadioFile(backup, defaultPage(), options).page), 16), old);
 }
 
 // A .FIL keeps the page but not the user QUIETLINK bit: the backup of a radio

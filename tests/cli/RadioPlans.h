@@ -9,18 +9,18 @@
 #include "SimulatorProcess.h"
 #include "formats/RadioFile.h"
 #include "image/Codec.h"
-#include "shell/Program.h"
+#include "image/Page.h"
 
 namespace zok::test::bench {
 
 using Words = std::vector<std::uint16_t>;
 
 // A two-channel VHF radio's page with an ID and a frequency on channel 1.
-inline State twoChannelRadio(const std::string& id, const std::string& freq) {
-    State page = startPage();
-    page.leftValue[valueAt::numberOfChannels] = "      2 ";
-    page.channelCountFlag = 0;
-    page.leftValue[valueAt::idNumber] = id + " ";
+inline Page twoChannelRadio(const std::string& id, const std::string& freq) {
+    Page page = defaultPage();
+    page.settingText[valueAt::numberOfChannels] = "      2 ";
+    page.channelCountFlag = ChannelCount::two;
+    page.settingText[valueAt::idNumber] = id + " ";
     page.freqText[1][receiveSide] = freq;
     page.freqText[1][transmitSide] = freq;
     page.freqText[2][receiveSide] = "147.0125";
@@ -30,7 +30,7 @@ inline State twoChannelRadio(const std::string& id, const std::string& freq) {
 }
 
 // The first 16 words of a page, as a two-channel radio holds them.
-inline Words radioWords(const State& page) {
+inline Words radioWords(const Page& page) {
     auto image = encodedImage(page, false);
     return Words(image.begin(), image.begin() + 16);
 }
@@ -57,7 +57,7 @@ inline std::vector<int> writeRequestsTo(const SimulatorProcess& sim) {
 struct SavedPlan {
     ScratchDir dir;
     std::string path;
-    explicit SavedPlan(const State& page, const std::string& name = "PLAN.FIL") : path(dir / name) {
+    explicit SavedPlan(const Page& page, const std::string& name = "PLAN.FIL") : path(dir / name) {
         EXPECT_TRUE(saveRadioFile(page, path).empty());
     }
 };

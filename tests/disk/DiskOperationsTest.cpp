@@ -41,22 +41,22 @@ void expectErrorPause(DiskRig& d, int row) {
 
 // A page with texts of its own, saved as a file.
 std::vector<std::uint8_t> pageFile(State& state) {
-    state.leftValue[5] = "    UHF ";
-    state.leftValue[6] = "      2 ";
-    state.leftValue[13] = "     ON ";
-    state.freqText[3][receiveSide] = "453.125 ";
-    state.codeText[3][transmitSide] = "D023 ";
-    state.scanFlag[3] = 1;
-    state.imageMemory[5] = 0xBEEF;
-    state.imageMemory[7] = 0x4242;
-    return imageFileBytes(state);
+    state.page.settingText[5] = "    UHF ";
+    state.page.settingText[6] = "      2 ";
+    state.page.settingText[13] = "     ON ";
+    state.page.freqText[3][receiveSide] = "453.125 ";
+    state.page.codeText[3][transmitSide] = "D023 ";
+    state.page.scanFlag[3] = 1;
+    state.page.imageMemory[5] = 0xBEEF;
+    state.page.imageMemory[7] = 0x4242;
+    return imageFileBytes(state.page);
 }
 
-State pageState() {
+Page pageState() {
     TestRig rig;
     rig.startUp();
     pageFile(rig.state);
-    return rig.state;
+    return rig.state.page;
 }
 
 // ---- SAVE --------------------------------------------------------------------
@@ -71,7 +71,7 @@ TEST(Save, WritesTheUpperCaseNameAndGoesToTheMainPage) {
     d.line("test");
     EXPECT_FALSE(d.run());
     EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"TEST.FIL"});
-    EXPECT_EQ(readBytes(d.driveA / "TEST.FIL"), imageFileBytes(d.state));
+    EXPECT_EQ(readBytes(d.driveA / "TEST.FIL"), imageFileBytes(d.state.page));
     EXPECT_TRUE(isMainPage(d));
     EXPECT_EQ(d.state.cursorRow, 2);
 }
@@ -106,10 +106,10 @@ TEST(Save, ANameBeyondAsciiIsOneCharacterEachAndUtf8OnDisk) {
     EXPECT_FALSE(d.run());
     const std::string onDisk = "CAF\xC3\xA9\xC3\xBC\xC3\xB6\xC3\x84\xCF\x83.FIL";
     EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{onDisk});
-    EXPECT_EQ(readBytes(d.driveA / onDisk), imageFileBytes(d.state));
+    EXPECT_EQ(readBytes(d.driveA / onDisk), imageFileBytes(d.state.page));
 
     DiskRig again;
-    writeBytes(again.driveA / onDisk, imageFileBytes(d.state));
+    writeBytes(again.driveA / onDisk, imageFileBytes(d.state.page));
     again.console.pressF(3).pressF(1).then([&] {
         EXPECT_EQ(again.row(2).substr(0, 12), "CAF\x82\x81\x94\x8E\xE5.FIL");
     });
@@ -136,7 +136,7 @@ TEST(Save, ReplacesTheOnlyOtherSpellingUnderItsOwnNameWithoutAQuestion) {
     d.line("Test");
     EXPECT_FALSE(d.run());
     EXPECT_EQ(namesIn(d.driveA), (std::vector<std::string>{"OTHER.FIL", "test.fil"}));
-    EXPECT_EQ(readBytes(d.driveA / "test.fil"), imageFileBytes(d.state));
+    EXPECT_EQ(readBytes(d.driveA / "test.fil"), imageFileBytes(d.state.page));
     EXPECT_EQ(readBytes(d.driveA / "OTHER.FIL"), std::vector<std::uint8_t>(454, 'y'));
     EXPECT_TRUE(isMainPage(d));
 }
@@ -165,7 +165,7 @@ TEST(Save, NeverDeletesAnotherSpelling) {
             expectedNames.push_back(c.written);
         std::sort(expectedNames.begin(), expectedNames.end());
         EXPECT_EQ(namesIn(d.driveA), expectedNames) << c.present.size();
-        EXPECT_EQ(readBytes(d.driveA / c.written), imageFileBytes(d.state));
+        EXPECT_EQ(readBytes(d.driveA / c.written), imageFileBytes(d.state.page));
         for (std::size_t i = 0; i < c.present.size(); ++i) {
             if (c.present[i] == c.written) continue;
             EXPECT_EQ(readBytes(d.driveA / c.present[i]),
@@ -247,7 +247,7 @@ TEST(Save, DotNamesStayInsideTheDrive) {
         EXPECT_FALSE(d.run());
         EXPECT_TRUE(isMainPage(d)) << typed;
         EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{written});
-        EXPECT_EQ(readBytes(d.driveA / written), imageFileBytes(d.state));
+        EXPECT_EQ(readBytes(d.driveA / written), imageFileBytes(d.state.page));
         EXPECT_EQ(namesIn(d.outer.path()), std::vector<std::string>{"drive"});
     }
 }
@@ -314,7 +314,7 @@ TEST(Save, KeepsThePermissionBitsButNoSetIdBit) {
         ASSERT_EQ(::chmod((d.driveA / "MODE.FIL").c_str(), before), 0);
         saveSucceeds(d, "mode");
         EXPECT_EQ(statusOf(d.driveA / "MODE.FIL").st_mode & 07777, after) << std::oct << before;
-        EXPECT_EQ(readBytes(d.driveA / "MODE.FIL"), imageFileBytes(d.state));
+        EXPECT_EQ(readBytes(d.driveA / "MODE.FIL"), imageFileBytes(d.state.page));
     }
 }
 
@@ -340,7 +340,7 @@ TEST(Save, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
         EXPECT_EQ(after.st_gid, 4322u) << mayGiveAway;
         EXPECT_EQ(after.st_mode & 07777, 0666u) << mayGiveAway;
         EXPECT_EQ(after.st_ino == inode, !mayGiveAway) << "written in place only where the owner could not be kept";
-        EXPECT_EQ(readBytes(file), imageFileBytes(d.state));
+        EXPECT_EQ(readBytes(file), imageFileBytes(d.state.page));
         EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"THEIRS.FIL"});
     }
 }
@@ -350,8 +350,8 @@ TEST(Save, AFileWithASecondHardLinkIsWrittenInPlace) {
     writeBytes(d.driveA / "SHARED.FIL", bytesOf("old"));
     fs::create_hard_link(d.driveA / "SHARED.FIL", d.outer / "elsewhere");
     saveSucceeds(d, "shared");
-    EXPECT_EQ(readBytes(d.driveA / "SHARED.FIL"), imageFileBytes(d.state));
-    EXPECT_EQ(readBytes(d.outer / "elsewhere"), imageFileBytes(d.state));
+    EXPECT_EQ(readBytes(d.driveA / "SHARED.FIL"), imageFileBytes(d.state.page));
+    EXPECT_EQ(readBytes(d.outer / "elsewhere"), imageFileBytes(d.state.page));
     EXPECT_EQ(statusOf(d.outer / "elsewhere").st_nlink, 2u);
     EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"SHARED.FIL"});
 }
@@ -365,7 +365,7 @@ TEST(Save, ALinkWithinTheDriveStaysALinkToTheFileItWrites) {
         saveSucceeds(d, "near");
         EXPECT_TRUE(fs::is_symlink(d.driveA / "NEAR.FIL")) << target;
         EXPECT_EQ(fs::read_symlink(d.driveA / "NEAR.FIL"), target);
-        EXPECT_EQ(readBytes(d.driveA / target), imageFileBytes(d.state)) << target;
+        EXPECT_EQ(readBytes(d.driveA / target), imageFileBytes(d.state.page)) << target;
     }
 }
 
@@ -391,7 +391,7 @@ TEST(Save, AWritableFileInADirectoryThatIsNotIsWrittenInPlace) {
         ReadOnlyDirectory readOnly(d.driveA);
         saveSucceeds(d, "keep");
     }
-    EXPECT_EQ(readBytes(d.driveA / "KEEP.FIL"), imageFileBytes(d.state));
+    EXPECT_EQ(readBytes(d.driveA / "KEEP.FIL"), imageFileBytes(d.state.page));
     EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{"KEEP.FIL"});
 }
 
@@ -440,7 +440,7 @@ TEST(Save, RemovesTheTemporaryFilesOfWritersThatNoLongerRun) {
 
 TEST(Load, LoadsTheFileWhateverTheCaseOfItsName) {
     DiskRig d;
-    State page = pageState();
+    Page page = pageState();
     writeBytes(d.driveA / "radio.Fil", imageFileBytes(page));
     d.console.pressF(3).pressF(2).then([&] {
         EXPECT_EQ(trimmed(d.row(1)), "ENTER GET DATA FILE NAME <ENTER>?");
@@ -451,15 +451,15 @@ TEST(Load, LoadsTheFileWhateverTheCaseOfItsName) {
     EXPECT_FALSE(d.run());
     EXPECT_TRUE(isMainPage(d));
     EXPECT_EQ(d.state.errorNumber, 3);
-    EXPECT_EQ(d.state.leftValue, page.leftValue);
-    EXPECT_EQ(d.state.freqText, page.freqText);
-    EXPECT_EQ(d.state.codeText, page.codeText);
-    EXPECT_EQ(d.state.scanFlag, page.scanFlag);
-    EXPECT_EQ(d.state.imageMemory[5], 0xBEEF);
-    EXPECT_EQ(d.state.imageMemory[7], 0x4242);
-    EXPECT_EQ(d.state.bandFlag, 0);
-    EXPECT_EQ(d.state.channelCountFlag, 0);
-    EXPECT_EQ(d.state.priKeyLockoutFlag, 1);
+    EXPECT_EQ(d.state.page.settingText, page.settingText);
+    EXPECT_EQ(d.state.page.freqText, page.freqText);
+    EXPECT_EQ(d.state.page.codeText, page.codeText);
+    EXPECT_EQ(d.state.page.scanFlag, page.scanFlag);
+    EXPECT_EQ(d.state.page.imageMemory[5], 0xBEEF);
+    EXPECT_EQ(d.state.page.imageMemory[7], 0x4242);
+    EXPECT_EQ(d.state.page.bandFlag, Band::uhf);
+    EXPECT_EQ(d.state.page.channelCountFlag, ChannelCount::two);
+    EXPECT_EQ(d.state.page.priKeyLockoutFlag, OnOff::on);
     EXPECT_EQ(d.row(4).substr(0, 19), "NAME: RADIO        ");
     EXPECT_EQ(d.row(6).substr(0, 29), "RADIO TYPE         " "  " "    UHF ");
     EXPECT_EQ(d.row(4).substr(31, 49), "|  3 |  Y | 453.125  |   0.0 |   0.0    | D023  |");
@@ -505,14 +505,14 @@ TEST(Load, TheNameIsShownInReverse) {
 TEST(Load, NamesThatWouldLeaveTheDriveReadNothing) {
     for (const std::string name : {"../outside", "..\\outside", "/tmp/outside", "A:outside"}) {
         DiskRig d;
-        const State page = pageState();
+        const Page page = pageState();
         writeBytes(d.outer / "outside.FIL", imageFileBytes(page));
         writeBytes(d.outer / "drive" / "..FIL", imageFileBytes(page)); // what "." would name
         writeBytes(d.outer / "drive" / "...FIL", imageFileBytes(page));
         d.console.pressF(3).pressF(2);
         d.line(name).then([&] { expectErrorPause(d, 3); });
         EXPECT_FALSE(d.run());
-        EXPECT_EQ(d.state.leftValue[5], "    VHF ") << name;
+        EXPECT_EQ(d.state.page.settingText[5], "    VHF ") << name;
         EXPECT_EQ(d.state.leftLabel[3], "NAME: " + name);
     }
 }
@@ -520,13 +520,13 @@ TEST(Load, NamesThatWouldLeaveTheDriveReadNothing) {
 TEST(Load, DotNamesLoadTheirFilesInsideTheDrive) {
     for (const auto& [typed, file] : {std::pair{".", "..FIL"}, std::pair{"..", "...FIL"}}) {
         DiskRig d;
-        const State page = pageState();
+        const Page page = pageState();
         writeBytes(d.driveA / file, imageFileBytes(page));
         d.console.pressF(3).pressF(2);
         d.line(typed);
         EXPECT_FALSE(d.run());
         EXPECT_TRUE(isMainPage(d)) << typed;
-        EXPECT_EQ(d.state.leftValue, page.leftValue) << typed;
+        EXPECT_EQ(d.state.page.settingText, page.settingText) << typed;
     }
 }
 
@@ -539,7 +539,7 @@ TEST(Load, ALinkIsFollowedOnlyWithinTheDrive) {
     for (const Case& c : {Case{"REAL.FIL", true}, Case{"sub/REAL.FIL", true}, Case{"../outside.fil", false},
                           Case{"/etc/passwd", false}}) {
         DiskRig d;
-        const State page = pageState();
+        const Page page = pageState();
         fs::create_directory(d.driveA / "sub");
         writeBytes(d.driveA / "REAL.FIL", imageFileBytes(page));
         writeBytes(d.driveA / "sub" / "REAL.FIL", imageFileBytes(page));
@@ -550,14 +550,14 @@ TEST(Load, ALinkIsFollowedOnlyWithinTheDrive) {
         if (!c.loads) d.console.then([&] { expectErrorPause(d, 3); });
         EXPECT_FALSE(d.run());
         EXPECT_EQ(isMainPage(d), c.loads) << c.target;
-        EXPECT_EQ(d.state.leftValue[5], c.loads ? "    UHF " : "    VHF ") << c.target;
+        EXPECT_EQ(d.state.page.settingText[5], c.loads ? "    UHF " : "    VHF ") << c.target;
         EXPECT_EQ(d.state.leftLabel[3], "NAME: link");
     }
 }
 
 TEST(Load, AShortFileEndsOnTheErrorScreenWithFault62) {
     DiskRig d;
-    State page = pageState();
+    Page page = pageState();
     auto bytes = imageFileBytes(page);
     bytes.resize(453);
     writeBytes(d.driveA / "SHORT.FIL", bytes);
@@ -571,13 +571,13 @@ TEST(Load, AShortFileEndsOnTheErrorScreenWithFault62) {
     d.console.pressF(1);
     EXPECT_FALSE(d.run());
     EXPECT_TRUE(isMainPage(d));
-    EXPECT_EQ(d.state.leftValue, page.leftValue);
-    EXPECT_EQ(d.state.imageMemory[5], 0xBEEF);
-    EXPECT_EQ(d.state.imageMemory[7], 0); // option word 4 was not there in full
-    EXPECT_EQ(d.state.scanFlag[3], 0);
-    EXPECT_EQ(d.state.bandFlag, 1);
-    EXPECT_EQ(d.state.channelCountFlag, 1);
-    EXPECT_EQ(d.state.priKeyLockoutFlag, 0);
+    EXPECT_EQ(d.state.page.settingText, page.settingText);
+    EXPECT_EQ(d.state.page.imageMemory[5], 0xBEEF);
+    EXPECT_EQ(d.state.page.imageMemory[7], 0); // option word 4 was not there in full
+    EXPECT_EQ(d.state.page.scanFlag[3], 0);
+    EXPECT_EQ(d.state.page.bandFlag, Band::vhf);
+    EXPECT_EQ(d.state.page.channelCountFlag, ChannelCount::fourteen);
+    EXPECT_EQ(d.state.page.priKeyLockoutFlag, OnOff::off);
     EXPECT_EQ(d.row(4).substr(0, 19), "NAME: short        ");
     EXPECT_TRUE(d.speaker.history().empty());
 }
@@ -713,14 +713,14 @@ TEST(DiskLines, RowOneReachesTheTerminalBeforeTheFileIsTouched) {
     for (const Case& c : {Case{3, "STORING DATA TO test", false}, Case{2, "GETTING DATA FROM test", true},
                           Case{4, "DELETING FILE test", true}}) {
         DiskRig d;
-        const State page = pageState();
+        const Page page = pageState();
         if (c.key != 3) writeBytes(d.driveA / "TEST.FIL", imageFileBytes(page));
         int shown = 0;
         d.console.onPresent = [&] {
             if (trimmed(d.row(1)) != c.line) return;
             ++shown;
             EXPECT_EQ(fs::exists(d.driveA / "TEST.FIL"), c.fileThereBefore) << c.line;
-            EXPECT_EQ(d.state.leftValue[5], "    VHF ") << "nothing loaded yet";
+            EXPECT_EQ(d.state.page.settingText[5], "    VHF ") << "nothing loaded yet";
         };
         d.console.pressF(3).pressF(c.key);
         d.line("test");

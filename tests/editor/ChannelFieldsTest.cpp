@@ -24,7 +24,7 @@ TEST(ScanColumn, YesAndNoSetTheFlagAtOnceInEitherCase) {
         TestRig rig;
         goTo(rig.console, 4, 2).type(c.keys);
         rig.run();
-        EXPECT_EQ(rig.state.scanFlag[3], c.flag);
+        EXPECT_EQ(rig.state.page.scanFlag[3], c.flag);
         EXPECT_EQ(rig.text(4, 40, 1), c.cell);
         EXPECT_EQ(rig.state.cursorColumn, 40);
         EXPECT_EQ(rig.console.beeps(), 0);
@@ -57,12 +57,12 @@ TEST(FrequencyField, TypingSkipsThePointAndTheSeventhDigitCommits) {
         EXPECT_TRUE(rig.reverseAt(row2, 51));
         EXPECT_EQ(rig.state.fieldDirty, 1);
         EXPECT_EQ(rig.state.fieldKind, 1);
-        EXPECT_EQ(rig.state.freqText[1][receiveSide], "  0.0   "); // nothing stored yet
+        EXPECT_EQ(rig.state.page.freqText[1][receiveSide], "  0.0   "); // nothing stored yet
     });
     rig.console.type("0");
     rig.run();
     EXPECT_EQ(columns, (std::vector<int>{45, 46, 48, 49, 50, 51}));
-    EXPECT_EQ(rig.state.freqText[1][receiveSide], "151.625 ");
+    EXPECT_EQ(rig.state.page.freqText[1][receiveSide], "151.625 ");
     EXPECT_EQ(rig.text(row2, 44, 8), "151.625 ");
     EXPECT_EQ(rig.state.fieldDirty, 0);
     EXPECT_EQ(rig.state.cursorField, 4);
@@ -78,7 +78,7 @@ TEST(FrequencyField, ACommittedFrequencyIsShownNormalisedAfterARedraw) {
         EXPECT_EQ(rig.state.cursorField, 6);
     });
     rig.run();
-    EXPECT_EQ(rig.state.freqText[3][transmitSide], "146.52  ");
+    EXPECT_EQ(rig.state.page.freqText[3][transmitSide], "146.52  ");
     EXPECT_EQ(rig.text(4, 63, 8), "146.52  ");
 
     redrawPage(rig);
@@ -92,7 +92,7 @@ TEST(FrequencyField, AnArrowCommitsTheFieldBeingLeft) {
         TestRig rig;
         goTo(rig.console, 6, 3).type("C15").press(arrow);
         rig.run();
-        EXPECT_EQ(rig.state.freqText[5][receiveSide], "150.0   ");
+        EXPECT_EQ(rig.state.page.freqText[5][receiveSide], "150.0   ");
         EXPECT_EQ(rig.text(6, 44, 8), "150.0   ");
         EXPECT_EQ(rig.state.fieldDirty, 0);
         EXPECT_EQ(rig.console.beeps(), 0);
@@ -114,7 +114,7 @@ TEST(FrequencyField, SpaceAndBackspaceMoveWithoutWriting) {
     EXPECT_EQ(columns, (std::vector<int>{44, 48, 46, 45, 55}));
     EXPECT_EQ(rig.state.cursorField, 4);
     EXPECT_EQ(rig.text(row2, 44, 8), "  0.0   ");
-    EXPECT_EQ(rig.state.freqText[1][receiveSide], "  0.0   ");
+    EXPECT_EQ(rig.state.page.freqText[1][receiveSide], "  0.0   ");
     EXPECT_EQ(rig.console.beeps(), 0);
 }
 
@@ -137,8 +137,8 @@ TEST(FrequencyField, ClearWritesTheTemplateAndDropsTheTyping) {
             EXPECT_EQ(rig.state.fieldDirty, 0);
         });
         rig.console.press(rightKey);
-        runPrepared(rig, [](State& s) { s.freqText[2][transmitSide] = "146.52  "; });
-        EXPECT_EQ(rig.state.freqText[2][transmitSide], "146.52  ");
+        runPrepared(rig, [](State& s) { s.page.freqText[2][transmitSide] = "146.52  "; });
+        EXPECT_EQ(rig.state.page.freqText[2][transmitSide], "146.52  ");
         EXPECT_EQ(rig.text(3, 63, 8), "  0.0   "); // until the next redraw
         EXPECT_EQ(rig.console.beeps(), 0);
 
@@ -163,7 +163,7 @@ TEST(CodeField, DigitalTemplateDigitsAndInversionMark) {
     rig.console.type("-");
     rig.run();
     EXPECT_EQ(rig.text(row2, 55, 5), "D023-");
-    EXPECT_EQ(rig.state.codeText[1][receiveSide], "D023-");
+    EXPECT_EQ(rig.state.page.codeText[1][receiveSide], "D023-");
     EXPECT_EQ(rig.state.cursorField, 5);
     EXPECT_EQ(rig.state.cursorColumn, 63);
     EXPECT_EQ(rig.console.beeps(), 0);
@@ -172,9 +172,9 @@ TEST(CodeField, DigitalTemplateDigitsAndInversionMark) {
 TEST(CodeField, InversionMarkOnAMarkedCellBlanksIt) {
     TestRig rig;
     goTo(rig.console, row2, 6).type("    -");
-    runPrepared(rig, [](State& s) { s.codeText[1][transmitSide] = "D023-"; });
+    runPrepared(rig, [](State& s) { s.page.codeText[1][transmitSide] = "D023-"; });
     EXPECT_EQ(rig.text(row2, 74, 5), "D023 ");
-    EXPECT_EQ(rig.state.codeText[1][transmitSide], "D023 ");
+    EXPECT_EQ(rig.state.page.codeText[1][transmitSide], "D023 ");
     // TX QL is followed by the SCAN cell of the next row.
     EXPECT_EQ(rig.state.cursorRow, 3);
     EXPECT_EQ(rig.state.cursorField, 2);
@@ -185,7 +185,7 @@ TEST(CodeField, LowerCaseDActsLikeCapitalD) {
     TestRig rig;
     goTo(rig.console, row2, 6).type("d754").press(rightKey);
     rig.run();
-    EXPECT_EQ(rig.state.codeText[1][transmitSide], "D754 ");
+    EXPECT_EQ(rig.state.page.codeText[1][transmitSide], "D754 ");
 }
 
 TEST(CodeField, BackspaceNeverRestsOnTheD) {
@@ -203,18 +203,18 @@ TEST(CodeField, BackspaceNeverRestsOnTheD) {
 TEST(CodeField, ToneDigitsSkipThePointAndTheFourthMovesOn) {
     TestRig rig;
     goTo(rig.console, row2, 4).type("1000");
-    runPrepared(rig, [](State& s) { s.codeText[1][receiveSide] = " 88.5"; });
+    runPrepared(rig, [](State& s) { s.page.codeText[1][receiveSide] = " 88.5"; });
     EXPECT_EQ(rig.text(row2, 55, 5), "100.0");
-    EXPECT_EQ(rig.state.codeText[1][receiveSide], "100.0");
+    EXPECT_EQ(rig.state.page.codeText[1][receiveSide], "100.0");
     EXPECT_EQ(rig.state.cursorField, 5);
 }
 
 TEST(CodeField, ClearAfterTheDigitalTemplateLeavesTheStoredCode) {
     TestRig rig;
     goTo(rig.console, row2, 4).type("D12c").press(leftKey);
-    runPrepared(rig, [](State& s) { s.codeText[1][receiveSide] = " 88.5"; });
+    runPrepared(rig, [](State& s) { s.page.codeText[1][receiveSide] = " 88.5"; });
     EXPECT_EQ(rig.text(row2, 55, 5), "  0.0");
-    EXPECT_EQ(rig.state.codeText[1][receiveSide], " 88.5");
+    EXPECT_EQ(rig.state.page.codeText[1][receiveSide], " 88.5");
     EXPECT_EQ(rig.state.cursorField, 3);
     redrawPage(rig);
     EXPECT_EQ(rig.text(row2, 55, 5), " 88.5");
@@ -223,8 +223,8 @@ TEST(CodeField, ClearAfterTheDigitalTemplateLeavesTheStoredCode) {
 TEST(CodeField, TemplateLeftUntouchedIsNotCommitted) {
     TestRig rig;
     goTo(rig.console, row2, 4).type("D").press(rightKey);
-    runPrepared(rig, [](State& s) { s.codeText[1][receiveSide] = " 88.5"; });
-    EXPECT_EQ(rig.state.codeText[1][receiveSide], " 88.5");
+    runPrepared(rig, [](State& s) { s.page.codeText[1][receiveSide] = " 88.5"; });
+    EXPECT_EQ(rig.state.page.codeText[1][receiveSide], " 88.5");
     EXPECT_EQ(rig.text(row2, 55, 5), "D000 ");
 }
 

@@ -26,11 +26,11 @@ struct Field {
     Field(int row, int field, const std::string& cells, int band) {
         for (int ch = 1; ch <= channelCount; ++ch) {
             for (int side : {receiveSide, transmitSide}) {
-                state.freqText[ch][side] = clearedFreqText;
-                state.codeText[ch][side] = clearedCodeText;
+                state.page.freqText[ch][side] = clearedFreqText;
+                state.page.codeText[ch][side] = clearedCodeText;
             }
         }
-        state.bandFlag = band;
+        state.page.bandFlag = static_cast<Band>(band);
         state.cursorRow = row;
         state.cursorField = field;
         state.cursorColumn = fieldColumn[field] + 2;
@@ -121,13 +121,13 @@ TEST(CommitFrequency, AcceptsChannelsOfTheBandInTheirNormalForm) {
         bool accepted = f.commit();
         EXPECT_EQ(accepted, !c.stored.empty());
         if (accepted) {
-            EXPECT_EQ(f.state.freqText[1][receiveSide], c.stored);
+            EXPECT_EQ(f.state.page.freqText[1][receiveSide], c.stored);
             EXPECT_EQ(f.shown(8), c.stored);
             EXPECT_EQ(f.state.fieldDirty, 0);
             EXPECT_EQ(f.console.beeps(), 0);
             EXPECT_EQ(f.console.currentColumn(), 52); // after the reprinted field
         } else {
-            EXPECT_EQ(f.state.freqText[1][receiveSide], clearedFreqText);
+            EXPECT_EQ(f.state.page.freqText[1][receiveSide], clearedFreqText);
             EXPECT_EQ(f.shown(8), c.cells);
             EXPECT_EQ(f.state.fieldDirty, 1);
             EXPECT_EQ(f.console.beeps(), 1);
@@ -156,8 +156,8 @@ TEST(CommitCode, AcceptsTonesUpTo255AndOctalDigitalCodes) {
             Field f(9, field, c.cells, vhf);
             const int side = field == 4 ? receiveSide : transmitSide;
             EXPECT_EQ(f.commit(), c.accepted);
-            EXPECT_EQ(f.state.codeText[8][side], c.accepted ? c.cells : clearedCodeText);
-            EXPECT_EQ(f.state.codeText[8][3 - side], clearedCodeText);
+            EXPECT_EQ(f.state.page.codeText[8][side], c.accepted ? c.cells : clearedCodeText);
+            EXPECT_EQ(f.state.page.codeText[8][3 - side], clearedCodeText);
             EXPECT_EQ(f.shown(5), c.cells);
             EXPECT_EQ(f.state.fieldDirty, c.accepted ? 0 : 1);
             EXPECT_EQ(f.console.beeps(), c.accepted ? 0 : 1);
@@ -168,8 +168,8 @@ TEST(CommitCode, AcceptsTonesUpTo255AndOctalDigitalCodes) {
 TEST(CommitFrequency, StoresTheTransmitSideFromTheTransmitField) {
     Field f(15, 5, "440.0000", uhf);
     ASSERT_TRUE(f.commit());
-    EXPECT_EQ(f.state.freqText[14][transmitSide], "440.00  ");
-    EXPECT_EQ(f.state.freqText[14][receiveSide], clearedFreqText);
+    EXPECT_EQ(f.state.page.freqText[14][transmitSide], "440.00  ");
+    EXPECT_EQ(f.state.page.freqText[14][receiveSide], clearedFreqText);
     EXPECT_EQ(f.console.currentColumn(), 71);
 }
 
@@ -192,7 +192,7 @@ void checkGrid(int band, long low, long high, const std::vector<long>& steps) {
         }
         if (result) {
             ++accepted;
-            const std::string& stored = f.state.freqText[1][receiveSide];
+            const std::string& stored = f.state.page.freqText[1][receiveSide];
             if (stored != trimmed(text) && ++misjudged <= 5)
                 ADD_FAILURE() << "\"" << text << "\" stored as \"" << stored << "\"";
         }
@@ -224,7 +224,7 @@ TEST(CommitFrequency, BandEdgesOneStepOutAreRejected) {
         SCOPED_TRACE(c.cells);
         Field f(2, 3, c.cells, c.band);
         EXPECT_EQ(f.commit(), !c.stored.empty());
-        EXPECT_EQ(f.state.freqText[1][receiveSide], c.stored.empty() ? clearedFreqText : c.stored);
+        EXPECT_EQ(f.state.page.freqText[1][receiveSide], c.stored.empty() ? clearedFreqText : c.stored);
     }
 }
 

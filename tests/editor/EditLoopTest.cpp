@@ -124,10 +124,10 @@ TEST(Rejection, EveryArrowBeepsAndReturnsToTheFieldStartUntilCorrected) {
         EXPECT_EQ(rig.console.beeps(), 7);
     });
     rig.console.type("17300").press(downKey); // 173.0050, a 5 kHz channel
-    runPrepared(rig, [](State& s) { s.freqText[2][receiveSide] = "146.52  "; });
+    runPrepared(rig, [](State& s) { s.page.freqText[2][receiveSide] = "146.52  "; });
     EXPECT_EQ(columns, (std::vector<int>(5, 44)));
     EXPECT_EQ(rig.console.beeps(), 7);
-    EXPECT_EQ(rig.state.freqText[2][receiveSide], "173.005 ");
+    EXPECT_EQ(rig.state.page.freqText[2][receiveSide], "173.005 ");
     EXPECT_EQ(rig.state.cursorRow, 4);
     EXPECT_EQ(rig.state.cursorField, 3);
 }
@@ -136,14 +136,14 @@ TEST(Rejection, TheStoredTextKeepsItsValueUntilAcceptance) {
     TestRig rig;
     goTo(rig.console, 3, 4).type("D078").press(rightKey).then([&] {
         EXPECT_EQ(rig.console.beeps(), 1);
-        EXPECT_EQ(rig.state.codeText[2][receiveSide], " 88.5");
+        EXPECT_EQ(rig.state.page.codeText[2][receiveSide], " 88.5");
         EXPECT_EQ(rig.text(3, 55, 5), "D078 ");
         EXPECT_EQ(rig.state.cursorColumn, 55);
     });
     rig.console.type("c").press(rightKey);
-    runPrepared(rig, [](State& s) { s.codeText[2][receiveSide] = " 88.5"; });
+    runPrepared(rig, [](State& s) { s.page.codeText[2][receiveSide] = " 88.5"; });
     EXPECT_EQ(rig.console.beeps(), 1);
-    EXPECT_EQ(rig.state.codeText[2][receiveSide], " 88.5");
+    EXPECT_EQ(rig.state.page.codeText[2][receiveSide], " 88.5");
     EXPECT_EQ(rig.state.cursorField, 5);
     redrawPage(rig);
     EXPECT_EQ(rig.text(3, 55, 5), " 88.5");
@@ -155,9 +155,9 @@ TEST(Rejection, ClearThenAnArrowLeavesTheStoredFrequency) {
         EXPECT_EQ(rig.console.beeps(), 1); // "946.52  ", above the band
     });
     rig.console.type("C").press(upKey);
-    runPrepared(rig, [](State& s) { s.freqText[4][transmitSide] = "146.52  "; });
+    runPrepared(rig, [](State& s) { s.page.freqText[4][transmitSide] = "146.52  "; });
     EXPECT_EQ(rig.console.beeps(), 1);
-    EXPECT_EQ(rig.state.freqText[4][transmitSide], "146.52  ");
+    EXPECT_EQ(rig.state.page.freqText[4][transmitSide], "146.52  ");
     EXPECT_EQ(rig.state.cursorRow, 4);
     redrawPage(rig);
     EXPECT_EQ(rig.text(5, 63, 8), "146.52  ");
@@ -169,13 +169,13 @@ TEST(Band, RadioTypeDecidesTheBandOfTheNextCommit) {
     goTo(rig.console, 6, 1).press(enterKey).press(rightKey).press(rightKey);
     rig.console.type("1465200").then([&] {
         EXPECT_EQ(rig.console.beeps(), 1);
-        EXPECT_EQ(rig.state.freqText[5][receiveSide], "  0.0   ");
+        EXPECT_EQ(rig.state.page.freqText[5][receiveSide], "  0.0   ");
     });
     rig.console.type("4501625");
     rig.run();
-    EXPECT_EQ(rig.state.bandFlag, 0);
+    EXPECT_EQ(rig.state.page.bandFlag, Band::uhf);
     EXPECT_EQ(rig.console.beeps(), 1);
-    EXPECT_EQ(rig.state.freqText[5][receiveSide], "450.1625");
+    EXPECT_EQ(rig.state.page.freqText[5][receiveSide], "450.1625");
 }
 
 TEST(FunctionKeys, APanelKeepsTheCellAndTheTyping) {
@@ -188,16 +188,16 @@ TEST(FunctionKeys, APanelKeepsTheCellAndTheTyping) {
     });
     rig.console.type("25").press(rightKey);
     rig.run();
-    EXPECT_EQ(rig.state.freqText[1][receiveSide], "151.625 ");
+    EXPECT_EQ(rig.state.page.freqText[1][receiveSide], "151.625 ");
     EXPECT_EQ(rig.console.beeps(), 0);
 }
 
 TEST(FunctionKeys, ARedrawDropsTypingThatWasNotCommitted) {
     TestRig rig;
     goTo(rig.console, 2, 3).type("C1516");
-    runPrepared(rig, [](State& s) { s.freqText[1][receiveSide] = "146.52  "; });
+    runPrepared(rig, [](State& s) { s.page.freqText[1][receiveSide] = "146.52  "; });
     redrawPage(rig);
-    EXPECT_EQ(rig.state.freqText[1][receiveSide], "146.52  ");
+    EXPECT_EQ(rig.state.page.freqText[1][receiveSide], "146.52  ");
     EXPECT_EQ(rig.text(2, 44, 8), "146.52  ");
     EXPECT_EQ(rig.state.fieldDirty, 0);
 }

@@ -9,13 +9,13 @@
 namespace zok::test {
 namespace {
 
-// Value text of page row `row` (leftValue entry row - 1).
-std::string& valueOf(State& state, int row) { return state.leftValue[row - 1]; }
+// Value text of page row `row` (settingText entry row - 1).
+std::string& valueOf(State& state, int row) { return state.page.settingText[row - 1]; }
 
 struct Cycle {
     int row;
     std::vector<std::string> afterEachEnter;
-    int State::*flag;           // nullptr where the row has no hidden flag
+    int (*flag)(const State&); // nullptr where the row has no hidden flag
     std::vector<int> flagAfterEachEnter;
 };
 
@@ -52,16 +52,31 @@ std::vector<std::string> priorityChannelCycle() {
 
 TEST(LeftSideEnter, StepsEveryRowThroughItsCycleFromTheStartValue) {
     const std::vector<Cycle> cycles = {
-        {6, {"    UHF", "    VHF", "    UHF"}, &State::bandFlag, {0, 1, 0}},
-        {7, {"      2", "     14", "      2"}, &State::channelCountFlag, {0, 1, 0}},
+        {6,
+         {"    UHF", "    VHF", "    UHF"},
+         [](const State& s) { return static_cast<int>(s.page.bandFlag); },
+         {0, 1, 0}},
+        {7,
+         {"      2", "     14", "      2"},
+         [](const State& s) { return static_cast<int>(s.page.channelCountFlag); },
+         {0, 1, 0}},
         {8, {"      1", "      2", "      3"}, nullptr, {}},
-        {9, {"    OFF", "     ON", "    OFF"}, &State::batterySaverFlag, {0, 1, 0}},
+        {9,
+         {"    OFF", "     ON", "    OFF"},
+         [](const State& s) { return static_cast<int>(s.page.batterySaverFlag); },
+         {0, 1, 0}},
         {10, timeOutCycle(), nullptr, {}},
         {11, scanHoldCycle(), nullptr, {}},
         {12, priorityChannelCycle(), nullptr, {}},
         {13, {"      B", "      C", "      D", "      A", "      B"}, nullptr, {}},
-        {14, {"     ON", "    OFF", "     ON"}, &State::priKeyLockoutFlag, {1, 0, 1}},
-        {15, {"     ON", "    OFF", "     ON"}, &State::entClrKeyLockoutFlag, {1, 0, 1}},
+        {14,
+         {"     ON", "    OFF", "     ON"},
+         [](const State& s) { return static_cast<int>(s.page.priKeyLockoutFlag); },
+         {1, 0, 1}},
+        {15,
+         {"     ON", "    OFF", "     ON"},
+         [](const State& s) { return static_cast<int>(s.page.entClrKeyLockoutFlag); },
+         {1, 0, 1}},
     };
     for (const Cycle& cycle : cycles) {
         SCOPED_TRACE("row " + std::to_string(cycle.row));
@@ -73,7 +88,7 @@ TEST(LeftSideEnter, StepsEveryRowThroughItsCycleFromTheStartValue) {
             rig.console.press(enterKey).then([&] {
                 values.push_back(valueOf(rig.state, cycle.row));
                 cells.push_back(rig.text(cycle.row, 22, 8));
-                if (cycle.flag) flags.push_back(rig.state.*cycle.flag);
+                if (cycle.flag) flags.push_back(cycle.flag(rig.state));
             });
         }
         rig.run();
@@ -140,10 +155,10 @@ TEST(LeftSideEnter, HiddenFlagsAlwaysFollowTheirTexts) {
     goTo(rig.console, 9, 1).press(enterKey);
     runPrepared(rig, [](State& s) {
         valueOf(s, 9) = "    XYZ";
-        s.batterySaverFlag = 1;
+        s.page.batterySaverFlag = OnOff::on;
     });
     EXPECT_EQ(valueOf(rig.state, 9), "     ON");
-    EXPECT_EQ(rig.state.batterySaverFlag, 1);
+    EXPECT_EQ(rig.state.page.batterySaverFlag, OnOff::on);
 }
 
 struct ClearCase {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FormatsFixture.h"
+#include "TestRig.h"
 #include "formats/PageFields.h"
 #include "formats/PageText.h"
 #include "formats/RadioFile.h"
@@ -12,13 +13,13 @@
 namespace zok::test {
 namespace {
 
-std::vector<std::string> problemTexts(const State& state) {
+std::vector<std::string> problemTexts(const Page& state) {
     std::vector<std::string> out;
     for (const Problem& p : checkPage(state)) out.push_back(problemText(p));
     return out;
 }
 
-TEST(CheckPage, TheStartPageHasNoProblems) { EXPECT_TRUE(checkPage(startPage()).empty()); }
+TEST(CheckPage, TheStartPageHasNoProblems) { EXPECT_TRUE(checkPage(defaultPage()).empty()); }
 
 TEST(CheckPage, SettingsTakeTheTextsThePageGivesThem) {
     struct Case {
@@ -75,8 +76,8 @@ TEST(CheckPage, SettingsTakeTheTextsThePageGivesThem) {
         {valueAt::entClrKeyLockout, "ON", false},
     };
     for (const Case& c : cases) {
-        State page = startPage();
-        page.leftValue[c.at] = c.text;
+        Page page = defaultPage();
+        page.settingText[c.at] = c.text;
         EXPECT_EQ(checkPage(page).empty(), c.ok) << c.at << " \"" << c.text << "\"";
     }
 }
@@ -85,18 +86,18 @@ TEST(CheckPage, SettingsTakeTheTextsThePageGivesThem) {
 // word a radio can hold (priority channels 15 and 16 included: a file read
 // from such a radio must load again).
 TEST(CheckPage, EverySteppedAndEveryReadSettingPasses) {
-    State page = startPage();
+    Page page = defaultPage();
     for (const std::string& t : steppedCycle(steppedTimeOut, "    OFF")) {
-        page.leftValue[valueAt::txTimeOut] = t;
+        page.settingText[valueAt::txTimeOut] = t;
         EXPECT_TRUE(checkPage(page).empty()) << t;
     }
     EXPECT_EQ(steppedCycle(steppedTimeOut, "    OFF").size(), 16u);
     EXPECT_EQ(steppedCycle(steppedScanHold, "0.0 SEC").size(), 16u);
     EXPECT_EQ(steppedCycle(steppedPriorityChannel, "      1").size(), 14u);
     EXPECT_EQ(steppedCycle(steppedPriorityMode, "      A").size(), 4u);
-    const State start = startPage();
+    const Page start = defaultPage();
     for (unsigned word = 0; word <= 0xFFFF; ++word) {
-        State read = start;
+        Page read = start;
         decodeSettingsWord(read, static_cast<std::uint16_t>(word));
         auto problems = checkPage(read);
         ASSERT_TRUE(problems.empty()) << std::hex << word << ": " << problems[0].field;
@@ -117,8 +118,8 @@ TEST(CheckPage, FrequenciesByTheFieldCommitsRules) {
         {0, "146.52  ", false}, {0, "  0.0   ", true},  {1, "146.52  x", false},
     };
     for (const Case& c : cases) {
-        State page = startPage();
-        page.bandFlag = c.bandFlag;
+        Page page = defaultPage();
+        page.bandFlag = static_cast<Band>(c.bandFlag);
         page.freqText[9][transmitSide] = c.text;
         auto problems = checkPage(page);
         ASSERT_EQ(problems.empty(), c.ok) << c.bandFlag << " \"" << c.text << "\"";
@@ -139,7 +140,7 @@ TEST(CheckPage, CodesAsTheCodeFieldsAcceptThem) {
         {"d023 ", false}, {" 88.55", false}, {"  7.0", true},
     };
     for (const Case& c : cases) {
-        State page = startPage();
+        Page page = defaultPage();
         page.codeText[14][receiveSide] = c.text;
         auto problems = checkPage(page);
         ASSERT_EQ(problems.empty(), c.ok) << "\"" << c.text << "\"";
@@ -150,12 +151,12 @@ TEST(CheckPage, CodesAsTheCodeFieldsAcceptThem) {
 }
 
 TEST(CheckPage, EveryProblemOfThePageIsListedInPageOrder) {
-    State page = startPage();
-    page.leftValue[valueAt::priorityMode] = "      Q";
+    Page page = defaultPage();
+    page.settingText[valueAt::priorityMode] = "      Q";
     page.freqText[2][receiveSide] = "146.5030";
     page.codeText[2][transmitSide] = "D999 ";
-    page.leftValue[valueAt::radioType] = "    XHF";
-    page.bandFlag = 1;
+    page.settingText[valueAt::radioType] = "    XHF";
+    page.bandFlag = Band::vhf;
     EXPECT_EQ(problemTexts(page),
               (std::vector<std::string>{
                   "radio_type: \"XHF\": VHF or UHF", "priority_mode: \"Q\": A, B, C or D",
@@ -168,8 +169,10 @@ TEST(CheckPage, EveryProblemOfThePageIsListedInPageOrder) {
 // The printout's lines, as `show` prints them: the printout is these lines,
 // each ended by the printer's CR LF.
 TEST(PageText, IsThePrintoutWithoutItsLineEnds) {
-    State page = startPage();
-    std::vector<std::string> lines = pageText(page);
+    TestRig rig;
+    rig.startUp();
+    const Page& page = rig.state.page;
+    std::vector<std::string> lines = pageText(page, rig.state.bannerText, rig.state.leftLabel);
     ASSERT_EQ(lines.size(), 23u);
     std::string printed;
     for (const std::string& line : lines) printed += line + "\r\n";

@@ -37,12 +37,12 @@ std::ostream& operator<<(std::ostream& out, const ChannelTexts& c) {
                << c.scan << "}";
 }
 
-ChannelTexts channelOf(const State& state, int ch) {
+ChannelTexts channelOf(const Page& state, int ch) {
     return {state.freqText[ch][receiveSide], state.codeText[ch][receiveSide], state.freqText[ch][transmitSide],
             state.codeText[ch][transmitSide], state.scanFlag[ch]};
 }
 
-void setChannel(State& state, int ch, const ChannelTexts& c) {
+void setChannel(Page& state, int ch, const ChannelTexts& c) {
     state.freqText[ch][receiveSide] = c.rxFreq;
     state.codeText[ch][receiveSide] = c.rxQl;
     state.freqText[ch][transmitSide] = c.txFreq;
@@ -54,7 +54,7 @@ const ChannelTexts empty{"  0.0   ", "  0.0", "  0.0   ", "  0.0", 0};
 
 struct CsvFiles : ::testing::Test {
     TempDirectory dir;
-    State base = startPage();
+    Page base = defaultPage();
     LoadOptions options;
 
     LoadResult load(const std::string& contents) {
@@ -79,8 +79,8 @@ struct CsvFiles : ::testing::Test {
 
 // A page with a channel for each way the codes and the transmit frequency
 // can be set; channel 13 is empty and is not exported.
-State knownPage() {
-    State page = startPage();
+Page knownPage() {
+    Page page = defaultPage();
     const ChannelTexts channels[] = {
         {"146.94  ", "  0.0", "146.34  ", "100.0", 1}, // -, Tone
         {"146.52  ", "  0.0", "146.52  ", "  0.0", 0}, // simplex, no codes
@@ -108,9 +108,9 @@ TEST_F(CsvFiles, TheExportOfAKnownPage) {
 }
 
 TEST_F(CsvFiles, AnExportImportsBackAsTheSameChannelsInOrder) {
-    const State page = knownPage();
+    const Page page = knownPage();
     writeFile(dir / "export.csv", csvFileText(page));
-    LoadResult result = loadRadioFile(dir / "export.csv", startPage(), options);
+    LoadResult result = loadRadioFile(dir / "export.csv", defaultPage(), options);
     for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
     int ch = 1;
     for (int from = 1; from <= 14; ++from) {
@@ -242,13 +242,13 @@ TEST_F(CsvFiles, AnOlderFileWithoutRxDtcsCodeUsesDtcsCodeBothWays) {
 }
 
 TEST_F(CsvFiles, AnImportChangesTheChannelsOfTheBaseAndNothingElse) {
-    base.leftValue[7] = "1234567";
-    base.leftValue[11] = "      9";
+    base.settingText[7] = "1234567";
+    base.settingText[11] = "      9";
     base.imageMemory[4] = 0x8001;
     for (int ch = 1; ch <= 14; ++ch) setChannel(base, ch, {"150.0   ", " 88.5", "150.0   ", " 88.5", 1});
     LoadResult result = load(header + row(1, "146.520000", "", "0", ""));
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.page.leftValue, base.leftValue);
+    EXPECT_EQ(result.page.settingText, base.settingText);
     EXPECT_EQ(result.page.imageMemory, base.imageMemory);
     EXPECT_EQ(channelOf(result.page, 1), (ChannelTexts{"146.52  ", "  0.0", "146.52  ", "  0.0", 1}));
     for (int ch = 2; ch <= 14; ++ch) EXPECT_EQ(channelOf(result.page, ch), empty) << ch;
@@ -261,7 +261,7 @@ TEST_F(CsvFiles, WhatIsLeftOutIsSaidOnce) {
               (std::vector<std::string>{"Mode, TStep and Power are not held by this radio and were left out",
                                         "channels 3 to 14 are left empty"}));
     options.notes.clear();
-    base.channelCountFlag = 0;
+    base.channelCountFlag = ChannelCount::two;
     result = load("Frequency,Name\n146.52,\n146.55,\n");
     ASSERT_TRUE(result.ok());
     EXPECT_TRUE(options.notes.empty());
@@ -275,7 +275,7 @@ TEST_F(CsvFiles, MoreRowsThanTheRadioHasChannels) {
     for (int i = 0; i < 15; ++i) fifteen += row(i, "146.5" + std::to_string(i % 10) + "0000", "", "0", "");
     EXPECT_EQ(problems(load(fifteen)),
               (std::vector<std::string>{"list.csv:16: the radio has 14 channels; this row would be channel 15"}));
-    base.channelCountFlag = 0;
+    base.channelCountFlag = ChannelCount::two;
     EXPECT_EQ(problems(load(header + row(0, "146.52", "", "0", "") + row(1, "146.53", "", "0", "") +
                             row(2, "146.54", "", "0", ""))),
               (std::vector<std::string>{"list.csv:4: the radio has 2 channels; this row would be channel 3"}));
@@ -318,7 +318,7 @@ TEST_F(CsvFiles, AMixedBandFileWithAndWithoutSkipUnfit) {
                   "line " + std::to_string(lines[i]) + " left out: " + unfit[i].substr(unfit[i].find(": ") + 2));
 
     // The same file onto a UHF radio takes the other rows.
-    base.bandFlag = 0;
+    base.bandFlag = Band::uhf;
     result = load(mixed);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(channelOf(result.page, 1).rxFreq, "462.5625");
@@ -394,10 +394,10 @@ TEST_F(CsvFiles, AFileThatIsNotAChannelList) {
 }
 
 TEST_F(CsvFiles, APageWhoseChannelsDoNotCheckIsNotExported) {
-    State page = knownPage();
+    Page page = knownPage();
     page.freqText[2][transmitSide] = "146.5030";
     page.freqText[5][receiveSide] = "146.5030"; // beyond a 2-channel radio: not exported, not checked
-    page.channelCountFlag = 0;
+    page.channelCountFlag = ChannelCount::two;
     auto found = saveRadioFile(page, dir / "list.csv");
     std::vector<std::string> lines;
     for (const Problem& p : found) lines.push_back(problemText(p));

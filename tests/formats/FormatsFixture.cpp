@@ -4,12 +4,6 @@
 
 namespace zok::test {
 
-State startPage() {
-    TestRig rig;
-    rig.startUp();
-    return rig.state;
-}
-
 std::string readFile(const std::filesystem::path& path) {
     std::vector<std::uint8_t> bytes = readBytes(path);
     return std::string(bytes.begin(), bytes.end());

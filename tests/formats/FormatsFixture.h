@@ -1,16 +1,12 @@
 #pragma once
-// What the formats tests share: the page the editor starts with, and files
-// as text.
+// What the formats tests share: files as text.
 #include <filesystem>
 #include <string>
 
 #include "DiskFixture.h"
-#include "core/State.h"
+#include "image/Page.h"
 
 namespace zok::test {
-
-// The page as start-up leaves it (defaults, banner, labels).
-State startPage();
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& contents);

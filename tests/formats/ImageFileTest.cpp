@@ -23,20 +23,20 @@ struct PageFixture : ::testing::Test {
     State& state = rig.state;
     void SetUp() override { rig.startUp(); }
     std::vector<std::uint8_t> saved() {
-        writeImageFile(state, drive / "PAGE.FIL");
+        writeImageFile(state.page, drive / "PAGE.FIL");
         return readBytes(drive / "PAGE.FIL");
     }
     void load(const std::vector<std::uint8_t>& bytes) {
         writeBytes(drive / "IN.FIL", bytes);
-        ASSERT_TRUE(readImageFile(state, drive / "IN.FIL", "IN"));
+        ASSERT_TRUE(readImageFile(state.page, drive / "IN.FIL"));
     }
 };
 
 // A page where every text differs from every other and from the defaults.
-void fillPage(State& state) {
+void fillPage(Page& state) {
     const char* values[] = {"    UHF ", "      2 ", "  12345 ", "    OFF ", "     60 ",
                             "2.5 SEC ", "      7 ", "      B ", "     ON ", "     ON "};
-    for (int i = 5; i <= 14; ++i) state.leftValue[i] = values[i - 5];
+    for (int i = 5; i <= 14; ++i) state.settingText[i] = values[i - 5];
     for (int ch = 1; ch <= channelCount; ++ch) {
         std::string n = std::to_string(ch);
         state.freqText[ch][receiveSide] = fitText(" 4" + std::string(2 - n.size(), '0') + n + ".125", 8);
@@ -52,8 +52,8 @@ void fillPage(State& state) {
 }
 
 TEST_F(PageFixture, AfterInitializeSaveWritesTheDefaultTextsAndZeros) {
-    fillPage(state);
-    initializeImage(state); // INITIALIZE, as the advanced menu does it
+    fillPage(state.page);
+    initializeImage(state.page); // INITIALIZE, as the advanced menu does it
     setPageDefaults(state);
 
     std::string expected = "    VHF      14              ON     OFF 0.0 SEC       1       A     OFF     OFF ";
@@ -65,26 +65,26 @@ TEST_F(PageFixture, AfterInitializeSaveWritesTheDefaultTextsAndZeros) {
 }
 
 TEST_F(PageFixture, ChannelRecordsFollowTheColumnsOfTheTable) {
-    fillPage(state);
+    fillPage(state.page);
     auto bytes = saved();
     ASSERT_EQ(bytes.size(), imageFileSize);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "    UHF ");
     EXPECT_EQ(std::string(bytes.begin() + 72, bytes.begin() + 80), "     ON ");
     for (int ch = 1; ch <= 14; ++ch) {
         std::string record(bytes.begin() + 80 + 26 * (ch - 1), bytes.begin() + 80 + 26 * ch);
-        EXPECT_EQ(record, state.freqText[ch][1] + state.codeText[ch][1] + state.freqText[ch][2] +
-                              state.codeText[ch][2])
+        EXPECT_EQ(record, state.page.freqText[ch][1] + state.page.codeText[ch][1] + state.page.freqText[ch][2] +
+                              state.page.codeText[ch][2])
             << "channel " << ch;
     }
 }
 
 TEST_F(PageFixture, TextsAreCutOrPaddedToTheirFields) {
-    state.leftValue[5] = "VHF";
-    state.leftValue[6] = "";
-    state.leftValue[7] = "1234567890";
-    state.freqText[1][1] = "146.52";
-    state.codeText[1][1] = "D023 N";
-    state.freqText[14][2] = "123456789";
+    state.page.settingText[5] = "VHF";
+    state.page.settingText[6] = "";
+    state.page.settingText[7] = "1234567890";
+    state.page.freqText[1][1] = "146.52";
+    state.page.codeText[1][1] = "D023 N";
+    state.page.freqText[14][2] = "123456789";
     auto bytes = saved();
     ASSERT_EQ(bytes.size(), imageFileSize);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 24), "VHF             12345678");
@@ -106,15 +106,15 @@ TEST_F(PageFixture, ScanFlagsPackIntoTwoBytesAndLoadBack) {
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 0xFF, 0x3F},
     };
     for (const auto& c : cases) {
-        state.scanFlag.fill(0);
-        for (int ch : c.scanned) state.scanFlag[ch] = 1;
+        state.page.scanFlag.fill(0);
+        for (int ch : c.scanned) state.page.scanFlag[ch] = 1;
         auto bytes = saved();
         EXPECT_EQ(bytes[444], c.a);
         EXPECT_EQ(bytes[445], c.b);
-        auto before = state.scanFlag;
-        state.scanFlag.fill(0);
+        auto before = state.page.scanFlag;
+        state.page.scanFlag.fill(0);
         load(bytes);
-        EXPECT_EQ(state.scanFlag, before) << "scan bytes " << int(c.a) << " " << int(c.b);
+        EXPECT_EQ(state.page.scanFlag, before) << "scan bytes " << int(c.a) << " " << int(c.b);
     }
 }
 
@@ -123,100 +123,117 @@ TEST_F(PageFixture, ScanBitsFourteenAndFifteenAreIgnored) {
     bytes[444] = 0x00;
     bytes[445] = 0xE0; // channel 14 and the two unused bits
     load(bytes);
-    for (int ch = 1; ch <= 13; ++ch) EXPECT_EQ(state.scanFlag[ch], 0) << ch;
-    EXPECT_EQ(state.scanFlag[14], 1);
+    for (int ch = 1; ch <= 13; ++ch) EXPECT_EQ(state.page.scanFlag[ch], 0) << ch;
+    EXPECT_EQ(state.page.scanFlag[14], 1);
 }
 
 TEST_F(PageFixture, OptionWordsAreStoredLowByteFirst) {
-    state.imageMemory[4] = 0x8001;
-    state.imageMemory[5] = 0xFFFF;
-    state.imageMemory[6] = 0x1A1A; // Ctrl-Z is data like any other byte
-    state.imageMemory[7] = 0x0100;
+    state.page.imageMemory[4] = 0x8001;
+    state.page.imageMemory[5] = 0xFFFF;
+    state.page.imageMemory[6] = 0x1A1A; // Ctrl-Z is data like any other byte
+    state.page.imageMemory[7] = 0x0100;
     auto bytes = saved();
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 446, bytes.end()),
               (std::vector<std::uint8_t>{0x01, 0x80, 0xFF, 0xFF, 0x1A, 0x1A, 0x00, 0x01}));
 
-    state.imageMemory.fill(0x5555);
+    state.page.imageMemory.fill(0x5555);
     load(bytes);
-    EXPECT_EQ(state.imageMemory[4], 0x8001);
-    EXPECT_EQ(state.imageMemory[5], 0xFFFF);
-    EXPECT_EQ(state.imageMemory[6], 0x1A1A);
-    EXPECT_EQ(state.imageMemory[7], 0x0100);
+    EXPECT_EQ(state.page.imageMemory[4], 0x8001);
+    EXPECT_EQ(state.page.imageMemory[5], 0xFFFF);
+    EXPECT_EQ(state.page.imageMemory[6], 0x1A1A);
+    EXPECT_EQ(state.page.imageMemory[7], 0x0100);
     // Only the option words come from a file.
-    for (int w : {0, 1, 2, 3, 8, 40, 63}) EXPECT_EQ(state.imageMemory[w], 0x5555) << "word " << w;
+    for (int w : {0, 1, 2, 3, 8, 40, 63}) EXPECT_EQ(state.page.imageMemory[w], 0x5555) << "word " << w;
 }
 
 TEST_F(PageFixture, SaveAndLoadRoundTripAFullPage) {
-    fillPage(state);
+    fillPage(state.page);
     auto bytes = saved();
-    State page = state;
+    Page page = state.page;
 
     rig.startUp();
     state.driveLetter = "C";
     state.portName = "COM2:";
     load(bytes);
-    EXPECT_EQ(state.leftValue, page.leftValue);
-    EXPECT_EQ(state.freqText, page.freqText);
-    EXPECT_EQ(state.codeText, page.codeText);
-    EXPECT_EQ(state.scanFlag, page.scanFlag);
-    for (int w = 4; w <= 7; ++w) EXPECT_EQ(state.imageMemory[w], page.imageMemory[w]);
-    EXPECT_EQ(state.bandFlag, 0);
-    EXPECT_EQ(state.channelCountFlag, 0);
-    EXPECT_EQ(state.batterySaverFlag, 0);
-    EXPECT_EQ(state.priKeyLockoutFlag, 1);
-    EXPECT_EQ(state.entClrKeyLockoutFlag, 1);
-    EXPECT_EQ(state.leftLabel[3], "NAME: IN");
+    EXPECT_EQ(state.page.settingText, page.settingText);
+    EXPECT_EQ(state.page.freqText, page.freqText);
+    EXPECT_EQ(state.page.codeText, page.codeText);
+    EXPECT_EQ(state.page.scanFlag, page.scanFlag);
+    for (int w = 4; w <= 7; ++w) EXPECT_EQ(state.page.imageMemory[w], page.imageMemory[w]);
+    EXPECT_EQ(state.page.bandFlag, Band::uhf);
+    EXPECT_EQ(state.page.channelCountFlag, ChannelCount::two);
+    EXPECT_EQ(state.page.batterySaverFlag, OnOff::off);
+    EXPECT_EQ(state.page.priKeyLockoutFlag, OnOff::on);
+    EXPECT_EQ(state.page.entClrKeyLockoutFlag, OnOff::on);
     EXPECT_EQ(state.driveLetter, "C");
     EXPECT_EQ(state.portName, "COM2:");
     EXPECT_EQ(saved(), bytes);
 }
 
+// A setting flag read as the 0 or 1 it stands for.
+template <auto member>
+int flagOf(const Page& page) {
+    return static_cast<int>(page.*member);
+}
+
+// The flag behind settingText entry `row` set to 0 or 1.
+void setFlag(Page& page, int row, int value) {
+    const auto flag = static_cast<std::uint8_t>(value);
+    switch (row) {
+    case valueAt::radioType: page.bandFlag = static_cast<Band>(flag); break;
+    case valueAt::numberOfChannels: page.channelCountFlag = static_cast<ChannelCount>(flag); break;
+    case valueAt::batterySaver: page.batterySaverFlag = static_cast<OnOff>(flag); break;
+    case valueAt::priKeyLockout: page.priKeyLockoutFlag = static_cast<OnOff>(flag); break;
+    default: page.entClrKeyLockoutFlag = static_cast<OnOff>(flag); break;
+    }
+}
+
 struct FlagCase {
-    int row;           // leftValue entry
-    const char* text;  // as the file holds it
-    int State::*flag;
+    int row;          // settingText entry
+    const char* text; // as the file holds it
+    int (*flag)(const Page&);
     int expected;
 };
 
 TEST_F(PageFixture, SettingFlagsAreFoundAgainInTheLoadedTexts) {
     const FlagCase cases[] = {
-        {5, "    VHF ", &State::bandFlag, 1},
-        {5, "    UHF ", &State::bandFlag, 0},
-        {5, "    vhf ", &State::bandFlag, 0}, // the search is case-sensitive
-        {5, "VHF     ", &State::bandFlag, 1},
-        {6, "      2 ", &State::channelCountFlag, 0},
-        {6, "     14 ", &State::channelCountFlag, 1},
-        {6, "     12 ", &State::channelCountFlag, 0}, // a 2 anywhere, as in a hand-made file
-        {6, "     20 ", &State::channelCountFlag, 0},
-        {6, "        ", &State::channelCountFlag, 1},
-        {8, "    OFF ", &State::batterySaverFlag, 0},
-        {8, "     ON ", &State::batterySaverFlag, 1},
-        {8, "     off", &State::batterySaverFlag, 1},
-        {13, "     ON ", &State::priKeyLockoutFlag, 1},
-        {13, "    OFF ", &State::priKeyLockoutFlag, 0}, // OFF holds no ON
-        {14, "     ON ", &State::entClrKeyLockoutFlag, 1},
-        {14, "    OFF ", &State::entClrKeyLockoutFlag, 0},
-        {14, "  ONE   ", &State::entClrKeyLockoutFlag, 1},
+        {5, "    VHF ", flagOf<&Page::bandFlag>, 1},
+        {5, "    UHF ", flagOf<&Page::bandFlag>, 0},
+        {5, "    vhf ", flagOf<&Page::bandFlag>, 0}, // the search is case-sensitive
+        {5, "VHF     ", flagOf<&Page::bandFlag>, 1},
+        {6, "      2 ", flagOf<&Page::channelCountFlag>, 0},
+        {6, "     14 ", flagOf<&Page::channelCountFlag>, 1},
+        {6, "     12 ", flagOf<&Page::channelCountFlag>, 0}, // a 2 anywhere, as in a hand-made file
+        {6, "     20 ", flagOf<&Page::channelCountFlag>, 0},
+        {6, "        ", flagOf<&Page::channelCountFlag>, 1},
+        {8, "    OFF ", flagOf<&Page::batterySaverFlag>, 0},
+        {8, "     ON ", flagOf<&Page::batterySaverFlag>, 1},
+        {8, "     off", flagOf<&Page::batterySaverFlag>, 1},
+        {13, "     ON ", flagOf<&Page::priKeyLockoutFlag>, 1},
+        {13, "    OFF ", flagOf<&Page::priKeyLockoutFlag>, 0}, // OFF holds no ON
+        {14, "     ON ", flagOf<&Page::entClrKeyLockoutFlag>, 1},
+        {14, "    OFF ", flagOf<&Page::entClrKeyLockoutFlag>, 0},
+        {14, "  ONE   ", flagOf<&Page::entClrKeyLockoutFlag>, 1},
     };
     for (const auto& c : cases) {
         rig.startUp();
-        state.leftValue[c.row] = c.text;
+        state.page.settingText[c.row] = c.text;
         auto bytes = saved();
-        state.*c.flag = 1 - c.expected;
+        setFlag(state.page, c.row, 1 - c.expected);
         load(bytes);
-        EXPECT_EQ(state.*c.flag, c.expected) << "row " << c.row << " '" << c.text << "'";
+        EXPECT_EQ(c.flag(state.page), c.expected) << "row " << c.row << " '" << c.text << "'";
     }
 }
 
 TEST_F(PageFixture, LockoutFlagsAreFoundOneByOne) {
-    state.leftValue[13] = "     ON ";
-    state.leftValue[14] = "    OFF ";
+    state.page.settingText[13] = "     ON ";
+    state.page.settingText[14] = "    OFF ";
     auto bytes = saved();
-    state.priKeyLockoutFlag = 0;
-    state.entClrKeyLockoutFlag = 1;
+    state.page.priKeyLockoutFlag = OnOff::off;
+    state.page.entClrKeyLockoutFlag = OnOff::on;
     load(bytes);
-    EXPECT_EQ(state.priKeyLockoutFlag, 1);
-    EXPECT_EQ(state.entClrKeyLockoutFlag, 0);
+    EXPECT_EQ(state.page.priKeyLockoutFlag, OnOff::on);
+    EXPECT_EQ(state.page.entClrKeyLockoutFlag, OnOff::off);
 }
 
 TEST_F(PageFixture, LoadedTextsKeepEveryByteAsRead) {
@@ -225,108 +242,108 @@ TEST_F(PageFixture, LoadedTextsKeepEveryByteAsRead) {
     bytes[1] = 0xFF;
     bytes[2] = '\n';
     load(bytes);
-    EXPECT_EQ(state.leftValue[5], std::string("\0\xFF\n\x1A\x1A\x1A\x1A\x1A", 8));
-    EXPECT_EQ(state.codeText[14][2], std::string(5, '\x1A'));
-    EXPECT_EQ(state.imageMemory[7], 0x1A1A);
+    EXPECT_EQ(state.page.settingText[5], std::string("\0\xFF\n\x1A\x1A\x1A\x1A\x1A", 8));
+    EXPECT_EQ(state.page.codeText[14][2], std::string(5, '\x1A'));
+    EXPECT_EQ(state.page.imageMemory[7], 0x1A1A);
 }
 
 TEST_F(PageFixture, ALongerFileLoadsLikeOneOf454Bytes) {
-    fillPage(state);
+    fillPage(state.page);
     auto bytes = saved();
-    State page = state;
+    Page page = state.page;
     auto longer = bytes;
     longer.resize(500, 0xEE);
     rig.startUp();
     load(longer);
-    EXPECT_EQ(state.leftValue, page.leftValue);
-    EXPECT_EQ(state.freqText, page.freqText);
-    EXPECT_EQ(state.codeText, page.codeText);
-    EXPECT_EQ(state.scanFlag, page.scanFlag);
-    EXPECT_EQ(state.imageMemory, page.imageMemory);
-    EXPECT_EQ(state.bandFlag, 0);
+    EXPECT_EQ(state.page.settingText, page.settingText);
+    EXPECT_EQ(state.page.freqText, page.freqText);
+    EXPECT_EQ(state.page.codeText, page.codeText);
+    EXPECT_EQ(state.page.scanFlag, page.scanFlag);
+    EXPECT_EQ(state.page.imageMemory, page.imageMemory);
+    EXPECT_EQ(state.page.bandFlag, Band::uhf);
 }
 
 // A file cut short: every field before the cut is loaded, the one cut and every
 // later one keep their old values, and scan and setting flags never change.
 struct ShortCase {
     std::size_t length;
-    int valuesLoaded;   // leftValue 5 .. 4 + valuesLoaded come from the file
-    int channelFields;  // of the 56 channel texts, in file order
-    int optionWords;    // of option words 1 to 4
+    int valuesLoaded;  // settingText 5 .. 4 + valuesLoaded come from the file
+    int channelFields; // of the 56 channel texts, in file order
+    int optionWords;   // of option words 1 to 4
 };
 
 TEST_F(PageFixture, AShortFileStopsAtTheFirstFieldNotThereInFull) {
     const ShortCase cases[] = {
-        {0, 0, 0, 0},     {7, 0, 0, 0},     {8, 1, 0, 0},      {79, 9, 0, 0},     {80, 10, 0, 0},
-        {88, 10, 1, 0},   {92, 10, 1, 0},   {93, 10, 2, 0},    {443, 10, 55, 0},  {444, 10, 56, 0},
-        {445, 10, 56, 0}, {446, 10, 56, 0}, {447, 10, 56, 0},  {448, 10, 56, 1},  {453, 10, 56, 3},
+        {0, 0, 0, 0},     {7, 0, 0, 0},     {8, 1, 0, 0},     {79, 9, 0, 0},    {80, 10, 0, 0},
+        {88, 10, 1, 0},   {92, 10, 1, 0},   {93, 10, 2, 0},   {443, 10, 55, 0}, {444, 10, 56, 0},
+        {445, 10, 56, 0}, {446, 10, 56, 0}, {447, 10, 56, 0}, {448, 10, 56, 1}, {453, 10, 56, 3},
     };
-    fillPage(state);
+    fillPage(state.page);
     const auto full = saved();
-    const State filled = state;
+    const Page filled = state.page;
     for (const auto& c : cases) {
         SCOPED_TRACE("length " + std::to_string(c.length));
         rig.startUp();
-        state.imageMemory[4] = state.imageMemory[5] = state.imageMemory[6] = state.imageMemory[7] = 0x7777;
-        const State before = state;
+        state.page.imageMemory[4] = state.page.imageMemory[5] = state.page.imageMemory[6] = state.page.imageMemory[7] =
+            0x7777;
+        const Page before = state.page;
         writeBytes(drive / "SHORT.FIL", std::vector<std::uint8_t>(full.begin(), full.begin() + c.length));
         try {
-            readImageFile(state, drive / "SHORT.FIL", "SHORT");
+            readImageFile(state.page, drive / "SHORT.FIL");
             ADD_FAILURE() << "no fault";
         } catch (const Fault& fault) {
             EXPECT_EQ(fault.number, faultNumber::inputPastEnd);
             EXPECT_EQ(fault.location, faultAt::imageFileShort);
         }
         for (int i = 5; i <= 14; ++i)
-            EXPECT_EQ(state.leftValue[i], (i - 5 < c.valuesLoaded ? filled : before).leftValue[i]) << i;
+            EXPECT_EQ(state.page.settingText[i], (i - 5 < c.valuesLoaded ? filled : before).settingText[i]) << i;
         int field = 0;
         for (int ch = 1; ch <= 14; ++ch) {
-            auto from = [&]() -> const State& { return field++ < c.channelFields ? filled : before; };
-            EXPECT_EQ(state.freqText[ch][1], from().freqText[ch][1]) << ch;
-            EXPECT_EQ(state.codeText[ch][1], from().codeText[ch][1]) << ch;
-            EXPECT_EQ(state.freqText[ch][2], from().freqText[ch][2]) << ch;
-            EXPECT_EQ(state.codeText[ch][2], from().codeText[ch][2]) << ch;
+            auto from = [&]() -> const Page& { return field++ < c.channelFields ? filled : before; };
+            EXPECT_EQ(state.page.freqText[ch][1], from().freqText[ch][1]) << ch;
+            EXPECT_EQ(state.page.codeText[ch][1], from().codeText[ch][1]) << ch;
+            EXPECT_EQ(state.page.freqText[ch][2], from().freqText[ch][2]) << ch;
+            EXPECT_EQ(state.page.codeText[ch][2], from().codeText[ch][2]) << ch;
         }
         for (int w = 4; w <= 7; ++w)
-            EXPECT_EQ(state.imageMemory[w], (w - 4 < c.optionWords ? filled : before).imageMemory[w]) << w;
-        EXPECT_EQ(state.scanFlag, before.scanFlag);
-        EXPECT_EQ(state.bandFlag, before.bandFlag);
-        EXPECT_EQ(state.channelCountFlag, before.channelCountFlag);
-        EXPECT_EQ(state.batterySaverFlag, before.batterySaverFlag);
-        EXPECT_EQ(state.priKeyLockoutFlag, before.priKeyLockoutFlag);
-        EXPECT_EQ(state.entClrKeyLockoutFlag, before.entClrKeyLockoutFlag);
-        EXPECT_EQ(state.leftLabel[3], "NAME: SHORT");
+            EXPECT_EQ(state.page.imageMemory[w], (w - 4 < c.optionWords ? filled : before).imageMemory[w]) << w;
+        EXPECT_EQ(state.page.scanFlag, before.scanFlag);
+        EXPECT_EQ(state.page.bandFlag, before.bandFlag);
+        EXPECT_EQ(state.page.channelCountFlag, before.channelCountFlag);
+        EXPECT_EQ(state.page.batterySaverFlag, before.batterySaverFlag);
+        EXPECT_EQ(state.page.priKeyLockoutFlag, before.priKeyLockoutFlag);
+        EXPECT_EQ(state.page.entClrKeyLockoutFlag, before.entClrKeyLockoutFlag);
     }
 }
 
-TEST_F(PageFixture, AFileThatCannotBeOpenedChangesOnlyTheNameLabel) {
+// (The NAME label LOAD puts up before it reads is the disk menu's: its tests
+// check it for a file that is short or cannot be opened.)
+TEST_F(PageFixture, AFileThatCannotBeOpenedChangesNothing) {
     fs::create_directory(drive / "ADIR.FIL");
     for (const fs::path& path : {drive / "NONE.FIL", drive / "ADIR.FIL", fs::path{}}) {
         rig.startUp();
-        const State before = state;
-        EXPECT_FALSE(readImageFile(state, path, "x y")) << path;
-        EXPECT_EQ(state.leftLabel[3], "NAME: x y");
-        state.leftLabel[3] = before.leftLabel[3];
-        EXPECT_EQ(state.leftValue, before.leftValue);
-        EXPECT_EQ(state.freqText, before.freqText);
-        EXPECT_EQ(state.imageMemory, before.imageMemory);
+        const Page before = state.page;
+        EXPECT_FALSE(readImageFile(state.page, path)) << path;
+        EXPECT_EQ(state.page.settingText, before.settingText);
+        EXPECT_EQ(state.page.freqText, before.freqText);
+        EXPECT_EQ(state.page.imageMemory, before.imageMemory);
     }
 }
 
 TEST_F(PageFixture, SaveReplacesAnExistingFileWhole) {
     writeBytes(drive / "PAGE.FIL", std::vector<std::uint8_t>(1000, 'x'));
-    fillPage(state);
+    fillPage(state.page);
     auto bytes = saved();
-    EXPECT_EQ(bytes, imageFileBytes(state));
+    EXPECT_EQ(bytes, imageFileBytes(state.page));
     EXPECT_EQ(namesIn(drive.path()), std::vector<std::string>{"PAGE.FIL"});
 }
 
 TEST_F(PageFixture, AWriteThatFailsHalfWayLeavesTheOldFileAsItWas) {
     const auto old = saved();
-    fillPage(state);
+    fillPage(state.page);
     try {
         FileSizeLimit limit(300);
-        writeImageFile(state, drive / "PAGE.FIL");
+        writeImageFile(state.page, drive / "PAGE.FIL");
         ADD_FAILURE() << "no fault";
     } catch (const Fault& fault) {
         EXPECT_EQ(fault.number, faultNumber::diskFull);
@@ -336,7 +353,7 @@ TEST_F(PageFixture, AWriteThatFailsHalfWayLeavesTheOldFileAsItWas) {
     EXPECT_EQ(namesIn(drive.path()), std::vector<std::string>{"PAGE.FIL"});
 }
 
-void expectPermissionDenied(const State& state, const fs::path& path) {
+void expectPermissionDenied(const Page& state, const fs::path& path) {
     try {
         writeImageFile(state, path);
         ADD_FAILURE() << "no fault";
@@ -349,13 +366,13 @@ void expectPermissionDenied(const State& state, const fs::path& path) {
 // is written over in place.
 TEST_F(PageFixture, AReadOnlyDirectoryTakesNoNewFileButItsWritableFileIsWrittenInPlace) {
     saved();
-    fillPage(state);
+    fillPage(state.page);
     {
         ReadOnlyDirectory readOnly(drive.path());
-        expectPermissionDenied(state, drive / "NEW.FIL");
-        writeImageFile(state, drive / "PAGE.FIL");
+        expectPermissionDenied(state.page, drive / "NEW.FIL");
+        writeImageFile(state.page, drive / "PAGE.FIL");
     }
-    EXPECT_EQ(readBytes(drive / "PAGE.FIL"), imageFileBytes(state));
+    EXPECT_EQ(readBytes(drive / "PAGE.FIL"), imageFileBytes(state.page));
     EXPECT_EQ(namesIn(drive.path()), std::vector<std::string>{"PAGE.FIL"});
 }
 
@@ -363,20 +380,20 @@ TEST_F(PageFixture, AReadOnlyDirectoryTakesNoNewFileButItsWritableFileIsWrittenI
 TEST_F(PageFixture, ALinkIsWrittenThroughAndStaysALink) {
     const auto old = saved();
     fs::create_symlink("PAGE.FIL", drive / "LINK.FIL");
-    fillPage(state);
-    writeImageFile(state, drive / "LINK.FIL");
+    fillPage(state.page);
+    writeImageFile(state.page, drive / "LINK.FIL");
     EXPECT_TRUE(fs::is_symlink(drive / "LINK.FIL"));
-    EXPECT_EQ(readBytes(drive / "PAGE.FIL"), imageFileBytes(state));
-    EXPECT_NE(imageFileBytes(state), old);
+    EXPECT_EQ(readBytes(drive / "PAGE.FIL"), imageFileBytes(state.page));
+    EXPECT_NE(imageFileBytes(state.page), old);
 }
 
 TEST_F(PageFixture, AReadOnlyFileIsNotReplaced) {
     const auto old = saved();
-    fillPage(state);
+    fillPage(state.page);
     fs::permissions(drive / "PAGE.FIL", fs::perms::owner_read);
     {
         ObeyFilePermissions obey;
-        expectPermissionDenied(state, drive / "PAGE.FIL");
+        expectPermissionDenied(state.page, drive / "PAGE.FIL");
     }
     EXPECT_EQ(readBytes(drive / "PAGE.FIL"), old);
     EXPECT_EQ(namesIn(drive.path()), std::vector<std::string>{"PAGE.FIL"});
@@ -385,7 +402,7 @@ TEST_F(PageFixture, AReadOnlyFileIsNotReplaced) {
 TEST_F(PageFixture, ADirectoryOfTheNameIsNotReplaced) {
     fs::create_directory(drive / "PAGE.FIL");
     try {
-        writeImageFile(state, drive / "PAGE.FIL");
+        writeImageFile(state.page, drive / "PAGE.FIL");
         ADD_FAILURE() << "no fault";
     } catch (const Fault& fault) {
         EXPECT_EQ(fault.number, faultNumber::pathFileAccessError);

@@ -50,7 +50,7 @@ TEST(ProblemText, NamesFileLineFieldValueAndWhatIsAllowed) {
 
 struct RadioFiles : ::testing::Test {
     TempDirectory dir;
-    State base = startPage();
+    Page base = defaultPage();
     LoadOptions options;
 };
 
@@ -70,12 +70,12 @@ TEST_F(RadioFiles, AFileThatCannotBeReadIsOneProblemAndChangesNothing) {
          (dir / "notes.txt").string() + ": is not a radio file: the name must end in .FIL, .toml, .csv or .json"},
     };
     for (const Case& c : cases) {
-        State page = base;
-        page.leftValue[5] = "changed";
+        Page page = base;
+        page.settingText[5] = "changed";
         LoadResult result = loadRadioFile(c.path, page, options);
         ASSERT_EQ(result.problems.size(), 1u) << c.path;
         EXPECT_EQ(problemText(result.problems[0]), c.text);
-        EXPECT_EQ(result.page.leftValue[5], "changed");
+        EXPECT_EQ(result.page.settingText[5], "changed");
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(RadioFiles, ConvertNeverOverwritesItsInput) {
 }
 
 TEST_F(RadioFiles, ConvertWritesNothingWhenTheInputHasProblems) {
-    State bad = base;
+    Page bad = base;
     bad.freqText[3][receiveSide] = "146.5030";
     writeImageFile(bad, dir / "BAD.FIL");
     auto problems = convertFile(dir / "BAD.FIL", dir / "bad.toml", base, options);

@@ -20,7 +20,7 @@ const char* const textFormats[] = {".toml", ".json", ".TOML", ".JSON"};
 
 struct RoundTrip : ::testing::Test {
     TempDirectory dir;
-    State base = startPage();
+    Page base = defaultPage();
     LoadOptions options;
 
     void convert(const fs::path& in, const fs::path& out) {
@@ -81,9 +81,9 @@ TEST_F(RoundTrip, EveryFormatLoadsTheSamePage) {
             convert(stored, text);
             LoadResult fromText = loadRadioFile(text, base, options);
             ASSERT_TRUE(fromText.ok());
-            const State& a = fromImage.page;
-            const State& b = fromText.page;
-            for (int i = 5; i <= 14; ++i) EXPECT_EQ(fitText(a.leftValue[i], 8), fitText(b.leftValue[i], 8)) << i;
+            const Page& a = fromImage.page;
+            const Page& b = fromText.page;
+            for (int i = 5; i <= 14; ++i) EXPECT_EQ(fitText(a.settingText[i], 8), fitText(b.settingText[i], 8)) << i;
             EXPECT_EQ(a.freqText, b.freqText);
             EXPECT_EQ(a.codeText, b.codeText);
             EXPECT_EQ(a.scanFlag, b.scanFlag);

@@ -33,7 +33,7 @@ std::string withSetting(int line, const std::string& replacement) {
 
 struct TextFiles : ::testing::Test {
     TempDirectory dir;
-    State base = startPage();
+    Page base = defaultPage();
     LoadOptions options;
 
     LoadResult load(const std::string& contents, const std::string& name = "plan.toml") {
@@ -63,8 +63,8 @@ TEST_F(TextFiles, AFileWithTheSettingsAloneHasEmptyChannelsAndZeroOptionWords) {
     EXPECT_EQ(result.page.codeText[3][transmitSide], "  0.0");
     EXPECT_EQ(result.page.imageMemory[5], 0);
     EXPECT_EQ(result.page.imageMemory[20], 0xBEEF);
-    EXPECT_EQ(result.page.leftValue[5], "    VHF ");
-    EXPECT_EQ(result.page.leftValue[7], "        ");
+    EXPECT_EQ(result.page.settingText[5], "    VHF ");
+    EXPECT_EQ(result.page.settingText[7], "        ");
 }
 
 // A value shorter than its field goes to the field's usual place; one as long
@@ -112,7 +112,7 @@ TEST_F(TextFiles, ValuesArePutInTheirFieldsAsThePageHoldsThem) {
         SCOPED_TRACE(s.written);
         LoadResult result = load(withSetting(s.line, s.written));
         for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
-        EXPECT_EQ(result.page.leftValue[s.at], s.text);
+        EXPECT_EQ(result.page.settingText[s.at], s.text);
     }
 }
 
@@ -126,13 +126,13 @@ TEST_F(TextFiles, AValueAsLongAsItsFieldIsTakenAsWrittenAndCheckedSo) {
 TEST_F(TextFiles, TheSettingFlagsFollowTheTexts) {
     LoadResult result = load(withSetting(2, "radio_type = \"UHF\"") + "[channels]\n1 = { rx_freq = \"450.1625\" }\n");
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.page.bandFlag, 0);
+    EXPECT_EQ(result.page.bandFlag, Band::uhf);
     result = load(withSetting(3, "number_of_channels = \"2\""));
-    EXPECT_EQ(result.page.channelCountFlag, 0);
+    EXPECT_EQ(result.page.channelCountFlag, ChannelCount::two);
     result = load(withSetting(10, "pri_key_lockout = \"ON\""));
-    EXPECT_EQ(result.page.priKeyLockoutFlag, 1);
+    EXPECT_EQ(result.page.priKeyLockoutFlag, OnOff::on);
     result = load(withSetting(5, "battery_saver = \"OFF\""));
-    EXPECT_EQ(result.page.batterySaverFlag, 0);
+    EXPECT_EQ(result.page.batterySaverFlag, OnOff::off);
 }
 
 TEST_F(TextFiles, EveryProblemOfABadFileIsListedWithItsLine) {
@@ -229,7 +229,7 @@ TEST_F(TextFiles, ABadFileChangesNothing) {
     LoadResult result = load(withSetting(2, "radio_type = \"XHF\"") + "[channels]\n1 = { rx_freq = \"147.0\" }\n");
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.page.freqText[1][receiveSide], "146.52  ");
-    EXPECT_EQ(result.page.leftValue[5], base.leftValue[5]);
+    EXPECT_EQ(result.page.settingText[5], base.settingText[5]);
 }
 
 TEST_F(TextFiles, JsonProblemsReadTheSameWithoutLines) {

@@ -25,11 +25,8 @@ TEST(HexDigitValue, LettersAToFAndDigits) {
 }
 
 TEST(InitializeImage, ClearsTheImageTheChannelsAndTheTopRowsOfTheLeftSide) {
-    State s;
-    for (int i = 1; i <= 4; ++i) {
-        s.leftLabel[i] = "LABEL OF ROW " + std::to_string(i + 1);
-        s.leftValue[i] = "VALUE";
-    }
+    Page s;
+    for (int i = 1; i <= 4; ++i) s.settingText[i] = "VALUE";
     s.imageMemory.fill(0xBEEF);
     for (int ch = 1; ch <= channelCount; ++ch) {
         s.scanFlag[ch] = 1;
@@ -38,8 +35,7 @@ TEST(InitializeImage, ClearsTheImageTheChannelsAndTheTopRowsOfTheLeftSide) {
             s.codeText[ch][side] = "D023-";
         }
     }
-    s.leftLabel[3] = "NAME: REPEATER";
-    s.leftValue[7] = "1234567";
+    s.settingText[7] = "1234567";
 
     initializeImage(s);
 
@@ -51,12 +47,9 @@ TEST(InitializeImage, ClearsTheImageTheChannelsAndTheTopRowsOfTheLeftSide) {
             EXPECT_EQ(s.codeText[ch][side], "  0.0") << ch;
         }
     }
-    for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(s.leftLabel[i], "") << i;
-        EXPECT_EQ(s.leftValue[i], "") << i;
-    }
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(s.settingText[i], "") << i;
     // The radio-wide settings are the page defaults' to set again.
-    EXPECT_EQ(s.leftValue[7], "1234567");
+    EXPECT_EQ(s.settingText[7], "1234567");
 }
 
 } // namespace

@@ -63,8 +63,8 @@ TEST(RoundTrips, EveryVhfChannelOnBothGrids) {
         ++channels;
         std::string text = frequencyTextOf(f, 2);
         std::uint16_t word = vhfWordOf(f);
-        ASSERT_EQ(frequencyWord(text, 1), word) << '"' << text << '"';
-        ASSERT_EQ(frequencyText(word, 1), text) << std::hex << word;
+        ASSERT_EQ(frequencyWord(text, Band::vhf), word) << '"' << text << '"';
+        ASSERT_EQ(frequencyText(word, Band::vhf), text) << std::hex << word;
     }
     // 7601 channels on the 5 kHz grid and 1520 more on the 12.5 kHz grid.
     EXPECT_EQ(channels, 7601 + 1520);
@@ -74,16 +74,16 @@ TEST(RoundTrips, EveryUhfChannel) {
     int channels = 0;
     // 400.0000 MHz packs into the word 0, which the word map keeps for "no
     // frequency": it cannot be stored and reads back as not set.
-    EXPECT_EQ(frequencyWord("400.00  ", 0), 0);
-    EXPECT_EQ(frequencyText(0, 0), "  0.0   ");
+    EXPECT_EQ(frequencyWord("400.00  ", Band::uhf), 0);
+    EXPECT_EQ(frequencyText(0, Band::uhf), "  0.0   ");
     for (long f = 4000125; f <= 5999875; f += 125) {
         ++channels;
         std::string text = frequencyTextOf(f, 1);
         std::uint16_t word = uhfWordOf(f);
         // The field commit keeps two decimals of a whole 100 kHz step.
-        ASSERT_EQ(frequencyWord(frequencyTextOf(f, 2), 0), word) << f;
-        ASSERT_EQ(frequencyWord(text, 0), word) << '"' << text << '"';
-        ASSERT_EQ(frequencyText(word, 0), text) << std::hex << word;
+        ASSERT_EQ(frequencyWord(frequencyTextOf(f, 2), Band::uhf), word) << f;
+        ASSERT_EQ(frequencyWord(text, Band::uhf), word) << '"' << text << '"';
+        ASSERT_EQ(frequencyText(word, Band::uhf), text) << std::hex << word;
     }
     EXPECT_EQ(channels, 16000 - 1);
 }
@@ -94,12 +94,12 @@ TEST(RoundTrips, FrequencyTextsAsTypedInFullEncodeLikeTheirStoredForm) {
         if (f % 50 != 0 && f % 125 != 0) continue;
         char typed[48];
         std::snprintf(typed, sizeof typed, "%03ld.%04ld", f / 10000, f % 10000);
-        ASSERT_EQ(frequencyWord(typed, 1), vhfWordOf(f)) << typed;
+        ASSERT_EQ(frequencyWord(typed, Band::vhf), vhfWordOf(f)) << typed;
     }
     for (long f = 4000125; f <= 5999875; f += 125) {
         char typed[48];
         std::snprintf(typed, sizeof typed, "%03ld.%04ld", f / 10000, f % 10000);
-        ASSERT_EQ(frequencyWord(typed, 0), uhfWordOf(f)) << typed;
+        ASSERT_EQ(frequencyWord(typed, Band::uhf), uhfWordOf(f)) << typed;
     }
 }
 
@@ -131,14 +131,14 @@ TEST(RoundTrips, EveryDigitalCodePlainAndInverted) {
 }
 
 // A page as start-up leaves it, with every channel text set.
-State blankPage() {
-    State state;
-    for (int i = 5; i <= 14; ++i) state.leftValue[i] = "";
-    state.leftValue[valueAt::idNumber] = "       ";
-    state.leftValue[valueAt::txTimeOut] = "    OFF";
-    state.leftValue[valueAt::scanHoldTime] = "0.0 SEC";
-    state.leftValue[valueAt::priorityChannel] = "      1";
-    state.leftValue[valueAt::priorityMode] = "      A";
+Page blankPage() {
+    Page state;
+    for (int i = 5; i <= 14; ++i) state.settingText[i] = "";
+    state.settingText[valueAt::idNumber] = "       ";
+    state.settingText[valueAt::txTimeOut] = "    OFF";
+    state.settingText[valueAt::scanHoldTime] = "0.0 SEC";
+    state.settingText[valueAt::priorityChannel] = "      1";
+    state.settingText[valueAt::priorityMode] = "      A";
     for (int ch = 1; ch <= channelCount; ++ch) {
         for (int side : {receiveSide, transmitSide}) {
             state.freqText[ch][side] = "  0.0   ";
@@ -150,7 +150,7 @@ State blankPage() {
 
 TEST(RoundTrips, EveryLegalSettingsCombination) {
     static const char* const modes[] = {"      A", "      D", "      B", "      C"};
-    State state = blankPage();
+    Page state = blankPage();
     for (int word = 0; word <= 0xFFFF; ++word) {
         int channel = (word & 0xF) + 1;
         int entClr = word >> 4 & 1, priLockout = word >> 5 & 1, mode = word >> 6 & 3;
@@ -166,23 +166,23 @@ TEST(RoundTrips, EveryLegalSettingsCombination) {
         std::snprintf(buffer, sizeof buffer, "%d.%d SEC", hold / 2, hold % 2 * 5);
         std::string holdText = buffer;
 
-        state.leftValue[valueAt::priorityChannel] = channelText;
-        state.leftValue[valueAt::priorityMode] = modes[mode];
-        state.leftValue[valueAt::txTimeOut] = timeOutText;
-        state.leftValue[valueAt::scanHoldTime] = holdText;
-        state.entClrKeyLockoutFlag = entClr;
-        state.priKeyLockoutFlag = priLockout;
+        state.settingText[valueAt::priorityChannel] = channelText;
+        state.settingText[valueAt::priorityMode] = modes[mode];
+        state.settingText[valueAt::txTimeOut] = timeOutText;
+        state.settingText[valueAt::scanHoldTime] = holdText;
+        state.entClrKeyLockoutFlag = static_cast<OnOff>(entClr);
+        state.priKeyLockoutFlag = static_cast<OnOff>(priLockout);
         ASSERT_EQ(settingsWord(state), word)
             << channelText << modes[mode] << timeOutText << holdText << entClr << priLockout;
 
-        State decoded = blankPage();
+        Page decoded = blankPage();
         decodeSettingsWord(decoded, static_cast<std::uint16_t>(word));
-        ASSERT_EQ(decoded.entClrKeyLockoutFlag, entClr);
-        ASSERT_EQ(decoded.priKeyLockoutFlag, priLockout);
-        ASSERT_EQ(decoded.leftValue[valueAt::priorityChannel], channelText) << std::hex << word;
-        ASSERT_EQ(decoded.leftValue[valueAt::priorityMode], modes[mode]) << std::hex << word;
-        ASSERT_EQ(decoded.leftValue[valueAt::txTimeOut], timeOutText) << std::hex << word;
-        ASSERT_EQ(decoded.leftValue[valueAt::scanHoldTime], holdText) << std::hex << word;
+        ASSERT_EQ(static_cast<int>(decoded.entClrKeyLockoutFlag), entClr);
+        ASSERT_EQ(static_cast<int>(decoded.priKeyLockoutFlag), priLockout);
+        ASSERT_EQ(decoded.settingText[valueAt::priorityChannel], channelText) << std::hex << word;
+        ASSERT_EQ(decoded.settingText[valueAt::priorityMode], modes[mode]) << std::hex << word;
+        ASSERT_EQ(decoded.settingText[valueAt::txTimeOut], timeOutText) << std::hex << word;
+        ASSERT_EQ(decoded.settingText[valueAt::scanHoldTime], holdText) << std::hex << word;
     }
 }
 
@@ -197,31 +197,31 @@ TEST(RoundTrips, StartValuesAndTypedPriorityChannelsEncodeLikeTheirSevenCharacte
         {valueAt::idNumber, "        ", "       "},
     };
     for (const auto& c : cases) {
-        State state = blankPage();
-        state.leftValue[c.entry] = c.typed;
+        Page state = blankPage();
+        state.settingText[c.entry] = c.typed;
         state.imageMemory = encodedImage(state, false);
         decodePageTexts(state, 0, 1);
-        EXPECT_EQ(state.leftValue[c.entry], c.decoded) << '"' << c.typed << '"';
+        EXPECT_EQ(state.settingText[c.entry], c.decoded) << '"' << c.typed << '"';
     }
     // Digit entry keeps a priority channel 2 characters long: " 1" to " 9", "10" to "14".
     for (int channel = 1; channel <= 14; ++channel) {
         char typed[48], decoded[48];
         std::snprintf(typed, sizeof typed, "%2d", channel);
         std::snprintf(decoded, sizeof decoded, "%7d", channel);
-        State state = blankPage();
-        state.leftValue[valueAt::priorityChannel] = typed;
+        Page state = blankPage();
+        state.settingText[valueAt::priorityChannel] = typed;
         state.imageMemory = encodedImage(state, false);
         EXPECT_EQ(state.imageMemory[wordAt::settings], channel - 1) << typed;
         decodePageTexts(state, 0, 1);
-        EXPECT_EQ(state.leftValue[valueAt::priorityChannel], decoded) << typed;
+        EXPECT_EQ(state.settingText[valueAt::priorityChannel], decoded) << typed;
     }
 }
 
 TEST(RoundTrips, EveryScanWordButTheQuietLinkBitWhichIsAskedAgain) {
-    State state = blankPage();
+    Page state = blankPage();
     for (int word = 0; word <= 0xFFFF; ++word) {
         decodeScanWord(state, static_cast<std::uint16_t>(word));
-        ASSERT_EQ(state.batterySaverFlag, word & 0x8000 ? 0 : 1) << std::hex << word;
+        ASSERT_EQ(static_cast<int>(state.batterySaverFlag), word & 0x8000 ? 0 : 1) << std::hex << word;
         for (int ch = 1; ch <= channelCount; ++ch) ASSERT_EQ(state.scanFlag[ch], word >> (ch - 1) & 1);
         bool quietLink = (word & 0x4000) != 0;
         ASSERT_EQ(scanWord(state, quietLink), word) << std::hex << word;

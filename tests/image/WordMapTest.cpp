@@ -22,7 +22,7 @@ TEST(FrequencyWords, VhfWordsDecodeIntoTheirTexts) {
         // The fraction of an offset code replaces the 5 kHz digit.
         {0xD26C, "152.6875"}, {0x0000, "  0.0   "},
     };
-    for (const auto& c : cases) EXPECT_EQ(frequencyText(c.word, 1), c.text) << std::hex << c.word;
+    for (const auto& c : cases) EXPECT_EQ(frequencyText(c.word, Band::vhf), c.text) << std::hex << c.word;
 }
 
 TEST(FrequencyWords, VhfTextsEncodeIntoTheirWords) {
@@ -34,7 +34,7 @@ TEST(FrequencyWords, VhfTextsEncodeIntoTheirWords) {
         // and trailing zeros typed in full.
         {0x4650, "146.5   "}, {0x4650, "146.5000"}, {0x7400, "174.00  "},
     };
-    for (const auto& c : cases) EXPECT_EQ(frequencyWord(c.text, 1), c.word) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_EQ(frequencyWord(c.text, Band::vhf), c.word) << '"' << c.text << '"';
 }
 
 TEST(FrequencyWords, UhfWordsAndTextsConvertBothWays) {
@@ -43,11 +43,11 @@ TEST(FrequencyWords, UhfWordsAndTextsConvertBothWays) {
         {0x0000, "  0.0   "}, {0x999F, "599.9875"}, {0x0010, "400.1   "},
     };
     for (const auto& c : both) {
-        EXPECT_EQ(frequencyText(c.word, 0), c.text) << std::hex << c.word;
-        EXPECT_EQ(frequencyWord(c.text, 0), c.word) << '"' << c.text << '"';
+        EXPECT_EQ(frequencyText(c.word, Band::uhf), c.text) << std::hex << c.word;
+        EXPECT_EQ(frequencyWord(c.text, Band::uhf), c.word) << '"' << c.text << '"';
     }
-    EXPECT_EQ(frequencyWord("450.1000", 0), 0x5010);
-    EXPECT_EQ(frequencyWord("450.1500", 0), 0x5014);
+    EXPECT_EQ(frequencyWord("450.1000", Band::uhf), 0x5010);
+    EXPECT_EQ(frequencyWord("450.1500", Band::uhf), 0x5014);
 }
 
 struct CodeCase {
@@ -188,12 +188,12 @@ TEST(SettingTexts, ValuesWithoutAnEncodingGoToTheNearestLegalValue) {
 }
 
 TEST(SettingTexts, FlagTexts) {
-    EXPECT_EQ(onOffText(1), "     ON");
-    EXPECT_EQ(onOffText(0), "    OFF");
-    EXPECT_EQ(radioTypeText(1), "    VHF");
-    EXPECT_EQ(radioTypeText(0), "    UHF");
-    EXPECT_EQ(channelCountText(1), "     14");
-    EXPECT_EQ(channelCountText(0), "      2");
+    EXPECT_EQ(onOffText(OnOff::on), "     ON");
+    EXPECT_EQ(onOffText(OnOff::off), "    OFF");
+    EXPECT_EQ(radioTypeText(Band::vhf), "    VHF");
+    EXPECT_EQ(radioTypeText(Band::uhf), "    UHF");
+    EXPECT_EQ(channelCountText(ChannelCount::fourteen), "     14");
+    EXPECT_EQ(channelCountText(ChannelCount::two), "      2");
 }
 
 TEST(WordAddresses, ChannelRecordsFollowTheOptionWords) {

@@ -36,9 +36,8 @@ TEST(Connection, NoAnswerIsLinkFailureFourAfterOneDelay) {
         try {
             overLine(rig, [](const radio::Line& line) { return radio::openConnection(line); });
             ADD_FAILURE() << "the connection opened";
-        } catch (const Fault& fault) {
-            EXPECT_TRUE(fault.isLinkFailure());
-            EXPECT_EQ(errorNumberOf(fault.linkFailure), 4);
+        } catch (const LinkFault& fault) {
+            EXPECT_EQ(errorNumberOf(fault.failure), 4);
         }
         EXPECT_NEAR(rig.clock.now() - start, c.seconds, 1e-9);
         EXPECT_EQ(rig.wire.toRadio.size(), c.bytesSent);
@@ -105,8 +104,8 @@ TEST(Connection, ASecondByteAfterTheHandshakeStartsTheFirstAnswer) {
     ModelRadioRig rig(0, eeprom, extra);
     rig.console.pressF(2).pressF(1);
     rig.run();
-    EXPECT_EQ(rig.state.imageMemory[0], wire::wordOf(0x5A, wire::highByte(eeprom[0])));
-    EXPECT_EQ(rig.state.imageMemory[1], wire::wordOf(wire::lowByte(eeprom[0]), wire::highByte(eeprom[1])));
+    EXPECT_EQ(rig.state.page.imageMemory[0], wire::wordOf(0x5A, wire::highByte(eeprom[0])));
+    EXPECT_EQ(rig.state.page.imageMemory[1], wire::wordOf(wire::lowByte(eeprom[0]), wire::highByte(eeprom[1])));
 }
 
 TEST(Connection, AReceiveFaultOnTheFirstDrainReadIsIgnored) {

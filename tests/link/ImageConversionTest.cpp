@@ -83,10 +83,10 @@ const ChannelTexts fourteenChannelUhfTexts[] = {
 
 void expectChannel(const State& state, int ch, const ChannelTexts& texts) {
     SCOPED_TRACE("channel " + std::to_string(ch));
-    EXPECT_EQ(state.freqText[ch][receiveSide], texts.rxFreq);
-    EXPECT_EQ(state.codeText[ch][receiveSide], texts.rxCode);
-    EXPECT_EQ(state.freqText[ch][transmitSide], texts.txFreq);
-    EXPECT_EQ(state.codeText[ch][transmitSide], texts.txCode);
+    EXPECT_EQ(state.page.freqText[ch][receiveSide], texts.rxFreq);
+    EXPECT_EQ(state.page.codeText[ch][receiveSide], texts.rxCode);
+    EXPECT_EQ(state.page.freqText[ch][transmitSide], texts.txFreq);
+    EXPECT_EQ(state.page.codeText[ch][transmitSide], texts.txCode);
 }
 
 // Encodes through the line input with the given answer.
@@ -98,84 +98,84 @@ void encodeAnswering(test::TestRig& rig, const std::string& answer) {
 TEST(DecodeImage, ATwoChannelVhfRadioGivesItsPageTexts) {
     test::TestRig rig;
     rig.startUp();
-    rig.state.imageMemory = twoChannelVhfRadio();
+    rig.state.page.imageMemory = twoChannelVhfRadio();
     decodeImage(rig.state, rig.platform, 0, 0);
 
     const State& s = rig.state;
     const char* values[] = {"    VHF", "      2", "  12345", "     ON", " 60 SEC",
                             "1.5 SEC", "      2", "      B", "     ON", "    OFF"};
-    for (int i = 5; i <= 14; ++i) EXPECT_EQ(s.leftValue[i], values[i - 5]) << "leftValue " << i;
-    EXPECT_EQ(s.bandFlag, 1);
-    EXPECT_EQ(s.channelCountFlag, 0);
-    EXPECT_EQ(s.batterySaverFlag, 1);
-    EXPECT_EQ(s.priKeyLockoutFlag, 1);
-    EXPECT_EQ(s.entClrKeyLockoutFlag, 0);
+    for (int i = 5; i <= 14; ++i) EXPECT_EQ(s.page.settingText[i], values[i - 5]) << "settingText " << i;
+    EXPECT_EQ(s.page.bandFlag, Band::vhf);
+    EXPECT_EQ(s.page.channelCountFlag, ChannelCount::two);
+    EXPECT_EQ(s.page.batterySaverFlag, OnOff::on);
+    EXPECT_EQ(s.page.priKeyLockoutFlag, OnOff::on);
+    EXPECT_EQ(s.page.entClrKeyLockoutFlag, OnOff::off);
     expectChannel(s, 1, twoChannelVhfTexts[0]);
     expectChannel(s, 2, twoChannelVhfTexts[1]);
     // The channels the radio does not have are empty, but their scan flags are read.
     for (int ch = 3; ch <= 14; ++ch) expectChannel(s, ch, {"  0.0   ", "  0.0", "  0.0   ", "  0.0"});
-    for (int ch = 1; ch <= 14; ++ch) EXPECT_EQ(s.scanFlag[ch], ch == 1 || ch == 6 ? 1 : 0) << ch;
+    for (int ch = 1; ch <= 14; ++ch) EXPECT_EQ(s.page.scanFlag[ch], ch == 1 || ch == 6 ? 1 : 0) << ch;
     // Decoding never changes the image.
-    EXPECT_EQ(s.imageMemory, twoChannelVhfRadio());
+    EXPECT_EQ(s.page.imageMemory, twoChannelVhfRadio());
 }
 
 TEST(DecodeImage, AFourteenChannelUhfRadioGivesItsPageTexts) {
     test::TestRig rig;
     rig.startUp();
-    rig.state.imageMemory = fourteenChannelUhfRadio();
+    rig.state.page.imageMemory = fourteenChannelUhfRadio();
     decodeImage(rig.state, rig.platform, 1, 1);
 
     const State& s = rig.state;
     const char* values[] = {"    UHF", "     14", "AB12345", "    OFF", "225 SEC",
                             "7.5 SEC", "     14", "      D", "    OFF", "     ON"};
-    for (int i = 5; i <= 14; ++i) EXPECT_EQ(s.leftValue[i], values[i - 5]) << "leftValue " << i;
-    EXPECT_EQ(s.bandFlag, 0);
-    EXPECT_EQ(s.channelCountFlag, 1);
-    EXPECT_EQ(s.batterySaverFlag, 0);
+    for (int i = 5; i <= 14; ++i) EXPECT_EQ(s.page.settingText[i], values[i - 5]) << "settingText " << i;
+    EXPECT_EQ(s.page.bandFlag, Band::uhf);
+    EXPECT_EQ(s.page.channelCountFlag, ChannelCount::fourteen);
+    EXPECT_EQ(s.page.batterySaverFlag, OnOff::off);
     for (int ch = 1; ch <= 14; ++ch) {
         expectChannel(s, ch, fourteenChannelUhfTexts[ch - 1]);
-        EXPECT_EQ(s.scanFlag[ch], 1) << ch;
+        EXPECT_EQ(s.page.scanFlag[ch], 1) << ch;
     }
 }
 
 TEST(DecodeImage, ThePageRowsShowTheDecodedTexts) {
     test::TestRig rig;
     rig.startUp();
-    rig.state.imageMemory = twoChannelVhfRadio();
+    rig.state.page.imageMemory = twoChannelVhfRadio();
     decodeImage(rig.state, rig.platform, 0, 0);
-    EXPECT_EQ(pageRowText(rig.state, 1, rig.state.leftLabel[1]).substr(31),
+    EXPECT_EQ(pageRowText(rig.state.page, 1, rig.state.leftLabel[1]).substr(31),
               "|  1 |  Y | 146.52   |  88.5 | 151.6125 | D023- |");
-    EXPECT_EQ(pageRowText(rig.state, 7, "ID NUMBER").substr(0, 30), fitText("ID NUMBER", 21) + "  12345  ");
+    EXPECT_EQ(pageRowText(rig.state.page, 7, "ID NUMBER").substr(0, 30), fitText("ID NUMBER", 21) + "  12345  ");
 }
 
 TEST(DecodeImage, SoundsOneChirpAndReplacesEveryOutputWhateverThePageHeld) {
     test::TestRig rig;
     rig.startUp();
     State& s = rig.state;
-    for (int i = 5; i <= 14; ++i) s.leftValue[i] = "garbage!";
+    for (int i = 5; i <= 14; ++i) s.page.settingText[i] = "garbage!";
     for (int ch = 1; ch <= 14; ++ch) {
-        s.scanFlag[ch] = 1;
+        s.page.scanFlag[ch] = 1;
         for (int side : {receiveSide, transmitSide}) {
-            s.freqText[ch][side] = "999.9999";
-            s.codeText[ch][side] = "D777-";
+            s.page.freqText[ch][side] = "999.9999";
+            s.page.codeText[ch][side] = "D777-";
         }
     }
-    s.priKeyLockoutFlag = s.entClrKeyLockoutFlag = 1;
-    s.batterySaverFlag = 0;
-    s.imageMemory.fill(0);
+    s.page.priKeyLockoutFlag = s.page.entClrKeyLockoutFlag = OnOff::on;
+    s.page.batterySaverFlag = OnOff::off;
+    s.page.imageMemory.fill(0);
     decodeImage(s, rig.platform, 0, 1);
 
     EXPECT_EQ(rig.speaker.history().size(), 1u);
     const char* values[] = {"    VHF", "     14", "0000000", "     ON", "    OFF",
                             "0.0 SEC", "      1", "      A", "    OFF", "    OFF"};
-    for (int i = 5; i <= 14; ++i) EXPECT_EQ(s.leftValue[i], values[i - 5]) << "leftValue " << i;
+    for (int i = 5; i <= 14; ++i) EXPECT_EQ(s.page.settingText[i], values[i - 5]) << "settingText " << i;
     for (int ch = 1; ch <= 14; ++ch) {
         expectChannel(s, ch, {"  0.0   ", "  0.0", "  0.0   ", "  0.0"});
-        EXPECT_EQ(s.scanFlag[ch], 0);
+        EXPECT_EQ(s.page.scanFlag[ch], 0);
     }
-    EXPECT_EQ(s.batterySaverFlag, 1);
-    EXPECT_EQ(s.priKeyLockoutFlag, 0);
-    EXPECT_EQ(s.entClrKeyLockoutFlag, 0);
+    EXPECT_EQ(s.page.batterySaverFlag, OnOff::on);
+    EXPECT_EQ(s.page.priKeyLockoutFlag, OnOff::off);
+    EXPECT_EQ(s.page.entClrKeyLockoutFlag, OnOff::off);
     // The title and port rows are not the decoder's.
     EXPECT_EQ(s.leftLabel[1], "ZOK EDITOR VER 1.2");
     EXPECT_EQ(s.leftLabel[2], "RS232 PORT -> COM1:");
@@ -183,12 +183,12 @@ TEST(DecodeImage, SoundsOneChirpAndReplacesEveryOutputWhateverThePageHeld) {
 
 TEST(DecodeImage, TheIdNumberAlone) {
     State state;
-    state.leftValue[valueAt::priorityMode] = "      C";
-    state.imageMemory[2] = 0x0FF1;
-    state.imageMemory[3] = 0x2345;
-    decodeIdNumber(state);
-    EXPECT_EQ(state.leftValue[valueAt::idNumber], "  12345");
-    EXPECT_EQ(state.leftValue[valueAt::priorityMode], "      C");
+    state.page.settingText[valueAt::priorityMode] = "      C";
+    state.page.imageMemory[2] = 0x0FF1;
+    state.page.imageMemory[3] = 0x2345;
+    decodeIdNumber(state.page);
+    EXPECT_EQ(state.page.settingText[valueAt::idNumber], "  12345");
+    EXPECT_EQ(state.page.settingText[valueAt::priorityMode], "      C");
 }
 
 TEST(EncodeImage, StoredRadiosComeBackBitForBit) {
@@ -204,14 +204,14 @@ TEST(EncodeImage, StoredRadiosComeBackBitForBit) {
     for (const auto& radio : radios) {
         test::TestRig rig;
         rig.startUp();
-        rig.state.imageMemory = radio.image;
+        rig.state.page.imageMemory = radio.image;
         decodeImage(rig.state, rig.platform, radio.bandCode, radio.channelCountCode);
         // The write starts from a cleared image but for the option words.
         for (int w = 0; w < imageWords; ++w)
-            if (w < wordAt::firstOption || w > wordAt::lastOption) rig.state.imageMemory[w] = 0x5A5A;
+            if (w < wordAt::firstOption || w > wordAt::lastOption) rig.state.page.imageMemory[w] = 0x5A5A;
         encodeAnswering(rig, radio.answer);
         for (int w = 0; w < imageWords; ++w)
-            EXPECT_EQ(rig.state.imageMemory[w], radio.image[w]) << "word " << w << " band " << radio.bandCode;
+            EXPECT_EQ(rig.state.page.imageMemory[w], radio.image[w]) << "word " << w << " band " << radio.bandCode;
     }
 }
 
@@ -225,10 +225,10 @@ TEST(EncodeImage, OnlyASingleYSetsTheQuietLinkBit) {
         test::TestRig rig;
         rig.startUp();
         // The bit is asked anew: what the image held before does not count.
-        rig.state.imageMemory[0] = 0x4000;
+        rig.state.page.imageMemory[0] = 0x4000;
         encodeAnswering(rig, c.answer);
-        EXPECT_EQ((rig.state.imageMemory[0] & 0x4000) != 0, c.set) << '"' << c.answer << '"';
-        EXPECT_EQ(rig.state.imageMemory[0] & ~0x4000, 0) << '"' << c.answer << '"';
+        EXPECT_EQ((rig.state.page.imageMemory[0] & 0x4000) != 0, c.set) << '"' << c.answer << '"';
+        EXPECT_EQ(rig.state.page.imageMemory[0] & ~0x4000, 0) << '"' << c.answer << '"';
     }
 }
 
@@ -249,13 +249,13 @@ TEST(EncodeImage, AsksAtTheCursorThenChirps) {
 TEST(EncodeImage, TheStartValuesGiveAClearedRadio) {
     test::TestRig rig;
     rig.startUp();
-    rig.state.imageMemory.fill(0xFFFF);
+    rig.state.page.imageMemory.fill(0xFFFF);
     encodeAnswering(rig, "");
     Image expected{};
     expected[2] = 0x0FFF;
     expected[3] = 0xFFFF;
     for (int w = wordAt::firstOption; w <= wordAt::lastOption; ++w) expected[w] = 0xFFFF;
-    EXPECT_EQ(rig.state.imageMemory, expected);
+    EXPECT_EQ(rig.state.page.imageMemory, expected);
 }
 
 TEST(EncodeImage, ValuesWithoutAnEncodingStayInsideTheirOwnField) {
@@ -279,51 +279,51 @@ TEST(EncodeImage, ValuesWithoutAnEncodingStayInsideTheirOwnField) {
     for (const auto& c : cases) {
         test::TestRig rig;
         rig.startUp();
-        rig.state.leftValue[c.entry] = c.text;
+        rig.state.page.settingText[c.entry] = c.text;
         encodeAnswering(rig, "N");
-        EXPECT_EQ(rig.state.imageMemory[wordAt::settings], c.settings) << '"' << c.text << '"';
-        EXPECT_EQ(rig.state.imageMemory[wordAt::scan], 0) << '"' << c.text << '"';
+        EXPECT_EQ(rig.state.page.imageMemory[wordAt::settings], c.settings) << '"' << c.text << '"';
+        EXPECT_EQ(rig.state.page.imageMemory[wordAt::scan], 0) << '"' << c.text << '"';
     }
 }
 
 TEST(EncodeImage, FlagsOtherThanOneDoNotSpillIntoTheirNeighbours) {
     test::TestRig rig;
     rig.startUp();
-    rig.state.scanFlag[3] = 2;
-    rig.state.priKeyLockoutFlag = 2;
+    rig.state.page.scanFlag[3] = 2;
+    rig.state.page.priKeyLockoutFlag = static_cast<OnOff>(2);
     encodeAnswering(rig, "N");
-    EXPECT_EQ(rig.state.imageMemory[wordAt::scan], 0x0004);
-    EXPECT_EQ(rig.state.imageMemory[wordAt::settings], 0x0020);
+    EXPECT_EQ(rig.state.page.imageMemory[wordAt::scan], 0x0004);
+    EXPECT_EQ(rig.state.page.imageMemory[wordAt::settings], 0x0020);
 }
 
 TEST(EncodeImage, IdLettersGoBackToTheRadioUnchanged) {
     test::TestRig rig;
     rig.startUp();
-    rig.state.imageMemory[2] = 0x0ABC;
-    rig.state.imageMemory[3] = 0xDE0F;
-    decodeIdNumber(rig.state);
-    EXPECT_EQ(rig.state.leftValue[valueAt::idNumber], "ABCDE0 ");
+    rig.state.page.imageMemory[2] = 0x0ABC;
+    rig.state.page.imageMemory[3] = 0xDE0F;
+    decodeIdNumber(rig.state.page);
+    EXPECT_EQ(rig.state.page.settingText[valueAt::idNumber], "ABCDE0 ");
     encodeAnswering(rig, "N");
-    EXPECT_EQ(rig.state.imageMemory[2], 0x0ABC);
-    EXPECT_EQ(rig.state.imageMemory[3], 0xDE0F);
+    EXPECT_EQ(rig.state.page.imageMemory[2], 0x0ABC);
+    EXPECT_EQ(rig.state.page.imageMemory[3], 0xDE0F);
 }
 
 TEST(EncodeImage, UncommittedTypingIsNotEncoded) {
     test::TestRig rig;
     rig.startUp();
-    rig.state.freqText[1][receiveSide] = "146.52  ";
+    rig.state.page.freqText[1][receiveSide] = "146.52  ";
     rig.console.locate(2, 44);
     rig.console.write("151.625 "); // typed over the cells, not yet committed
     rig.state.fieldDirty = 1;
     rig.console.locate(20, 1);
     encodeAnswering(rig, "N");
-    EXPECT_EQ(rig.state.imageMemory[frequencyWordAt(1, receiveSide)], 0x4652);
+    EXPECT_EQ(rig.state.page.imageMemory[frequencyWordAt(1, receiveSide)], 0x4652);
 }
 
 // Any word decodes into texts of the page's widths, and what the encoder
 // makes of them it reproduces from its own decoding, bit for bit.
 TEST(AnyImage, EveryWordDecodesAndReEncodesStably) {
-    for (int band = 0; band <= 1; ++band) {
+    for (Band band : {Band::uhf, Band::vhf}) {
         for (unsigned w = 0; w <= 0xFFFF; ++w) {
             auto word = static_cast<std::uint16_t>(w);
             std::string freq = frequencyText(word, band);
@@ -331,7 +331,8 @@ TEST(AnyImage, EveryWordDecodesAndReEncodesStably) {
             ASSERT_EQ(freq.size(), 8u) << std::hex << w;
             ASSERT_EQ(code.size(), 5u) << std::hex << w;
             std::uint16_t f = frequencyWord(freq, band);
-            ASSERT_EQ(frequencyWord(frequencyText(f, band), band), f) << std::hex << w << " band " << band;
+            ASSERT_EQ(frequencyWord(frequencyText(f, band), band), f)
+                << std::hex << w << " band " << static_cast<int>(band);
             std::uint16_t c = codeWord(code);
             ASSERT_EQ(codeWord(codeText(c)), c) << std::hex << w;
         }
@@ -346,19 +347,19 @@ TEST(AnyImage, WholeImagesDecodeIntoPageWidthsAndReEncodeStably) {
     };
     for (int round = 0; round < 200; ++round) {
         State state;
-        for (auto& w : state.imageMemory) w = round == 0 ? 0xFFFF : next();
-        decodePageTexts(state, round % 2, round / 2 % 2);
-        for (int i = 5; i <= 14; ++i) ASSERT_EQ(state.leftValue[i].size(), 7u) << i;
+        for (auto& w : state.page.imageMemory) w = round == 0 ? 0xFFFF : next();
+        decodePageTexts(state.page, round % 2, round / 2 % 2);
+        for (int i = 5; i <= 14; ++i) ASSERT_EQ(state.page.settingText[i].size(), 7u) << i;
         for (int ch = 1; ch <= 14; ++ch) {
             for (int side : {receiveSide, transmitSide}) {
-                ASSERT_EQ(state.freqText[ch][side].size(), 8u);
-                ASSERT_EQ(state.codeText[ch][side].size(), 5u);
+                ASSERT_EQ(state.page.freqText[ch][side].size(), 8u);
+                ASSERT_EQ(state.page.codeText[ch][side].size(), 5u);
             }
         }
-        Image once = encodedImage(state, false);
-        state.imageMemory = once;
-        decodePageTexts(state, round % 2, round / 2 % 2);
-        ASSERT_EQ(encodedImage(state, false), once) << "round " << round;
+        Image once = encodedImage(state.page, false);
+        state.page.imageMemory = once;
+        decodePageTexts(state.page, round % 2, round / 2 % 2);
+        ASSERT_EQ(encodedImage(state.page, false), once) << "round " << round;
     }
 }
 

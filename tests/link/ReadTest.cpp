@@ -29,7 +29,7 @@ TEST(ReadImage, ReadsEveryWordOfTheRadioAndEndsTheConnection) {
     for (Case c : {Case{0, 16}, Case{1, 64}, Case{5, 64}, Case{4, 16}, Case{17, 64}}) {
         SCOPED_TRACE("parameter byte " + std::to_string(c.parameterByte));
         ModelRadioRig rig(c.parameterByte, sampleEeprom(c.words));
-        rig.state.imageMemory.fill(0x4242);
+        rig.state.page.imageMemory.fill(0x4242);
         startRead(rig);
         rig.wire.onClose = [&] {
             // Still the transfer screen, with the parameter byte on row 12.
@@ -44,7 +44,7 @@ TEST(ReadImage, ReadsEveryWordOfTheRadioAndEndsTheConnection) {
             concat(concat(wakeUpAndHandshake(), readRequests(c.words)), {wire::endOfConnectionByte});
         EXPECT_EQ(rig.wire.toRadio, expected);
         for (int a = 0; a < 64; ++a)
-            EXPECT_EQ(rig.state.imageMemory[a], a < c.words ? sampleEeprom(c.words)[a] : 0) << "word " << a;
+            EXPECT_EQ(rig.state.page.imageMemory[a], a < c.words ? sampleEeprom(c.words)[a] : 0) << "word " << a;
         EXPECT_EQ(rig.wire.opened, 1);
         EXPECT_FALSE(rig.wire.isOpen());
         EXPECT_EQ(rig.wire.portNames, std::vector<std::string>{"COM1:"});
@@ -87,13 +87,12 @@ TEST(ReadImage, PacesEveryWordWithThreeSilentTonesThenAChirp) {
 
 TEST(ReadImage, AbortSendsNothingAndLeavesTheImageCleared) {
     ModelRadioRig rig(1, sampleEeprom(64));
-    rig.state.imageMemory.fill(7);
+    rig.state.page.imageMemory.fill(7);
     rig.console.pressF(2).press(charKey(13)).type("x").pressF(3).pressF(4).pressF(2);
     rig.run();
     EXPECT_EQ(rig.wire.opened, 0);
     EXPECT_TRUE(rig.wire.toRadio.empty());
-    for (auto w : rig.state.imageMemory)
-        EXPECT_EQ(w, 0);
+    for (auto w : rig.state.page.imageMemory) EXPECT_EQ(w, 0);
     EXPECT_EQ(rig.state.errorNumber, 0);
     EXPECT_EQ(rig.text(25, 1, 8), "1WRITE  ");
 }
@@ -119,7 +118,7 @@ TEST(ReadImage, ARadioThatStopsAnsweringEndsOnTheErrorScreen) {
     stop.stopAtWord = 10;
     ModelRadioRig rig(1, sampleEeprom(64), stop);
     rig.startUp();
-    std::string before = rig.state.freqText[1][1];
+    std::string before = rig.state.page.freqText[1][1];
     rig.console.pressF(2).pressF(1);
     TestRig::untilScriptEnds([&] { runEditor(rig.state, rig.platform); });
 
@@ -127,13 +126,13 @@ TEST(ReadImage, ARadioThatStopsAnsweringEndsOnTheErrorScreen) {
     EXPECT_EQ(rig.wire.toRadio, expected) << "no end-of-connection byte";
     EXPECT_FALSE(rig.wire.isOpen());
     for (int a = 0; a < 64; ++a)
-        EXPECT_EQ(rig.state.imageMemory[a], a < 10 ? sampleEeprom(64)[a] : 0) << "word " << a;
+        EXPECT_EQ(rig.state.page.imageMemory[a], a < 10 ? sampleEeprom(64)[a] : 0) << "word " << a;
     EXPECT_EQ(rig.state.errorNumber, 2);
     EXPECT_EQ(rig.console.rowText(3).substr(0, 22), "ERROR NUMBER   :   2  ");
     EXPECT_EQ(rig.console.rowText(4).substr(0, 53), "  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING READING");
     EXPECT_EQ(rig.console.rowText(6).substr(0, 23), "IBM ERROR NUMBER:   0  ");
     EXPECT_EQ(rig.console.rowText(7).substr(0, 23), "ERROR IN LINE  :   0   ");
-    EXPECT_EQ(rig.state.freqText[1][1], before);
+    EXPECT_EQ(rig.state.page.freqText[1][1], before);
 }
 
 TEST(ReadImage, ASurplusByteShiftsEveryLaterWord) {
@@ -143,13 +142,11 @@ TEST(ReadImage, ASurplusByteShiftsEveryLaterWord) {
     ModelRadioRig rig(0, eeprom, extra);
     startRead(rig);
     rig.run();
-    for (int a = 0; a < 4; ++a)
-        EXPECT_EQ(rig.state.imageMemory[a], eeprom[a]);
+    for (int a = 0; a < 4; ++a) EXPECT_EQ(rig.state.page.imageMemory[a], eeprom[a]);
     // Word 4 is the surplus byte and the high byte of word 4, and so on.
-    EXPECT_EQ(rig.state.imageMemory[4], wire::wordOf(0x5A, wire::highByte(eeprom[4])));
+    EXPECT_EQ(rig.state.page.imageMemory[4], wire::wordOf(0x5A, wire::highByte(eeprom[4])));
     for (int a = 5; a < 16; ++a)
-        EXPECT_EQ(rig.state.imageMemory[a],
-                  wire::wordOf(wire::lowByte(eeprom[a - 1]), wire::highByte(eeprom[a])));
+        EXPECT_EQ(rig.state.page.imageMemory[a], wire::wordOf(wire::lowByte(eeprom[a - 1]), wire::highByte(eeprom[a])));
     EXPECT_EQ(rig.wire.toRadio.back(), wire::endOfConnectionByte);
 }
 
@@ -160,8 +157,7 @@ TEST(ReadImage, AWakeUpAnsweredWithAStreamIsDrainedWhole) {
     startRead(rig);
     rig.run();
     EXPECT_EQ(rig.state.errorNumber, 2);
-    for (int a = 0; a < 16; ++a)
-        EXPECT_EQ(rig.state.imageMemory[a], sampleEeprom(16)[a]);
+    for (int a = 0; a < 16; ++a) EXPECT_EQ(rig.state.page.imageMemory[a], sampleEeprom(16)[a]);
 }
 
 TEST(ReadImage, OneWordOfAnswerBytes) {
@@ -172,7 +168,7 @@ TEST(ReadImage, OneWordOfAnswerBytes) {
         ModelRadioRig rig(0, std::vector<std::uint16_t>(16, w));
         startRead(rig);
         rig.run();
-        EXPECT_EQ(rig.state.imageMemory[15], w);
+        EXPECT_EQ(rig.state.page.imageMemory[15], w);
     }
 }
 
@@ -185,29 +181,28 @@ TEST(ReadImage, TheDecodedPage) {
         startRead(rig);
         rig.run();
         const State& s = rig.state;
-        EXPECT_EQ(s.leftValue[valueAt::radioType], "    VHF");
-        EXPECT_EQ(s.leftValue[valueAt::numberOfChannels], p ? "     14" : "      2");
-        EXPECT_EQ(s.leftValue[valueAt::idNumber], "1234567");
-        EXPECT_EQ(s.leftValue[valueAt::batterySaver], "     ON");
-        EXPECT_EQ(s.leftValue[valueAt::txTimeOut], " 60 SEC");
-        EXPECT_EQ(s.leftValue[valueAt::scanHoldTime], "1.0 SEC");
-        EXPECT_EQ(s.leftValue[valueAt::priorityChannel], "      3");
-        EXPECT_EQ(s.leftValue[valueAt::priorityMode], "      A");
-        EXPECT_EQ(s.freqText[1][receiveSide], "151.625 ");
-        EXPECT_EQ(s.codeText[1][receiveSide], " 88.5");
-        EXPECT_EQ(s.freqText[2][transmitSide], "154.57  ");
-        EXPECT_EQ(s.codeText[2][transmitSide], "100.0");
-        for (int ch = 1; ch <= 14; ++ch)
-            EXPECT_EQ(s.scanFlag[ch], ch <= 8 ? 1 : 0) << ch;
+        EXPECT_EQ(s.page.settingText[valueAt::radioType], "    VHF");
+        EXPECT_EQ(s.page.settingText[valueAt::numberOfChannels], p ? "     14" : "      2");
+        EXPECT_EQ(s.page.settingText[valueAt::idNumber], "1234567");
+        EXPECT_EQ(s.page.settingText[valueAt::batterySaver], "     ON");
+        EXPECT_EQ(s.page.settingText[valueAt::txTimeOut], " 60 SEC");
+        EXPECT_EQ(s.page.settingText[valueAt::scanHoldTime], "1.0 SEC");
+        EXPECT_EQ(s.page.settingText[valueAt::priorityChannel], "      3");
+        EXPECT_EQ(s.page.settingText[valueAt::priorityMode], "      A");
+        EXPECT_EQ(s.page.freqText[1][receiveSide], "151.625 ");
+        EXPECT_EQ(s.page.codeText[1][receiveSide], " 88.5");
+        EXPECT_EQ(s.page.freqText[2][transmitSide], "154.57  ");
+        EXPECT_EQ(s.page.codeText[2][transmitSide], "100.0");
+        for (int ch = 1; ch <= 14; ++ch) EXPECT_EQ(s.page.scanFlag[ch], ch <= 8 ? 1 : 0) << ch;
         if (p) {
-            EXPECT_EQ(s.codeText[3][receiveSide], "D023 ");
-            EXPECT_EQ(s.freqText[8][receiveSide], "158.265 ");
-            EXPECT_EQ(s.freqText[13][transmitSide], "157.74  ");
-            EXPECT_EQ(s.codeText[5][transmitSide], "  0.0");
+            EXPECT_EQ(s.page.codeText[3][receiveSide], "D023 ");
+            EXPECT_EQ(s.page.freqText[8][receiveSide], "158.265 ");
+            EXPECT_EQ(s.page.freqText[13][transmitSide], "157.74  ");
+            EXPECT_EQ(s.page.codeText[5][transmitSide], "  0.0");
         } else {
             for (int ch = 3; ch <= 14; ++ch) {
-                EXPECT_EQ(s.freqText[ch][receiveSide], "  0.0   ") << ch;
-                EXPECT_EQ(s.codeText[ch][transmitSide], "  0.0") << ch;
+                EXPECT_EQ(s.page.freqText[ch][receiveSide], "  0.0   ") << ch;
+                EXPECT_EQ(s.page.codeText[ch][transmitSide], "  0.0") << ch;
             }
         }
         // The main page shows it, cursor at home.
@@ -223,9 +218,9 @@ TEST(ReadImage, AUhfRadioDecodesWithTheUhfRules) {
     ModelRadioRig rig(5, words);
     startRead(rig);
     rig.run();
-    EXPECT_EQ(rig.state.leftValue[valueAt::radioType], "    UHF");
-    EXPECT_EQ(rig.state.bandFlag, 0);
-    EXPECT_EQ(rig.state.freqText[1][receiveSide], "450.1625");
+    EXPECT_EQ(rig.state.page.settingText[valueAt::radioType], "    UHF");
+    EXPECT_EQ(rig.state.page.bandFlag, Band::uhf);
+    EXPECT_EQ(rig.state.page.freqText[1][receiveSide], "450.1625");
 }
 
 TEST(ReadImage, AFailedReadLeavesThePageAsItWas) {
@@ -233,12 +228,12 @@ TEST(ReadImage, AFailedReadLeavesThePageAsItWas) {
     stop.stopAtWord = 40;
     ModelRadioRig rig(1, plausibleRadio(), stop);
     rig.startUp();
-    auto freq = rig.state.freqText;
-    auto left = rig.state.leftValue;
+    auto freq = rig.state.page.freqText;
+    auto left = rig.state.page.settingText;
     rig.console.pressF(2).pressF(1).pressF(1);
     TestRig::untilScriptEnds([&] { runEditor(rig.state, rig.platform); });
-    EXPECT_EQ(rig.state.freqText, freq);
-    EXPECT_EQ(rig.state.leftValue, left);
+    EXPECT_EQ(rig.state.page.freqText, freq);
+    EXPECT_EQ(rig.state.page.settingText, left);
     EXPECT_NE(rig.console.rowText(2).find("  0.0"), std::string::npos);
 }
 

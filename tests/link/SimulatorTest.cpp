@@ -53,7 +53,7 @@ TEST(SimulatorLink, WholeReadOfATwoAndAFourteenChannelRadio) {
         EXPECT_EQ(rig.sim.sent(),
                   join({{0x06, static_cast<std::uint8_t>(c.parameterByte)}, wordBytes(eeprom, c.words)}));
         for (int a = 0; a < 64; ++a)
-            EXPECT_EQ(rig.state.imageMemory[a], a < c.words ? eeprom[a] : 0) << "word " << a;
+            EXPECT_EQ(rig.state.page.imageMemory[a], a < c.words ? eeprom[a] : 0) << "word " << a;
         EXPECT_EQ(rig.state.errorNumber, 2);
         EXPECT_EQ(rig.portsOpened, 1);
         EXPECT_EQ(rig.portsClosed, 1);
@@ -67,8 +67,8 @@ TEST(SimulatorLink, AReadOfTheRadioOfMakeRunFillsThePage) {
     SimulatorRig rig({"--channels", "14", "--band", "vhf"}, plausibleRadio());
     rig.console.pressF(2).pressF(1);
     rig.run();
-    EXPECT_EQ(rig.state.freqText[1][receiveSide], "151.625 ");
-    EXPECT_EQ(rig.state.leftValue[valueAt::idNumber], "1234567");
+    EXPECT_EQ(rig.state.page.freqText[1][receiveSide], "151.625 ");
+    EXPECT_EQ(rig.state.page.settingText[valueAt::idNumber], "1234567");
     EXPECT_EQ(rig.console.rowText(8).substr(21, 7), "1234567");
 }
 
@@ -78,24 +78,24 @@ TEST(SimulatorLink, WholeWriteIsEchoedAndStored) {
     std::array<std::uint16_t, 64> encoded{};
     rig.startUpImage = [&](State& state) {
         auto words = plausibleRadio();
-        std::copy(words.begin(), words.end(), state.imageMemory.begin());
-        decodePageTexts(state, 0, 1);
-        encoded = encodedImage(state, true);
+        std::copy(words.begin(), words.end(), state.page.imageMemory.begin());
+        decodePageTexts(state.page, 0, 1);
+        encoded = encodedImage(state.page, true);
     };
     rig.console.pressF(1).pressF(1);
     typeWriteAnswers(rig.console, "Y", "Y", "Y");
     rig.run();
-    EXPECT_EQ(rig.state.imageMemory, encoded);
+    EXPECT_EQ(rig.state.page.imageMemory, encoded);
     EXPECT_EQ(encoded[0] & 0x4000, 0x4000) << "QUIETLINK enabled";
 
-    std::vector<std::uint16_t> image(rig.state.imageMemory.begin(), rig.state.imageMemory.end());
+    std::vector<std::uint16_t> image(rig.state.page.imageMemory.begin(), rig.state.page.imageMemory.end());
     std::vector<std::uint8_t> echoes;
     for (int a = 0; a < 64; ++a) {
         echoes.push_back(wire::highByte(image[a]));
         echoes.push_back(wire::lowByte(image[a]));
     }
     EXPECT_EQ(rig.sim.received(), join({wakeUpAndHandshake(),
-                                        writeRequests(rig.state.imageMemory, 64, false),
+                                        writeRequests(rig.state.page.imageMemory, 64, false),
                                         {wire::endOfConnectionByte}}));
     EXPECT_EQ(rig.sim.sent(), join({{0x06, 0x01}, echoes}));
     EXPECT_EQ(rig.sim.eeprom(), image);
@@ -169,8 +169,7 @@ TEST(SimulatorLink, EveryByteValuePassesUnchanged) {
     SimulatorRig rig({"--parameter", "1"}, eeprom);
     rig.console.pressF(2).pressF(1);
     rig.run();
-    for (int a = 0; a < 64; ++a)
-        EXPECT_EQ(rig.state.imageMemory[a], eeprom[a]) << a;
+    for (int a = 0; a < 64; ++a) EXPECT_EQ(rig.state.page.imageMemory[a], eeprom[a]) << a;
 }
 
 TEST(SimulatorLink, AWriteWithoutLocationsFourToSevenKeepsThemInTheEepromFile) {
@@ -178,8 +177,8 @@ TEST(SimulatorLink, AWriteWithoutLocationsFourToSevenKeepsThemInTheEepromFile) {
     SimulatorRig rig({"--channels", "2"}, eeprom);
     rig.startUpImage = [](State& state) {
         auto words = plausibleRadio();
-        std::copy(words.begin(), words.end(), state.imageMemory.begin());
-        decodePageTexts(state, 0, 0);
+        std::copy(words.begin(), words.end(), state.page.imageMemory.begin());
+        decodePageTexts(state.page, 0, 0);
     };
     rig.console.pressF(1).pressF(1);
     typeWriteAnswers(rig.console, "N", "N");
@@ -187,7 +186,7 @@ TEST(SimulatorLink, AWriteWithoutLocationsFourToSevenKeepsThemInTheEepromFile) {
     auto saved = rig.sim.eeprom();
     ASSERT_EQ(saved.size(), 16u);
     for (int a = 0; a < 16; ++a)
-        EXPECT_EQ(saved[a], (a >= 4 && a <= 7) ? 0x0BAD : rig.state.imageMemory[a]) << "word " << a;
+        EXPECT_EQ(saved[a], (a >= 4 && a <= 7) ? 0x0BAD : rig.state.page.imageMemory[a]) << "word " << a;
 }
 
 // A radio that echoes a word rightly but keeps another: the write itself
@@ -197,14 +196,14 @@ TEST(SimulatorLink, AWordChangedAfterItsEchoPassesTheWriteButNotTheMemory) {
     SimulatorRig rig({"--parameter", "1", "--change-after-echo-at-word", "9"}, eeprom);
     rig.startUpImage = [](State& state) {
         auto words = plausibleRadio();
-        std::copy(words.begin(), words.end(), state.imageMemory.begin());
-        decodePageTexts(state, 0, 1);
+        std::copy(words.begin(), words.end(), state.page.imageMemory.begin());
+        decodePageTexts(state.page, 0, 1);
     };
     rig.console.pressF(1).pressF(1);
     typeWriteAnswers(rig.console, "N", "Y", "Y");
     rig.run();
 
-    const auto& image = rig.state.imageMemory;
+    const auto& image = rig.state.page.imageMemory;
     EXPECT_EQ(rig.state.errorNumber, 1) << "no link failure";
     EXPECT_EQ(rig.sim.received().back(), wire::endOfConnectionByte) << "the write completed";
     std::vector<std::uint8_t> echoes;

@@ -14,10 +14,9 @@ namespace {
 // The page texts of the plausible radio, with option words of their own.
 void setUpPage(State& state) {
     auto words = plausibleRadio();
-    std::copy(words.begin(), words.end(), state.imageMemory.begin());
-    decodePageTexts(state, 0, 1);
-    for (int a = 4; a <= 7; ++a)
-        state.imageMemory[a] = static_cast<std::uint16_t>(0xA0A0 + a);
+    std::copy(words.begin(), words.end(), state.page.imageMemory.begin());
+    decodePageTexts(state.page, 0, 1);
+    for (int a = 4; a <= 7; ++a) state.page.imageMemory[a] = static_cast<std::uint16_t>(0xA0A0 + a);
 }
 
 // The editor with the page in place, F1 and READY (or RDYID), then the script.
@@ -26,7 +25,7 @@ std::array<std::uint16_t, 64> startWrite(ModelRadioRig& rig, int key = 1) {
     rig.startUp();
     setUpPage(rig.state);
     rig.console.pressF(1).pressF(key);
-    return encodedImage(rig.state, false);
+    return encodedImage(rig.state.page, false);
 }
 
 void runEditorOf(ModelRadioRig& rig) {
@@ -49,7 +48,7 @@ TEST(WriteImage, YesAndYesWritesEveryWordWithItsEcho) {
             EXPECT_EQ(rig.text(18, 1, 20), "ARE YOU SURE (Y/N)Y ");
         };
         runEditorOf(rig);
-        EXPECT_EQ(rig.state.imageMemory, image);
+        EXPECT_EQ(rig.state.page.imageMemory, image);
         EXPECT_EQ(
             rig.wire.toRadio,
             join({wakeUpAndHandshake(), writeRequests(image, words, false), {wire::endOfConnectionByte}}));
@@ -82,7 +81,7 @@ TEST(WriteImage, TheQuietLinkAnswerAndTheCodesReachTheWire) {
         ModelRadioRig rig(0, std::vector<std::uint16_t>(16, 0));
         rig.startUp();
         setUpPage(rig.state);
-        rig.state.codeText[1][receiveSide] = "D754-"; // word 9
+        rig.state.page.codeText[1][receiveSide] = "D754-"; // word 9
         rig.console.pressF(1).pressF(1);
         typeWriteAnswers(rig.console, answer, "y", "y");
         runEditorOf(rig);
@@ -144,11 +143,11 @@ TEST(WriteImage, AbortSendsNothing) {
     ModelRadioRig rig(0, std::vector<std::uint16_t>(16, 0));
     rig.startUp();
     setUpPage(rig.state);
-    auto before = rig.state.imageMemory;
+    auto before = rig.state.page.imageMemory;
     rig.console.pressF(1).pressF(2);
     runEditorOf(rig);
     EXPECT_EQ(rig.wire.opened, 0);
-    EXPECT_EQ(rig.state.imageMemory, before) << "nothing encoded";
+    EXPECT_EQ(rig.state.page.imageMemory, before) << "nothing encoded";
     EXPECT_EQ(rig.state.errorNumber, 0);
 }
 
@@ -204,10 +203,10 @@ TEST(WriteImage, ReadyIdKeepsTheRadiosIdWords) {
                                       {130, 131},
                                       writeRequests(image, 64, false),
                                       {wire::endOfConnectionByte}}));
-    EXPECT_EQ(rig.state.imageMemory[2], 0x1234);
-    EXPECT_EQ(rig.state.imageMemory[3], 0xFFFF);
+    EXPECT_EQ(rig.state.page.imageMemory[2], 0x1234);
+    EXPECT_EQ(rig.state.page.imageMemory[3], 0xFFFF);
     EXPECT_EQ(rig.radio.eeprom()[2], 0x1234);
-    EXPECT_EQ(rig.state.leftValue[valueAt::idNumber], "234    ");
+    EXPECT_EQ(rig.state.page.settingText[valueAt::idNumber], "234    ");
     EXPECT_EQ(rig.text(8, 22, 7), "234    ") << "the main page shows the radio's ID";
 }
 
@@ -220,7 +219,7 @@ TEST(WriteImage, ASilentRadioDuringTheIdReadEndsTheWrite) {
     runEditorOf(rig);
     EXPECT_EQ(rig.wire.toRadio, join({wakeUpAndHandshake(), {130, 131}}));
     EXPECT_EQ(rig.state.errorNumber, 1);
-    EXPECT_EQ(rig.state.imageMemory[2], 0x1111);
+    EXPECT_EQ(rig.state.page.imageMemory[2], 0x1111);
     EXPECT_EQ(rig.console.rowText(4).substr(0, 53), "  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING WRITING");
     EXPECT_FALSE(rig.wire.isOpen());
 }
@@ -262,7 +261,7 @@ TEST(WriteImage, ParameterAndBandChecksComeBeforeAnyWord) {
         SCOPED_TRACE("parameter byte " + std::to_string(c.parameterByte));
         ModelRadioRig rig(c.parameterByte);
         startWrite(rig, 3);
-        rig.state.bandFlag = c.bandFlag;
+        rig.state.page.bandFlag = static_cast<Band>(c.bandFlag);
         typeWriteAnswers(rig.console, "N", "Y", "Y");
         runEditorOf(rig);
         EXPECT_EQ(rig.wire.toRadio, wakeUpAndHandshake());
@@ -283,7 +282,7 @@ TEST(WriteImage, ParameterAndBandChecksComeBeforeAnyWord) {
 TEST(WriteImage, AUhfImageGoesAheadOnAUhfRadio) {
     ModelRadioRig rig(5, std::vector<std::uint16_t>(64, 0));
     startWrite(rig);
-    rig.state.bandFlag = 0;
+    rig.state.page.bandFlag = Band::uhf;
     typeWriteAnswers(rig.console, "N", "Y", "Y");
     runEditorOf(rig);
     EXPECT_EQ(rig.wire.toRadio.size(), wakeUpAndHandshake().size() + 64 * 3 + 1);

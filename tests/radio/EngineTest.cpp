@@ -33,14 +33,14 @@ struct ProgressCall {
     std::size_t bytesToRadio;
 };
 
-Fault failureOf(const std::function<void()>& transfer) {
+LinkFault failureOf(const std::function<void()>& transfer) {
     try {
         transfer();
-    } catch (const Fault& fault) {
+    } catch (const LinkFault& fault) {
         return fault;
     }
     ADD_FAILURE() << "the transfer did not fail";
-    return Fault(-1, -1);
+    return LinkFault(LinkFailure::incompleteAnswer, -1, -1, -1);
 }
 
 std::vector<std::uint8_t> withEnd(std::vector<std::uint8_t> bytes) {
@@ -180,10 +180,9 @@ TEST(RadioEngine, EveryFailureCarriesWhatTheErrorScreenShows) {
         radio::Words image{};
         image[9] = 0xFFFE;
         radio::WriteOptions options;
-        options.bandFlag = c.bandFlag;
-        Fault fault = failureOf([&] { radio::writeRadio(rig.line(), image, options); });
-        EXPECT_TRUE(fault.isLinkFailure());
-        EXPECT_EQ(fault.linkFailure, c.failure);
+        options.band = static_cast<Band>(c.bandFlag);
+        LinkFault fault = failureOf([&] { radio::writeRadio(rig.line(), image, options); });
+        EXPECT_EQ(fault.failure, c.failure);
         EXPECT_EQ(fault.parameterByte, c.shownParameterByte);
         EXPECT_EQ(fault.wordAddress, c.wordAddress);
         EXPECT_EQ(fault.wordsTransferred, c.wordsTransferred);
@@ -224,8 +223,8 @@ TEST(RadioEngine, AFloodingInterfaceNeverEngages) {
     flood.floodAfterWakeUp = true;
     EngineRig rig(1, {}, flood);
     radio::Words image{};
-    Fault fault = failureOf([&] { radio::readRadio(rig.line(), image); });
-    EXPECT_EQ(fault.linkFailure, LinkFailure::interfaceTimeout);
+    LinkFault fault = failureOf([&] { radio::readRadio(rig.line(), image); });
+    EXPECT_EQ(fault.failure, LinkFailure::interfaceTimeout);
     EXPECT_EQ(rig.wire.toRadio, wire::wakeUpSequence()) << "no handshake";
     EXPECT_GE(rig.wire.flooded, static_cast<std::size_t>(radio::drainLimitBytes - 64));
     EXPECT_LE(rig.wire.flooded, static_cast<std::size_t>(radio::drainLimitBytes + 64));
@@ -256,8 +255,8 @@ TEST(RadioEngine, TheDrainIsBoundedInTimeToo) {
     Speaker speaker(clock);
     TricklingPort port(clock);
     const double start = clock.now();
-    Fault fault = failureOf([&] { radio::openConnection({port, clock, speaker}); });
-    EXPECT_EQ(fault.linkFailure, LinkFailure::interfaceTimeout);
+    LinkFault fault = failureOf([&] { radio::openConnection({port, clock, speaker}); });
+    EXPECT_EQ(fault.failure, LinkFailure::interfaceTimeout);
     EXPECT_NEAR(clock.now() - start, radio::linkDelaySeconds + radio::drainLimitSeconds, 0.02);
     EXPECT_LT(port.read, radio::drainLimitBytes);
     EXPECT_EQ(port.sent, wire::wakeUpSequence().size());

@@ -64,8 +64,8 @@ TEST(FirstScreen, LongAndShortTextsAreCutAndPadded) {
     TestRig rig;
     rig.startUp();
     rig.state.leftLabel[3] = "NAME: A-VERY-LONG-FILE-NAME";
-    rig.state.leftValue[11] = " 5";
-    rig.state.freqText[14][1] = "146.520001";
+    rig.state.page.settingText[11] = " 5";
+    rig.state.page.freqText[14][1] = "146.520001";
     drawMainPage(rig.state, rig.console);
     EXPECT_EQ(rig.text(4, 1, 21), "NAME: A-VERY-LONG-F  ");
     EXPECT_EQ(rig.text(12, 20, 12), "   5        ");
@@ -79,13 +79,13 @@ TEST(PageDefaults, SetAgainTheyClearTheNameOfALoadedFile) {
     rig.startUp();
     rig.state.leftLabel[3] = "NAME: RADIO";
     rig.state.leftLabel[4] = "LEFT OVER";
-    for (int i = 1; i <= 14; ++i) rig.state.leftValue[i] = "XXXXXXX ";
+    for (int i = 1; i <= 14; ++i) rig.state.page.settingText[i] = "XXXXXXX ";
     setPageDefaults(rig.state);
     EXPECT_EQ(rig.state.leftLabel[3], "");
     EXPECT_EQ(rig.state.leftLabel[4], "");
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(rig.state.leftValue[i], "") << i;
-    EXPECT_EQ(rig.state.leftValue[5], "    VHF ");
-    EXPECT_EQ(rig.state.leftValue[14], "    OFF ");
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(rig.state.page.settingText[i], "") << i;
+    EXPECT_EQ(rig.state.page.settingText[5], "    VHF ");
+    EXPECT_EQ(rig.state.page.settingText[14], "    OFF ");
 }
 
 struct Tour {

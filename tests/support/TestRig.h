@@ -13,7 +13,7 @@
 #include "platform/Clock.h"
 #include "MemoryConsole.h"
 #include "platform/Platform.h"
-#include "core/State.h"
+#include "session/State.h"
 
 namespace zok::test {
 

@@ -1,33 +1,15 @@
 #pragma once
-// The program's records: global settings, the page field texts and their
-// setting flags, the image memory and the edit cursor. One instance lives
-// for the whole run and is handed by reference to every activity.
-// Arrays are indexed from 1, as the page numbers its rows, channels and keys;
-// entry 0 is unused.
+// The editor's record: global settings, the labels of the page, the fault
+// being shown, the page itself and the edit cursor. One instance lives for
+// the whole run and is handed by reference to every activity.
+// Arrays are indexed from 1, as the page numbers its rows and keys; entry 0
+// is unused.
 #include <array>
-#include <cstdint>
 #include <string>
 
-#include "core/Eeprom.h"
+#include "image/Page.h"
 
 namespace zok {
-
-// The leftValue entries of the radio-wide settings: page row r shows entry r - 1
-// (rows 6 to 15).
-namespace valueAt {
-constexpr int radioType = 5;
-constexpr int numberOfChannels = 6;
-constexpr int idNumber = 7;
-constexpr int batterySaver = 8;
-constexpr int txTimeOut = 9;
-constexpr int scanHoldTime = 10;
-constexpr int priorityChannel = 11;
-constexpr int priorityMode = 12;
-constexpr int priKeyLockout = 13;
-constexpr int entClrKeyLockout = 14;
-} // namespace valueAt
-
-constexpr int valueAtRow(int row) { return row - 1; }
 
 // First screen column of each editable page column: left-side value, SCAN,
 // RX FREQ, RX QL, TX FREQ, TX QL, and the end mark beyond the screen.
@@ -50,20 +32,11 @@ struct State {
     int lastParameterByte = 0;    // parameter byte of the connection that failed (failure 5)
     int failedWordAddress = 0;    // word whose write was not confirmed (failure 7)
 
-    // --- page field texts and setting flags --------------------------------
+    // --- the labels of the page's left side --------------------------------
     std::array<std::string, 15> leftLabel{}; // page row i + 1, columns 1 to 19
-    std::array<std::string, 15> leftValue{}; // page row i + 1, from column 22
-    std::array<std::array<std::string, 3>, 15> freqText{}; // [channel][side], 8 characters
-    std::array<std::array<std::string, 3>, 15> codeText{}; // [channel][side], 5 characters
-    std::array<int, 15> scanFlag{};
-    int bandFlag = 1;             // 1 = VHF, 0 = UHF
-    int channelCountFlag = 1;     // 1 = 14 channels, 0 = 2 channels
-    int batterySaverFlag = 1;
-    int priKeyLockoutFlag = 0;
-    int entClrKeyLockoutFlag = 0;
 
-    // --- the radio's EEPROM as last read, cleared, loaded or encoded -------
-    std::array<std::uint16_t, imageWords> imageMemory{};
+    // --- the radio's programming -------------------------------------------
+    Page page;
 
     // --- edit cursor ---------------------------------------------------------
     int cursorRow = 2;            // page row 2..15
