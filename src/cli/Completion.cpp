@@ -141,31 +141,28 @@ std::string bashScript(const std::vector<CommandDefinition>& commands) {
     }
     out << "    esac\n}\n";
 
-    out << "\n# The arguments of command $1 for the word $2; fails for a command that takes none.\n"
+    out << "\n# The arguments of command $1 for the word $2, when $3 arguments are given;\n"
+           "# fails when the command takes no more.\n"
            "_zok_editor_arguments() {\n    case $1 in\n";
     for (const CommandDefinition& command : commands) {
         out << "        " << singleQuoted(command.name) << ") ";
-        if (command.name.empty())
-            out << "COMPREPLY+=($(compgen -W " << singleQuoted(joined(commandNames)) << " -- \"$2\")); ";
+        if (command.name.empty()) {
+            out << "(($3 == 0)) || return 1; COMPREPLY+=($(compgen -W " << singleQuoted(joined(commandNames))
+                << " -- \"$2\")); ";
+        } else {
+            out << "(($3 < " << command.arguments.size() << ")) || return 1; ";
+        }
         if (command.arguments.empty()) {
-            out << (command.name.empty() ? ":" : "return 1");
+            out << ":";
         } else {
             // Every argument of a command is of one kind.
-            OptionDefinition argument = command.arguments.front();
-            std::string value = bashValue(argument);
+            std::string value = bashValue(command.arguments.front());
             value.replace(value.find("\"$3\""), 4, "\"$2\"");
             out << value;
         }
         out << " ;;\n";
     }
     out << "    esac\n    return 0\n}\n";
-
-    // Options of the editor that take a value, skipped while looking for the
-    // command word.
-    std::string valued;
-    for (const OptionDefinition& option : commands.front().options)
-        if (option.kind != ValueKind::none)
-            for (const std::string& name : option.names) valued += (valued.empty() ? "" : "|") + name;
 
     out << R"sh(
 _zok_editor() {
@@ -182,20 +179,20 @@ _zok_editor() {
         prev=${words[cword - 1]}
     fi
     COMPREPLY=()
-    local command= i
+    # The command word, and how many arguments follow it: the words that are
+    # neither options nor the values of options.
+    local command= given=0 i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             -*=*) ;;
-            )sh"
-        << (valued.empty() ? "--" : valued) << R"sh() ((i++)) ;;
-            -*) ;;
-            *) command=${words[i]}; break ;;
+            -*) _zok_editor_value "$command" "${words[i]}" "" && ((i++)); COMPREPLY=() ;;
+            *) if [[ -z $command ]]; then command=${words[i]}; else ((given++)); fi ;;
         esac
     done
     case " )sh"
         << joined(commandNames) << R"sh( " in
         *" $command "*) ;;
-        *) [[ -n $command ]] && return 0 ;; # the editor's radio file: nothing follows it
+        *) [[ -n $command ]] && given=1 command= ;; # the editor's radio file
     esac
     local word=$cur
     if [[ $cur == -*=* ]]; then
@@ -205,7 +202,7 @@ _zok_editor() {
         :
     elif [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$(_zok_editor_options "$command")" -- "$cur"))
-    elif ! _zok_editor_arguments "$command" "$cur"; then
+    elif ! _zok_editor_arguments "$command" "$cur" "$given"; then
         COMPREPLY=($(compgen -W "$(_zok_editor_options "$command")" -- "$cur"))
     fi
     # A word with a colon (COM1:, port:/dev/ttyUSB0) is replaced from after it.

@@ -91,7 +91,10 @@ case_of "a backup directory" "zok-editor write R1.FIL --backup " "=sub"
 case_of "a trace file is any file" "zok-editor read --trace no" "=notes.txt"
 case_of "diff takes a radio" "zok-editor diff R1.FIL " +port: +plan.toml -notes.txt
 case_of "diff's radio port" "zok-editor diff R1.FIL port:CO" "=COM1: COM2:"
-case_of "nothing after the editor's file" "zok-editor R1.FIL " "="
+case_of "after the editor's file, its options" "zok-editor R1.FIL " +--com1 -R1.FIL -read
+case_of "write takes one file, then options" "zok-editor write R1.FIL " +--port +--yes -R1.FIL
+case_of "a port's value is no argument" "zok-editor write --port /dev/null " +R1.FIL
+case_of "convert takes two files" "zok-editor convert R1.FIL " +plan.toml -notes.txt
 case_of "read has no argument: its options" "zok-editor read " +--port +-o
 
 if command -v zsh >/dev/null; then
