@@ -65,8 +65,10 @@ test-sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -E '^e2e-'
 
-# A short libFuzzer run of each fuzz target (the image file loader, the radio text
-# and CSV readers), where clang is present; fuzz/corpus/NAME holds a target's seeds.
+# A short libFuzzer run of each fuzz target (the image file loader, the radio text,
+# JSON and CSV readers), where clang is present; fuzz/corpus/NAME holds a target's
+# seeds. Inputs go up to 64 KB, long enough for keys of thousands of parts and
+# nesting thousands deep, which the readers must refuse without a crash.
 fuzz: deps fuzz-deps
 	@if command -v clang++ >/dev/null; then \
 	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZOK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) && \
@@ -75,7 +77,7 @@ fuzz: deps fuzz-deps
 	    if [ -f "$$f" ] && [ -x "$$f" ]; then \
 	      name=$$(basename "$$f"); corpus="$(FUZZ_BUILD)/corpus/$$name"; mkdir -p "$$corpus"; \
 	      if [ -d "fuzz/corpus/$$name" ]; then cp fuzz/corpus/$$name/* "$$corpus"/; fi; \
-	      "$$f" "$$corpus" -max_total_time=30 -max_len=1024 -len_control=0 || exit 1; \
+	      "$$f" "$$corpus" -max_total_time=30 -max_len=65536 -len_control=0 || exit 1; \
 	    fi; \
 	  done; \
 	else echo "clang++ not found: fuzzing skipped"; fi

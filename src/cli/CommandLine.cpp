@@ -22,7 +22,8 @@ void addCableOptions(CLI::App& command, Invocation& invocation) {
     command
         .add_option("--trace", invocation.options.trace,
                     "append every byte on the serial cable, both ways, with a time stamp, to FILE")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(notEmpty);
     command
         .add_flag("--ignore-dsr", invocation.options.ignoreDsr, "do not wait for DSR (for cables that do not wire it)")
         ->disable_flag_override();
@@ -38,21 +39,27 @@ CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& 
 void addCommands(CLI::App& app, Invocation& invocation) {
     CLI::App* read = addCommand(app, "read", "read the radio (16 or 64 words) into FILE, or show its page");
     read->add_option("--port", invocation.read.port, "the radio's serial device, or COM1: or COM2: (default COM1:)")
-        ->type_name("DEVICE");
+        ->type_name("DEVICE")
+        ->check(notEmpty);
     read->add_option("-o,--output", invocation.read.output,
                      "the file to write (.FIL, .toml, .csv, by its extension); without it the page goes to "
                      "standard output")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(notEmpty);
     addCableOptions(*read, invocation);
 
     CLI::App* write = addCommand(app, "write", "write FILE to the radio, or to several radios at once");
-    write->add_option("file", invocation.write.file, "the radio file to write")->required()->type_name("FILE");
+    write->add_option("file", invocation.write.file, "the radio file to write")
+        ->required()
+        ->type_name("FILE")
+        ->check(notEmpty);
     write
         ->add_option("--port", invocation.write.ports,
                      "a radio's serial device, or COM1: or COM2:; repeat it to write several radios at once "
                      "(default COM1:)")
         ->type_name("DEVICE")
-        ->take_all();
+        ->take_all()
+        ->check(notEmpty);
     write->add_flag("--keep-id", invocation.write.keepId, "each radio keeps its own ID (RDYID)")
         ->disable_flag_override();
     write
@@ -65,15 +72,21 @@ void addCommands(CLI::App& app, Invocation& invocation) {
         ->add_option("--backup", invocation.write.backup,
                      "read each radio first and save what it holds in DIR, as a .FIL named by its ID and "
                      "the time")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(notEmpty);
     write->add_flag("--verify", invocation.write.verify, "read each radio back and compare every word")
         ->disable_flag_override();
     write->add_flag("-y,--yes", invocation.write.yes, "write without asking (needed when not on a terminal)")
         ->disable_flag_override();
+    write
+        ->add_flag("--dry-run", invocation.write.dryRun,
+                   "read each radio and show what the write would change, as diff does; nothing is written "
+                   "(exit 0 no change, 1 changes, 2 trouble)")
+        ->disable_flag_override();
     addCableOptions(*write, invocation);
 
     CLI::App* show = addCommand(app, "show", "show a radio file's page as text (or JSON)");
-    show->add_option("file", invocation.show.file, "the radio file")->required()->type_name("FILE");
+    show->add_option("file", invocation.show.file, "the radio file")->required()->type_name("FILE")->check(notEmpty);
     show->add_option("--format", invocation.show.format, "text (the printout's 23 lines) or json (default text)")
         ->check(CLI::IsMember({"text", "json"}))
         ->type_name("FORMAT");
@@ -81,24 +94,28 @@ void addCommands(CLI::App& app, Invocation& invocation) {
     CLI::App* diff = addCommand(app, "diff", "what differs between two radios or files; exit 1 when they differ");
     diff->add_option("first", invocation.diff.first, "a radio file, or port:DEVICE for a radio")
         ->required()
-        ->type_name("A");
+        ->type_name("A")
+        ->check(notEmpty);
     diff->add_option("second", invocation.diff.second, "a radio file, or port:DEVICE for a radio")
         ->required()
-        ->type_name("B");
+        ->type_name("B")
+        ->check(notEmpty);
     addCableOptions(*diff, invocation);
 
     CLI::App* check = addCommand(app, "check", "check every value of a radio file; exit 1 on any problem");
-    check->add_option("file", invocation.check.file, "the radio file")->required()->type_name("FILE");
+    check->add_option("file", invocation.check.file, "the radio file")->required()->type_name("FILE")->check(notEmpty);
 
     CLI::App* convert = addCommand(app, "convert", "convert a radio file into another format, by the extensions");
-    convert->add_option("in", invocation.convert.in, "the file to read")->required()->type_name("IN");
+    convert->add_option("in", invocation.convert.in, "the file to read")->required()->type_name("IN")->check(notEmpty);
     convert->add_option("out", invocation.convert.out, "the file to write; never IN itself")
         ->required()
-        ->type_name("OUT");
+        ->type_name("OUT")
+        ->check(notEmpty);
     convert
         ->add_option("--base", invocation.convert.base,
                      "the radio file whose settings a CSV channel list goes with (default: the start page)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(notEmpty);
     convert
         ->add_flag("--skip-unfit", invocation.convert.skipUnfit,
                    "leave out CSV rows the radio cannot hold, and list them, instead of refusing the file")
@@ -321,12 +338,15 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
     const std::string& output = invocation.read.output;
     if (invocation.command == Command::read && !output.empty() && !formatOf(output))
         return usageError(app, "-o " + output + ": the name must end in " + knownExtensions());
+    if (invocation.command == Command::diff)
+        for (const std::string* side : {&invocation.diff.first, &invocation.diff.second})
+            if (*side == "port:") return usageError(app, "port: needs a device after it, as port:/dev/ttyUSB0");
     if (invocation.command == Command::write) {
         std::set<std::string> devices;
         for (const std::string& port : invocation.write.ports)
             if (!devices.insert(deviceOf(port, invocation.options)).second)
                 return usageError(app, "the port " + port + " is named twice: one radio per port");
-        if (!invocation.write.yes && !inputIsTerminal)
+        if (!invocation.write.yes && !invocation.write.dryRun && !inputIsTerminal)
             return usageError(app, "write asks before it writes, and standard input is no terminal: give --yes");
     }
     completeOptions(invocation.options);

@@ -25,6 +25,7 @@ struct WriteArgs {
     std::string backup;             // a directory for each radio's old programming; empty: none
     bool verify = false;            // read each radio back and compare every word
     bool yes = false;               // no confirmation
+    bool dryRun = false;            // read each radio and show what would change; write nothing
 };
 
 struct ShowArgs {

@@ -10,6 +10,7 @@ namespace zok::cli {
 inline constexpr int exitDone = 0;
 inline constexpr int exitFailed = 1;
 inline constexpr int exitUsage = 2;
+inline constexpr int exitTrouble = 2; // a dry run that could not read or compare a radio
 inline constexpr int exitStopped = 130;
 
 int runCommand(const Invocation& invocation, Context& context);

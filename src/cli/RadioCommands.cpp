@@ -1,4 +1,5 @@
 // read, write and diff: the commands that talk to radios.
+#include <algorithm>
 #include <filesystem>
 #include <istream>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "cli/Link.h"
 #include "cli/PageDiff.h"
 #include "cli/Progress.h"
+#include "cli/WriteRadio.h"
 #include "formats/ImageFile.h"
 #include "formats/PageText.h"
 #include "image/Codec.h"
@@ -22,13 +24,12 @@ namespace zok::cli {
 
 namespace fs = std::filesystem;
 
-namespace {
+const std::string stoppedText = "stopped by Ctrl-C";
 
 bool progressShown(const Invocation& invocation, const Context& context) {
     return context.errorIsTerminal && !invocation.quiet;
 }
 
-// A read with its bar on the board.
 LinkResult readWithProgress(const std::string& device, Context& context, radio::Words& words, ProgressBoard& board,
                             int slot, const std::string& phase) {
     int done = 0;
@@ -40,8 +41,14 @@ LinkResult readWithProgress(const std::string& device, Context& context, radio::
     });
 }
 
-// "stopped by Ctrl-C", as every port that was stopped says it.
-const std::string stoppedText = "stopped by Ctrl-C";
+std::string idOfWords(const radio::Words& words) {
+    std::string id;
+    for (char c : idText(words[wordAt::idFirst], words[wordAt::idSecond]))
+        if (c != ' ') id += c;
+    return id;
+}
+
+namespace {
 
 // Reads one radio with its own progress line, ended as the read ended.
 LinkResult readOneRadio(const std::string& device, const Invocation& invocation, Context& context,
@@ -124,13 +131,6 @@ int diffCommand(const Invocation& invocation, Context& context) {
 
 namespace {
 
-// What happened to one radio of a write.
-struct PortReport {
-    bool ok = false;
-    bool stopped = false;
-    std::string text; // the port's line at the end
-};
-
 // Backup files of radios written at once get distinct names.
 std::mutex backupMutex;
 
@@ -159,14 +159,6 @@ std::optional<fs::path> saveBackup(const Page& page, const fs::path& directory, 
     return path;
 }
 
-struct WriteJob {
-    const Invocation& invocation;
-    Context& context;
-    ProgressBoard& board;
-    const radio::Words& words; // the image of the file
-    Band band;                 // the file's band
-};
-
 // Where the radio's old programming went. A .FIL keeps the page, not the
 // user QUIETLINK bit, so a backup of a radio that had it on says how to put
 // it back.
@@ -180,6 +172,8 @@ std::string kept(const std::optional<Backup>& backup) {
     return "; the old programming is in " + backup->path.string() +
            (backup->quietLink ? " (its QUIETLINK was on: write it back with --quietlink)" : "");
 }
+
+} // namespace
 
 PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
     const WriteArgs& args = job.invocation.write;
@@ -206,6 +200,8 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
             return report;
         }
         backup = Backup{*saved, scanBits::quietLink.of(old[wordAt::scan]) != 0};
+        report.backup = saved->string();
+        report.idBefore = idOfWords(old);
     }
 
     radio::Words written = job.words;
@@ -225,6 +221,12 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
         job.board.update(slot, static_cast<int>(addresses.size()));
     };
     LinkResult write = writeOn(device, context, written, options, args.file);
+    report.written = addresses;
+    if (args.keepId && loop) report.idBefore = idOfWords(written);
+    const auto wrote = [&](int address) {
+        return std::find(addresses.begin(), addresses.end(), address) != addresses.end();
+    };
+    if (wrote(wordAt::idFirst) && wrote(wordAt::idSecond)) report.idAfter = idOfWords(written);
     if (write.stopped) {
         report.stopped = true;
         report.text = stoppedText + ": " +
@@ -271,9 +273,12 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
         return report;
     }
     report.ok = true;
+    report.verified = true;
     report.text = "written and verified, " + std::to_string(count) + " words read back alike" + kept(backup);
     return report;
 }
+
+namespace {
 
 // What the one question before a write names: the file, the ports, what is kept.
 std::string confirmation(const WriteArgs& args, const std::vector<std::string>& devices) {
@@ -305,10 +310,15 @@ int writeCommand(const Invocation& invocation, Context& context) {
     std::vector<std::string> devices;
     for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));
     if (devices.empty()) devices.push_back(deviceOf("", invocation.options));
+    if (args.dryRun) return dryRunWrite(invocation, context, *page, devices);
     if (!args.backup.empty()) {
         std::error_code error;
         if (!fs::is_directory(args.backup, error)) {
-            context.err << message(args.backup + ": no such directory for the backups; nothing was written");
+            const bool there = fs::exists(args.backup, error);
+            context.err << message(args.backup +
+                                   (there ? ": not a directory; --backup names the directory for the backups"
+                                          : ": no such directory for the backups") +
+                                   "; nothing was written");
             return exitFailed;
         }
     }

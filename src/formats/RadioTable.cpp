@@ -47,6 +47,21 @@ namespace {
 
 int lineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
 
+// A value as the file wrote it, for a problem line: a text as it is, a table
+// or an array by its brackets, any other value (a number, a date, a time) as
+// TOML writes it (an integer in decimal).
+std::string shownValue(const toml::node& node) {
+    if (const auto* s = node.as_string()) return s->get();
+    if (node.is_table()) return "{...}";
+    if (node.is_array()) return "[...]";
+    if (const auto* i = node.as_integer()) return std::to_string(i->get()); // in decimal, however written
+    std::ostringstream out;
+    node.visit([&](auto&& v) {
+        if constexpr (!toml::is_table<decltype(v)> && !toml::is_array<decltype(v)>) out << v;
+    });
+    return out.str();
+}
+
 class Reader {
   public:
     explicit Reader(Page& page) : page_(page) {}
@@ -62,6 +77,10 @@ class Reader {
                 readChannels(*node.as_table());
             } else if (name == optionsTable && node.is_table()) {
                 readOptions(*node.as_table());
+            } else if (name == settingsTable || name == channelsTable || name == optionsTable) {
+                // The right name with a value of another kind.
+                problems_.push_back({"", lineOf(node), name, shownValue(node), "a table"});
+                if (name == settingsTable) haveSettings = true;
             } else {
                 fileProblem(lineOf(node), "unknown key \"" + name + "\": a radio file holds the tables " +
                                               settingsTable + ", " + channelsTable + " and " + optionsTable);
@@ -98,17 +117,7 @@ class Reader {
             problems_.push_back({"", lineOf(node), field, s->get(), "characters the page cannot show; " + allowed});
             return std::nullopt;
         }
-        std::string shown = node.is_table() ? "{...}" : node.is_array() ? "[...]" : "";
-        if (shown.empty())
-            node.visit([&](auto&& v) {
-                if constexpr (toml::is_integer<decltype(v)> || toml::is_floating_point<decltype(v)> ||
-                              toml::is_boolean<decltype(v)>) {
-                    std::ostringstream out;
-                    out << v;
-                    shown = out.str();
-                }
-            });
-        problems_.push_back({"", lineOf(node), field, shown, "a text in quotes: " + allowed});
+        problems_.push_back({"", lineOf(node), field, shownValue(node), "a text in quotes: " + allowed});
         return std::nullopt;
     }
 
@@ -218,12 +227,7 @@ class Reader {
             const toml::node& node = *at->second;
             std::optional<long long> word = optionWord(node);
             if (!word) {
-                std::string shown;
-                if (const auto* i = node.as_integer())
-                    shown = std::to_string(i->get());
-                else if (const auto* t = node.as_string())
-                    shown = t->get();
-                problems_.push_back({"", lineOf(node), std::string(optionsTable) + "." + optionKey(n), shown,
+                problems_.push_back({"", lineOf(node), std::string(optionsTable) + "." + optionKey(n), shownValue(node),
                                      "a 16-bit word, 0x0000 to 0xFFFF"});
             } else {
                 page_.imageMemory[wordAt::firstOption + n - 1] = static_cast<std::uint16_t>(*word);

@@ -5,6 +5,9 @@
 // regions give each value's line.
 #include "formats/TextFile.h"
 
+#include <optional>
+#include <string_view>
+
 #include "core/Format.h"
 #include "formats/PageFields.h"
 #include "formats/RadioTable.h"
@@ -63,6 +66,82 @@ std::string channelLine(const Page& page, int ch) {
     return line + " }\n";
 }
 
+// The TOML library builds a dotted key or a table header part by part, and
+// nested arrays and inline tables level by level, on the stack: a crafted
+// line of tens of thousands of parts ends the program. A radio file needs two
+// parts ("settings.radio_type" at most) and one level ({ scan = ... }), so the
+// text is refused before the library sees it when a key has more parts or
+// values nest deeper than these bounds, which no hand-edited file reaches.
+constexpr int mostKeyParts = 32;
+constexpr int deepestNesting = 32;
+
+// The first line of `contents` whose keys or nesting go beyond the bounds.
+std::optional<Problem> beyondBounds(std::string_view contents) {
+    std::vector<char> open; // '{' inline table, '[' array, 'h' a table header
+    bool inKey = true;      // reading a key (a line's start, after '{' or ',' in a table)
+    int parts = 1;          // the parts of the key being read
+    int line = 1;
+    auto problem = [&](std::string what) {
+        return Problem{"", line, "", "", "not a radio text file: " + std::move(what)};
+    };
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const char c = contents[i];
+        if (c == '\n') {
+            ++line;
+            if (open.empty() || open.back() != '[') {
+                open.clear();
+                inKey = true;
+                parts = 1;
+            }
+            continue;
+        }
+        if (c == '#') {
+            while (i + 1 < contents.size() && contents[i + 1] != '\n') ++i;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            // A string, single or triple quoted; a basic string's escapes are skipped whole.
+            const bool triple = contents.substr(i, 3) == std::string(3, c);
+            const std::string_view end = triple ? contents.substr(i, 3) : contents.substr(i, 1);
+            std::size_t at = i + end.size();
+            while (at < contents.size() && contents.substr(at, end.size()) != end) {
+                if (contents[at] == '\n') {
+                    if (!triple) break;
+                    ++line;
+                }
+                at += c == '"' && contents[at] == '\\' ? 2 : 1;
+            }
+            i = std::min(at + end.size(), contents.size()) - 1;
+            continue;
+        }
+        if (inKey) {
+            if (c == '.' && ++parts > mostKeyParts)
+                return problem("a key of more than " + std::to_string(mostKeyParts) +
+                               " parts; a radio file's keys have at most 2");
+            if (c == '[' && open.empty()) open.push_back('h');
+            if (c == '}' && !open.empty()) open.pop_back(); // an empty inline table
+            if (c == '=' || c == ']' || c == '}') {
+                if (c == ']' && !open.empty() && open.back() == 'h') open.pop_back();
+                inKey = false;
+                parts = 1;
+            }
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            open.push_back(c);
+            if (open.size() > static_cast<std::size_t>(deepestNesting))
+                return problem("values nested deeper than " + std::to_string(deepestNesting) +
+                               " levels; a radio file has 1");
+            inKey = c == '{';
+        } else if (c == '}' || c == ']') {
+            if (!open.empty()) open.pop_back();
+        } else if (c == ',') {
+            inKey = !open.empty() && open.back() == '{';
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string textFileText(const Page& page) {
@@ -86,6 +165,7 @@ std::string textFileText(const Page& page) {
 }
 
 std::vector<Problem> loadTextFile(const std::string& contents, Page& page) {
+    if (std::optional<Problem> refused = beyondBounds(contents)) return {*refused};
     toml::table root;
     try {
         root = toml::parse(contents);

@@ -8,12 +8,7 @@
 
 namespace zok {
 
-namespace {
-
-// A value that is there but empty ("--com1=") names nothing.
 std::string notEmpty(const std::string& value) { return value.empty() ? std::string("needs a value") : std::string(); }
-
-} // namespace
 
 const std::string editorDescription = "Reads, edits and writes the EEPROM of a radio over a serial cable.";
 

@@ -28,6 +28,11 @@ struct Options {
 
 extern const std::string editorDescription;
 
+// The check of every option and argument that takes a text: one that is
+// there but empty ("--backup ''", "--com1=") names nothing and is a wrong
+// command line, not the option left out. "needs a value", or empty when fine.
+std::string notEmpty(const std::string& value);
+
 // Declares the editor's options (and its FILE) on `app`, stored into `options`.
 void addEditorOptions(CLI::App& app, Options& options);
 // What parsing leaves to do: drive A is the current directory unless given.

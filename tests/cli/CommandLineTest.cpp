@@ -107,6 +107,24 @@ TEST(CommandLine, UsageErrorsExitTwoWithTheUsageOnStandardError) {
         {{"check", "a.FIL", "b.FIL"}, "FILE"},
         {{"convert", "a.FIL"}, "--skip-unfit"},
         {{"a.FIL", "check", "b.FIL"}, "Usage: zok-editor check"},
+        // Given but empty is no value, never the option left out.
+        {{"write", "a.FIL", "--yes", "--backup", ""}, "--backup: needs a value"},
+        {{"write", "a.FIL", "--yes", "--port", ""}, "--port: needs a value"},
+        {{"write", "a.FIL", "--yes", "--port", "/dev/a", "--port", ""}, "--port: needs a value"},
+        {{"write", "a.FIL", "--yes", "--trace", ""}, "--trace: needs a value"},
+        {{"write", "", "--yes"}, "file: needs a value"},
+        {{"read", "--port", ""}, "--port: needs a value"},
+        {{"read", "--port="}, "--port: 1 required DEVICE missing"},
+        {{"read", "-o", ""}, "--output: needs a value"},
+        {{"read", "--trace", ""}, "--trace: needs a value"},
+        {{"--trace", ""}, "--trace: needs a value"},
+        {{"convert", "--base", "", "a.csv", "b.toml"}, "--base: needs a value"},
+        {{"convert", "a.csv", ""}, "out: needs a value"},
+        {{"check", ""}, "file: needs a value"},
+        {{"show", ""}, "file: needs a value"},
+        {{"diff", "a.FIL", ""}, "second: needs a value"},
+        {{"diff", "port:", "a.FIL"}, "port: needs a device after it"},
+        {{"diff", "--trace", "", "a.FIL", "b.FIL"}, "--trace: needs a value"},
     };
     for (const Case& c : cases) {
         Parsed parsed = parse(c.args, true);

@@ -215,6 +215,23 @@ TEST(WriteCommand, BackupHoldsTheRadiosOldWords) {
 // A .FIL keeps the page but not the user QUIETLINK bit: the backup of a radio
 // that had it on says so, and writing the backup back with --quietlink puts
 // back every word the radio had.
+TEST(WriteCommand, ABackupThatIsNoDirectoryIsSaidSoBeforeAnyWord) {
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    PlanFile file;
+    CliHarness cli;
+    CliRun notDirectory = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--backup", file.path});
+    EXPECT_EQ(notDirectory.status, 1);
+    EXPECT_EQ(notDirectory.err, "zok-editor: " + file.path +
+                                    ": not a directory; --backup names the directory for the backups; nothing "
+                                    "was written\n");
+    CliRun missing =
+        cli.run({"write", file.path, "--port", sim.device(), "--yes", "--backup", file.dir / "no-such-dir"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "zok-editor: " + (file.dir / "no-such-dir") +
+                               ": no such directory for the backups; nothing was written\n");
+    EXPECT_TRUE(sim.received().empty());
+}
+
 TEST(WriteCommand, BackupOfARadioWithQuietLinkOnSaysHowToPutItBack) {
     const Words old = first(wordsOf(oldRadio, true), 16);
     SimulatorProcess sim(twoChannelVhf(), old);

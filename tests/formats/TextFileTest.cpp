@@ -31,6 +31,12 @@ std::string withSetting(int line, const std::string& replacement) {
     return text.replace(at, text.find('\n', at) - at, replacement);
 }
 
+std::string repeated(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
 struct TextFiles : ::testing::Test {
     TempDirectory dir;
     Page base = defaultPage();
@@ -217,9 +223,37 @@ TEST_F(TextFiles, EveryProblemOfABadFileIsListedWithItsLine) {
         {goodSettings + "[radio]\nname = \"x\"\n",
          {"plan.toml:12: unknown key \"radio\": a radio file holds the tables settings, channels and option_words"}},
         {withSetting(11, "ent_clr_key_lockout = \"OFF\"\nbeep = \"ON\""), {"plan.toml:12: unknown setting \"beep\""}},
+        // Values of another kind are named as they were written, and a table given as a value as such.
+        {"settings = 5\n", {"plan.toml:1: settings: \"5\": a table"}},
+        {"channels = [1]\noption_words = \"x\"\n" + goodSettings,
+         {"plan.toml:1: channels: \"[...]\": a table", "plan.toml:2: option_words: \"x\": a table"}},
+        {withSetting(2, "radio_type = 1.5"), {"plan.toml:2: radio_type: \"1.5\": a text in quotes: VHF or UHF"}},
+        {goodSettings + "[channels]\n1 = { rx_freq = 1979-05-27, rx_ql = 07:32:00 }\n",
+         {"plan.toml:13: channel 1 rx_freq: \"1979-05-27\": a text in quotes: a frequency as 146.52 or 0",
+          "plan.toml:13: channel 1 rx_ql: \"07:32:00\": a text in quotes: " + codes}},
+        {goodSettings + "[option_words]\nword_1 = 1.5\nword_2 = 1979-05-27T07:32:00Z\nword_3 = [1]\n",
+         {"plan.toml:13: option_words.word_1: \"1.5\": a 16-bit word, 0x0000 to 0xFFFF",
+          "plan.toml:14: option_words.word_2: \"1979-05-27T07:32:00Z\": a 16-bit word, 0x0000 to 0xFFFF",
+          "plan.toml:15: option_words.word_3: \"[...]\": a 16-bit word, 0x0000 to 0xFFFF"}},
+        // Keys of many parts and deep nesting are refused before the TOML library
+        // builds them (made here, not stored: tens of thousands of parts).
+        {"[" + repeated("a.", 30000) + "a]\n",
+         {"plan.toml:1: not a radio text file: a key of more than 32 parts; a radio file's keys have at most 2"}},
+        {goodSettings + "a" + repeated(".a", 30000) + " = 1\n",
+         {"plan.toml:12: not a radio text file: a key of more than 32 parts; a radio file's keys have at most 2"}},
+        {goodSettings + "[channels]\n1 = { rx" + repeated(".x", 40) + " = 1 }\n",
+         {"plan.toml:13: not a radio text file: a key of more than 32 parts; a radio file's keys have at most 2"}},
+        {goodSettings + "x = " + repeated("[", 30000) + repeated("]", 30000) + "\n",
+         {"plan.toml:12: not a radio text file: values nested deeper than 32 levels; a radio file has 1"}},
+        {goodSettings + "x = [\n" + repeated("{ a = [", 20) + "\n",
+         {"plan.toml:13: not a radio text file: values nested deeper than 32 levels; a radio file has 1"}},
+        // Points inside quotes, in strings and comments are no key parts.
+        {"\"" + repeated("a.", 40) + "\" = 1 # " + repeated("b.", 40) + "\n" + goodSettings,
+         {"plan.toml:1: unknown key \"" + repeated("a.", 40) +
+          "\": a radio file holds the tables settings, channels and option_words"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.contents);
+        SCOPED_TRACE(c.contents.substr(0, 400));
         EXPECT_EQ(problems(c.contents), c.problems);
     }
 }
@@ -249,9 +283,34 @@ TEST_F(TextFiles, JsonProblemsReadTheSameWithoutLines) {
          " \"ent_clr_key_lockout\": \"OFF\"}, \"option_words\": {\"word_1\": \"0x12345\", \"word_2\": \"0x8001\"}}",
          {"page.json: option_words.word_1: \"0x12345\": a 16-bit word, 0x0000 to 0xFFFF",
           "page.json: radio_type: \"XHF\": VHF or UHF"}},
+        // The wrong kind of value, named as such.
+        {"{\"settings\": 5}", {"page.json: settings: \"5\": a table"}},
+        {"{\"settings\": 1.5, \"channels\": [1], \"option_words\": true}",
+         {"page.json: channels: \"[...]\": a table", "page.json: option_words: \"true\": a table",
+          "page.json: settings: \"1.5\": a table"}},
+        // Numbers beyond a double, whatever value they are given for.
+        {"{\"settings\": {\"id_number\": 1e999999}}",
+         {"page.json:1: settings.id_number: \"1e999999\": a number far beyond any value of a radio file"}},
+        {"{\"settings\": {},\n\"option_words\": {\"word_1\": -" + repeated("9", 400) + "}}",
+         {"page.json:2: option_words.word_1: \"-" + repeated("9", 400) +
+          "\": a number far beyond any value of a radio file"}},
+        {"{\"channels\": {\"1\": {\"rx_freq\": [1, 2, 1e400]}}}",
+         {"page.json:1: channels.1.rx_freq[2]: \"1e400\": a number far beyond any value of a radio file"}},
+        // A key given twice is refused, as the text file refuses it.
+        {"{\"settings\": {\"radio_type\": \"VHF\", \"radio_type\": \"UHF\"}}",
+         {"page.json: not a JSON radio file: the key \"settings.radio_type\" is given twice"}},
+        {"{\"channels\": {}, \"settings\": {}, \"channels\": {}}",
+         {"page.json: not a JSON radio file: the key \"channels\" is given twice"}},
+        // Nesting is bounded while parsing (made here, not stored: 100,000 levels).
+        {"{\"settings\": " + repeated("[", 100000) + repeated("]", 100000) + "}",
+         {"page.json: not a JSON radio file: values nested deeper than 16 levels at settings" + repeated("[0]", 15) +
+          "; a radio file has 3"}},
+        {repeated("{\"a\": ", 100000) + "1" + repeated("}", 100000),
+         {"page.json: not a JSON radio file: values nested deeper than 16 levels at " +
+          repeated("a.", 16).substr(0, 31) + "; a radio file has 3"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.contents);
+        SCOPED_TRACE(c.contents.substr(0, 400));
         std::vector<std::string> lines;
         for (const Problem& p : load(c.contents, "page.json").problems) {
             std::string text = problemText(p);

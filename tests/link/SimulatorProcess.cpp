@@ -79,10 +79,11 @@ std::vector<LoggedByte> SimulatorProcess::log() const {
     // Only whole lines: the simulator may be writing the next one.
     while (std::getline(lines, line) && !lines.eof()) {
         double t;
-        char dir[4];
+        char dir[5];
         unsigned value;
-        if (std::sscanf(line.c_str(), "%lf %3s %x", &t, dir, &value) == 3)
-            entries.push_back({t, std::string(dir) == "rx", static_cast<std::uint8_t>(value)});
+        if (std::sscanf(line.c_str(), "%lf %4s %x", &t, dir, &value) == 3)
+            entries.push_back(
+                {t, std::string(dir) != "tx", static_cast<std::uint8_t>(value), std::string(dir) == "lost"});
     }
     return entries;
 }
@@ -90,7 +91,14 @@ std::vector<LoggedByte> SimulatorProcess::log() const {
 std::vector<std::uint8_t> SimulatorProcess::received() const {
     std::vector<std::uint8_t> bytes;
     for (auto& e : log())
-        if (e.toRadio) bytes.push_back(e.value);
+        if (e.toRadio && !e.lost) bytes.push_back(e.value);
+    return bytes;
+}
+
+std::vector<std::uint8_t> SimulatorProcess::lost() const {
+    std::vector<std::uint8_t> bytes;
+    for (auto& e : log())
+        if (e.lost) bytes.push_back(e.value);
     return bytes;
 }
 

@@ -17,8 +17,9 @@ namespace zok::test {
 
 struct LoggedByte {
     double time;
-    bool toRadio; // "rx" in the simulator's log
+    bool toRadio; // "rx" in the simulator's log (or "lost")
     std::uint8_t value;
+    bool lost = false; // "lost": a busy radio did not take it
 };
 
 class SimulatorProcess {
@@ -33,6 +34,7 @@ class SimulatorProcess {
     const std::string& device() const { return device_; }
     std::vector<LoggedByte> log() const;
     std::vector<std::uint8_t> received() const; // every byte the radio got
+    std::vector<std::uint8_t> lost() const;     // every byte a busy radio lost
     std::vector<std::uint8_t> sent() const;     // every byte the radio sent
     std::vector<std::uint16_t> eeprom() const;  // the EEPROM file as saved
 

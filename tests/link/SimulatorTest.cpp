@@ -18,6 +18,8 @@
 #include "ObeyFilePermissions.h"
 #include "SimulatorProcess.h"
 #include "image/Codec.h"
+#include "TimedRadio.h"
+#include "platform/posix/MonotonicClock.h"
 #include "platform/posix/PosixSerial.h"
 #include "radio/Radio.h"
 #include "radio/Wire.h"
@@ -366,6 +368,60 @@ TEST(SerialDriver, PortNamesOtherThanComOneAndTwoAreNoDevice) {
         }
     }
     EXPECT_THROW(ports.open("COM3:"), Fault);
+}
+
+} // namespace
+} // namespace zok::test
+
+namespace zok::test {
+namespace {
+
+// The simulator's timing model on the real clock. Only what the simulator
+// itself guarantees is checked (no answer byte before its time, what reaches
+// a busy radio lost), so a loaded machine cannot make it fail.
+TEST(SimulatorTiming, AnswersAfterTheRadiosTimeAndLosesWhatReachesItWhileWriting) {
+    SimulatorProcess sim({"--answer-after", "40", "--busy-after-write", "1000"}, sampleEeprom(64));
+    MonotonicClock clock;
+    auto port = openPosixSerial(sim.device(), clock);
+    auto take = [&](int count) {
+        std::vector<int> bytes;
+        for (int i = 0; i < count; ++i) {
+            auto byte = port->readByteWithin(5.0);
+            if (!byte) {
+                ADD_FAILURE() << "no byte";
+                break;
+            }
+            bytes.push_back(*byte);
+        }
+        return bytes;
+    };
+    port->send(wire::wakeUpSequence());
+    take(1);
+    port->send({wire::handshakeByte});
+    EXPECT_EQ(take(1), std::vector<int>{1});
+    port->send({wire::readRequest(9)});
+    const auto word = take(2);
+    ASSERT_EQ(word.size(), 2u);
+    EXPECT_EQ(wire::wordOf(word[0], word[1]), sampleEeprom(64)[9]);
+    port->send({wire::writeRequest(1), 0x12, 0x34});
+    EXPECT_EQ(take(2), (std::vector<int>{0x12, 0x34}));
+    port->send({wire::readRequest(2)}); // well within the second the radio writes
+    clock.waitFor(1.1);
+    EXPECT_EQ(port->waiting(), 0);
+    port->send({wire::readRequest(3)});
+    const auto after = take(2);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(wire::wordOf(after[0], after[1]), sampleEeprom(64)[3]);
+
+    EXPECT_EQ(sim.lost(), std::vector<std::uint8_t>{wire::readRequest(2)});
+    // In order: the wake-up's answer, the parameter byte, word 9, the echo, word 3.
+    std::vector<double> sent, taken;
+    for (const LoggedByte& b : sim.log())
+        if (!b.lost) (b.toRadio ? taken : sent).push_back(b.time);
+    ASSERT_EQ(sent.size(), 8u);
+    const double asked = taken[wire::wakeUpSequence().size() + 1];
+    EXPECT_GE(sent[2] - asked, 0.040 + sim::byteSeconds - 1e-6) << "the radio's time to answer";
+    EXPECT_GE(sent[3] - asked, 0.040 + 2 * sim::byteSeconds - 1e-6) << "the second a byte time after the first";
 }
 
 } // namespace

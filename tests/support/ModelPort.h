@@ -2,6 +2,11 @@
 // The simulator's radio behind the serial seam, in-process: the radio answers
 // at once, and every byte both ways is kept. Only the seams of the platform
 // are needed, so the radio engine's tests use it as they are.
+//
+// Given a timing, the radio is the simulator's radio in time instead, on the
+// test's clock: bytes take their time on the wire both ways, answers come
+// after the radio's time to answer, and a radio busy after an echo loses
+// what reaches it meanwhile (WireRecord::lost).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "RadioModel.h"
+#include "TimedRadio.h"
 #include "platform/Platform.h"
 #include "platform/ReceiveFaults.h"
 
@@ -29,6 +35,8 @@ struct WireRecord {
     std::function<void()> onClose;
     // Bytes a flooding radio sent after its wake-up answer (not kept in fromRadio).
     std::size_t flooded = 0;
+    // Indexes into toRadio of bytes a busy radio lost (timed radios only).
+    std::vector<std::size_t> lost;
     bool isOpen() const { return opened > closed; }
 };
 
@@ -37,7 +45,9 @@ struct BlockedRead {};
 
 class ModelPort : public SerialPort {
   public:
-    ModelPort(sim::RadioModel& radio, Clock& clock, WireRecord& wire) : radio_(radio), clock_(clock), wire_(wire) {
+    ModelPort(sim::RadioModel& radio, Clock& clock, WireRecord& wire, std::optional<sim::Timing> timing = {})
+        : radio_(radio), clock_(clock), wire_(wire) {
+        if (timing) timed_.emplace(radio_, *timing);
         ++wire_.opened;
     }
     ~ModelPort() override {
@@ -48,19 +58,30 @@ class ModelPort : public SerialPort {
     void send(const std::vector<std::uint8_t>& bytes) override {
         for (std::uint8_t b : bytes) {
             wire_.toRadio.push_back(b);
-            for (std::uint8_t answer : radio_.receive(b)) {
-                input_.push_back({answer, wire_.receiveErrors.count(wire_.fromRadio.size()) > 0});
-                wire_.fromRadio.push_back(answer);
+            if (!timed_) {
+                for (std::uint8_t answer : radio_.receive(b)) take(answer, 0);
+                continue;
             }
+            if (!timed_->arrive(b, outgoing_.arrival(clock_.now()))) wire_.lost.push_back(wire_.toRadio.size() - 1);
+            auto& answers = timed_->answers();
+            for (; !answers.empty(); answers.pop_front()) take(answers.front().value, answers.front().at);
         }
     }
     int waiting() override {
         keepFlooding();
-        return static_cast<int>(input_.size());
+        const double now = clock_.now();
+        int count = 0;
+        for (const Received& r : input_) {
+            if (r.at > now) break;
+            ++count;
+        }
+        return count;
     }
     int readByte() override {
         keepFlooding();
         if (input_.empty()) throw BlockedRead{};
+        // A byte still on its way: the read waits for it, as a real one does.
+        clock_.waitUntil(input_.front().at);
         if (input_.front().error) {
             input_.front().error = false;
             throw receiveErrorFault();
@@ -70,17 +91,22 @@ class ModelPort : public SerialPort {
         return value;
     }
     std::optional<int> readByteWithin(double seconds) override {
-        if (!input_.empty()) return readByte();
-        clock_.waitFor(seconds);
+        const double deadline = clock_.now() + seconds;
+        if (!input_.empty() && input_.front().at <= deadline) return readByte();
+        clock_.waitUntil(deadline);
         return std::nullopt;
     }
 
   private:
+    void take(std::uint8_t value, double at) {
+        input_.push_back({value, wire_.receiveErrors.count(wire_.fromRadio.size()) > 0, at});
+        wire_.fromRadio.push_back(value);
+    }
     // A flooding radio never lets the input buffer run dry.
     void keepFlooding() {
         if (input_.size() >= floodLow) return;
         for (std::uint8_t b : radio_.flood(floodChunk)) {
-            input_.push_back({b, false});
+            input_.push_back({b, false, 0});
             ++wire_.flooded;
         }
     }
@@ -90,10 +116,13 @@ class ModelPort : public SerialPort {
     struct Received {
         std::uint8_t value;
         bool error;
+        double at; // when it has arrived (0 for a radio that answers at once)
     };
     sim::RadioModel& radio_;
     Clock& clock_;
     WireRecord& wire_;
+    std::optional<sim::TimedRadio> timed_;
+    sim::OutgoingWire outgoing_;
     std::vector<Received> input_;
 };
 

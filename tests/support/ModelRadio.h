@@ -11,12 +11,13 @@ struct ModelRadioRig : TestRig {
     sim::RadioModel radio;
     WireRecord wire;
 
+    // With a timing, the radio takes its time (see ModelPort).
     explicit ModelRadioRig(int parameterByte, std::vector<std::uint16_t> eeprom = {},
-                           sim::Misbehaviour misbehaviour = {})
+                           sim::Misbehaviour misbehaviour = {}, std::optional<sim::Timing> timing = {})
         : radio(parameterByte, std::move(eeprom), misbehaviour) {
-        serial.opener = [this](const std::string& name) {
+        serial.opener = [this, timing](const std::string& name) {
             wire.portNames.push_back(name);
-            return std::make_unique<ModelPort>(radio, clock, wire);
+            return std::make_unique<ModelPort>(radio, clock, wire, timing);
         };
     }
 };

@@ -93,6 +93,22 @@ std::vector<std::uint8_t> RadioModel::finishWrite(std::uint8_t low) {
 }
 
 std::vector<std::uint8_t> RadioModel::receive(std::uint8_t byte) {
+    const Phase before = phase_;
+    std::vector<std::uint8_t> answer = answerTo(byte);
+    if (answer.empty())
+        lastAnswer_ = Answer::none;
+    else if (before == Phase::writeLow)
+        lastAnswer_ = Answer::echo;
+    else if (before == Phase::awake)
+        lastAnswer_ = Answer::parameterByte;
+    else if (before == Phase::engaged && phase_ == Phase::engaged)
+        lastAnswer_ = Answer::word;
+    else
+        lastAnswer_ = Answer::wakeUp;
+    return answer;
+}
+
+std::vector<std::uint8_t> RadioModel::answerTo(std::uint8_t byte) {
     recent_.push_back(byte);
     if (recent_.size() > 5) recent_.erase(recent_.begin());
 

@@ -31,6 +31,10 @@ class RadioModel {
     // One byte from the editor; returns the bytes the radio sends back.
     std::vector<std::uint8_t> receive(std::uint8_t byte);
 
+    // What the bytes the last receive returned answer.
+    enum class Answer { none, wakeUp, parameterByte, word, echo };
+    Answer lastAnswer() const { return lastAnswer_; }
+
     // True once a flooding interface has been woken: it sends for ever and
     // takes no notice of what it is sent.
     bool flooding() const { return phase_ == Phase::flooding; }
@@ -50,6 +54,7 @@ class RadioModel {
     std::vector<std::uint8_t> wakeUp();
     std::vector<std::uint8_t> request(std::uint8_t byte);
     std::vector<std::uint8_t> finishWrite(std::uint8_t low);
+    std::vector<std::uint8_t> answerTo(std::uint8_t byte);
     void afterAnswer(int address, std::vector<std::uint8_t>& answer) const;
     int wrap(int address) const { return address % static_cast<int>(eeprom_.size()); }
 
@@ -63,6 +68,7 @@ class RadioModel {
     int wordsWritten_ = 0;
     int connectionsEnded_ = 0;
     std::uint8_t floodByte_ = 0;
+    Answer lastAnswer_ = Answer::none;
 };
 
 } // namespace zok::sim

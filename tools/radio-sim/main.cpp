@@ -9,19 +9,23 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "RadioModel.h"
+#include "TimedRadio.h"
 
 namespace {
 
@@ -31,6 +35,8 @@ struct Settings {
     std::string linkPath;
     std::string logFile;
     zok::sim::Misbehaviour misbehaviour;
+    bool timed = false; // the radio takes its time (any of the timing options)
+    zok::sim::Timing timing;
 };
 
 const char* usage = "usage: zok-radio-sim [options]\n"
@@ -51,6 +57,13 @@ const char* usage = "usage: zok-radio-sim [options]\n"
                     "                            store a different word\n"
                     "  --extra-byte-after-word N send one byte more after the answer for address N\n"
                     "  --flood-after-wakeup      answer the wake-up with an endless stream of bytes\n"
+                    "Timing (any of these also carries every byte at the pace of 4800 baud, both ways;\n"
+                    "without them the radio answers at once):\n"
+                    "  --answer-after MS         take MS milliseconds before answering a read or\n"
+                    "                            write request (the wake-up and handshake at once)\n"
+                    "  --busy-after-write MS     lose the bytes that arrive within MS milliseconds\n"
+                    "                            after an echo, as a radio still writing its EEPROM\n"
+                    "  --jitter MS               answer up to MS milliseconds later again, at random\n"
                     "The first line on standard output is the device path.\n";
 
 volatile sig_atomic_t stopRequested = 0;
@@ -68,6 +81,15 @@ int numberArgument(const std::string& option, const char* text) {
     long value = std::strtol(text, &end, 0);
     if (end == text || *end != '\0' || value < 0 || value > 255) fail(option + " wants a number 0 to 255");
     return static_cast<int>(value);
+}
+
+// Milliseconds, fractions allowed, up to ten seconds; kept in seconds.
+double millisecondsArgument(const std::string& option, const char* text) {
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(value >= 0 && value <= 10000))
+        fail(option + " wants milliseconds, 0 to 10000");
+    return value / 1000.0;
 }
 
 Settings parseSettings(int argc, char** argv) {
@@ -122,9 +144,16 @@ Settings parseSettings(int argc, char** argv) {
             s.misbehaviour.changeAfterEchoAtWord = numberArgument(arg, value);
         else if (arg == "--extra-byte-after-word")
             s.misbehaviour.extraByteAfterWord = numberArgument(arg, value);
-        else
+        else if (arg == "--answer-after" || arg == "--busy-after-write" || arg == "--jitter") {
+            const double seconds = millisecondsArgument(arg, value);
+            (arg == "--answer-after"       ? s.timing.answerAfter
+             : arg == "--busy-after-write" ? s.timing.busyAfterWrite
+                                           : s.timing.jitter) = seconds;
+            s.timed = true;
+        } else
             fail("unknown option " + arg + "\n" + usage);
     }
+    if (s.timed && s.misbehaviour.floodAfterWakeUp) fail("--flood-after-wakeup goes without the timing options");
     return s;
 }
 
@@ -201,6 +230,65 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     }
 }
 
+void saveIfWritten(const Settings& settings, const zok::sim::RadioModel& radio, int& written) {
+    if (settings.eepromFile.empty() || radio.wordsWritten() == written) return;
+    saveEeprom(settings.eepromFile, radio.eeprom());
+    written = radio.wordsWritten();
+}
+
+// The radio in time. A byte read from the line is taken to arrive one byte
+// time after both the moment it was read and the byte before it (4800 baud);
+// the radio takes it then, unless busy; its answers are written a byte time
+// apart, each when it has fully crossed the wire. The log shows every byte at
+// those times, and "lost" for a byte the busy radio did not take.
+void serveInTime(int master, zok::sim::RadioModel& radio, const Settings& settings, int logFd, const timespec& start,
+                 const sigset_t& waitMask) {
+    zok::sim::TimedRadio timed(radio, settings.timing, std::random_device{}());
+    zok::sim::OutgoingWire line;
+    std::deque<zok::sim::TimedByte> incoming;
+    auto& answers = timed.answers();
+    int written = 0;
+    std::vector<std::uint8_t> buffer(4096);
+    while (!stopRequested) {
+        const double now = secondsSince(start);
+        std::string log;
+        for (; !incoming.empty() && incoming.front().at <= now; incoming.pop_front()) {
+            const zok::sim::TimedByte byte = incoming.front();
+            appendLogLine(log, byte.at, timed.arrive(byte.value, byte.at) ? "rx" : "lost", byte.value);
+        }
+        for (; !answers.empty() && answers.front().at <= secondsSince(start); answers.pop_front()) {
+            writeAll(master, &answers.front().value, 1);
+            appendLogLine(log, secondsSince(start), "tx", answers.front().value);
+        }
+        saveIfWritten(settings, radio, written);
+        writeAll(logFd, reinterpret_cast<const std::uint8_t*>(log.data()), log.size());
+
+        // Asleep until the line brings a byte or the next byte is due.
+        std::optional<double> next;
+        if (!incoming.empty()) next = incoming.front().at;
+        if (!answers.empty() && (!next || answers.front().at < *next)) next = answers.front().at;
+        timespec timeout{};
+        if (next) {
+            const double left = std::max(0.0, *next - secondsSince(start));
+            timeout.tv_sec = static_cast<time_t>(left);
+            timeout.tv_nsec = static_cast<long>((left - static_cast<double>(timeout.tv_sec)) * 1e9);
+        }
+        pollfd p{master, POLLIN, 0};
+        int r = ppoll(&p, 1, next ? &timeout : nullptr, &waitMask);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            fail(std::string("poll: ") + std::strerror(errno));
+        }
+        if (r == 0) continue;
+        ssize_t n = ::read(master, buffer.data(), buffer.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+        const double readAt = secondsSince(start);
+        for (ssize_t i = 0; i < n; ++i) incoming.push_back({buffer[static_cast<std::size_t>(i)], line.arrival(readAt)});
+    }
+    saveIfWritten(settings, radio, written);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -262,8 +350,9 @@ int main(int argc, char** argv) {
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
     int written = 0;
+    if (settings.timed) serveInTime(master, radio, settings, logFd, start, waitMask);
     std::vector<std::uint8_t> buffer(4096);
-    while (!stopRequested) {
+    while (!settings.timed && !stopRequested) {
         // A flooding radio sends whenever the line takes more; what it is sent
         // is still read (and ignored), so the line never stops.
         pollfd p{master, static_cast<short>(POLLIN | (radio.flooding() ? POLLOUT : 0)), 0};

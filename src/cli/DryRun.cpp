@@ -1,0 +1,124 @@
+// write --dry-run: what a write would change, radio by radio, with nothing written.
+#include <ostream>
+#include <thread>
+
+#include "cli/Commands.h"
+#include "cli/Files.h"
+#include "cli/PageDiff.h"
+#include "cli/WriteRadio.h"
+#include "image/Codec.h"
+#include "image/ImageMemory.h"
+#include "image/WordMap.h"
+#include "radio/Wire.h"
+
+namespace zok::cli {
+
+radio::Words wordsAfterWrite(const radio::Words& file, const radio::Words& radio, int parameterByte,
+                             const WriteArgs& args) {
+    radio::Words after = radio;
+    for (int address = 0; address < wire::wordCount(parameterByte); ++address) {
+        if (!args.writeOptionWords && wordAt::isOption(address)) continue;
+        if (args.keepId && (address == wordAt::idFirst || address == wordAt::idSecond)) continue;
+        after[static_cast<std::size_t>(address)] = file[static_cast<std::size_t>(address)];
+    }
+    return after;
+}
+
+namespace {
+
+struct DryRun {
+    LinkResult read;
+    std::string trouble;            // why this radio cannot be compared
+    std::vector<std::string> lines; // what would change
+};
+
+// The page does not hold the user QUIETLINK bit; the words do.
+std::vector<std::string> changes(const radio::Words& before, const radio::Words& after, int parameterByte) {
+    std::vector<std::string> lines =
+        pageDifferences(pageOfRadio(before, parameterByte), pageOfRadio(after, parameterByte));
+    const bool quietBefore = scanBits::quietLink.of(before[wordAt::scan]) != 0;
+    const bool quietAfter = scanBits::quietLink.of(after[wordAt::scan]) != 0;
+    if (quietBefore != quietAfter)
+        lines.push_back(std::string("quietlink: ") + (quietBefore ? "on" : "off") + " -> " +
+                        (quietAfter ? "on" : "off"));
+    if (lines.empty())
+        for (int address = 0; address < wire::wordCount(parameterByte); ++address) {
+            const auto a = static_cast<std::size_t>(address);
+            if (before[a] != after[a])
+                lines.push_back("word " + std::to_string(address) + ": 0x" + hexWordText(before[a]) + " -> 0x" +
+                                hexWordText(after[a]));
+        }
+    return lines;
+}
+
+DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
+    DryRun run;
+    radio::Words radioWords{};
+    run.read = readWithProgress(device, job.context, radioWords, job.board, slot, "reading");
+    if (run.read.stopped) {
+        run.trouble = stoppedText + "; nothing was written";
+        return run;
+    }
+    if (!run.read.ok) {
+        run.trouble = run.read.failure;
+        return run;
+    }
+    const int parameterByte = run.read.outcome.parameterByte;
+    try {
+        radio::checkBand(parameterByte, job.band);
+    } catch (const LinkFault& fault) {
+        TransferContext transfer;
+        transfer.writing = true;
+        transfer.imageBand = job.band;
+        transfer.file = job.invocation.write.file;
+        run.trouble = transferFailure(fault, transfer);
+        return run;
+    }
+    run.lines =
+        changes(radioWords, wordsAfterWrite(job.words, radioWords, parameterByte, job.invocation.write), parameterByte);
+    return run;
+}
+
+} // namespace
+
+int dryRunWrite(const Invocation& invocation, Context& context, const Page& page,
+                const std::vector<std::string>& devices) {
+    const radio::Words words = encodedImage(page, invocation.write.quietLink);
+    std::vector<DryRun> runs(devices.size());
+    {
+        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
+                            context.errorColumns);
+        WriteJob job{invocation, context, board, words, page.bandFlag};
+        std::vector<std::thread> threads;
+        for (std::size_t slot = 0; slot < devices.size(); ++slot)
+            threads.emplace_back([&, slot] {
+                runs[slot] = tryOne(job, static_cast<int>(slot), devices[slot]);
+                const DryRun& run = runs[slot];
+                board.end(static_cast<int>(slot), !run.trouble.empty() ? "failed"
+                                                  : run.lines.empty()  ? "no change"
+                                                                       : "would change");
+            });
+        for (std::thread& thread : threads) thread.join();
+    }
+    bool trouble = false;
+    bool changed = false;
+    const bool blocks = devices.size() > 1;
+    for (std::size_t slot = 0; slot < devices.size(); ++slot) {
+        const DryRun& run = runs[slot];
+        if (!run.trouble.empty()) {
+            trouble = true;
+            context.err << message(outside(devices[slot]) + ": " + run.trouble);
+            continue;
+        }
+        changed = changed || !run.lines.empty();
+        // For a fleet, a block per port: its name, then its lines indented.
+        if (blocks) context.out << outside(devices[slot]) << (run.lines.empty() ? ": no change\n" : ":\n");
+        for (const std::string& line : run.lines) context.out << (blocks ? "  " : "") << line << "\n";
+    }
+    context.out.flush();
+    if (context.stopRequested) return exitStopped;
+    if (trouble) return exitTrouble;
+    return changed ? exitFailed : exitDone;
+}
+
+} // namespace zok::cli

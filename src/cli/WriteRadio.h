@@ -1,0 +1,64 @@
+#pragma once
+// One radio of a write: the backup, the write, the verification, and the
+// line that says what happened. The fleet write runs it once per port, the
+// watch once per radio plugged in; the dry run reads what it would change.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/Context.h"
+#include "cli/Link.h"
+#include "cli/Progress.h"
+#include "image/Page.h"
+#include "radio/Radio.h"
+
+namespace zok::cli {
+
+// "stopped by Ctrl-C", as every port that was stopped says it.
+extern const std::string stoppedText;
+
+// Progress is drawn on a terminal, unless --quiet.
+bool progressShown(const Invocation& invocation, const Context& context);
+
+// A read with its bar on the board, as phase `phase` of port `slot`.
+LinkResult readWithProgress(const std::string& device, Context& context, radio::Words& words, ProgressBoard& board,
+                            int slot, const std::string& phase);
+
+// What happened to one radio of a write.
+struct PortReport {
+    bool ok = false;
+    bool stopped = false;
+    std::string text;                    // the port's line at the end
+    std::vector<int> written;            // the words written and confirmed, in order
+    bool verified = false;               // read back alike (--verify)
+    std::string backup;                  // where the old programming went; empty: nowhere
+    std::optional<std::string> idBefore; // the radio's ID before, when it was read
+    std::optional<std::string> idAfter;  // the ID the radio holds after, when written
+};
+
+struct WriteJob {
+    const Invocation& invocation;
+    Context& context;
+    ProgressBoard& board;
+    const radio::Words& words; // the image of the file
+    Band band;                 // the file's band
+};
+
+PortReport writeOne(const WriteJob& job, int slot, const std::string& device);
+
+// write --dry-run: reads each radio of `devices` and prints what writing
+// `page` with the write's options would change; exit 0 nothing, 1 changes, 2 trouble.
+int dryRunWrite(const Invocation& invocation, Context& context, const Page& page,
+                const std::vector<std::string>& devices);
+
+// The words a radio holds after `file` was written to it with `args`: the
+// radio's own where the write passes over a word (its ID with --keep-id, the
+// option words without --write-option-words, the words past its size).
+radio::Words wordsAfterWrite(const radio::Words& file, const radio::Words& radio, int parameterByte,
+                             const WriteArgs& args);
+
+// The ID of a radio's words 2 and 3 without blanks ("0001234"); empty when it has none.
+std::string idOfWords(const radio::Words& words);
+
+} // namespace zok::cli
