@@ -42,7 +42,7 @@ void addCommands(CLI::App& app, Invocation& invocation) {
         ->type_name("DEVICE")
         ->check(notEmpty);
     read->add_option("-o,--output", invocation.read.output,
-                     "the file to write (.FIL, .toml, .csv, by its extension); without it the page goes to "
+                     "the file to write (.FIL, .toml, .json, .csv, by its extension); without it the page goes to "
                      "standard output")
         ->type_name("FILE")
         ->check(notEmpty);
