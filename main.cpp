@@ -47,7 +47,8 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
                               zok::localTimeStamp,
                               zok::StopOnInterrupt::requested(),
                               [] { return zok::listSerialPorts(); },
-                              [](const std::string& device) { return zok::describeSerialPort(device); }};
+                              [](const std::string& device) { return zok::describeSerialPort(device); },
+                              [] { return zok::terminalColumns(2); }};
     int status = zok::cli::runCommand(invocation, context);
     if (trace && !trace->trace().complete())
         std::cerr << "zok-editor: the trace file " << trace->path() << " could not be written in full\n";

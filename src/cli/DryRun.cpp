@@ -87,7 +87,7 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
     std::vector<DryRun> runs(devices.size());
     {
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
-                            context.errorColumns);
+                            columnsOf(context));
         WriteJob job{invocation, context, board, words, page.bandFlag};
         std::vector<std::thread> threads;
         for (std::size_t slot = 0; slot < devices.size(); ++slot)

@@ -53,7 +53,7 @@ namespace {
 // Reads one radio with its own progress line, ended as the read ended.
 LinkResult readOneRadio(const std::string& device, const Invocation& invocation, Context& context,
                         radio::Words& words) {
-    ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device}, context.errorColumns);
+    ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device}, columnsOf(context));
     LinkResult result = readWithProgress(device, context, words, board, 0, "reading");
     board.end(0, result.ok ? "read" : result.stopped ? "stopped" : "failed");
     return result;
@@ -334,7 +334,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
     std::vector<PortReport> reports(devices.size());
     {
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
-                            context.errorColumns);
+                            columnsOf(context));
         WriteJob job{invocation, context, board, words, page->bandFlag};
         std::vector<std::thread> threads;
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
@@ -347,6 +347,9 @@ int writeCommand(const Invocation& invocation, Context& context) {
                 board.end(static_cast<int>(slot), reports[slot].ok ? (invocation.write.verify ? "verified" : "written")
                                                   : reports[slot].stopped ? "stopped"
                                                                           : "failed");
+                // A failure is told at once, above the bars, not only at the end.
+                if (!reports[slot].ok && !reports[slot].stopped)
+                    board.say(message(outside(devices[slot]) + ": " + reports[slot].text));
             });
         for (std::thread& thread : threads) thread.join();
     }
