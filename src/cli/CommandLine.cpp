@@ -8,7 +8,7 @@
 
 #include "cli/Completion.h"
 #include "formats/RadioFile.h"
-#include "shell/Program.h"
+#include "core/Version.h"
 
 namespace zok::cli {
 
@@ -167,22 +167,6 @@ Parsed usageError(const CLI::App& app, const std::string& what) {
     return parsed;
 }
 
-std::string upperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-} // namespace
-
-std::string deviceOf(const std::string& port, const Options& options) {
-    const std::string name = upperCase(port);
-    if (name.empty() || name == "COM1:" || name == "COM1") return options.com1;
-    if (name == "COM2:" || name == "COM2") return options.com2;
-    return port;
-}
-
-namespace {
-
 // The whole command line; parsing and the definition the manual page and the
 // completions are checked against are built by this one function.
 void defineCommandLine(CLI::App& app, Invocation& invocation) {
@@ -323,7 +307,7 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
     }
     if (invocation.options.version) {
         Parsed parsed;
-        parsed.out = std::string(programName) + " " + versionTextValue + "\n";
+        parsed.out = std::string(programName) + " " + versionText + "\n";
         return parsed;
     }
     if (completion->parsed()) {

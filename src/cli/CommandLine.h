@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/Options.h"
+#include "cli/EditorOptions.h"
+#include "programming/Ports.h"
 
 namespace zok::cli {
 
@@ -81,11 +82,6 @@ struct Parsed {
 // With no terminal on standard input, nobody can answer the question before
 // a write: `write` then needs --yes.
 Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal = true);
-
-// The device a port name stands for: "COM1:" and "COM2:" are the devices of
-// --com1 and --com2 (letter case ignored), an empty name the one of COM1:,
-// anything else is a device itself.
-std::string deviceOf(const std::string& port, const Options& options);
 
 // The command line's own definition, as the parser holds it: what the manual
 // page must describe and what the shell completions offer, so neither can

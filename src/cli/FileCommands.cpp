@@ -8,17 +8,17 @@
 #include "formats/JsonFile.h"
 #include "formats/PageText.h"
 #include "formats/RadioFile.h"
-#include "shell/Program.h"
+#include "programming/Ports.h"
 
 namespace zok::cli {
 
 int showCommand(const Invocation& invocation, Context& context) {
-    std::optional<State> page = loadNamed(invocation.show.file, context.err);
+    std::optional<Page> page = loadAndTell(invocation.show.file, defaultPage(), context.err);
     if (!page) return exitFailed;
     if (invocation.show.format == "json") {
-        context.out << jsonFileText(page->page);
+        context.out << jsonFileText(*page);
     } else {
-        for (const std::string& line : pageText(page->page, page->bannerText, page->leftLabel))
+        for (const std::string& line : pageText(*page, startPort, nameOfFile(invocation.show.file)))
             context.out << line << "\n";
     }
     context.out.flush();
@@ -38,7 +38,7 @@ int convertCommand(const Invocation& invocation, Context& context) {
     const ConvertArgs& args = invocation.convert;
     Page base = defaultPage();
     if (!args.base.empty()) {
-        std::optional<Page> loaded = loadFile(args.base, base, context.err);
+        std::optional<Page> loaded = loadAndTell(args.base, base, context.err);
         if (!loaded) return exitFailed;
         base = *loaded;
     }

@@ -1,14 +1,12 @@
 #include "formats/RadioFile.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/Fault.h"
 #include "core/Printable.h"
 #include "formats/CsvFile.h"
+#include "formats/FileBytes.h"
 #include "formats/ImageFile.h"
 #include "formats/JsonFile.h"
 #include "formats/PageFields.h"
@@ -35,38 +33,18 @@ std::string plainError(int error) {
     return text;
 }
 
-// The whole file, or the reason it cannot be had. Non-blocking, so that a
-// FIFO of that name cannot hold the program.
+// The whole file, or the reason it cannot be had.
 std::optional<std::string> readWholeFile(const fs::path& path, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        why = "cannot be read: " + plainError(errno);
+    FileReadFailure failure;
+    std::optional<std::string> bytes = readFileBytes(path, largestFile + 1, failure);
+    if (!bytes) {
+        why = failure.kind == FileReadFailure::notRegular ? "cannot be read: not a regular file"
+                                                          : "cannot be read: " + plainError(failure.error);
         return std::nullopt;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        why = "cannot be read: not a regular file";
+    if (bytes->size() > largestFile) {
+        why = "is too large for a radio file";
         return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            why = "cannot be read: " + plainError(errno);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > largestFile) {
-            why = "is too large for a radio file";
-            return std::nullopt;
-        }
     }
     return bytes;
 }

@@ -52,11 +52,12 @@ TEST(ShowCommand, TheTwentyThreeLinesOfThePrintoutWithoutItsLineEnds) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     // The page as LOAD shows the file, printed, without the printer's CR LF.
-    State loaded = startPage();
-    loaded.leftLabel[3] = "NAME: small";
-    ASSERT_TRUE(readImageFile(loaded.page, dir / "small.FIL"));
+    TestRig loaded;
+    loaded.startUp();
+    loaded.state.fileName = "small";
+    ASSERT_TRUE(readImageFile(loaded.state.page, dir / "small.FIL"));
     MemoryPrinter printer;
-    printImage(loaded, printer);
+    printImage(loaded.state, printer);
     std::string expected;
     for (char c : printer.printed)
         if (c != '\r') expected += c;

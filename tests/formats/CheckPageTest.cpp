@@ -172,7 +172,7 @@ TEST(PageText, IsThePrintoutWithoutItsLineEnds) {
     TestRig rig;
     rig.startUp();
     const Page& page = rig.state.page;
-    std::vector<std::string> lines = pageText(page, rig.state.bannerText, rig.state.leftLabel);
+    std::vector<std::string> lines = pageText(page, rig.state.portName, rig.state.fileName);
     ASSERT_EQ(lines.size(), 23u);
     std::string printed;
     for (const std::string& line : lines) printed += line + "\r\n";
