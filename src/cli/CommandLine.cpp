@@ -104,6 +104,10 @@ void addCommands(CLI::App& app, Invocation& invocation) {
 
     CLI::App* check = addCommand(app, "check", "check every value of a radio file; exit 1 on any problem");
     check->add_option("file", invocation.check.file, "the radio file")->required()->type_name("FILE")->check(notEmpty);
+    check
+        ->add_flag("--strict", invocation.check.strict,
+                   "exit 1 on warnings too (values a radio holds that the keyboard would not take)")
+        ->disable_flag_override();
 
     CLI::App* convert = addCommand(app, "convert", "convert a radio file into another format, by the extensions");
     convert->add_option("in", invocation.convert.in, "the file to read")->required()->type_name("IN")->check(notEmpty);

@@ -41,6 +41,7 @@ struct DiffArgs {
 
 struct CheckArgs {
     std::string file;
+    bool strict = false; // warnings fail the check too
 };
 
 struct ConvertArgs {

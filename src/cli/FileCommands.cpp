@@ -31,7 +31,8 @@ int checkCommand(const Invocation& invocation, Context& context) {
     for (const std::string& note : options.notes) context.err << message(invocation.check.file + ": " + note);
     for (const Problem& problem : loaded.problems) context.out << problemText(problem) << "\n";
     context.out.flush();
-    return loaded.ok() ? exitDone : exitFailed;
+    if (!loaded.ok()) return exitFailed;
+    return invocation.check.strict && loaded.warned() ? exitFailed : exitDone;
 }
 
 int convertCommand(const Invocation& invocation, Context& context) {
@@ -53,7 +54,7 @@ int convertCommand(const Invocation& invocation, Context& context) {
     }
     for (const std::string& note : options.notes) context.err << message(args.in + ": " + note);
     for (const Problem& problem : problems) context.err << problemText(problem) << "\n";
-    return problems.empty() ? exitDone : exitFailed;
+    return anyProblem(problems) ? exitFailed : exitDone;
 }
 
 int runCommand(const Invocation& invocation, Context& context) {

@@ -5,6 +5,7 @@
 
 #include "cli/Messages.h"
 #include "core/Fault.h"
+#include "formats/PageFields.h"
 #include "formats/RadioFile.h"
 
 namespace zok::cli {
@@ -19,6 +20,15 @@ std::optional<Page> loadAndTell(const std::string& path, const Page& base, std::
     for (const Problem& problem : loaded.problems) err << problemText(problem) << "\n";
     if (!loaded.ok()) return std::nullopt;
     return loaded.page;
+}
+
+void tellUnkeptWords(const Page& page, const std::string& where, std::ostream& err) {
+    for (const FieldProblem& p : checkPageFields(page)) {
+        if (p.problem.warning) continue;
+        err << message(where + ": " + p.problem.field + " reads \"" + p.problem.value + "\", which no radio file " +
+                       "keeps: a write of the file gives " +
+                       (p.written.empty() ? std::string("nothing for it") : "\"" + p.written + "\""));
+    }
 }
 
 std::string nameOfFile(const std::string& path) { return std::filesystem::path(path).stem().string(); }

@@ -21,6 +21,11 @@ std::string nameOfFile(const std::string& path);
 // faults are told on `err`. False when the file was not written.
 bool saveAndTell(const Page& page, const std::string& path, std::ostream& err);
 
+// Each word of the page's image whose text no radio file gives back (a letter
+// in a digit position), told on `err` after "WHERE: " with what a write of
+// the texts would give instead.
+void tellUnkeptWords(const Page& page, const std::string& where, std::ostream& err);
+
 // "zok-editor: " and the text, as every message of the command line begins.
 std::string message(const std::string& text);
 

@@ -76,6 +76,7 @@ int readCommand(const Invocation& invocation, Context& context) {
         context.err << message(device + ": " + result.failure);
         return exitFailed;
     }
+    tellUnkeptWords(page, device, context.err);
     const std::string& output = invocation.read.output;
     if (output.empty()) {
         for (const std::string& line : pageText(page, startPort, "")) context.out << line << "\n";

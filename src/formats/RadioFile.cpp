@@ -61,6 +61,20 @@ std::vector<Problem> loadImage(const std::string& bytes, Page& page) {
 
 } // namespace
 
+bool anyProblem(const std::vector<Problem>& problems) {
+    for (const Problem& p : problems)
+        if (!p.warning) return true;
+    return false;
+}
+
+bool LoadResult::ok() const { return !anyProblem(problems); }
+
+bool LoadResult::warned() const {
+    for (const Problem& p : problems)
+        if (p.warning) return true;
+    return false;
+}
+
 std::optional<FileFormat> formatOf(const fs::path& path) {
     std::string extension = lowerCase(path.extension().string());
     if (extension == ".fil") return FileFormat::image;
@@ -106,8 +120,10 @@ LoadResult loadRadioFile(const fs::path& path, const Page& base, LoadOptions& op
     }
     // The readers report what they found wrong with the file itself; what is
     // left is the page, checked as the editor would check it.
-    if (result.problems.empty() && (*format == FileFormat::image || *format == FileFormat::csv))
-        for (Problem& p : checkPage(result.page)) result.problems.push_back(std::move(p));
+    if (!anyProblem(result.problems) && (*format == FileFormat::image || *format == FileFormat::csv))
+        for (FieldProblem& p : checkPageFields(result.page))
+            // A channel list's reader has told the values it keeps with their lines.
+            if (!(p.problem.warning && *format == FileFormat::csv)) result.problems.push_back(std::move(p.problem));
     for (Problem& p : result.problems) p.file = name;
     if (!result.ok()) result.page = base;
     return result;
@@ -138,8 +154,10 @@ std::vector<Problem> convertFile(const fs::path& in, const fs::path& out, const 
                      inStatus.st_dev == outStatus.st_dev && inStatus.st_ino == outStatus.st_ino);
     if (sameFile) return {{out.string(), 0, "", "", "is the file being converted; it is not overwritten"}};
     LoadResult loaded = loadRadioFile(in, base, options);
-    if (!loaded.ok()) return loaded.problems;
-    return saveRadioFile(loaded.page, out);
+    std::vector<Problem> told = loaded.problems;
+    if (!loaded.ok()) return told;
+    for (Problem& p : saveRadioFile(loaded.page, out)) told.push_back(std::move(p));
+    return told;
 }
 
 } // namespace zok
