@@ -207,12 +207,12 @@ TEST(CheckCommand, TheMountainRepeaterOpensAsLoadTakesIt) {
     ASSERT_TRUE(page.has_value()) << err.str();
     EXPECT_EQ(err.str(), path + ": tx_time_out_timer: \"60\": OFF or 15 SEC to 225 SEC in steps of 15 SEC; kept as "
                                 "written, the radio holds it as 60 SEC\n");
-    State loaded = startPage();
-    ASSERT_TRUE(readImageFile(loaded.page, path));
-    EXPECT_EQ(page->settingText, loaded.page.settingText);
-    EXPECT_EQ(page->freqText, loaded.page.freqText);
-    EXPECT_EQ(page->codeText, loaded.page.codeText);
-    EXPECT_EQ(page->scanFlag, loaded.page.scanFlag);
+    Page loaded = defaultPage();
+    ASSERT_TRUE(readImageFile(loaded, path));
+    EXPECT_EQ(page->settingText, loaded.settingText);
+    EXPECT_EQ(page->freqText, loaded.freqText);
+    EXPECT_EQ(page->codeText, loaded.codeText);
+    EXPECT_EQ(page->scanFlag, loaded.scanFlag);
     CliHarness cli;
     EXPECT_EQ(cli.run({"check", path}).status, 0);
     EXPECT_EQ(cli.run({"check", "--strict", path}).status, 1);
