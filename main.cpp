@@ -31,7 +31,7 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
     try {
         ports = &zok::applyTrace(options.trace, devices, clock, trace);
     } catch (const zok::TraceFileError& e) {
-        std::cerr << "zok-editor: " << e.what() << "\n";
+        std::cerr << zok::cli::message(e.what());
         return zok::cli::exitFailed;
     }
     zok::StopOnInterrupt interrupt;
@@ -50,7 +50,7 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
                               [](const std::string& device) { return zok::describeSerialPort(device); }};
     int status = zok::cli::runCommand(invocation, context);
     if (trace && !trace->trace().complete())
-        std::cerr << "zok-editor: the trace file " << trace->path() << " could not be written in full\n";
+        std::cerr << zok::cli::message("the trace file " + trace->path() + " could not be written in full");
     return status;
 }
 
@@ -65,7 +65,7 @@ int runEditor(const zok::Options& options) {
     std::string noTerminal;
     std::unique_ptr<zok::TerminalDevice> terminal = zok::TerminalDevice::open(noTerminal);
     if (!terminal) {
-        std::cerr << "zok-editor: " << noTerminal << "\n";
+        std::cerr << zok::cli::message(noTerminal);
         return 1;
     }
     zok::Drives drives{options.drives};
@@ -89,21 +89,21 @@ int runEditor(const zok::Options& options) {
         if (loaded) state = *loaded;
         zok::runEditor(state, platform);
     } catch (const zok::TraceFileError& e) {
-        std::cerr << "zok-editor: " << e.what() << "\n";
+        std::cerr << zok::cli::message(e.what());
         return 1;
     } catch (const zok::TerminalUnusable& e) {
-        std::cerr << "zok-editor: " << e.what() << "\n";
+        std::cerr << zok::cli::message(e.what());
         return 1;
     } catch (const zok::InputEnded&) {
         std::cerr << "zok-editor: the terminal's input has ended\n";
         return 1;
     } catch (const std::exception& e) {
         // The console's destructor has given the terminal back by now.
-        std::cerr << "zok-editor: unexpected failure: " << e.what() << "\n";
+        std::cerr << zok::cli::message(std::string("unexpected failure: ") + e.what());
         return 1;
     }
     if (trace && !trace->trace().complete())
-        std::cerr << "zok-editor: the trace file " << trace->path() << " could not be written in full\n";
+        std::cerr << zok::cli::message("the trace file " + trace->path() + " could not be written in full");
     return 0;
 }
 

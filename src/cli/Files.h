@@ -21,7 +21,8 @@ std::optional<State> loadNamed(const std::string& path, std::ostream& err);
 // faults are told on `err`. False when the file was not written.
 bool saveFile(const Page& page, const std::string& path, std::ostream& err);
 
-// "zok-editor: " and the text, as every message of the command line begins.
+// "zok-editor: " and the text, as every message of the command line begins,
+// with every control byte in it shown as \xNN, and a line end.
 std::string message(const std::string& text);
 
 } // namespace zok::cli

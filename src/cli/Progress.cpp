@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "core/Printable.h"
+
 namespace zok::cli {
 
 namespace {
@@ -26,6 +28,7 @@ std::string fitted(std::string text, int columns) {
 ProgressBoard::ProgressBoard(std::ostream& err, bool shown, Clock& clock, std::vector<std::string> ports, int columns)
     : err_(err), shown_(shown), clock_(clock), columns_(columns) {
     for (std::string& port : ports) {
+        port = printable(port);
         portWidth_ = std::max(portWidth_, port.size());
         bars_.push_back({std::move(port), "waiting", 0, 0, 0, ""});
     }

@@ -12,6 +12,7 @@
 #include "cli/PageDiff.h"
 #include "cli/Progress.h"
 #include "cli/WriteRadio.h"
+#include "core/Printable.h"
 #include "formats/ImageFile.h"
 #include "formats/PageText.h"
 #include "image/Codec.h"
@@ -294,7 +295,9 @@ std::string confirmation(const WriteArgs& args, const std::vector<std::string>& 
 }
 
 bool confirmed(Context& context, const std::string& question) {
-    context.err << "zok-editor: " << question;
+    // The question names files, ports and a directory the user gave: a crafted
+    // name must not repaint it into naming other ports.
+    context.err << "zok-editor: " << printable(question);
     context.err.flush();
     std::string answer;
     if (!std::getline(context.in, answer)) return false;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
@@ -13,10 +15,15 @@
 #include "formats/RadioFile.h"
 #include "image/Codec.h"
 #include "platform/posix/PosixSerial.h"
+#include "platform/posix/SerialDevices.h"
 #include "shell/Program.h"
+
+extern char** environ;
 
 namespace zok::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 using Words = std::vector<std::uint16_t>;
 
@@ -491,6 +498,66 @@ TEST(PortFailures, ABusyPortIsSaidSo) {
     // The simulator holds its own end; a real device's holder is named the same way.
     EXPECT_EQ(run.err.rfind("zok-editor: " + sim.device() + ": the port is in use by ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(" (IBM error number 68) - end it and try again\n"), std::string::npos) << run.err;
+}
+
+// Whatever a name holds, no control byte of it reaches the terminal: each
+// message shows it as \xNN, and so does the question before a write.
+TEST(OutsideTexts, ReachTheTerminalEscaped) {
+    const std::string crafted = "\x1b]0;pwn\x07\x1b[2J";
+    const std::string shown = "\\x1B]0;pwn\\x07\\x1B[2J";
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    PlanFile file;
+    const std::string craftedFile = file.dir / ("plan" + crafted + ".FIL");
+    ASSERT_TRUE(saveRadioFile(plan, craftedFile).empty());
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool askOnTerminal = false;
+    };
+    const std::vector<Case> cases = {
+        {"a missing device", {"read", "--port", "/dev/zok" + crafted}},
+        {"a missing file", {"check", file.dir / ("no" + crafted + ".toml")}},
+        {"a file that does not load", {"write", file.dir / ("no" + crafted + ".FIL"), "--yes"}},
+        {"a backup directory", {"write", file.path, "--yes", "--backup", file.dir / crafted}},
+        {"an unknown option", {"read", "--bogus" + crafted}},
+        {"an output name", {"read", "-o", "x" + crafted + ".txt"}},
+        {"a port named twice", {"write", file.path, "--yes", "--port", crafted, "--port", crafted}},
+        {"a file that cannot be written", {"convert", file.path, file.dir / (crafted + "/x.toml")}},
+        {"the question", {"write", craftedFile, "--port", sim.device() + crafted, "--backup", file.dir.path().string()}, true},
+    };
+    for (const Case& c : cases) {
+        CliHarness cli;
+        cli.inputIsTerminal = c.askOnTerminal;
+        cli.input = "n\n";
+        CliRun run = cli.run(c.args);
+        run.err += run.out; // check lists its problems on standard output
+        EXPECT_NE(run.status, 0) << c.what;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(run.err.find('\x07'), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(shown), std::string::npos) << c.what << ": " << run.err;
+    }
+
+    // A busy port's holder, a program whose name is a control sequence.
+    const std::string holder = file.dir / "\x1b]0;pwn\x07";
+    fs::create_symlink("/usr/bin/flock", holder);
+    std::vector<std::string> argv = {holder, "-n", sim.device(), "/usr/bin/sleep", "30"};
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, holder.c_str(), nullptr, nullptr, args.data(), environ), 0);
+    // Until it holds the device open (and a moment more for its lock).
+    for (int i = 0; i < 300 && deviceHolders(sim.device()).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    CliHarness cli;
+    CliRun run = cli.run({"read", "--port", sim.device()});
+    for (const DeviceHolder& h : deviceHolders(sim.device()))
+        if (h.program != "zok-radio-sim") ::kill(h.pid, SIGTERM); // the holder and its sleep
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_NE(run.err.find("\\x1B]0;pwn\\x07 (process " + std::to_string(pid) + ")"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
 }
 
 } // namespace
