@@ -35,6 +35,15 @@ struct Context {
     // The machine's serial ports, and what is known of one device; neither opens anything.
     std::function<std::vector<SerialPortInfo>()> listPorts = {};
     std::function<SerialPortInfo(const std::string& device)> describePort = {};
+    // The width of the terminal on standard error now (it may be resized
+    // while a transfer runs); without it, errorColumns.
+    std::function<int()> errorColumnsNow = {};
 };
+
+// The width of standard error's terminal as the progress bars ask for it.
+inline std::function<int()> columnsOf(const Context& context) {
+    if (context.errorColumnsNow) return context.errorColumnsNow;
+    return [columns = context.errorColumns] { return columns; };
+}
 
 } // namespace zok::cli

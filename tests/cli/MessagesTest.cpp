@@ -118,8 +118,9 @@ TEST(Progress, ABarPerPortWithWordsAndSecondsLeft) {
     // On a narrow terminal the bar gives way first, then the end of the line.
     EXPECT_EQ(ProgressBoard::barText("/tmp/tmp.eiRoI81PYS/radio", "reading", 32, 64, 6.2, 25, 80),
               "/tmp/tmp.eiRoI81PYS/radio  reading   [#######--------]  word 32 of 64, 7 s left");
+    // Where no bar fits, the line is a percentage.
     EXPECT_EQ(ProgressBoard::barText("/tmp/tmp.eiRoI81PYS/radio", "reading", 32, 64, 6.2, 25, 50),
-              "/tmp/tmp.eiRoI81PYS/radio  reading   []  word 32 ");
+              "/tmp/tmp.eiRoI81PYS/radio  reading   50%");
 }
 
 TEST(Progress, OnATerminalEachBarIsRedrawnInItsOwnRow) {
