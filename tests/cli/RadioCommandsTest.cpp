@@ -604,7 +604,9 @@ TEST(OutsideTexts, ReachTheTerminalEscaped) {
         {"an output name", {"read", "-o", "x" + crafted + ".txt"}},
         {"a port named twice", {"write", file.path, "--yes", "--port", crafted, "--port", crafted}},
         {"a file that cannot be written", {"convert", file.path, file.dir / (crafted + "/x.toml")}},
-        {"the question", {"write", craftedFile, "--port", sim.device() + crafted, "--backup", file.dir.path().string()}, true},
+        {"the question",
+         {"write", craftedFile, "--port", sim.device() + crafted, "--backup", file.dir.path().string()},
+         true},
     };
     for (const Case& c : cases) {
         CliHarness cli;
@@ -636,8 +638,7 @@ TEST(OutsideTexts, ReachTheTerminalEscaped) {
     for (const DeviceHolder& h : deviceHolders(sim.device()))
         if (h.program != "zok-radio-sim") ::kill(h.pid, SIGTERM); // the holder and its sleep
     ::waitpid(pid, nullptr, 0);
-    EXPECT_NE(run.err.find("\\x1B]0;pwn\\x07 (process " + std::to_string(pid) + ")"), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("\\x1B]0;pwn\\x07 (process " + std::to_string(pid) + ")"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
 }
 
