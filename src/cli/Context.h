@@ -13,6 +13,7 @@
 #include "platform/DeviceReport.h"
 #include "platform/Platform.h"
 #include "platform/SerialInventory.h"
+#include "radio/Radio.h"
 
 namespace zok::cli {
 
@@ -38,6 +39,9 @@ struct Context {
     // The width of the terminal on standard error now (it may be resized
     // while a transfer runs); without it, errorColumns.
     std::function<int()> errorColumnsNow = {};
+    // How every transfer's word loops are paced (--pace, --guard): runCommand
+    // sets it from the command line before any command runs.
+    radio::Pacing pacing = {};
 };
 
 // The width of standard error's terminal as the progress bars ask for it.
