@@ -8,6 +8,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Files.h"
 #include "platform/posix/CommandEnvironment.h"
+#include "platform/posix/EndingSignals.h"
 #include "platform/posix/MonotonicClock.h"
 #include "platform/posix/PortInventory.h"
 #include "platform/posix/PosixSerial.h"
@@ -49,9 +50,13 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
                               [] { return zok::listSerialPorts(); },
                               [](const std::string& device) { return zok::describeSerialPort(device); },
                               [] { return zok::terminalColumns(2); }};
+    context.stopSignal = [] { return zok::StopOnInterrupt::signal(); };
     int status = zok::cli::runCommand(invocation, context);
-    if (trace && !trace->trace().complete())
+    if (trace && !trace->trace().complete()) {
+        // A trace with holes would be taken for the whole exchange.
         std::cerr << zok::cli::message("the trace file " + trace->path() + " could not be written in full");
+        if (status == zok::cli::exitDone) status = zok::cli::exitFailed;
+    }
     return status;
 }
 
@@ -104,14 +109,19 @@ int runEditor(const zok::Options& options) {
         std::cerr << zok::cli::message(std::string("unexpected failure: ") + e.what());
         return 1;
     }
-    if (trace && !trace->trace().complete())
+    if (trace && !trace->trace().complete()) {
         std::cerr << zok::cli::message("the trace file " + trace->path() + " could not be written in full");
+        return 1;
+    }
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file that reaches the size limit (a backup, a saved file, the trace)
+    // is a write that failed, told where it happens.
+    zok::ignoreFileSizeLimitSignal();
     const bool inputIsTerminal = zok::isTerminal(0);
     zok::cli::Parsed parsed = zok::cli::parseCommandLine(argc, argv, inputIsTerminal);
     if (!parsed.invocation) {

@@ -1,7 +1,9 @@
 // read, write and diff against the real simulator, on its pseudo-terminals.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -12,6 +14,7 @@
 
 #include "CliHarness.h"
 #include "SimulatorProcess.h"
+#include "core/FileDescriptor.h"
 #include "formats/RadioFile.h"
 #include "image/Codec.h"
 #include "platform/posix/PosixSerial.h"
@@ -511,6 +514,74 @@ TEST(WriteCommand, CtrlCOnTheRealProgram) {
     EXPECT_NE(run.err.find("the old programming is in " + backups.path().string() + "/1111111-"), std::string::npos)
         << run.err;
     EXPECT_LT(writeRequests(sim).size(), 12u);
+}
+
+// Every signal a person or a program sends to end a write is taken as Ctrl-C
+// is: the exchange in progress ends, the port is closed with its line
+// settings given back, the line says what was written and where the backup
+// is, and the status is the signal's.
+TEST(WriteCommand, EveryEndingSignalStopsAsCtrlCDoes) {
+    const std::pair<int, const char*> signals[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGUSR1, "SIGUSR1"}};
+    for (const auto& [sig, name] : signals) {
+        SCOPED_TRACE(name);
+        SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+        termios before{};
+        {
+            FileDescriptor line(::open(sim.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+            ASSERT_TRUE(line);
+            ASSERT_EQ(::tcgetattr(line.get(), &before), 0);
+        }
+        PlanFile file;
+        ScratchDir backups;
+        CliRun run = runProgram(
+            {"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()}, "",
+            [&, sig = sig](int pid) {
+                for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                ::kill(pid, sig);
+            });
+        EXPECT_EQ(run.status, 128 + sig) << run.err;
+        EXPECT_NE(run.err.find(std::string(": stopped by ") + name + ": words 0-"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("the old programming is in " + backups.path().string() + "/1111111-"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_LT(writeRequests(sim).size(), 12u);
+        FileDescriptor line(::open(sim.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+        ASSERT_TRUE(line);
+        termios after{};
+        ASSERT_EQ(::tcgetattr(line.get(), &after), 0);
+        EXPECT_EQ(::cfgetospeed(&after), ::cfgetospeed(&before));
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_cflag, before.c_cflag);
+    }
+}
+
+// The file size limit (ulimit -f) stops the backup as a full disk does: said,
+// before any word is sent, and no temporary file is left.
+TEST(WriteCommand, ABackupStoppedByTheFileSizeLimitIsAFailedWrite) {
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    PlanFile file;
+    ScratchDir backups;
+    CliRun run = runProgram({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()},
+                            "", {}, false, 300);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot be written: disk full (IBM error number 61)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << run.err;
+    EXPECT_TRUE(writeRequests(sim).empty());
+    EXPECT_TRUE(fs::is_empty(backups.path())) << fs::directory_iterator(backups.path())->path();
+}
+
+// A trace with holes would pass for the whole exchange: it is said, and the
+// command fails although the radio was read.
+TEST(ReadCommand, ATraceNotWrittenInFullFailsTheCommand) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    ScratchDir dir;
+    CliRun run = runProgram({"read", "--port", sim.device(), "-o", dir / "R.FIL", "--trace", "/dev/full"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("zok-editor: the trace file /dev/full could not be written in full\n"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(fs::exists(dir / "R.FIL"));
 }
 
 TEST(WriteCommand, AskingOnATerminal) {
