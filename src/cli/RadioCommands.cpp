@@ -274,8 +274,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     report.paceNotes.push_back(paceNote(verify, "reading back"));
     if (verify.stopped) {
         report.stopped = true;
-        report.text =
-            stoppedText(job.context) + " while verifying; all " + std::to_string(count) + " words were written" + kept(backup);
+        report.text = stoppedText(job.context) + " while verifying; all " + std::to_string(count) +
+                      " words were written" + kept(backup);
         return report;
     }
     if (!verify.ok) {

@@ -533,17 +533,16 @@ TEST(WriteCommand, EveryEndingSignalStopsAsCtrlCDoes) {
         }
         PlanFile file;
         ScratchDir backups;
-        CliRun run = runProgram(
-            {"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()}, "",
-            [&, sig = sig](int pid) {
-                for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-                ::kill(pid, sig);
-            });
+        CliRun run =
+            runProgram({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()}, "",
+                       [&, sig = sig](int pid) {
+                           for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
+                               std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                           ::kill(pid, sig);
+                       });
         EXPECT_EQ(run.status, 128 + sig) << run.err;
         EXPECT_NE(run.err.find(std::string(": stopped by ") + name + ": words 0-"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("the old programming is in " + backups.path().string() + "/1111111-"),
-                  std::string::npos)
+        EXPECT_NE(run.err.find("the old programming is in " + backups.path().string() + "/1111111-"), std::string::npos)
             << run.err;
         EXPECT_LT(writeRequests(sim).size(), 12u);
         FileDescriptor line(::open(sim.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));

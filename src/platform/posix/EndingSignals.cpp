@@ -42,9 +42,8 @@ void endingSignal(int sig) {
 }
 
 std::vector<int> makeEndingSignals() {
-    std::vector<int> signals = {SIGINT,  SIGQUIT,   SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM,
-                                SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP,
-                                SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL};
+    std::vector<int> signals = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
+                                SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL};
 #ifdef SIGSTKFLT
     signals.push_back(SIGSTKFLT);
 #endif

@@ -54,8 +54,7 @@ TraceFile::TraceFile(const std::string& path, Clock& clock) : path_(path) {
     struct stat before {};
     if (::stat(path.c_str(), &before) == 0 && S_ISFIFO(before.st_mode))
         throw TraceFileError("the trace file " + path + " is a FIFO (a named pipe); name a regular file");
-    fd_ = FileDescriptor(
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
+    fd_ = FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
     if (!fd_) throw TraceFileError("cannot open the trace file " + path + ": " + std::strerror(errno));
     struct stat opened {};
     if (::fstat(fd_.get(), &opened) != 0)
