@@ -8,6 +8,7 @@
 
 #include "cli/Completion.h"
 #include "core/Printable.h"
+#include "cli/Backup.h"
 #include "formats/RadioFile.h"
 #include "core/Version.h"
 
@@ -86,6 +87,16 @@ void addCommands(CLI::App& app, Invocation& invocation) {
                      "read each radio first and keep its words in DIR, as a word file (.hex) named by its ID, "
                      "its port and the time, with a .FIL beside it when its texts give back the same words")
         ->type_name("DIR")
+        ->check(notEmpty);
+    write
+        ->add_flag("--fit-channels", invocation.write.fitChannels,
+                   "a 2-channel radio takes channels 1 and 2 of a plan that uses more, and its line says what was "
+                   "left out (refused without it)")
+        ->disable_flag_override();
+    write
+        ->add_option("--id-from", invocation.write.idFrom,
+                     "give the radios the IDs NNNNNNN, NNNNNNN+1, ... in the order of their --port options")
+        ->type_name("NNNNNNN")
         ->check(notEmpty);
     write->add_flag("--verify", invocation.write.verify, "read each radio back and compare every word")
         ->disable_flag_override();
@@ -394,6 +405,15 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
         for (const std::string& port : invocation.write.ports)
             if (!devices.insert(deviceOf(port, invocation.options)).second)
                 return usageError(app, "the port " + port + " is named twice: one radio per port");
+        const std::string& idFromText = invocation.write.idFrom;
+        if (!idFromText.empty() && !idFromAcceptable(idFromText))
+            return usageError(app, "--id-from " + idFromText + ": an ID of 7 digits, as 0001234");
+        if (!idFromText.empty() && invocation.write.keepId)
+            return usageError(app, "--id-from and --keep-id cannot go together");
+        const std::size_t radios = std::max<std::size_t>(invocation.write.ports.size(), 1);
+        if (!idFromText.empty() && !idFrom(idFromText, static_cast<int>(radios) - 1))
+            return usageError(app, "--id-from " + idFromText + ": " + std::to_string(radios) +
+                                       " radios would count past 9999999");
         if (!invocation.write.yes && !invocation.write.dryRun && !inputIsTerminal)
             return usageError(app, "write asks before it writes, and standard input is no terminal: give --yes");
     }

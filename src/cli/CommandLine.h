@@ -28,6 +28,8 @@ struct WriteArgs {
     bool verify = false;            // read each radio back and compare every word
     bool yes = false;               // no confirmation
     bool dryRun = false;            // read each radio and show what would change; write nothing
+    bool fitChannels = false;       // a 2-channel radio takes the first channels of a larger plan
+    std::string idFrom;             // the first of the IDs the radios get, in the order of their ports
 };
 
 struct ShowArgs {

@@ -171,6 +171,49 @@ std::string kept(const std::optional<BackupFiles>& backup) {
     return "; the old programming is in " + backup->words.string();
 }
 
+// What of a page a radio of `parameterByte`'s shape cannot hold: the
+// channels beyond its own that are in use, and a priority channel beyond them.
+struct Unfit {
+    std::vector<int> channels;
+    int priorityChannel = 0;
+    bool any() const { return !channels.empty() || priorityChannel != 0; }
+    std::string text() const {
+        std::string out;
+        if (!channels.empty()) {
+            std::string list;
+            for (std::size_t i = 0; i < channels.size();) {
+                std::size_t j = i;
+                while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1) ++j;
+                list += (list.empty() ? "" : ", ") + std::to_string(channels[i]) +
+                        (j > i ? "-" + std::to_string(channels[j]) : "");
+                i = j + 1;
+            }
+            out = std::string(channels.size() == 1 ? "channel " : "channels ") + list;
+        }
+        if (priorityChannel != 0)
+            out += (out.empty() ? "" : " and ") + std::string("priority channel ") + std::to_string(priorityChannel);
+        return out;
+    }
+};
+
+Unfit unfitFor(const Page& page, int parameterByte) {
+    Unfit unfit;
+    if (wire::wordCount(parameterByte) == imageWords) return unfit;
+    for (int ch = 3; ch <= channelCount; ++ch)
+        if (frequencyWord(page.freqText[ch][receiveSide], page.bandFlag) != 0 ||
+            frequencyWord(page.freqText[ch][transmitSide], page.bandFlag) != 0)
+            unfit.channels.push_back(ch);
+    const int priority = priorityChannelBits(page.settingText[valueAt::priorityChannel]) + 1;
+    if (priority > 2) unfit.priorityChannel = priority;
+    return unfit;
+}
+
+// What a port's line adds: the ID --id-from gave it, what --fit-channels left out.
+std::string named(const std::string& id, const Unfit& leftOut) {
+    return (id.empty() ? "" : "; ID " + id) +
+           (leftOut.any() ? "; " + leftOut.text() + " left out (the radio has 2 channels)" : "");
+}
+
 std::string radioShape(int parameterByte) {
     return wire::wordCount(parameterByte) == imageWords ? "14 channels" : "2 channels";
 }
@@ -209,6 +252,14 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     }
 
     Page written = job.page;
+    std::string id; // the ID --id-from gives this radio
+    if (!args.idFrom.empty()) {
+        id = idFrom(args.idFrom, slot).value_or("");
+        const IdWords words = idWords(id);
+        written.imageMemory[wordAt::idFirst] = words.first;
+        written.imageMemory[wordAt::idSecond] = words.second;
+    }
+    Unfit leftOut;
     std::vector<int> addresses; // the words written and confirmed, in order
     bool loop = !args.keepId;   // the ID read of --keep-id comes first
     radio::WriteOptions options;
@@ -223,6 +274,11 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
                                " holds the words of a radio of " +
                                (job.page.channelCountFlag == ChannelCount::fourteen ? "14 channels" : "2 channels") +
                                " - nothing was written");
+        if (job.wordFile) return;
+        leftOut = unfitFor(job.page, parameterByte);
+        if (leftOut.any() && !args.fitChannels)
+            throw RadioRefused("the radio has 2 channels but " + args.file + " uses " + leftOut.text() +
+                               " (--fit-channels writes channels 1 and 2 alone) - nothing was written");
     };
     options.progress = [&](int address, int total) {
         if (!loop) return;
@@ -255,7 +311,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     const int count = static_cast<int>(addresses.size());
     if (!args.verify) {
         report.ok = true;
-        report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" + kept(backup);
+        report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" + named(id, leftOut) +
+                      kept(backup);
         return report;
     }
 
@@ -288,7 +345,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     }
     report.ok = true;
     report.verified = true;
-    report.text = "written and verified, " + std::to_string(count) + " words read back alike" + kept(backup);
+    report.text =
+        "written and verified, " + std::to_string(count) + " words read back alike" + named(id, leftOut) + kept(backup);
     return report;
 }
 
@@ -304,12 +362,32 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
 namespace {
 
 // What the one question before a write names: the file, the ports, what is kept.
-std::string confirmation(const WriteArgs& args, bool wordFile, const std::vector<std::string>& devices) {
+std::string shownId(const Page& page) {
+    std::string id = page.settingText[valueAt::idNumber];
+    while (!id.empty() && id.back() == ' ') id.pop_back();
+    while (!id.empty() && id.front() == ' ') id.erase(0, 1);
+    return id.empty() ? "(blank)" : id;
+}
+
+// Who gets which ID, in plain words.
+std::string idPlan(const WriteArgs& args, const Page& page, std::size_t radios) {
+    if (args.keepId) return "each radio keeps its ID";
+    if (!args.idFrom.empty()) {
+        if (radios == 1) return "the radio gets the ID " + args.idFrom;
+        return "the radios get the IDs " + args.idFrom + " to " +
+               idFrom(args.idFrom, static_cast<int>(radios) - 1).value_or("") + ", in the order of their ports";
+    }
+    if (radios == 1) return "the ID is the file's";
+    return "all " + std::to_string(radios) + " radios get the ID " + shownId(page);
+}
+
+std::string confirmation(const WriteArgs& args, const Page& page, bool wordFile,
+                         const std::vector<std::string>& devices) {
     std::string ports;
     for (std::size_t i = 0; i < devices.size(); ++i)
         ports += (i == 0 ? "" : i + 1 == devices.size() ? " and " : ", ") + devices[i];
     std::string keeps;
-    keeps += args.keepId ? "each radio keeps its ID" : "the ID is the file's";
+    keeps += idPlan(args, page, devices.size());
     if (wordFile) {
         keeps += ", every word as the file holds it, option words 4 to 7 too";
     } else {
@@ -351,7 +429,8 @@ int writeCommand(const Invocation& invocation, Context& context) {
             return exitFailed;
         }
     }
-    if (!args.yes && !confirmed(context, confirmation(args, formatOf(args.file) == FileFormat::words, devices))) {
+    if (!args.yes &&
+        !confirmed(context, confirmation(args, *page, formatOf(args.file) == FileFormat::words, devices))) {
         // Ctrl-C at the question is an answer too.
         const bool stopped = context.stopRequested;
         context.err << (stopped ? "\n" : "")
@@ -395,6 +474,15 @@ int writeCommand(const Invocation& invocation, Context& context) {
         anyStopped = anyStopped || reports[slot].stopped;
         if (!reports[slot].ok || !invocation.quiet) context.err << message(devices[slot] + ": " + reports[slot].text);
     }
+    // Nobody was asked: the end says that the file's one ID went to many radios.
+    int writtenRadios = 0;
+    for (const PortReport& report : reports) writtenRadios += report.ok ? 1 : 0;
+    if (args.yes && devices.size() > 1 && !args.keepId && args.idFrom.empty() && writtenRadios > 0)
+        context.err << message((writtenRadios == 1
+                                    ? std::string("the radio written has")
+                                    : "the " + std::to_string(writtenRadios) + " radios written all have") +
+                               " the ID " + shownId(*page) + " of " + args.file +
+                               " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
     if (anyStopped) return stoppedStatus(context);
     return allOk ? exitDone : exitFailed;
 }

@@ -19,6 +19,7 @@
 #include "core/FileDescriptor.h"
 #include "formats/RadioFile.h"
 #include "image/Codec.h"
+#include "image/WordMap.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
 #include "shell/Program.h"
@@ -432,6 +433,75 @@ TEST(WriteCommand, ABackupThatIsNoDirectoryIsSaidSoBeforeAnyWord) {
     EXPECT_TRUE(sim.received().empty());
 }
 
+// A plan that uses channels 3 to 14, or a priority channel above 2, does
+// not fit a 2-channel radio: refused before any word, unless --fit-channels.
+TEST(WriteCommand, A2ChannelRadioRefusesAPlanThatDoesNotFit) {
+    struct Case {
+        const char* name;
+        std::function<void(Page&)> plan;
+        std::string uses;
+    };
+    const std::vector<Case> cases = {
+        {"channels 3-14", [](Page& p) { p.freqText[3][receiveSide] = p.freqText[14][transmitSide] = "146.52  "; },
+         "channels 3, 14"},
+        {"priority channel 5", [](Page& p) { p.settingText[valueAt::priorityChannel] = "      5 "; },
+         "priority channel 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Words old = first(wordsOf(oldRadio), 16);
+        SimulatorProcess sim(twoChannelVhf(), old);
+        ScratchDir dir;
+        Page page = plan;
+        page.settingText[valueAt::numberOfChannels] = "     14 ";
+        page.channelCountFlag = ChannelCount::fourteen;
+        c.plan(page);
+        ASSERT_TRUE(saveRadioFile(page, dir / "big.toml").empty());
+        CliHarness cli;
+        CliRun refused = cli.run({"write", dir / "big.toml", "--port", sim.device(), "--yes"});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "zok-editor: " + sim.device() + ": the radio has 2 channels but " + (dir / "big.toml") +
+                                   " uses " + c.uses +
+                                   " (--fit-channels writes channels 1 and 2 alone) - nothing was written\n");
+        EXPECT_TRUE(writeRequests(sim).empty());
+        EXPECT_EQ(first(sim.eeprom(), 16), old);
+
+        CliRun fitted = cli.run({"write", dir / "big.toml", "--port", sim.device(), "--yes", "--fit-channels"});
+        EXPECT_EQ(fitted.status, 0) << fitted.err;
+        EXPECT_EQ(fitted.err, "zok-editor: " + sim.device() + ": written, 12 words each confirmed by its echo; " +
+                                  c.uses + " left out (the radio has 2 channels)\n");
+    }
+}
+
+// --id-from numbers the radios in the order of their ports; each line names its ID.
+TEST(WriteCommand, IdFromNumbersTheFleet) {
+    const Words old = first(wordsOf(oldRadio), 16);
+    SimulatorProcess one(twoChannelVhf(), old);
+    SimulatorProcess two(twoChannelVhf(), old);
+    PlanFile file;
+    CliHarness cli;
+    CliRun run =
+        cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--yes", "--id-from", "0001234"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(linesOf(run.err),
+              (std::vector<std::string>{
+                  "zok-editor: " + one.device() + ": written, 12 words each confirmed by its echo; ID 0001234",
+                  "zok-editor: " + two.device() + ": written, 12 words each confirmed by its echo; ID 0001235"}));
+    EXPECT_EQ(idText(one.eeprom()[2], one.eeprom()[3]), "0001234");
+    EXPECT_EQ(idText(two.eeprom()[2], two.eeprom()[3]), "0001235");
+
+    // The question says who gets which ID.
+    cli.inputIsTerminal = true;
+    cli.input = "n\n";
+    CliRun many = cli.run({"write", file.path, "--port", one.device(), "--port", two.device()});
+    EXPECT_NE(many.err.find("(all 2 radios get the ID 2222222, "), std::string::npos) << many.err;
+    CliRun numbered =
+        cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--id-from", "0000007"});
+    EXPECT_NE(numbered.err.find("(the radios get the IDs 0000007 to 0000008, in the order of their ports, "),
+              std::string::npos)
+        << numbered.err;
+}
+
 TEST(WriteCommand, VerifyCatchesARadioThatStoresOtherThanItEchoed) {
     PlanFile file;
     {
@@ -468,13 +538,16 @@ TEST(WriteCommand, AFleetOfThreeWhereOneHasTheWrongBandAndOneStopsHalfWay) {
                           stopping.device(), "--yes", "--verify"});
     EXPECT_EQ(run.status, 1);
     std::vector<std::string> lines = linesOf(run.err);
-    ASSERT_EQ(lines.size(), 3u) << run.err;
+    ASSERT_EQ(lines.size(), 4u) << run.err;
     EXPECT_EQ(lines[0], "zok-editor: " + good.device() + ": written and verified, 12 words read back alike");
     EXPECT_EQ(lines[1], "zok-editor: " + uhf.device() + ": the radio is UHF but " + file.path +
                             " is VHF (link failure 6) - nothing was written");
     EXPECT_EQ(lines[2], "zok-editor: " + stopping.device() +
                             ": the radio stopped answering at word 9 (09) while writing (error number 1) - 5 words "
                             "before it are written, the rest unchanged; check the cable and the radio's battery");
+    // Nobody was asked: the end says that the file's one ID went to the radios.
+    EXPECT_EQ(lines[3], "zok-editor: the radio written has the ID 2222222 of " + file.path +
+                            " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
 
     Words expected = first(wordsOf(plan), 16);
     for (int a = 4; a <= 7; ++a) expected[a] = old[a];
