@@ -98,6 +98,16 @@ void addCommands(CLI::App& app, Invocation& invocation) {
                      "give the radios the IDs NNNNNNN, NNNNNNN+1, ... in the order of their --port options")
         ->type_name("NNNNNNN")
         ->check(notEmpty);
+    write
+        ->add_option("--base", invocation.write.base,
+                     "a CSV channel list goes with the settings, ID and option words of FILE on every radio "
+                     "(without it each radio is read first and keeps its own)")
+        ->type_name("FILE")
+        ->check(notEmpty);
+    write
+        ->add_flag("--renumber", invocation.write.renumber,
+                   "CSV rows fill channels 1, 2, 3 ... in file order, whatever their Location")
+        ->disable_flag_override();
     write->add_flag("--verify", invocation.write.verify, "read each radio back and compare every word")
         ->disable_flag_override();
     write->add_flag("-y,--yes", invocation.write.yes, "write without asking (needed when not on a terminal)")

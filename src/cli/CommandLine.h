@@ -30,6 +30,8 @@ struct WriteArgs {
     bool dryRun = false;            // read each radio and show what would change; write nothing
     bool fitChannels = false;       // a 2-channel radio takes the first channels of a larger plan
     std::string idFrom;             // the first of the IDs the radios get, in the order of their ports
+    std::string base;      // a CSV list's settings, ID and option words for every radio; empty: each radio's own
+    bool renumber = false; // CSV rows in file order, whatever their Location
 };
 
 struct ShowArgs {

@@ -214,6 +214,42 @@ std::string named(const std::string& id, const Unfit& leftOut) {
            (leftOut.any() ? "; " + leftOut.text() + " left out (the radio has 2 channels)" : "");
 }
 
+// A channel list on the programming a radio holds: its channels as the list
+// says, every other word as the radio had it (settings, ID, option words,
+// QUIETLINK, and the words of the channels the list leaves alone).
+std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, std::string& why) {
+    LoadOptions options;
+    options.renumber = args.renumber;
+    options.baseName = "the radio";
+    LoadResult loaded = loadRadioFile(args.file, radio, options);
+    if (!loaded.ok()) {
+        int problems = 0;
+        std::string first;
+        for (const Problem& p : loaded.problems)
+            if (!p.warning && problems++ == 0) first = problemText(p);
+        why = "the channel list does not fit this radio: " + first +
+              (problems > 1 ? " (and " + std::to_string(problems - 1) + " more)" : "");
+        return std::nullopt;
+    }
+    Page page = loaded.page;
+    const bool quietLink = args.quietLink || scanBits::quietLink.of(radio.imageMemory[wordAt::scan]) != 0;
+    const auto encoded = encodedImage(page, quietLink);
+    page.imageMemory = radio.imageMemory;
+    unsigned scanMask = 0;
+    for (int ch = 1; ch <= channelCount; ++ch) scanMask |= scanBits::scanFlag(ch).mask();
+    page.imageMemory[wordAt::scan] =
+        static_cast<std::uint16_t>((radio.imageMemory[wordAt::scan] & ~scanMask) | (encoded[wordAt::scan] & scanMask));
+    if (args.quietLink) page.imageMemory[wordAt::scan] |= static_cast<std::uint16_t>(scanBits::quietLink.mask());
+    for (int ch = 1; ch <= channelsOf(radio.channelCountFlag); ++ch)
+        for (int side : {receiveSide, transmitSide}) {
+            const auto f = static_cast<std::size_t>(frequencyWordAt(ch, side));
+            const auto c = static_cast<std::size_t>(codeWordAt(ch, side));
+            if (page.freqText[ch][side] != radio.freqText[ch][side]) page.imageMemory[f] = encoded[f];
+            if (page.codeText[ch][side] != radio.codeText[ch][side]) page.imageMemory[c] = encoded[c];
+        }
+    return page;
+}
+
 std::string radioShape(int parameterByte) {
     return wire::wordCount(parameterByte) == imageWords ? "14 channels" : "2 channels";
 }
@@ -228,30 +264,45 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     PortReport report;
 
     std::optional<BackupFiles> backup;
-    if (!args.backup.empty()) {
-        Page old = defaultPage();
-        LinkResult read = readWithProgress(device, context, old, job.board, slot, "backup");
+    Page old = defaultPage();
+    if (!args.backup.empty() || job.channelList) {
+        LinkResult read =
+            readWithProgress(device, context, old, job.board, slot, args.backup.empty() ? "reading" : "backup");
         report.paceNotes.push_back(paceNote(read, "the backup read"));
         if (read.stopped) {
             report.stopped = true;
-            report.text = stoppedText(job.context) + " while reading the backup; nothing was written";
+            report.text = stoppedText(job.context) +
+                          (args.backup.empty() ? " while reading the radio" : " while reading the backup") +
+                          "; nothing was written";
             return report;
         }
         if (!read.ok) {
-            report.text = "reading the backup: " + read.failure + "; nothing was written";
+            report.text = (args.backup.empty() ? "reading the radio first: " : "reading the backup: ") + read.failure +
+                          "; nothing was written";
             return report;
         }
-        std::string why;
-        backup = saveBackup(old, args.backup, device, context.timeStamp(), why);
-        if (!backup) {
-            report.text = why + "; nothing was written";
-            return report;
+        if (!args.backup.empty()) {
+            std::string why;
+            backup = saveBackup(old, args.backup, device, context.timeStamp(), why);
+            if (!backup) {
+                report.text = why + "; nothing was written";
+                return report;
+            }
+            report.backup = backup->words.string();
         }
-        report.backup = backup->words.string();
         report.idBefore = idOfWords(old.imageMemory);
     }
 
     Page written = job.page;
+    if (job.channelList) {
+        std::string why;
+        std::optional<Page> onto = channelsOnto(old, args, why);
+        if (!onto) {
+            report.text = why + "; nothing was written" + kept(backup);
+            return report;
+        }
+        written = *onto;
+    }
     std::string id; // the ID --id-from gives this radio
     if (!args.idFrom.empty()) {
         id = idFrom(args.idFrom, slot).value_or("");
@@ -274,7 +325,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
                                " holds the words of a radio of " +
                                (job.page.channelCountFlag == ChannelCount::fourteen ? "14 channels" : "2 channels") +
                                " - nothing was written");
-        if (job.wordFile) return;
+        if (job.wordFile || job.channelList) return;
         leftOut = unfitFor(job.page, parameterByte);
         if (leftOut.any() && !args.fitChannels)
             throw RadioRefused("the radio has 2 channels but " + args.file + " uses " + leftOut.text() +
@@ -387,7 +438,12 @@ std::string confirmation(const WriteArgs& args, const Page& page, bool wordFile,
     for (std::size_t i = 0; i < devices.size(); ++i)
         ports += (i == 0 ? "" : i + 1 == devices.size() ? " and " : ", ") + devices[i];
     std::string keeps;
-    keeps += idPlan(args, page, devices.size());
+    if (formatOf(args.file) == FileFormat::csv)
+        keeps += args.base.empty() ? "only the channels of the list; each radio is read first and keeps its settings, "
+                                     "ID and option words"
+                                   : "the channels of the list with the settings, ID and option words of " + args.base;
+    else
+        keeps += idPlan(args, page, devices.size());
     if (wordFile) {
         keeps += ", every word as the file holds it, option words 4 to 7 too";
     } else {
@@ -412,7 +468,17 @@ bool confirmed(Context& context, const std::string& question) {
 
 int writeCommand(const Invocation& invocation, Context& context) {
     const WriteArgs& args = invocation.write;
-    std::optional<Page> page = loadAndTell(args.file, defaultPage(), context.err);
+    // A channel list changes only channels: without --base each radio is read
+    // first and keeps all else it holds.
+    const bool channelList = formatOf(args.file) == FileFormat::csv && args.base.empty();
+    std::optional<Page> page = defaultPage();
+    if (formatOf(args.file) == FileFormat::csv && !args.base.empty()) {
+        std::optional<Page> base = loadAndTell(args.base, defaultPage(), context.err);
+        if (!base) return exitFailed;
+        page = loadAndTell(args.file, *base, context.err, false, args.renumber, args.base);
+    } else if (!channelList) {
+        page = loadAndTell(args.file, defaultPage(), context.err);
+    }
     if (!page) return exitFailed;
     std::vector<std::string> devices;
     for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));
@@ -449,7 +515,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
     {
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
                             columnsOf(context));
-        WriteJob job{invocation, context, board, encoded, wordFile};
+        WriteJob job{invocation, context, board, encoded, wordFile, channelList};
         std::vector<std::thread> threads;
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
             threads.emplace_back([&, slot] {
@@ -477,7 +543,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
     // Nobody was asked: the end says that the file's one ID went to many radios.
     int writtenRadios = 0;
     for (const PortReport& report : reports) writtenRadios += report.ok ? 1 : 0;
-    if (args.yes && devices.size() > 1 && !args.keepId && args.idFrom.empty() && writtenRadios > 0)
+    if (args.yes && devices.size() > 1 && !args.keepId && args.idFrom.empty() && !channelList && writtenRadios > 0)
         context.err << message((writtenRadios == 1
                                     ? std::string("the radio written has")
                                     : "the " + std::to_string(writtenRadios) + " radios written all have") +

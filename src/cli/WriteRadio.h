@@ -43,6 +43,9 @@ struct WriteJob {
     // The file is a word file: its words go to the radio exactly, option
     // words too, and only to a radio of its channel count.
     bool wordFile = false;
+    // The file is a channel list written onto each radio's own programming:
+    // the radio is read first and only its channels change.
+    bool channelList = false;
 };
 
 PortReport writeOne(const WriteJob& job, int slot, const std::string& device);

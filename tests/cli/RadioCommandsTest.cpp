@@ -19,6 +19,7 @@
 #include "core/FileDescriptor.h"
 #include "formats/RadioFile.h"
 #include "image/Codec.h"
+#include "programming/RadioPage.h"
 #include "image/WordMap.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
@@ -500,6 +501,51 @@ TEST(WriteCommand, IdFromNumbersTheFleet) {
     EXPECT_NE(numbered.err.find("(the radios get the IDs 0000007 to 0000008, in the order of their ports, "),
               std::string::npos)
         << numbered.err;
+}
+
+// A channel list written to a radio changes its channels and nothing else:
+// the radio is read first and keeps its settings, ID and option words (or
+// every radio gets those of --base).
+TEST(WriteCommand, AChannelListChangesOnlyTheChannels) {
+    Words old = first(wordsOf(oldRadio, true), 16);
+    old[11] = 0x8013; // a code word without bit 11, on a channel the list leaves alone
+    const std::string list = "Location,Frequency,Duplex,Offset,Tone,rToneFreq,Skip\n2,151.625000,,0,Tone,100.0,S\n";
+    {
+        SimulatorProcess sim(twoChannelVhf(), old);
+        ScratchDir dir;
+        std::ofstream(dir / "list.csv") << list;
+        CliHarness cli;
+        CliRun run = cli.run({"write", dir / "list.csv", "--port", sim.device(), "--yes"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": written, 12 words each confirmed by its echo\n");
+        radio::Words all{};
+        std::copy(old.begin(), old.end(), all.begin());
+        Page expected = pageOfRadio(all, 0); // 2 channels, VHF
+        expected.freqText[2][receiveSide] = expected.freqText[2][transmitSide] = "151.625 ";
+        expected.codeText[2][receiveSide] = "  0.0";
+        expected.codeText[2][transmitSide] = "100.0";
+        const auto encoded = encodedImage(expected, true);
+        Words words = old;
+        for (int a : {12, 13, 14, 15}) words[static_cast<std::size_t>(a)] = encoded[static_cast<std::size_t>(a)];
+        words[0] = static_cast<std::uint16_t>(old[0] & ~0x2u); // channel 2 skipped
+        EXPECT_EQ(first(sim.eeprom(), 16), words);
+    }
+    {
+        SimulatorProcess sim(twoChannelVhf(), old);
+        ScratchDir dir;
+        std::ofstream(dir / "list.csv") << list;
+        ASSERT_TRUE(saveRadioFile(plan, dir / "base.FIL").empty());
+        CliHarness cli;
+        cli.inputIsTerminal = true;
+        cli.input = "y\n";
+        CliRun run = cli.run({"write", dir / "list.csv", "--port", sim.device(), "--base", dir / "base.FIL"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("(the channels of the list with the settings, ID and option words of " +
+                               (dir / "base.FIL") + ", "),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(idText(sim.eeprom()[2], sim.eeprom()[3]), "2222222");
+    }
 }
 
 TEST(WriteCommand, VerifyCatchesARadioThatStoresOtherThanItEchoed) {
