@@ -203,8 +203,10 @@ Unfit unfitFor(const Page& page, int parameterByte) {
         if (frequencyWord(page.freqText[ch][receiveSide], page.bandFlag) != 0 ||
             frequencyWord(page.freqText[ch][transmitSide], page.bandFlag) != 0)
             unfit.channels.push_back(ch);
+    // A priority channel above 2 is what a plan for a 14-channel radio may
+    // name; a file of a 2-channel radio that holds one gives it back as read.
     const int priority = priorityChannelBits(page.settingText[valueAt::priorityChannel]) + 1;
-    if (priority > 2) unfit.priorityChannel = priority;
+    if (priority > 2 && page.channelCountFlag == ChannelCount::fourteen) unfit.priorityChannel = priority;
     return unfit;
 }
 
