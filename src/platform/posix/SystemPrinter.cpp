@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/posix/PrinterIo.h"
 #include "core/Fault.h"
+#include "core/FileDescriptor.h"
 #include "core/FaultLocations.h"
 
 namespace zok {
