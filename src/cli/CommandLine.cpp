@@ -245,8 +245,17 @@ OptionDefinition definitionOf(CLI::Option& option) {
     if (option.get_positional()) {
         definition.names.push_back(option.get_name());
         definition.valueName = option.get_type_name();
-        const bool orPort = definition.description.find("port:") != std::string::npos;
-        definition.kind = orPort ? ValueKind::radioFileOrPort : ValueKind::radioFile;
+        definition.repeatable = option.get_items_expected_max() > 1;
+        // A radio file (FILE, IN, OUT), or a radio by its port (diff's A and
+        // B); any other argument (KEY=VALUE) has nothing to offer.
+        const std::string& type = definition.valueName;
+        const std::string& text = definition.description;
+        if (text.find("port:") != std::string::npos)
+            definition.kind = ValueKind::radioFileOrPort;
+        else if (type == "FILE" || type == "IN" || type == "OUT" || text.find("radio file") != std::string::npos)
+            definition.kind = ValueKind::radioFile;
+        else
+            definition.kind = ValueKind::other;
         return definition;
     }
     for (const std::string& name : option.get_snames()) definition.names.push_back("-" + name);

@@ -63,6 +63,14 @@ TEST(PaceCommands, AFastReadGivesTheFileOfTheDescribedOneAndSaysItsPace) {
         << fast.err;
     EXPECT_EQ(wholeFile(dir / "fast.FIL"), wholeFile(dir / "described.FIL"));
     EXPECT_EQ(wholeFile(dir / "fast.FIL").size(), 454u);
+
+    // The program itself, traced: the trace names the pace on the port's line.
+    CliRun traced = runProgram(
+        {"read", "--port", sim.device(), "--pace", "fast", "--guard", "25", "--trace", dir / "cable.trace", "--quiet"});
+    ASSERT_EQ(traced.status, 0) << traced.err;
+    EXPECT_NE(wholeFile(dir / "cable.trace").find(" " + sim.device() + " pace fast, guard 0.025 s\n"),
+              std::string::npos)
+        << wholeFile(dir / "cable.trace");
 }
 
 TEST(PaceCommands, AFastWriteToRadiosBusyAfterEachWriteWritesEveryWordAndSaysWhereItFellBack) {
