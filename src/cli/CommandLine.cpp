@@ -54,8 +54,8 @@ void addCommands(CLI::App& app, Invocation& invocation) {
         ->type_name("DEVICE")
         ->check(notEmpty);
     read->add_option("-o,--output", invocation.read.output,
-                     "the file to write (.FIL, .toml, .json, .csv, by its extension); without it the page goes to "
-                     "standard output")
+                     "the file to write (.FIL, .toml, .json, .csv, or .hex for the words exactly, by its "
+                     "extension); without it the page goes to standard output")
         ->type_name("FILE")
         ->check(notEmpty);
     addCableOptions(*read, invocation);
@@ -82,8 +82,8 @@ void addCommands(CLI::App& app, Invocation& invocation) {
         ->disable_flag_override();
     write
         ->add_option("--backup", invocation.write.backup,
-                     "read each radio first and save what it holds in DIR, as a .FIL named by its ID and "
-                     "the time")
+                     "read each radio first and keep its words in DIR, as a word file (.hex) named by its ID, "
+                     "its port and the time, with a .FIL beside it when its texts give back the same words")
         ->type_name("DIR")
         ->check(notEmpty);
     write->add_flag("--verify", invocation.write.verify, "read each radio back and compare every word")

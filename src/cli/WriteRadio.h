@@ -43,6 +43,9 @@ struct WriteJob {
     Context& context;
     ProgressBoard& board;
     const Page& page; // the file's page, its words encoded
+    // The file is a word file: its words go to the radio exactly, option
+    // words too, and only to a radio of its channel count.
+    bool wordFile = false;
 };
 
 PortReport writeOne(const WriteJob& job, int slot, const std::string& device);

@@ -102,6 +102,9 @@ struct WriteOptions {
     StopRequested stopRequested;
     // Called once words 2 and 3 hold the radio's ID (keepRadioId only).
     std::function<void()> radioIdRead;
+    // Called with the parameter byte once it and the band have passed their
+    // checks, before any word: the caller may refuse the radio by throwing.
+    std::function<void(int parameterByte)> radioChecked;
 };
 
 struct Outcome {
