@@ -42,7 +42,17 @@ struct Context {
     // How every transfer's word loops are paced (--pace, --guard): runCommand
     // sets it from the command line before any command runs.
     radio::Pacing pacing = {};
+    // The signal that set stopRequested (SIGTERM, SIGHUP, ...); without it,
+    // or when it gives 0 or SIGINT, the stop was Ctrl-C.
+    std::function<int()> stopSignal = {};
 };
+
+// "stopped by Ctrl-C", or "stopped by SIGTERM" and so on, as every port that
+// was stopped says it.
+std::string stoppedText(const Context& context);
+// The exit status of a command that was stopped: 130 for Ctrl-C, 128 and
+// the signal's number for any other (143 for SIGTERM), as a shell reports it.
+int stoppedStatus(const Context& context);
 
 // The width of standard error's terminal as the progress bars ask for it.
 inline std::function<int()> columnsOf(const Context& context) {

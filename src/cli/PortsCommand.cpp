@@ -169,12 +169,12 @@ int probePorts(const Invocation& invocation, Context& context) {
             context.out << outside(probe.device) << ": " << answerText(probe) << "\n";
         else
             context.err << message(outside(probe.device) + ": " +
-                                   (probe.result.stopped ? std::string("stopped by Ctrl-C") : probe.result.failure));
+                                   (probe.result.stopped ? stoppedText(context) : probe.result.failure));
     }
     if (args.format == "json")
         context.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     context.out.flush();
-    if (context.stopRequested) return exitStopped;
+    if (context.stopRequested) return stoppedStatus(context);
     return all ? exitDone : exitFailed;
 }
 
