@@ -152,10 +152,11 @@ std::optional<Page> pageFrom(const std::string& what, const Invocation& invocati
 } // namespace
 
 int diffCommand(const Invocation& invocation, Context& context) {
+    // As diff and cmp do: 1 says they differ, 2 that one could not be read.
     std::optional<Page> first = pageFrom(invocation.diff.first, invocation, context);
-    if (!first) return context.stopRequested ? stoppedStatus(context) : exitFailed;
+    if (!first) return context.stopRequested ? stoppedStatus(context) : exitTrouble;
     std::optional<Page> second = pageFrom(invocation.diff.second, invocation, context);
-    if (!second) return context.stopRequested ? stoppedStatus(context) : exitFailed;
+    if (!second) return context.stopRequested ? stoppedStatus(context) : exitTrouble;
     std::vector<std::string> lines = pageDifferences(*first, *second);
     for (const std::string& line : lines) context.out << line << "\n";
     context.out.flush();
