@@ -9,6 +9,7 @@
 #include "cli/Files.h"
 #include "platform/posix/CommandEnvironment.h"
 #include "platform/posix/MonotonicClock.h"
+#include "platform/posix/InotifyWatch.h"
 #include "platform/posix/PortInventory.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
@@ -48,7 +49,8 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
                               zok::StopOnInterrupt::requested(),
                               [] { return zok::listSerialPorts(); },
                               [](const std::string& device) { return zok::describeSerialPort(device); },
-                              [] { return zok::terminalColumns(2); }};
+                              [] { return zok::terminalColumns(2); },
+                              zok::watchFolders};
     int status = zok::cli::runCommand(invocation, context);
     if (trace && !trace->trace().complete())
         std::cerr << "zok-editor: the trace file " << trace->path() << " could not be written in full\n";

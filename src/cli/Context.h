@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DeviceReport.h"
+#include "platform/FolderWatch.h"
 #include "platform/Platform.h"
 #include "platform/SerialInventory.h"
 
@@ -38,6 +39,8 @@ struct Context {
     // The width of the terminal on standard error now (it may be resized
     // while a transfer runs); without it, errorColumns.
     std::function<int()> errorColumnsNow = {};
+    // Watches folders for devices that appear and go (write --watch).
+    std::function<std::unique_ptr<FolderWatch>(const std::vector<std::string>& folders)> watchFolders = {};
 };
 
 // The width of standard error's terminal as the progress bars ask for it.

@@ -322,13 +322,25 @@ int writeCommand(const Invocation& invocation, Context& context) {
             return exitFailed;
         }
     }
-    if (!args.yes && !confirmed(context, confirmation(args, devices))) {
+    if (!args.watchDir.empty()) {
+        std::error_code error;
+        if (!fs::is_directory(args.watchDir, error)) {
+            context.err << message(outside(args.watchDir) +
+                                   ": no such directory to watch for radios; nothing was written");
+            return exitFailed;
+        }
+    }
+    if (!args.yes &&
+        !confirmed(context,
+                   confirmation(args, args.watch ? std::vector<std::string>{"every radio plugged in"} : devices))) {
         // Ctrl-C at the question is an answer too.
         const bool stopped = context.stopRequested;
         context.err << (stopped ? "\n" : "")
                     << message(stopped ? stoppedText + "; nothing was written" : "nothing was written");
         return stopped ? exitStopped : exitFailed;
     }
+
+    if (args.watch) return watchWrite(invocation, context, *page);
 
     const radio::Words words = encodedImage(*page, args.quietLink);
     std::vector<PortReport> reports(devices.size());

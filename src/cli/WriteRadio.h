@@ -52,6 +52,10 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device);
 int dryRunWrite(const Invocation& invocation, Context& context, const Page& page,
                 const std::vector<std::string>& devices);
 
+// write --watch: writes `page` to each radio plugged in, once per plug-in,
+// until Ctrl-C or --count; exit 0 all written, 1 a failure, 130 a write cut short.
+int watchWrite(const Invocation& invocation, Context& context, const Page& page);
+
 // The words a radio holds after `file` was written to it with `args`: the
 // radio's own where the write passes over a word (its ID with --keep-id, the
 // option words without --write-option-words, the words past its size).

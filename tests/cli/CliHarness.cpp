@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/posix/InotifyWatch.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
 
@@ -47,7 +48,9 @@ CliRun CliHarness::run(const std::vector<std::string>& args) {
                          [this] { return timeStamp; },
                          stopRequested,
                          listPorts,
-                         describePort};
+                         describePort,
+                         {},
+                         watchFolders};
     result.status = cli::runCommand(*parsed.invocation, context);
     result.out = out.str();
     result.err = err.str();
