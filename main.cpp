@@ -17,7 +17,7 @@
 #include "platform/posix/TerminalConsole.h"
 #include "platform/posix/TerminalDevice.h"
 #include "platform/posix/TraceFile.h"
-#include "shell/Options.h"
+#include "programming/Ports.h"
 #include "shell/Program.h"
 
 namespace {
@@ -60,9 +60,9 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
 int runEditor(const zok::Options& options) {
     // A file to start with is read and checked before the terminal is taken,
     // so that its problems are told on a plain terminal.
-    std::optional<zok::State> loaded;
+    std::optional<zok::Page> loaded;
     if (!options.file.empty()) {
-        loaded = zok::cli::loadNamed(options.file, std::cerr);
+        loaded = zok::cli::loadAndTell(options.file, zok::defaultPage(), std::cerr);
         if (!loaded) return 1;
     }
     std::string noTerminal;
@@ -75,7 +75,8 @@ int runEditor(const zok::Options& options) {
     zok::SystemPrinter printer(options.printer);
     zok::DefaultRandom random;
     zok::MonotonicClock clock;
-    zok::PosixSerialPorts serial(options.com1, options.com2, clock, options.ignoreDsr);
+    zok::DeviceSerialPorts devices(clock, options.ignoreDsr);
+    zok::ComPorts serial(options.com1, options.com2, devices);
     std::unique_ptr<zok::TraceFile> trace;
     try {
         // The trace file is opened before the terminal is taken, so that a
@@ -89,7 +90,7 @@ int runEditor(const zok::Options& options) {
         zok::Platform platform{console, clock, speaker, random, ports, drives, printer};
         zok::State state;
         zok::startUp(state, platform);
-        if (loaded) state = *loaded;
+        if (loaded) zok::startWithFile(state, *loaded, zok::cli::nameOfFile(options.file));
         zok::runEditor(state, platform);
     } catch (const zok::TraceFileError& e) {
         std::cerr << "zok-editor: " << e.what() << "\n";

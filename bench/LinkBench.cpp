@@ -14,6 +14,7 @@
 #include "platform/posix/MonotonicClock.h"
 #include "MemoryConsole.h"
 #include "platform/posix/PosixSerial.h"
+#include "programming/Ports.h"
 #include "link/Transfers.h"
 #include "shell/Program.h"
 #include "BenchSimulator.h"
@@ -40,7 +41,8 @@ Measurement transfer(const std::string& device, bool writing, const std::string&
     zok::MonotonicClock clock;
     zok::Speaker speaker(clock);
     zok::DefaultRandom random;
-    zok::PosixSerialPorts serial(device, device, clock);
+    zok::DeviceSerialPorts devices(clock);
+    zok::ComPorts serial(device, device, devices);
     zok::Drives drives;
     NoPrinter printer;
     zok::Platform platform{console, clock, speaker, random, serial, drives, printer};

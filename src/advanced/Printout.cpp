@@ -25,7 +25,7 @@ void printImage(const State& state, Printer& printer) {
     // A line of 80 columns is ended by the printer itself; every shorter one
     // (the empty lines) by a line end of its own. So the line end written
     // after the title line gives the empty line under it.
-    for (const std::string& line : pageText(state.page, state.bannerText, state.leftLabel)) {
+    for (const std::string& line : pageText(state.page, state.portName, state.fileName)) {
         lines.write(line);
         if (line.size() % printerColumns != 0 || line.empty()) lines.lineEnd();
     }

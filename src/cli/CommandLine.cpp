@@ -7,7 +7,7 @@
 #include <set>
 
 #include "formats/RadioFile.h"
-#include "shell/Program.h"
+#include "core/Version.h"
 
 namespace zok::cli {
 
@@ -118,6 +118,10 @@ void addCommands(CLI::App& app, Invocation& invocation) {
 
     CLI::App* check = addCommand(app, "check", "check every value of a radio file; exit 1 on any problem");
     check->add_option("file", invocation.check.file, "the radio file")->required()->type_name("FILE")->check(notEmpty);
+    check
+        ->add_flag("--strict", invocation.check.strict,
+                   "exit 1 on warnings too (values a radio holds that the keyboard would not take)")
+        ->disable_flag_override();
 
     CLI::App* convert = addCommand(app, "convert", "convert a radio file into another format, by the extensions");
     convert->add_option("in", invocation.convert.in, "the file to read")->required()->type_name("IN")->check(notEmpty);
@@ -181,19 +185,7 @@ Parsed usageError(const CLI::App& app, const std::string& what) {
     return parsed;
 }
 
-std::string upperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 } // namespace
-
-std::string deviceOf(const std::string& port, const Options& options) {
-    const std::string name = upperCase(port);
-    if (name.empty() || name == "COM1:" || name == "COM1") return options.com1;
-    if (name == "COM2:" || name == "COM2") return options.com2;
-    return port;
-}
 
 Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal) {
     Invocation invocation;
@@ -222,7 +214,7 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
     }
     if (invocation.options.version) {
         Parsed parsed;
-        parsed.out = std::string(programName) + " " + versionTextValue + "\n";
+        parsed.out = std::string(programName) + " " + versionText + "\n";
         return parsed;
     }
     invocation.command = commandOf(app);

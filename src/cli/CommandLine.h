@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/Options.h"
+#include "cli/EditorOptions.h"
+#include "programming/Ports.h"
 
 namespace zok::cli {
 
@@ -44,6 +45,7 @@ struct DiffArgs {
 
 struct CheckArgs {
     std::string file;
+    bool strict = false; // warnings fail the check too
 };
 
 struct ConvertArgs {
@@ -85,10 +87,5 @@ struct Parsed {
 // With no terminal on standard input, nobody can answer the question before
 // a write: `write` then needs --yes.
 Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal = true);
-
-// The device a port name stands for: "COM1:" and "COM2:" are the devices of
-// --com1 and --com2 (letter case ignored), an empty name the one of COM1:,
-// anything else is a device itself.
-std::string deviceOf(const std::string& port, const Options& options);
 
 } // namespace zok::cli

@@ -7,6 +7,7 @@
 #include "cli/PageDiff.h"
 #include "cli/WriteRadio.h"
 #include "image/Codec.h"
+#include "programming/RadioPage.h"
 #include "image/ImageMemory.h"
 #include "image/WordMap.h"
 #include "radio/Wire.h"
@@ -53,8 +54,9 @@ std::vector<std::string> changes(const radio::Words& before, const radio::Words&
 
 DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
     DryRun run;
-    radio::Words radioWords{};
-    run.read = readWithProgress(device, job.context, radioWords, job.board, slot, "reading");
+    Page radioPage = defaultPage();
+    run.read = readWithProgress(device, job.context, radioPage, job.board, slot, "reading");
+    const radio::Words& radioWords = radioPage.imageMemory;
     if (run.read.stopped) {
         run.trouble = stoppedText + "; nothing was written";
         return run;
@@ -65,17 +67,18 @@ DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
     }
     const int parameterByte = run.read.outcome.parameterByte;
     try {
-        radio::checkBand(parameterByte, job.band);
+        radio::checkBand(parameterByte, job.page.bandFlag);
     } catch (const LinkFault& fault) {
         TransferContext transfer;
         transfer.writing = true;
-        transfer.imageBand = job.band;
+        transfer.imageBand = job.page.bandFlag;
         transfer.file = job.invocation.write.file;
         run.trouble = transferFailure(fault, transfer);
         return run;
     }
     run.lines =
-        changes(radioWords, wordsAfterWrite(job.words, radioWords, parameterByte, job.invocation.write), parameterByte);
+        changes(radioWords, wordsAfterWrite(job.page.imageMemory, radioWords, parameterByte, job.invocation.write),
+                parameterByte);
     return run;
 }
 
@@ -83,12 +86,13 @@ DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
 
 int dryRunWrite(const Invocation& invocation, Context& context, const Page& page,
                 const std::vector<std::string>& devices) {
-    const radio::Words words = encodedImage(page, invocation.write.quietLink);
+    Page encoded = page;
+    encodePage(encoded, invocation.write.quietLink);
     std::vector<DryRun> runs(devices.size());
     {
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
                             columnsOf(context));
-        WriteJob job{invocation, context, board, words, page.bandFlag};
+        WriteJob job{invocation, context, board, encoded};
         std::vector<std::thread> threads;
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
             threads.emplace_back([&, slot] {

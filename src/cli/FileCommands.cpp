@@ -8,17 +8,17 @@
 #include "formats/JsonFile.h"
 #include "formats/PageText.h"
 #include "formats/RadioFile.h"
-#include "shell/Program.h"
+#include "programming/Ports.h"
 
 namespace zok::cli {
 
 int showCommand(const Invocation& invocation, Context& context) {
-    std::optional<State> page = loadNamed(invocation.show.file, context.err);
+    std::optional<Page> page = loadAndTell(invocation.show.file, defaultPage(), context.err);
     if (!page) return exitFailed;
     if (invocation.show.format == "json") {
-        context.out << jsonFileText(page->page);
+        context.out << jsonFileText(*page);
     } else {
-        for (const std::string& line : pageText(page->page, page->bannerText, page->leftLabel))
+        for (const std::string& line : pageText(*page, startPort, nameOfFile(invocation.show.file)))
             context.out << line << "\n";
     }
     context.out.flush();
@@ -31,14 +31,15 @@ int checkCommand(const Invocation& invocation, Context& context) {
     for (const std::string& note : options.notes) context.err << message(invocation.check.file + ": " + note);
     for (const Problem& problem : loaded.problems) context.out << problemText(problem) << "\n";
     context.out.flush();
-    return loaded.ok() ? exitDone : exitFailed;
+    if (!loaded.ok()) return exitFailed;
+    return invocation.check.strict && loaded.warned() ? exitFailed : exitDone;
 }
 
 int convertCommand(const Invocation& invocation, Context& context) {
     const ConvertArgs& args = invocation.convert;
     Page base = defaultPage();
     if (!args.base.empty()) {
-        std::optional<Page> loaded = loadFile(args.base, base, context.err);
+        std::optional<Page> loaded = loadAndTell(args.base, base, context.err);
         if (!loaded) return exitFailed;
         base = *loaded;
     }
@@ -53,7 +54,7 @@ int convertCommand(const Invocation& invocation, Context& context) {
     }
     for (const std::string& note : options.notes) context.err << message(args.in + ": " + note);
     for (const Problem& problem : problems) context.err << problemText(problem) << "\n";
-    return problems.empty() ? exitDone : exitFailed;
+    return anyProblem(problems) ? exitFailed : exitDone;
 }
 
 int runCommand(const Invocation& invocation, Context& context) {

@@ -3,17 +3,16 @@
 #include <filesystem>
 #include <ostream>
 
-#include "core/ErrorNumber.h"
 #include "cli/Messages.h"
 #include "core/Fault.h"
+#include "formats/PageFields.h"
 #include "formats/RadioFile.h"
-#include "shell/Program.h"
 
 namespace zok::cli {
 
 std::string message(const std::string& text) { return "zok-editor: " + text + "\n"; }
 
-std::optional<Page> loadFile(const std::string& path, const Page& base, std::ostream& err, bool skipUnfit) {
+std::optional<Page> loadAndTell(const std::string& path, const Page& base, std::ostream& err, bool skipUnfit) {
     LoadOptions options;
     options.skipUnfit = skipUnfit;
     LoadResult loaded = loadRadioFile(path, base, options);
@@ -23,17 +22,18 @@ std::optional<Page> loadFile(const std::string& path, const Page& base, std::ost
     return loaded.page;
 }
 
-std::optional<State> loadNamed(const std::string& path, std::ostream& err) {
-    State state = startPage();
-    std::optional<Page> page = loadFile(path, state.page, err);
-    if (!page) return std::nullopt;
-    state.page = *page;
-    state.leftLabel[3] = "NAME: " + std::filesystem::path(path).stem().string();
-    state.errorNumber = activity::loading;
-    return state;
+void tellUnkeptWords(const Page& page, const std::string& where, std::ostream& err) {
+    for (const FieldProblem& p : checkPageFields(page)) {
+        if (p.problem.warning) continue;
+        err << message(where + ": " + p.problem.field + " reads \"" + p.problem.value + "\", which no radio file " +
+                       "keeps: a write of the file gives " +
+                       (p.written.empty() ? std::string("nothing for it") : "\"" + p.written + "\""));
+    }
 }
 
-bool saveFile(const Page& page, const std::string& path, std::ostream& err) {
+std::string nameOfFile(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+bool saveAndTell(const Page& page, const std::string& path, std::ostream& err) {
     try {
         std::vector<Problem> problems = saveRadioFile(page, path);
         for (const Problem& problem : problems) err << problemText(problem) << "\n";

@@ -1,6 +1,6 @@
 #include "cli/Link.h"
 
-#include "image/Codec.h"
+#include "programming/RadioPage.h"
 #include "radio/Wire.h"
 
 namespace zok::cli {
@@ -61,26 +61,25 @@ radio::StopRequested stopOf(Context& context) {
 
 } // namespace
 
-LinkResult readOn(const std::string& device, Context& context, radio::Words& words, const radio::Progress& progress) {
+LinkResult readOn(const std::string& device, Context& context, Page& page, const radio::Progress& progress) {
     TransferContext transfer;
     transfer.writing = false;
     return runOn(device, context, transfer, [&](const radio::Line& line) {
         radio::ReadOptions options;
         options.progress = progress;
         options.stopRequested = stopOf(context);
-        return radio::readRadio(line, words, options);
+        return readPage(line, page, options);
     });
 }
 
-LinkResult writeOn(const std::string& device, Context& context, radio::Words& words, radio::WriteOptions options,
+LinkResult writeOn(const std::string& device, Context& context, Page& page, radio::WriteOptions options,
                    const std::string& file) {
     TransferContext transfer;
     transfer.writing = true;
-    transfer.imageBand = options.band;
+    transfer.imageBand = page.bandFlag;
     transfer.file = file;
     options.stopRequested = stopOf(context);
-    return runOn(device, context, transfer,
-                 [&](const radio::Line& line) { return radio::writeRadio(line, words, options); });
+    return runOn(device, context, transfer, [&](const radio::Line& line) { return writePage(line, page, options); });
 }
 
 LinkResult probeOn(const std::string& device, Context& context, radio::Words& words) {
@@ -96,13 +95,6 @@ LinkResult probeOn(const std::string& device, Context& context, radio::Words& wo
         radio::endConnection(line);
         return outcome;
     });
-}
-
-Page pageOfRadio(const radio::Words& words, int parameterByte) {
-    Page page = defaultPage();
-    page.imageMemory = words;
-    decodePageTexts(page, wire::bandCode(parameterByte), wire::channelCountCode(parameterByte));
-    return page;
 }
 
 } // namespace zok::cli

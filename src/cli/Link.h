@@ -20,13 +20,13 @@ struct LinkResult {
     std::string failure;    // what went wrong, one line (without the device)
 };
 
-// Reads the radio on `device` into `words`.
-LinkResult readOn(const std::string& device, Context& context, radio::Words& words,
-                  const radio::Progress& progress = {});
+// Reads the radio on `device` into `page` (programming/RadioPage.h).
+LinkResult readOn(const std::string& device, Context& context, Page& page, const radio::Progress& progress = {});
 
-// Writes `words` to the radio on `device`; with keepRadioId, words 2 and 3
-// come back holding the radio's ID. `file` names the words in messages.
-LinkResult writeOn(const std::string& device, Context& context, radio::Words& words, radio::WriteOptions options,
+// Writes the words of `page` to the radio on `device`; with keepRadioId,
+// words 2 and 3 come back holding the radio's ID. `file` names the page in
+// messages.
+LinkResult writeOn(const std::string& device, Context& context, Page& page, radio::WriteOptions options,
                    const std::string& file);
 
 // What a probe found: the parameter byte and, in words 2 and 3, the ID.
@@ -34,9 +34,5 @@ LinkResult writeOn(const std::string& device, Context& context, radio::Words& wo
 // a write that keeps the radio's ID reads them, and ends the connection; it
 // never sends a write request.
 LinkResult probeOn(const std::string& device, Context& context, radio::Words& words);
-
-// The page a radio's words give, on the start page: the texts and flags
-// decoding gives, option words and all, as a read in the editor shows them.
-Page pageOfRadio(const radio::Words& words, int parameterByte);
 
 } // namespace zok::cli

@@ -18,7 +18,8 @@
 #include "image/ImageMemory.h"
 #include "image/WordMap.h"
 #include "radio/Wire.h"
-#include "shell/Program.h"
+#include "programming/Ports.h"
+#include "programming/RadioPage.h"
 
 namespace zok::cli {
 
@@ -30,11 +31,11 @@ bool progressShown(const Invocation& invocation, const Context& context) {
     return context.errorIsTerminal && !invocation.quiet;
 }
 
-LinkResult readWithProgress(const std::string& device, Context& context, radio::Words& words, ProgressBoard& board,
-                            int slot, const std::string& phase) {
+LinkResult readWithProgress(const std::string& device, Context& context, Page& page, ProgressBoard& board, int slot,
+                            const std::string& phase) {
     int done = 0;
     bool started = false;
-    return readOn(device, context, words, [&](int, int total) {
+    return readOn(device, context, page, [&](int, int total) {
         if (!started) board.start(slot, phase, total);
         started = true;
         board.update(slot, ++done);
@@ -51,10 +52,9 @@ std::string idOfWords(const radio::Words& words) {
 namespace {
 
 // Reads one radio with its own progress line, ended as the read ended.
-LinkResult readOneRadio(const std::string& device, const Invocation& invocation, Context& context,
-                        radio::Words& words) {
+LinkResult readOneRadio(const std::string& device, const Invocation& invocation, Context& context, Page& page) {
     ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device}, columnsOf(context));
-    LinkResult result = readWithProgress(device, context, words, board, 0, "reading");
+    LinkResult result = readWithProgress(device, context, page, board, 0, "reading");
     board.end(0, result.ok ? "read" : result.stopped ? "stopped" : "failed");
     return result;
 }
@@ -65,8 +65,8 @@ LinkResult readOneRadio(const std::string& device, const Invocation& invocation,
 
 int readCommand(const Invocation& invocation, Context& context) {
     const std::string device = deviceOf(invocation.read.port, invocation.options);
-    radio::Words words{};
-    const LinkResult result = readOneRadio(device, invocation, context, words);
+    Page page = defaultPage();
+    const LinkResult result = readOneRadio(device, invocation, context, page);
     if (result.stopped) {
         context.err << message(device + ": " + stoppedText + " after " +
                                std::to_string(result.outcome.wordsTransferred) + " words; nothing was saved");
@@ -76,13 +76,12 @@ int readCommand(const Invocation& invocation, Context& context) {
         context.err << message(device + ": " + result.failure);
         return exitFailed;
     }
-    const Page page = pageOfRadio(words, result.outcome.parameterByte);
+    tellUnkeptWords(page, device, context.err);
     const std::string& output = invocation.read.output;
     if (output.empty()) {
-        const State start = startPage();
-        for (const std::string& line : pageText(page, start.bannerText, start.leftLabel)) context.out << line << "\n";
+        for (const std::string& line : pageText(page, startPort, "")) context.out << line << "\n";
         context.out.flush();
-    } else if (!saveFile(page, output, context.err)) {
+    } else if (!saveAndTell(page, output, context.err)) {
         return exitFailed;
     }
     if (!invocation.quiet)
@@ -99,10 +98,10 @@ const std::string portPrefix = "port:";
 
 // A file, or the radio behind "port:DEVICE".
 std::optional<Page> pageFrom(const std::string& what, const Invocation& invocation, Context& context) {
-    if (what.rfind(portPrefix, 0) != 0) return loadFile(what, defaultPage(), context.err);
+    if (what.rfind(portPrefix, 0) != 0) return loadAndTell(what, defaultPage(), context.err);
     const std::string device = deviceOf(what.substr(portPrefix.size()), invocation.options);
-    radio::Words words{};
-    const LinkResult result = readOneRadio(device, invocation, context, words);
+    Page page = defaultPage();
+    const LinkResult result = readOneRadio(device, invocation, context, page);
     if (result.stopped) {
         context.err << message(device + ": " + stoppedText);
         return std::nullopt;
@@ -111,7 +110,7 @@ std::optional<Page> pageFrom(const std::string& what, const Invocation& invocati
         context.err << message(device + ": " + result.failure);
         return std::nullopt;
     }
-    return pageOfRadio(words, result.outcome.parameterByte);
+    return page;
 }
 
 } // namespace
@@ -182,7 +181,7 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
 
     std::optional<Backup> backup;
     if (!args.backup.empty()) {
-        radio::Words old{};
+        Page old = defaultPage();
         LinkResult read = readWithProgress(device, context, old, job.board, slot, "backup");
         if (read.stopped) {
             report.stopped = true;
@@ -194,21 +193,20 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
             return report;
         }
         std::string why;
-        auto saved = saveBackup(pageOfRadio(old, read.outcome.parameterByte), args.backup, context.timeStamp(), why);
+        auto saved = saveBackup(old, args.backup, context.timeStamp(), why);
         if (!saved) {
             report.text = why + "; nothing was written";
             return report;
         }
-        backup = Backup{*saved, scanBits::quietLink.of(old[wordAt::scan]) != 0};
+        backup = Backup{*saved, scanBits::quietLink.of(old.imageMemory[wordAt::scan]) != 0};
         report.backup = saved->string();
-        report.idBefore = idOfWords(old);
+        report.idBefore = idOfWords(old.imageMemory);
     }
 
-    radio::Words written = job.words;
+    Page written = job.page;
     std::vector<int> addresses; // the words written and confirmed, in order
     bool loop = !args.keepId;   // the ID read of --keep-id comes first
     radio::WriteOptions options;
-    options.band = job.band;
     options.keepRadioId = args.keepId;
     options.skipOptionWords = !args.writeOptionWords;
     options.radioIdRead = [&loop] { loop = true; };
@@ -222,11 +220,11 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
     };
     LinkResult write = writeOn(device, context, written, options, args.file);
     report.written = addresses;
-    if (args.keepId && loop) report.idBefore = idOfWords(written);
+    if (args.keepId && loop) report.idBefore = idOfWords(written.imageMemory);
     const auto wrote = [&](int address) {
         return std::find(addresses.begin(), addresses.end(), address) != addresses.end();
     };
-    if (wrote(wordAt::idFirst) && wrote(wordAt::idSecond)) report.idAfter = idOfWords(written);
+    if (wrote(wordAt::idFirst) && wrote(wordAt::idSecond)) report.idAfter = idOfWords(written.imageMemory);
     if (write.stopped) {
         report.stopped = true;
         report.text = stoppedText + ": " +
@@ -246,7 +244,7 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
         return report;
     }
 
-    radio::Words back{};
+    Page back = defaultPage();
     LinkResult verify = readWithProgress(device, context, back, job.board, slot, "verifying");
     if (verify.stopped) {
         report.stopped = true;
@@ -262,10 +260,10 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
     int differences = 0;
     for (int address : addresses) {
         const auto a = static_cast<std::size_t>(address);
-        if (back[a] == written[a]) continue;
+        if (back.imageMemory[a] == written.imageMemory[a]) continue;
         ++differences;
         differing += std::string(differing.empty() ? "" : ", ") + "word " + std::to_string(address) + " reads 0x" +
-                     hexWordText(back[a]) + ", not 0x" + hexWordText(written[a]);
+                     hexWordText(back.imageMemory[a]) + ", not 0x" + hexWordText(written.imageMemory[a]);
     }
     if (differences > 0) {
         report.text = "verification failed, " + std::to_string(differences) + " of " + std::to_string(count) +
@@ -305,7 +303,7 @@ bool confirmed(Context& context, const std::string& question) {
 
 int writeCommand(const Invocation& invocation, Context& context) {
     const WriteArgs& args = invocation.write;
-    std::optional<Page> page = loadFile(args.file, defaultPage(), context.err);
+    std::optional<Page> page = loadAndTell(args.file, defaultPage(), context.err);
     if (!page) return exitFailed;
     std::vector<std::string> devices;
     for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));
@@ -342,12 +340,13 @@ int writeCommand(const Invocation& invocation, Context& context) {
 
     if (args.watch) return watchWrite(invocation, context, *page);
 
-    const radio::Words words = encodedImage(*page, args.quietLink);
+    Page encoded = *page;
+    encodePage(encoded, args.quietLink);
     std::vector<PortReport> reports(devices.size());
     {
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
                             columnsOf(context));
-        WriteJob job{invocation, context, board, words, page->bandFlag};
+        WriteJob job{invocation, context, board, encoded};
         std::vector<std::thread> threads;
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
             threads.emplace_back([&, slot] {

@@ -14,7 +14,7 @@
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/WriteRadio.h"
-#include "image/Codec.h"
+#include "programming/RadioPage.h"
 
 namespace zok::cli {
 
@@ -95,10 +95,10 @@ std::string rowEnd(const PortReport& report) {
 
 class Line {
   public:
-    Line(const Invocation& invocation, Context& context, FolderWatch& watch, const radio::Words& words, Band band)
+    Line(const Invocation& invocation, Context& context, FolderWatch& watch, const Page& page)
         : invocation_(invocation), args_(invocation.write), context_(context), watch_(watch),
           board_(context.err, progressShown(invocation, context), context.clock, {}, columnsOf(context)),
-          job_{invocation, context, board_, words, band} {}
+          job_{invocation, context, board_, page} {}
 
     int run(const std::vector<std::string>& folders) {
         for (const std::string& path : watch_.present())
@@ -244,9 +244,9 @@ class Line {
     int summary() {
         const int failed = static_cast<int>(tally_.failures.size());
         if (context_.stopRequested) context_.err << "\n";
-        std::string text = std::to_string(tally_.written) + (tally_.written == 1 ? " radio" : " radios") +
-                           " written" + (args_.verify ? " (" + std::to_string(tally_.verified) + " verified)" : "") +
-                           ", " + std::to_string(failed) + " failed";
+        std::string text = std::to_string(tally_.written) + (tally_.written == 1 ? " radio" : " radios") + " written" +
+                           (args_.verify ? " (" + std::to_string(tally_.verified) + " verified)" : "") + ", " +
+                           std::to_string(failed) + " failed";
         if (tally_.stopped > 0) text += ", " + std::to_string(tally_.stopped) + " stopped by Ctrl-C";
         context_.err << message(text + (failed > 0 ? ":" : ""));
         for (const std::string& failure : tally_.failures) context_.err << "  " << failure << "\n";
@@ -281,8 +281,9 @@ int watchWrite(const Invocation& invocation, Context& context, const Page& page)
         context.err << message("this machine cannot watch for radios being plugged in");
         return exitFailed;
     }
-    const radio::Words words = encodedImage(page, args.quietLink);
-    Line line(invocation, context, *watch, words, page.bandFlag);
+    Page encoded = page;
+    encodePage(encoded, args.quietLink);
+    Line line(invocation, context, *watch, encoded);
     return line.run(folders);
 }
 

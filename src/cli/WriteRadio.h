@@ -22,8 +22,8 @@ extern const std::string stoppedText;
 bool progressShown(const Invocation& invocation, const Context& context);
 
 // A read with its bar on the board, as phase `phase` of port `slot`.
-LinkResult readWithProgress(const std::string& device, Context& context, radio::Words& words, ProgressBoard& board,
-                            int slot, const std::string& phase);
+LinkResult readWithProgress(const std::string& device, Context& context, Page& page, ProgressBoard& board, int slot,
+                            const std::string& phase);
 
 // What happened to one radio of a write.
 struct PortReport {
@@ -41,8 +41,7 @@ struct WriteJob {
     const Invocation& invocation;
     Context& context;
     ProgressBoard& board;
-    const radio::Words& words; // the image of the file
-    Band band;                 // the file's band
+    const Page& page; // the file's page, its words encoded
 };
 
 PortReport writeOne(const WriteJob& job, int slot, const std::string& device);

@@ -66,7 +66,7 @@ AfterAction loadFile(State& state, Platform& platform) {
     if (name.empty()) return AfterAction::menu;
     announce(console, "GETTING DATA FROM ", name);
     auto found = findImageFile(platform.drives, state.driveLetter, name);
-    state.leftLabel[3] = "NAME: " + name;
+    state.fileName = name;
     if (!readImageFile(state.page, found ? found->file : fs::path{})) return diskErrorPath(platform);
     return AfterAction::mainPage;
 }

@@ -75,13 +75,21 @@ std::string mhzText(long units) {
 }
 
 // The page text of a frequency the radio can hold, as reading the radio
-// shows it; nothing when the band or its grid does not have it.
-std::optional<std::string> pageFrequency(long units, Band band) {
+// shows it; nothing when its words cannot hold it. `outside` tells one the
+// radio holds as it is but the keyboard would not take (out of the band or
+// off its grid), as a radio read may give.
+std::optional<std::string> pageFrequency(long units, Band band, bool& outside) {
+    outside = false;
     if (units < 1000000 || units > 9999999) return std::nullopt;
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%03ld.%04ld", units / 10000, units % 10000);
-    if (!frequencyAcceptable(buffer, band)) return std::nullopt;
-    return frequencyText(frequencyWord(buffer, band), band);
+    const std::string text = frequencyText(frequencyWord(buffer, band), band);
+    if (frequencyAcceptable(buffer, band)) return text;
+    std::string heard = text;
+    if (heard[5] == ' ') heard[5] = '0';
+    if (normalisedFrequency(heard) != normalisedFrequency(buffer)) return std::nullopt;
+    outside = true;
+    return text;
 }
 
 std::string bandRule(Band band) {
@@ -129,12 +137,17 @@ std::string codePageText(const Code& code) {
     return codeText(word);
 }
 
-// "88.5" -> 885; a tone of 0.1 to 255.0 Hz in tenths, nothing else.
+// The highest tone the keyboard takes, and the highest a code word holds.
+constexpr int highestTone = 2550;
+constexpr int highestHeldTone = 7999;
+
+// "88.5" -> 885; a tone of 0.1 to 799.9 Hz in tenths (above 255.0 Hz only as
+// a radio holds it), nothing else.
 std::optional<int> toneTenths(std::string_view text) {
     std::optional<long> units = frequencyUnits(text); // the same decimal reading, in ten-thousandths
     if (!units || *units % 1000 != 0) return std::nullopt;
     long tenths = *units / 1000;
-    if (tenths < 1 || tenths > 2550) return std::nullopt;
+    if (tenths < 1 || tenths > highestHeldTone) return std::nullopt;
     return static_cast<int>(tenths);
 }
 
@@ -240,11 +253,14 @@ class RowReader {
     std::optional<Channel> read() {
         Channel channel;
         std::optional<long> rx = frequencyUnits(field("Frequency"));
-        std::optional<std::string> rxText = rx ? pageFrequency(*rx, band_) : std::nullopt;
+        bool outside = false;
+        std::optional<std::string> rxText = rx ? pageFrequency(*rx, band_, outside) : std::nullopt;
+        const std::string rxRule = "a receive frequency in MHz, " + bandRule(band_);
         if (!rxText)
-            refuse("Frequency", "a receive frequency in MHz, " + bandRule(band_));
+            refuse("Frequency", rxRule);
         else
             channel.rxFreq = *rxText;
+        if (outside) warn("Frequency", rxRule);
         readTransmit(channel, rx);
         readCodes(channel);
         const std::string skip = field("Skip");
@@ -257,6 +273,7 @@ class RowReader {
     }
 
     std::vector<Problem> problems_;
+    std::vector<Problem> warnings_; // values kept as the radio holds them
 
   private:
     bool has(const std::string& column) const { return columns_.count(column) != 0; }
@@ -269,6 +286,12 @@ class RowReader {
 
     void refuse(const std::string& column, std::string allowed) {
         problems_.push_back({"", row_.line, column, field(column), std::move(allowed)});
+    }
+
+    void warn(const std::string& column, const std::string& allowed) {
+        Problem warning{"", row_.line, column, field(column), allowed + "; kept as the radio holds it"};
+        warning.warning = true;
+        warnings_.push_back(std::move(warning));
     }
 
     void readTransmit(Channel& channel, std::optional<long> rx) {
@@ -292,20 +315,25 @@ class RowReader {
         }
         if (!rx && duplex != "split") return; // the receive frequency is refused already
         long tx = duplex == "split" ? *offset : duplex == "+" ? *rx + *offset : *rx - *offset;
-        std::optional<std::string> txText = pageFrequency(tx, band_);
+        bool outside = false;
+        std::optional<std::string> txText = pageFrequency(tx, band_, outside);
+        const std::string txRule = "a transmit frequency of " + bandRule(band_) +
+                                   (duplex == "split" ? "" : ": TX would be " + (tx < 0 ? "below 0" : mhzText(tx)));
         if (!txText)
-            refuse("Offset", "a transmit frequency of " + bandRule(band_) +
-                                 (duplex == "split" ? "" : ": TX would be " + (tx < 0 ? "below 0" : mhzText(tx))));
+            refuse("Offset", txRule);
         else
             channel.txFreq = *txText;
+        if (outside) warn("Offset", txRule);
     }
 
     std::optional<Code> tone(const std::string& column) {
         std::optional<int> tenths = toneTenths(field(column));
+        const std::string rule = "a tone of 0.1 to 255.0 Hz in steps of 0.1 Hz, as 88.5";
         if (!tenths) {
-            refuse(column, "a tone of 0.1 to 255.0 Hz in steps of 0.1 Hz, as 88.5");
+            refuse(column, rule);
             return std::nullopt;
         }
+        if (*tenths > highestTone) warn(column, rule);
         Code code;
         code.kind = Code::tone;
         code.tenths = *tenths;
@@ -412,10 +440,13 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
     const int capacity = radioChannels(page);
     std::vector<Channel> channels;
     std::vector<Problem> unfit;
+    std::vector<Problem> warnings;
     for (std::size_t r = 1; r < records->size(); ++r) {
         const CsvRecord& row = (*records)[r];
         RowReader reader(columns, row, page.bandFlag);
         std::optional<Channel> channel = reader.read();
+        if (channel)
+            for (Problem& p : reader.warnings_) warnings.push_back(std::move(p));
         if (!channel) {
             for (Problem& p : reader.problems_) unfit.push_back(std::move(p));
         } else if (static_cast<int>(channels.size()) >= capacity) {
@@ -426,7 +457,10 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
             channels.push_back(*channel);
         }
     }
-    if (!unfit.empty() && !options.skipUnfit) return unfit;
+    if (!unfit.empty() && !options.skipUnfit) {
+        unfit.insert(unfit.begin(), warnings.begin(), warnings.end());
+        return unfit;
+    }
     for (Problem& p : unfit) {
         const int line = p.line;
         p.line = 0;
@@ -465,13 +499,13 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
                                                       : "channels " + std::to_string(used + 1) + " to " +
                                                             std::to_string(capacity) + " are") +
                                 " left empty");
-    return {};
+    return warnings;
 }
 
 std::vector<Problem> saveCsvFile(const Page& page, const std::filesystem::path& path) {
     std::vector<Problem> problems;
     for (FieldProblem& p : checkPageFields(page))
-        if (p.field.kind != PageField::setting && p.field.channel <= radioChannels(page))
+        if (p.field.kind != PageField::setting && p.field.channel <= radioChannels(page) && !p.problem.warning)
             problems.push_back(std::move(p.problem));
     if (!problems.empty()) return problems;
     std::string text = csvFileText(page);

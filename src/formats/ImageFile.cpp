@@ -1,12 +1,7 @@
 #include "formats/ImageFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "core/FileDescriptor.h"
 #include "core/Format.h"
+#include "formats/FileBytes.h"
 #include "formats/ReplaceFile.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
@@ -103,26 +98,14 @@ void writeImageFile(const Page& page, const std::filesystem::path& path) { repla
 
 bool readImageFile(Page& page, const std::filesystem::path& path) {
     if (path.empty()) return false;
-    // Non-blocking, so that a FIFO of that name cannot hold the editor.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!file) return false;
-    std::vector<std::uint8_t> bytes(imageFileSize);
-    std::size_t got = 0;
-    {
-        struct stat status {};
-        if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-        while (got < bytes.size()) {
-            ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw Fault(faultNumberForErrno(errno), faultAt::imageFileRead);
-            }
-            if (n == 0) break;
-            got += static_cast<std::size_t>(n);
-        }
+    FileReadFailure failure;
+    std::optional<std::string> bytes = readFileBytes(path, imageFileSize, failure);
+    if (!bytes) {
+        if (failure.kind == FileReadFailure::readError)
+            throw Fault(faultNumberForErrno(failure.error), faultAt::imageFileRead);
+        return false;
     }
-    bytes.resize(got);
-    loadImageFileBytes(page, bytes);
+    loadImageFileBytes(page, std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "formats/PageFields.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "core/Format.h"
 #include "image/Codec.h"
@@ -179,24 +181,156 @@ std::string writtenText(const PageField& field, std::string_view pageText) {
     return whole;
 }
 
+namespace {
+
+// How a field's text stands with the radio.
+struct Verdict {
+    enum Kind { fine, warning, problem } kind = fine;
+    std::string written; // for a problem: the text a write would give the radio, when there is one
+};
+
+// A frequency or code written as empty: "0", "0.0", blanks, or nothing.
+bool writtenAsEmpty(std::string_view text) {
+    bool point = false;
+    for (char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c != '0' && c != ' ') return false;
+    }
+    return true;
+}
+
+// Character 4 the point, every other character a digit or a blank.
+bool pointLayout(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 3 ? c != '.' : !((c >= '0' && c <= '9') || c == ' ')) return false;
+    }
+    return true;
+}
+
+// What the text of a value that the keyboard would not take gives on the
+// radio: the same text (a warning) or another one (a problem).
+Verdict byRoundTrip(const std::string& decoded, bool same) {
+    if (same) return {Verdict::warning, ""};
+    return {Verdict::problem, decoded};
+}
+
+Verdict frequencyVerdict(const std::string& text, Band band) {
+    if (writtenAsEmpty(text)) return {};
+    if (!pointLayout(text)) return {Verdict::problem, frequencyText(frequencyWord(text, band), band)};
+    if (frequencyAcceptable(text, band)) return {};
+    // A blank as the sixth character is the digit 0 to the encoder.
+    auto asEncoded = [](std::string t) {
+        if (t[5] == ' ') t[5] = '0';
+        return normalisedFrequency(t);
+    };
+    const std::string decoded = frequencyText(frequencyWord(text, band), band);
+    return byRoundTrip(decoded, asEncoded(decoded) == asEncoded(text));
+}
+
+Verdict codeVerdict(const std::string& text) {
+    if (writtenAsEmpty(text) || codeAcceptable(text)) return {};
+    if (text[0] != 'D' && !pointLayout(text)) return {Verdict::problem, codeText(codeWord(text))};
+    const std::string decoded = codeText(codeWord(text));
+    return byRoundTrip(decoded, decoded == text);
+}
+
+// The number a setting's text holds, and whatever follows it without its
+// blanks: "60 SEC" gives 60 and "SEC"; nothing for a text without a number.
+std::optional<double> settingNumber(std::string_view text, std::string& rest) {
+    std::string_view value = trimmed(text);
+    std::size_t end = 0;
+    bool digits = false, point = false;
+    for (; end < value.size(); ++end) {
+        const char c = value[end];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return std::nullopt;
+    rest = std::string(trimmed(value.substr(end)));
+    return leadingValue(value);
+}
+
+// A time in whole steps of `unit` up to `most` steps, with or without " SEC":
+// the radio holds it, though not as the page writes it.
+bool wholeSteps(std::string_view text, double unit, int most) {
+    std::string rest;
+    std::optional<double> value = settingNumber(text, rest);
+    if (!value || !(rest.empty() || rest == "SEC")) return false;
+    const double steps = *value / unit;
+    return steps == std::floor(steps) && steps >= 0 && steps <= most;
+}
+
+Verdict settingVerdict(int at, const std::string& text) {
+    if (settingAcceptable(at, text)) {
+        // A radio's settings word holds priority channels 15 and 16, which the
+        // page never steps to.
+        if (at == valueAt::priorityChannel && priorityChannelBits(text) >= 14) return {Verdict::warning, ""};
+        return {};
+    }
+    std::string shown;
+    switch (at) {
+    case valueAt::txTimeOut:
+        if (!wholeSteps(text, 15, 15)) return {Verdict::problem, ""};
+        shown = timeOutText(timeOutUnits(text));
+        break;
+    case valueAt::scanHoldTime:
+        if (!wholeSteps(text, 0.5, 15)) return {Verdict::problem, ""};
+        shown = scanHoldText(scanHoldUnits(text));
+        break;
+    case valueAt::priorityChannel: {
+        std::string rest;
+        std::optional<double> value = settingNumber(text, rest);
+        if (!value || !rest.empty() || *value != std::floor(*value) || *value < 1 || *value > 16)
+            return {Verdict::problem, ""};
+        shown = priorityChannelText(priorityChannelBits(text));
+        break;
+    }
+    default: return {Verdict::problem, ""};
+    }
+    // The value has its encoding; the radio shows it in its own words.
+    if (trimmed(shown) == trimmed(text)) return {Verdict::warning, ""};
+    return {Verdict::warning, std::string(trimmed(shown))};
+}
+
+} // namespace
+
 std::vector<FieldProblem> checkPageFields(const Page& page) {
     std::vector<FieldProblem> problems;
-    auto refuse = [&](const PageField& field, const std::string& text, std::string allowed) {
-        problems.push_back({field, {"", 0, fieldName(field), writtenText(field, text), std::move(allowed)}});
+    auto judge = [&](const PageField& field, const std::string& text, const Verdict& verdict, std::string allowed) {
+        if (verdict.kind == Verdict::fine) return;
+        Problem problem{"", 0, fieldName(field), writtenText(field, text), std::move(allowed)};
+        if (verdict.kind == Verdict::warning) {
+            problem.warning = true;
+            problem.allowed += verdict.written.empty() ? "; kept as the radio holds it"
+                                                       : "; kept as written, the radio holds it as " + verdict.written;
+        }
+        problems.push_back(
+            {field, std::move(problem), verdict.kind == Verdict::problem ? std::string(trimmed(verdict.written)) : ""});
     };
-    for (const SettingName& s : settingNames)
-        if (!settingAcceptable(s.at, page.settingText[s.at]))
-            refuse({PageField::setting, s.at, 0, 0}, page.settingText[s.at], allowedSetting(s.at));
+    for (const SettingName& s : settingNames) {
+        const std::string& text = page.settingText[s.at];
+        judge({PageField::setting, s.at, 0, 0}, text, settingVerdict(s.at, text), allowedSetting(s.at));
+    }
     for (int ch = 1; ch <= channelCount; ++ch) {
         for (int side : {receiveSide, transmitSide}) {
             const std::string& freq = page.freqText[ch][side];
-            if (freq.size() > 8 || !frequencyAcceptable(fitText(freq, 8), page.bandFlag))
-                refuse({PageField::frequency, 0, ch, side}, freq, allowedFrequency(page.bandFlag));
+            const Verdict verdict =
+                freq.size() > 8 ? Verdict{Verdict::problem, ""} : frequencyVerdict(fitText(freq, 8), page.bandFlag);
+            judge({PageField::frequency, 0, ch, side}, freq, verdict, allowedFrequency(page.bandFlag));
         }
         for (int side : {receiveSide, transmitSide}) {
             const std::string& code = page.codeText[ch][side];
-            if (code.size() > 5 || !codeAcceptable(fitText(code, 5)))
-                refuse({PageField::code, 0, ch, side}, code, allowedCode());
+            const Verdict verdict = code.size() > 5 ? Verdict{Verdict::problem, ""} : codeVerdict(fitText(code, 5));
+            judge({PageField::code, 0, ch, side}, code, verdict, allowedCode());
         }
     }
     return problems;
@@ -204,8 +338,16 @@ std::vector<FieldProblem> checkPageFields(const Page& page) {
 
 std::vector<Problem> checkPage(const Page& page) {
     std::vector<Problem> problems;
-    for (FieldProblem& p : checkPageFields(page)) problems.push_back(std::move(p.problem));
+    for (FieldProblem& p : checkPageFields(page))
+        if (!p.problem.warning) problems.push_back(std::move(p.problem));
     return problems;
+}
+
+std::vector<Problem> checkPageWarnings(const Page& page) {
+    std::vector<Problem> warnings;
+    for (FieldProblem& p : checkPageFields(page))
+        if (p.problem.warning) warnings.push_back(std::move(p.problem));
+    return warnings;
 }
 
 } // namespace zok

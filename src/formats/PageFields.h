@@ -56,10 +56,22 @@ std::string canonicalText(const PageField& field, std::string_view written);
 struct FieldProblem {
     PageField field;
     Problem problem;
+    // For a problem: the text the words of a write would give back, when a
+    // write gives the radio anything ("130.50" for "13A.5B").
+    std::string written;
 };
 
-// Every field of the page that the editor would not hold as it is.
+// Every field of the page that the editor would not hold as it is, in page
+// order. A problem is a text the radio cannot be given: it has no encoding
+// (a frequency that is no number, PRIORITY CHANNEL 0, a time that is not a
+// whole number of steps), or the words a write gives it decode to another
+// text (a letter in a digit position). A warning (problem.warning) is a text
+// the radio holds as it is but the keyboard would not take (out of the band,
+// off the grid, a tone above 255.0 Hz, priority channel 15 or 16): the
+// value is kept. A frequency or code is empty only when written as empty.
 std::vector<FieldProblem> checkPageFields(const Page& page);
+// The warnings of checkPageFields alone (checkPage gives the problems).
+std::vector<Problem> checkPageWarnings(const Page& page);
 
 // What a setting (settingText entry `at`), a frequency in the band
 // or a squelch code takes, in plain words.

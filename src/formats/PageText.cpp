@@ -1,6 +1,7 @@
 #include "formats/PageText.h"
 
 #include "core/Format.h"
+#include "core/Version.h"
 
 namespace zok {
 
@@ -8,6 +9,24 @@ namespace {
 // The printout names the program, not its version, beside channel 1.
 const std::string rowOneLabel = "         ZOK EDITOR";
 } // namespace
+
+std::array<std::string, 15> leftLabels(const std::string& portName, const std::string& fileName) {
+    return {"",
+            "ZOK EDITOR " + versionText,
+            "RS232 PORT -> " + portName,
+            fileName.empty() ? std::string() : "NAME: " + fileName,
+            "",
+            "RADIO TYPE",
+            "NUMBER OF CHANNELS",
+            "ID NUMBER",
+            "BATTERY SAVER",
+            "TX TIME-OUT TIMER",
+            "SCAN HOLD TIME",
+            "PRIORITY CHANNEL",
+            "PRIORITY MODE",
+            "PRI KEY LOCKOUT",
+            "ENT/CLR KEY LOCKOUT"};
+}
 
 std::string pageRowText(const Page& page, int ch, const std::string& label) {
     std::string row = fitText(label, 19);
@@ -25,12 +44,12 @@ std::string pageRowText(const Page& page, int ch, const std::string& label) {
     return row;
 }
 
-std::vector<std::string> pageText(const Page& page, const std::string& banner,
-                                  const std::array<std::string, 15>& leftLabels) {
+std::vector<std::string> pageText(const Page& page, const std::string& portName, const std::string& fileName) {
+    const std::array<std::string, 15> labels = leftLabels(portName, fileName);
     std::vector<std::string> lines(3);
-    lines.push_back(fitText(banner, 30) + " " + channelHeader);
+    lines.push_back(fitText(bannerText, 30) + " " + channelHeader);
     lines.emplace_back();
-    for (int r = 1; r <= channelCount; ++r) lines.push_back(pageRowText(page, r, r == 1 ? rowOneLabel : leftLabels[r]));
+    for (int r = 1; r <= channelCount; ++r) lines.push_back(pageRowText(page, r, r == 1 ? rowOneLabel : labels[r]));
     lines.resize(lines.size() + 4);
     return lines;
 }

@@ -1,14 +1,12 @@
 #include "formats/RadioFile.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/Fault.h"
 #include "core/Printable.h"
 #include "formats/CsvFile.h"
+#include "formats/FileBytes.h"
 #include "formats/ImageFile.h"
 #include "formats/JsonFile.h"
 #include "formats/PageFields.h"
@@ -35,38 +33,18 @@ std::string plainError(int error) {
     return text;
 }
 
-// The whole file, or the reason it cannot be had. Non-blocking, so that a
-// FIFO of that name cannot hold the program.
+// The whole file, or the reason it cannot be had.
 std::optional<std::string> readWholeFile(const fs::path& path, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        why = "cannot be read: " + plainError(errno);
+    FileReadFailure failure;
+    std::optional<std::string> bytes = readFileBytes(path, largestFile + 1, failure);
+    if (!bytes) {
+        why = failure.kind == FileReadFailure::notRegular ? "cannot be read: not a regular file"
+                                                          : "cannot be read: " + plainError(failure.error);
         return std::nullopt;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        why = "cannot be read: not a regular file";
+    if (bytes->size() > largestFile) {
+        why = "is too large for a radio file";
         return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            why = "cannot be read: " + plainError(errno);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > largestFile) {
-            why = "is too large for a radio file";
-            return std::nullopt;
-        }
     }
     return bytes;
 }
@@ -82,6 +60,20 @@ std::vector<Problem> loadImage(const std::string& bytes, Page& page) {
 }
 
 } // namespace
+
+bool anyProblem(const std::vector<Problem>& problems) {
+    for (const Problem& p : problems)
+        if (!p.warning) return true;
+    return false;
+}
+
+bool LoadResult::ok() const { return !anyProblem(problems); }
+
+bool LoadResult::warned() const {
+    for (const Problem& p : problems)
+        if (p.warning) return true;
+    return false;
+}
 
 std::optional<FileFormat> formatOf(const fs::path& path) {
     std::string extension = lowerCase(path.extension().string());
@@ -128,8 +120,10 @@ LoadResult loadRadioFile(const fs::path& path, const Page& base, LoadOptions& op
     }
     // The readers report what they found wrong with the file itself; what is
     // left is the page, checked as the editor would check it.
-    if (result.problems.empty() && (*format == FileFormat::image || *format == FileFormat::csv))
-        for (Problem& p : checkPage(result.page)) result.problems.push_back(std::move(p));
+    if (!anyProblem(result.problems) && (*format == FileFormat::image || *format == FileFormat::csv))
+        for (FieldProblem& p : checkPageFields(result.page))
+            // A channel list's reader has told the values it keeps with their lines.
+            if (!(p.problem.warning && *format == FileFormat::csv)) result.problems.push_back(std::move(p.problem));
     for (Problem& p : result.problems) p.file = name;
     if (!result.ok()) result.page = base;
     return result;
@@ -160,8 +154,10 @@ std::vector<Problem> convertFile(const fs::path& in, const fs::path& out, const 
                      inStatus.st_dev == outStatus.st_dev && inStatus.st_ino == outStatus.st_ino);
     if (sameFile) return {{out.string(), 0, "", "", "is the file being converted; it is not overwritten"}};
     LoadResult loaded = loadRadioFile(in, base, options);
-    if (!loaded.ok()) return loaded.problems;
-    return saveRadioFile(loaded.page, out);
+    std::vector<Problem> told = loaded.problems;
+    if (!loaded.ok()) return told;
+    for (Problem& p : saveRadioFile(loaded.page, out)) told.push_back(std::move(p));
+    return told;
 }
 
 } // namespace zok

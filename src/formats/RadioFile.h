@@ -38,6 +38,9 @@ struct Problem {
     std::string field;   // the value's name in that format ("priority_channel", "Frequency")
     std::string value;   // the value as written
     std::string allowed; // what the field takes, in plain words
+    // A value the radio holds as it is but the keyboard would not take: told,
+    // and the file is still taken.
+    bool warning = false;
 };
 
 // The one-line text of a problem: `FILE:LINE: field: "value": allowed`,
@@ -61,9 +64,15 @@ struct LoadOptions {
 struct LoadResult {
     // `base` with the page from the file; only meaningful when ok().
     Page page;
+    // The problems and the warnings (Problem::warning), in file order;
+    // warnings alone do not fail the load.
     std::vector<Problem> problems;
-    bool ok() const { return problems.empty(); }
+    bool ok() const;
+    bool warned() const;
 };
+
+// True when any of `problems` is not a warning.
+bool anyProblem(const std::vector<Problem>& problems);
 
 // Reads a radio file onto `base`. An image file, a text file or a JSON file
 // gives the whole page (texts, setting flags, option words); a CSV file
@@ -80,13 +89,16 @@ std::vector<Problem> saveRadioFile(const Page& page, const std::filesystem::path
 // Every value of the page checked by the editor's own rules: frequencies by
 // the field commit's check in the band of bandFlag, squelch codes as the code
 // fields accept them, the ten settings from the values the page steps them
-// through. Problems carry the text file's field names and no file or line.
+// through. Problems carry the text file's field names and no file or line;
+// values the radio holds as they are but the keyboard would not take are
+// warnings, not problems (checkPageWarnings).
 std::vector<Problem> checkPage(const Page& page);
 
 // Converts IN into OUT, each in the format of its extension. IN is never
 // overwritten (the same name, or the same file by another name or link);
 // OUT is written only when IN loaded without problems, whole, as
 // saveRadioFile writes it. `base` is what a CSV file's channels go onto.
+// The result holds the problems and the warnings (Problem::warning).
 std::vector<Problem> convertFile(const std::filesystem::path& in, const std::filesystem::path& out, const Page& base,
                                  LoadOptions& options);
 

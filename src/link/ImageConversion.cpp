@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "image/Codec.h"
+#include "programming/RadioPage.h"
 #include "link/Chirp.h"
 
 namespace zok {
 
-void decodeImage(State& state, Platform& platform, int bandCode, int channelCountCode) {
+void decodeImage(State& state, Platform& platform, int parameterByte) {
     chirp(platform.speaker, platform.random);
-    decodePageTexts(state.page, bandCode, channelCountCode);
+    decodeRadioWords(state.page, parameterByte);
 }
 
 void encodeImage(State& state, Platform& platform) {
@@ -17,7 +17,7 @@ void encodeImage(State& state, Platform& platform) {
     bool quietLink = answer == "Y" || answer == "y";
     // The chirp marks the conversion, as it does after every word the link moves.
     chirp(platform.speaker, platform.random);
-    state.page.imageMemory = encodedImage(state.page, quietLink);
+    encodePage(state.page, quietLink);
 }
 
 } // namespace zok

@@ -6,9 +6,9 @@
 
 namespace zok {
 
-// A chirp, then the page field texts and setting flags from the whole image;
-// the band and channel-count codes come from the radio's parameter byte.
-void decodeImage(State& state, Platform& platform, int bandCode, int channelCountCode);
+// A chirp, then the page field texts and setting flags from the whole image,
+// for the band and channel count of the radio's parameter byte.
+void decodeImage(State& state, Platform& platform, int parameterByte);
 
 // Asks at the cursor whether the user QUIETLINK is to be enabled, chirps, and
 // rebuilds image words 0 to 3 and 8 to 63 from the page field texts. Words 4 to 7 stay.

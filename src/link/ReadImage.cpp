@@ -30,8 +30,7 @@ Next readImage(State& state, Platform& platform) {
     const radio::Outcome outcome =
         radio::readRadio({*port, platform.clock, platform.speaker}, state.page.imageMemory, options);
     port.reset();
-    decodeImage(state, platform, wire::bandCode(outcome.parameterByte),
-                wire::channelCountCode(outcome.parameterByte));
+    decodeImage(state, platform, outcome.parameterByte);
     return Next::mainPage;
 }
 

@@ -1,5 +1,5 @@
 #include "core/ErrorNumber.h"
-#include "image/Codec.h"
+#include "programming/RadioPage.h"
 #include "link/ImageConversion.h"
 #include "link/Chirp.h"
 #include "link/TransferScreen.h"
@@ -36,7 +36,6 @@ void sendImage(State& state, Platform& platform, bool keepRadioId, bool skipOpti
     platform.console.present(); // the screen is up to date while the port opens, which may take seconds
     auto port = platform.serial.open(state.portName);
     radio::WriteOptions options;
-    options.band = state.page.bandFlag;
     options.keepRadioId = keepRadioId;
     options.skipOptionWords = skipOptionWords;
     // The ID words of RDYID come before the word loop and get no progress.
@@ -45,11 +44,8 @@ void sendImage(State& state, Platform& platform, bool keepRadioId, bool skipOpti
         chirp(platform.speaker, platform.random);
         if (!idWordsPending) drawWordProgress(platform.console, address + 1, total);
     };
-    options.radioIdRead = [&] {
-        idWordsPending = false;
-        decodeIdNumber(state.page);
-    };
-    radio::writeRadio({*port, platform.clock, platform.speaker}, state.page.imageMemory, options);
+    options.radioIdRead = [&] { idWordsPending = false; };
+    writePage({*port, platform.clock, platform.speaker}, state.page, options);
 }
 
 } // namespace

@@ -7,25 +7,8 @@
 namespace zok {
 
 void setPageDefaults(State& state) {
-    state.leftLabel[1] = "ZOK EDITOR " + state.versionText;
-    state.leftLabel[2] = "RS232 PORT -> " + state.portName;
-    static const std::array<const char*, 15> labels = {"",
-                                                       "",
-                                                       "",
-                                                       "",
-                                                       "",
-                                                       "RADIO TYPE",
-                                                       "NUMBER OF CHANNELS",
-                                                       "ID NUMBER",
-                                                       "BATTERY SAVER",
-                                                       "TX TIME-OUT TIMER",
-                                                       "SCAN HOLD TIME",
-                                                       "PRIORITY CHANNEL",
-                                                       "PRIORITY MODE",
-                                                       "PRI KEY LOCKOUT",
-                                                       "ENT/CLR KEY LOCKOUT"};
-    // Rows 4 and 5 have neither label nor value: a LOAD's "NAME: " label goes.
-    for (int i = 3; i <= 14; ++i) state.leftLabel[i] = labels[i];
+    // A LOAD's "NAME: " label goes.
+    state.fileName.clear();
     // The settings' start values and the flags behind them; the channels and
     // the words are left as they are.
     const Page start = defaultPage();

@@ -17,10 +17,9 @@ constexpr std::array<int, 8> fieldColumn = {0, 21, 40, 44, 55, 63, 74, 82};
 
 struct State {
     // --- global settings -------------------------------------------------
-    std::string versionText;      // "VER 1.2"
     std::string portName;         // "COM1:" or "COM2:", the port every connection opens
     std::string driveLetter;      // "A" to "E", the disk menu's current drive
-    std::string bannerText;       // row 1 of the main page and of the printout
+    std::string fileName;         // the name LOAD was last given, shown on row 4; none after INITIALIZE
     int errorNumber = 0;          // activity in progress (0..3) or last link failure (4..7)
     // keyLabel[set][key]: function-key labels of the five bars (main page,
     // transfer screen, disk menu, advanced menu, link error screen).
@@ -31,9 +30,6 @@ struct State {
     int faultLocation = 0;        // where the most recent fault arose, 0 if none yet
     int lastParameterByte = 0;    // parameter byte of the connection that failed (failure 5)
     int failedWordAddress = 0;    // word whose write was not confirmed (failure 7)
-
-    // --- the labels of the page's left side --------------------------------
-    std::array<std::string, 15> leftLabel{}; // page row i + 1, columns 1 to 19
 
     // --- the radio's programming -------------------------------------------
     Page page;

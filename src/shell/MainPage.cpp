@@ -9,13 +9,13 @@ void drawMainPage(State& state, Console& console) {
     console.locate(1, 1);
     console.clearScreen();
     console.reverseColours();
-    console.write(fitText(state.bannerText, 30));
+    console.write(fitText(bannerText, 30));
     console.normalColours();
     console.write(" " + channelHeader);
+    const std::array<std::string, 15> labels = leftLabels(state.portName, state.fileName);
     for (int ch = 1; ch <= channelCount; ++ch) {
-        state.leftLabel[2] = "RS232 PORT -> " + state.portName;
         console.locate(ch + 1, 1);
-        console.write(pageRowText(state.page, ch, state.leftLabel[ch]));
+        console.write(pageRowText(state.page, ch, labels[ch]));
     }
     drawKeyBar(state, console, keySet::mainPage, 8);
     drawPortKey(state, console);

@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <stdexcept>
-#include <stdexcept>
 
 #include "advanced/AdvancedMenu.h"
 #include "disk/DiskMenu.h"
@@ -17,43 +16,29 @@
 #include "core/FaultLocations.h"
 #include "screen/PageDefaults.h"
 #include "screen/Screen.h"
+#include "programming/Ports.h"
 #include "shell/MainPage.h"
 
 namespace zok {
 
-namespace {
-
-void startUpOn(State& state, Console& console) {
-    state.versionText = versionTextValue;
+void startUp(State& state, Platform& platform) {
+    Console& console = platform.console;
     state.errorNumber = activity::editing;
     state.driveLetter = "A";
-    state.portName = "COM1:";
+    state.portName = startPort;
     state.keyLabel[keySet::mainPage][10] = otherPortLabel(state.portName);
     console.normalColours();
     console.clearScreen();
-    state.bannerText = bannerTextValue;
     console.clearScreen();
     console.clearScreen();
     initializeImage(state.page);
     setPageDefaults(state);
 }
 
-// The shadow screen alone: start-up draws nothing but clears it, and asks for no key.
-class NoScreen : public Console {
-  public:
-    Key waitKey() override { throw std::logic_error("no keyboard without a screen"); }
-    void beep() override {}
-};
-
-} // namespace
-
-void startUp(State& state, Platform& platform) { startUpOn(state, platform.console); }
-
-State startPage() {
-    NoScreen screen;
-    State state;
-    startUpOn(state, screen);
-    return state;
+void startWithFile(State& state, const Page& page, const std::string& fileName) {
+    state.page = page;
+    state.fileName = fileName;
+    state.errorNumber = activity::loading;
 }
 
 Next runActivity(int key, State& state, Platform& platform) {

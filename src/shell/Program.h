@@ -7,14 +7,11 @@
 
 namespace zok {
 
-inline const std::string versionTextValue = "VER 1.2";
-inline const std::string bannerTextValue = "ZOK RADIO EEPROM EDITOR";
-
 // Start-up up to, but not including, the first drawing of the page.
 void startUp(State& state, Platform& platform);
-// The state start-up gives, without a screen: what the commands of the
-// command line start from.
-State startPage();
+// After start-up, a radio file to start with, as LOAD leaves it: its page,
+// its name on row 4, and errorNumber 3 (loading).
+void startWithFile(State& state, const Page& page, const std::string& fileName);
 
 // Runs the activity of function key `key` (1..8, 10).
 Next runActivity(int key, State& state, Platform& platform);

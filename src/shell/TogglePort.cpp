@@ -7,7 +7,6 @@ namespace zok {
 void togglePort(State& state, Console& console) {
     state.portName = state.portName == "COM2:" ? "COM1:" : "COM2:";
     state.keyLabel[keySet::mainPage][10] = otherPortLabel(state.portName);
-    state.leftLabel[2] = "RS232 PORT -> " + state.portName;
     console.locate(3, 15);
     console.write(state.portName);
     console.lineEnd();

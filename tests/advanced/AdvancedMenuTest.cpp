@@ -1,6 +1,8 @@
 // The advanced menu behind F4, the printout it sends, and INITIALIZE.
 #include <gtest/gtest.h>
 
+#include "formats/PageText.h"
+
 #include "AdvancedSupport.h"
 #include "advanced/OptionWords.h"
 #include "core/Fault.h"
@@ -156,7 +158,7 @@ TEST(Print, AfterALoadCutsTheLongNameAndPrintsTheTexts) {
     rig.run();
     EXPECT_EQ(rig.printer.printed, fixtureBytes("printout-loaded.prn"));
     // The printout changes nothing.
-    EXPECT_EQ(rig.state.leftLabel[3], "NAME: MOUNTAINREPEATER");
+    EXPECT_EQ(leftLabels(rig.state.portName, rig.state.fileName)[3], "NAME: MOUNTAINREPEATER");
     EXPECT_EQ(rig.state.page.imageMemory[4], 0x8001);
     EXPECT_EQ(rig.state.page.scanFlag[10], 1);
 }
@@ -233,7 +235,7 @@ TEST(Initialize, AfterALoadClearsNameChannelsAndOptionWordsButKeepsDrivePortAndE
     });
     rig.run();
     const State& s = rig.state;
-    EXPECT_EQ(s.leftLabel[3], "");
+    EXPECT_EQ(leftLabels(s.portName, s.fileName)[3], "");
     for (int ch = 1; ch <= channelCount; ++ch) {
         EXPECT_EQ(s.page.scanFlag[ch], 0) << ch;
         for (int side : {receiveSide, transmitSide}) {
@@ -249,7 +251,7 @@ TEST(Initialize, AfterALoadClearsNameChannelsAndOptionWordsButKeepsDrivePortAndE
     EXPECT_EQ(s.page.bandFlag, Band::vhf);
     EXPECT_EQ(s.page.batterySaverFlag, OnOff::on);
     EXPECT_EQ(s.page.priKeyLockoutFlag, OnOff::off);
-    EXPECT_EQ(s.leftLabel[1], "ZOK EDITOR VER 1.2");
+    EXPECT_EQ(leftLabels(s.portName, s.fileName)[1], "ZOK EDITOR VER 1.2");
     EXPECT_EQ(s.driveLetter, "C");
     EXPECT_EQ(s.portName, "COM2:");
     EXPECT_EQ(s.errorNumber, 3);

@@ -4,8 +4,10 @@
 
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "CliHarness.h"
+#include "cli/Files.h"
 #include "TestRig.h"
 #include "advanced/Printout.h"
 #include "formats/ImageFile.h"
@@ -52,11 +54,12 @@ TEST(ShowCommand, TheTwentyThreeLinesOfThePrintoutWithoutItsLineEnds) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     // The page as LOAD shows the file, printed, without the printer's CR LF.
-    State loaded = startPage();
-    loaded.leftLabel[3] = "NAME: small";
-    ASSERT_TRUE(readImageFile(loaded.page, dir / "small.FIL"));
+    TestRig loaded;
+    loaded.startUp();
+    loaded.state.fileName = "small";
+    ASSERT_TRUE(readImageFile(loaded.state.page, dir / "small.FIL"));
     MemoryPrinter printer;
-    printImage(loaded, printer);
+    printImage(loaded.state, printer);
     std::string expected;
     for (char c : printer.printed)
         if (c != '\r') expected += c;
@@ -102,7 +105,9 @@ TEST(CheckCommand, EveryProblemOnItsOwnLine) {
         {"off the band", [](Page& p) { p.freqText[1][transmitSide] = "450.1625"; }, {"channel 1 tx_freq"}},
         {"off the grid", [](Page& p) { p.freqText[2][receiveSide] = "147.0110"; }, {"channel 2 rx_freq"}},
         {"a digital code with an 8", [](Page& p) { p.codeText[2][receiveSide] = "D028 "; }, {"channel 2 rx_ql"}},
-        {"a tone too high", [](Page& p) { p.codeText[1][transmitSide] = "300.0"; }, {"channel 1 tx_ql"}},
+        {"a digital code's digit a letter",
+         [](Page& p) { p.codeText[1][transmitSide] = "D0A3 "; },
+         {"channel 1 tx_ql"}},
         {"a battery saver of neither",
          [](Page& p) { p.settingText[valueAt::batterySaver] = "  MAYBE "; },
          {"battery_saver"}},
@@ -130,6 +135,87 @@ TEST(CheckCommand, EveryProblemOnItsOwnLine) {
             EXPECT_EQ(lines[i].rfind(path + ": " + c.fields[i] + ": ", 0), 0u) << c.name << ": " << lines[i];
         }
     }
+}
+
+// Values a radio holds as they are, but the keyboard would not take, are
+// warnings: listed, exit 0, and exit 1 only with --strict.
+TEST(CheckCommand, WarningsAloneFailOnlyAStrictCheck) {
+    struct Case {
+        const char* name;
+        std::function<void(Page&)> spoil;
+        int status;
+        int strictStatus;
+        std::vector<std::string> lines; // after "FILE: "
+    };
+    const std::string vhf = "0 (none) or 136 to 174 MHz in steps of 5 or 12.5 kHz, as 146.52 (the radio is VHF)";
+    const std::string kept = "; kept as the radio holds it";
+    const std::vector<Case> cases = {
+        {"a tone above 255.0 Hz",
+         [](Page& p) { p.codeText[1][transmitSide] = "300.0"; },
+         0,
+         1,
+         {"channel 1 tx_ql: \"300.0\": 0.0 (none), a tone up to 255.0 Hz as 88.5, or a digital code D000 to D777 "
+          "(D023- inverted)" +
+          kept}},
+        {"out of the band and priority channel 15",
+         [](Page& p) {
+             p.freqText[2][transmitSide] = "100.005 ";
+             p.settingText[valueAt::priorityChannel] = "     15 ";
+         },
+         0,
+         1,
+         {"priority_channel: \"15\": a channel from 1 to 14 (15 or 16 as a radio holds them)" + kept,
+          "channel 2 tx_freq: \"100.005\": " + vhf + kept}},
+        {"a warning beside a problem",
+         [](Page& p) {
+             p.freqText[1][receiveSide] = "l46.52  ";
+             p.freqText[2][transmitSide] = "135.5   ";
+         },
+         1,
+         1,
+         {"channel 1 rx_freq: \"l46.52\": " + vhf, "channel 2 tx_freq: \"135.5\": " + vhf + kept}},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        Page page = smallRadio();
+        c.spoil(page);
+        const std::string path = dir / "radio.FIL";
+        writeRaw(page, path);
+        std::vector<std::string> expected;
+        for (const std::string& line : c.lines) expected.push_back(path + ": " + line);
+        CliHarness cli;
+        CliRun run = cli.run({"check", path});
+        EXPECT_EQ(run.status, c.status) << c.name;
+        EXPECT_EQ(linesOf(run.out), expected) << c.name;
+        CliRun strict = cli.run({"check", "--strict", path});
+        EXPECT_EQ(strict.status, c.strictStatus) << c.name;
+        EXPECT_EQ(linesOf(strict.out), expected) << c.name;
+        // The other commands take a file with warnings, and say them.
+        CliRun show = cli.run({"show", path});
+        EXPECT_EQ(show.status, c.status) << c.name << show.err;
+        EXPECT_EQ(linesOf(show.err), expected) << c.name;
+    }
+}
+
+// A file an older program saved, whose time-out was typed as "60": it opens
+// at start as LOAD takes it, with the one warning.
+TEST(CheckCommand, TheMountainRepeaterOpensAsLoadTakesIt) {
+    const std::string path = std::string(ZOK_FIXTURES) + "/MOUNTAINREPEATER.FIL";
+    std::ostringstream err;
+    // As the editor loads the file it starts with.
+    std::optional<Page> page = cli::loadAndTell(path, defaultPage(), err);
+    ASSERT_TRUE(page.has_value()) << err.str();
+    EXPECT_EQ(err.str(), path + ": tx_time_out_timer: \"60\": OFF or 15 SEC to 225 SEC in steps of 15 SEC; kept as "
+                                "written, the radio holds it as 60 SEC\n");
+    Page loaded = defaultPage();
+    ASSERT_TRUE(readImageFile(loaded, path));
+    EXPECT_EQ(page->settingText, loaded.settingText);
+    EXPECT_EQ(page->freqText, loaded.freqText);
+    EXPECT_EQ(page->codeText, loaded.codeText);
+    EXPECT_EQ(page->scanFlag, loaded.scanFlag);
+    CliHarness cli;
+    EXPECT_EQ(cli.run({"check", path}).status, 0);
+    EXPECT_EQ(cli.run({"check", "--strict", path}).status, 1);
 }
 
 TEST(CheckCommand, FilesThatCannotBeReadAtAll) {

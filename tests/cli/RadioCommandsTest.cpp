@@ -120,6 +120,87 @@ TEST(ReadCommand, EveryFormatHoldsWhatTheRadioHolds) {
     }
 }
 
+// Words a radio programmed elsewhere may hold, whose texts the keyboard would
+// not give: each comes back through every file to another radio. Only where
+// the encoder writes the word otherwise (a digital code always has bit 11)
+// does the word differ; its text never does.
+struct OddWord {
+    const char* name;
+    int address;
+    std::uint16_t word;
+    std::uint16_t writtenBack; // the word a write of its text gives
+};
+
+const OddWord oddWords[] = {
+    {"VHF 100.005 MHz, out of the band", 8, 0x8000, 0x8000},
+    {"a tone of 7.0 Hz", 9, 0x0070, 0x0070},
+    {"VHF 112.09 MHz, out of the band", 10, 0x1209, 0x1209},
+    {"a digital code word without bit 11", 11, 0x8013, 0x8813},
+    {"VHF 179.9875 MHz, out of the band on the 12.5 kHz grid", 12, 0xF99C, 0xF99C},
+    {"a tone of 300.0 Hz", 13, 0x3000, 0x3000},
+    {"a 12.5 kHz offset without the 5 kHz flag", 14, 0x465D, 0xC65D},
+    {"a tone of 0.5 Hz", 15, 0x0005, 0x0005},
+};
+
+TEST(ReadCommand, WhatARadioHoldsComesBackThroughEveryFormat) {
+    Words odd = first(wordsOf(oldRadio), 16);
+    Words expected = odd;
+    for (const OddWord& w : oddWords) {
+        odd[static_cast<std::size_t>(w.address)] = w.word;
+        expected[static_cast<std::size_t>(w.address)] = w.writtenBack;
+    }
+    SimulatorProcess radio(twoChannelVhf(), odd);
+    ScratchDir dir;
+    CliRun original = CliHarness().run({"read", "--port", radio.device(), "--quiet"});
+    for (const char* name : {"radio.FIL", "radio.toml", "radio.json"}) {
+        SCOPED_TRACE(name);
+        CliHarness cli;
+        CliRun read = cli.run({"read", "--port", radio.device(), "-o", dir / name, "--quiet"});
+        ASSERT_EQ(read.status, 0) << read.err;
+        EXPECT_EQ(read.err, "");
+        // The file loads, saying once what the keyboard would not take.
+        CliRun check = cli.run({"check", dir / name});
+        EXPECT_EQ(check.status, 0) << check.out;
+        EXPECT_EQ(linesOf(check.out).size(), 4u) << check.out;
+        for (const std::string& line : linesOf(check.out))
+            EXPECT_NE(line.find("; kept as the radio holds it"), std::string::npos) << line;
+
+        SimulatorProcess blank(twoChannelVhf(), Words(16, 0));
+        CliRun write = cli.run({"write", dir / name, "--port", blank.device(), "--yes", "--write-option-words"});
+        ASSERT_EQ(write.status, 0) << write.err;
+        const Words written = first(blank.eeprom(), 16);
+        for (const OddWord& w : oddWords)
+            EXPECT_EQ(written[static_cast<std::size_t>(w.address)], w.writtenBack) << w.name;
+        EXPECT_EQ(written, expected);
+
+        // Read back, the second radio shows the same texts as the first.
+        CliRun again = cli.run({"read", "--port", blank.device(), "--quiet"});
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(again.out, original.out);
+    }
+}
+
+// A letter in a digit position has no file text that gives it back: the read
+// says so at once, with what a write of the file would give instead.
+TEST(ReadCommand, SaysAtOnceWhatNoFileKeeps) {
+    Words words = first(wordsOf(oldRadio), 16);
+    words[8] = 0x4A52;  // "14A.52"
+    words[13] = 0x0A85; // " A8.5"
+    SimulatorProcess sim(twoChannelVhf(), words);
+    ScratchDir dir;
+    CliHarness cli;
+    CliRun run = cli.run({"read", "--port", sim.device(), "-o", dir / "radio.toml", "--quiet"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(linesOf(run.err),
+              (std::vector<std::string>{
+                  "zok-editor: " + sim.device() +
+                      ": channel 1 rx_freq reads \"14A.52\", which no radio file keeps: a write of the file gives "
+                      "\"140.52\"",
+                  "zok-editor: " + sim.device() +
+                      ": channel 2 rx_ql reads \"A8.5\", which no radio file keeps: a write of the file gives "
+                      "\"8.5\""}));
+}
+
 TEST(ReadCommand, TheTraceNamesTheDevice) {
     SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
     ScratchDir dir;

@@ -71,7 +71,9 @@ struct PluggedRadio {
         options.insert(options.end(), more.begin(), more.end());
         sim.emplace(options, radioWords(onBench));
     }
-    bool written() const { return sim->eeprom() == plannedWords() && !sim->received().empty() && sim->received().back() == 1; }
+    bool written() const {
+        return sim->eeprom() == plannedWords() && !sim->received().empty() && sim->received().back() == 1;
+    }
     void unplug() { sim.reset(); }
 };
 
@@ -128,10 +130,10 @@ TEST(Watch, ARadioUnpluggedHalfWayFailsAndCountEndsTheLine) {
     EXPECT_TRUE(second.written());
     const std::vector<std::string> lines = linesOf(run.err);
     ASSERT_EQ(lines.size(), 6u) << run.err;
-    const std::string unplugged = "zok-editor: " + (line / "radio1") + ": unplugged before the write was done: words 0-";
+    const std::string unplugged =
+        "zok-editor: " + (line / "radio1") + ": unplugged before the write was done: words 0-";
     EXPECT_EQ(lines[1].rfind(unplugged, 0), 0u) << lines[1];
-    EXPECT_NE(lines[1].find(" were written, the rest unchanged; plug it in again to write it again"),
-              std::string::npos)
+    EXPECT_NE(lines[1].find(" were written, the rest unchanged; plug it in again to write it again"), std::string::npos)
         << lines[1];
     EXPECT_EQ(lines[4], "zok-editor: 2 radios written (2 verified), 1 failed:");
     EXPECT_EQ(lines[5], "  " + lines[1].substr(std::string("zok-editor: ").size()));
@@ -168,12 +170,9 @@ TEST(Watch, ItsOptionsGoWithItAlone) {
         std::vector<std::string> args;
         std::string says;
     };
-    for (const Case& c : {Case{{"--watch", "--port", "/dev/ttyUSB0"}, "--watch"},
-                          Case{{"--count", "2"}, "--count"},
-                          Case{{"--watch-dir", "/tmp"}, "--watch-dir"},
-                          Case{{"--match", "tty*"}, "--match"},
-                          Case{{"--watch", "--dry-run"}, "--dry-run"},
-                          Case{{"--watch", "--count", "0"}, "--count"}}) {
+    for (const Case& c : {Case{{"--watch", "--port", "/dev/ttyUSB0"}, "--watch"}, Case{{"--count", "2"}, "--count"},
+                          Case{{"--watch-dir", "/tmp"}, "--watch-dir"}, Case{{"--match", "tty*"}, "--match"},
+                          Case{{"--watch", "--dry-run"}, "--dry-run"}, Case{{"--watch", "--count", "0"}, "--count"}}) {
         std::vector<std::string> args = {"write", file.path, "--yes"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         CliHarness cli;

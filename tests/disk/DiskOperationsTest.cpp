@@ -3,6 +3,8 @@
 // with its silent pause, and the faults that reach the link error screen.
 #include <algorithm>
 #include <gtest/gtest.h>
+
+#include "formats/PageText.h"
 #include <regex>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -472,7 +474,7 @@ TEST(Load, AnEmptyNameGoesBackToTheMenuWithErrorNumberThree) {
     EXPECT_FALSE(d.run());
     EXPECT_TRUE(isMenu(d));
     EXPECT_EQ(d.state.errorNumber, 3);
-    EXPECT_EQ(d.state.leftLabel[3], "");
+    EXPECT_EQ(leftLabels(d.state.portName, d.state.fileName)[3], "");
 }
 
 TEST(Load, AMissingFileTakesTheErrorPathAndKeepsTheName) {
@@ -513,7 +515,7 @@ TEST(Load, NamesThatWouldLeaveTheDriveReadNothing) {
         d.line(name).then([&] { expectErrorPause(d, 3); });
         EXPECT_FALSE(d.run());
         EXPECT_EQ(d.state.page.settingText[5], "    VHF ") << name;
-        EXPECT_EQ(d.state.leftLabel[3], "NAME: " + name);
+        EXPECT_EQ(leftLabels(d.state.portName, d.state.fileName)[3], "NAME: " + name);
     }
 }
 
@@ -551,7 +553,7 @@ TEST(Load, ALinkIsFollowedOnlyWithinTheDrive) {
         EXPECT_FALSE(d.run());
         EXPECT_EQ(isMainPage(d), c.loads) << c.target;
         EXPECT_EQ(d.state.page.settingText[5], c.loads ? "    UHF " : "    VHF ") << c.target;
-        EXPECT_EQ(d.state.leftLabel[3], "NAME: link");
+        EXPECT_EQ(leftLabels(d.state.portName, d.state.fileName)[3], "NAME: link");
     }
 }
 

@@ -19,66 +19,76 @@ std::vector<std::string> problemTexts(const Page& state) {
     return out;
 }
 
+// 'f' fine, 'w' a warning (the radio holds it, the keyboard would not take
+// it), 'p' a problem (the radio cannot be given it).
+char verdictOf(const Page& page) {
+    if (!checkPage(page).empty()) return 'p';
+    return checkPageWarnings(page).empty() ? 'f' : 'w';
+}
+
 TEST(CheckPage, TheStartPageHasNoProblems) { EXPECT_TRUE(checkPage(defaultPage()).empty()); }
 
 TEST(CheckPage, SettingsTakeTheTextsThePageGivesThem) {
     struct Case {
         int at;
         const char* text;
-        bool ok;
+        char verdict;
     };
     const Case cases[] = {
-        {valueAt::radioType, "    VHF", true},
-        {valueAt::radioType, "    UHF ", true},
-        {valueAt::radioType, "VHF", false},
-        {valueAt::radioType, "    VHFX", false},
-        {valueAt::radioType, "    vhf", false},
-        {valueAt::numberOfChannels, "      2 ", true},
-        {valueAt::numberOfChannels, "     12", false},
-        {valueAt::idNumber, "       ", true},
-        {valueAt::idNumber, "        ", true},
-        {valueAt::idNumber, "1234567", true},
-        {valueAt::idNumber, "  12 34", true},
-        {valueAt::idNumber, "A1 B2CE ", true},
-        {valueAt::idNumber, "a1", false},
-        {valueAt::idNumber, "1234567X", false},
-        {valueAt::idNumber, "12F", false},
-        {valueAt::idNumber, "1-2", false},
-        {valueAt::batterySaver, "     ON", true},
-        {valueAt::batterySaver, "    OFF ", true},
-        {valueAt::batterySaver, "      ON", false},
-        {valueAt::txTimeOut, "    OFF", true},
-        {valueAt::txTimeOut, " 15 SEC", true},
-        {valueAt::txTimeOut, "225 SEC ", true},
-        {valueAt::txTimeOut, "     60 ", false},
-        {valueAt::txTimeOut, " 20 SEC", false},
-        {valueAt::txTimeOut, "240 SEC", false},
-        {valueAt::scanHoldTime, "0.0 SEC", true},
-        {valueAt::scanHoldTime, "7.5 SEC ", true},
-        {valueAt::scanHoldTime, "8.0 SEC", false},
-        {valueAt::scanHoldTime, "0.7 SEC", false},
-        {valueAt::priorityChannel, "      1", true},
-        {valueAt::priorityChannel, "     14 ", true},
-        {valueAt::priorityChannel, " 5", true},
-        {valueAt::priorityChannel, "05", true},
-        {valueAt::priorityChannel, "14      ", true},
-        {valueAt::priorityChannel, " 0", false},
-        {valueAt::priorityChannel, "15", false},
-        {valueAt::priorityChannel, "     15", true},
-        {valueAt::priorityChannel, "     16", true},
-        {valueAt::priorityChannel, "     17", false},
-        {valueAt::priorityChannel, "      0", false},
-        {valueAt::priorityMode, "      A", true},
-        {valueAt::priorityMode, "      D ", true},
-        {valueAt::priorityMode, "      E", false},
-        {valueAt::priorityMode, "A", false},
-        {valueAt::priKeyLockout, "     ON ", true},
-        {valueAt::entClrKeyLockout, "ON", false},
+        {valueAt::radioType, "    VHF", 'f'},
+        {valueAt::radioType, "    UHF ", 'f'},
+        {valueAt::radioType, "VHF", 'p'},
+        {valueAt::radioType, "    VHFX", 'p'},
+        {valueAt::radioType, "    vhf", 'p'},
+        {valueAt::numberOfChannels, "      2 ", 'f'},
+        {valueAt::numberOfChannels, "     12", 'p'},
+        {valueAt::idNumber, "       ", 'f'},
+        {valueAt::idNumber, "        ", 'f'},
+        {valueAt::idNumber, "1234567", 'f'},
+        {valueAt::idNumber, "  12 34", 'f'},
+        {valueAt::idNumber, "A1 B2CE ", 'f'},
+        {valueAt::idNumber, "a1", 'p'},
+        {valueAt::idNumber, "1234567X", 'p'},
+        {valueAt::idNumber, "12F", 'p'},
+        {valueAt::idNumber, "1-2", 'p'},
+        {valueAt::batterySaver, "     ON", 'f'},
+        {valueAt::batterySaver, "    OFF ", 'f'},
+        {valueAt::batterySaver, "      ON", 'p'},
+        {valueAt::txTimeOut, "    OFF", 'f'},
+        {valueAt::txTimeOut, " 15 SEC", 'f'},
+        {valueAt::txTimeOut, "225 SEC ", 'f'},
+        {valueAt::txTimeOut, "     60 ", 'w'},
+        {valueAt::txTimeOut, " 20 SEC", 'p'},
+        {valueAt::txTimeOut, "  60 SEC", 'w'},
+        {valueAt::txTimeOut, "LATER  ", 'p'},
+        {valueAt::txTimeOut, "240 SEC", 'p'},
+        {valueAt::scanHoldTime, "0.0 SEC", 'f'},
+        {valueAt::scanHoldTime, "7.5 SEC ", 'f'},
+        {valueAt::scanHoldTime, "8.0 SEC", 'p'},
+        {valueAt::scanHoldTime, "0.7 SEC", 'p'},
+        {valueAt::scanHoldTime, "    1.5", 'w'},
+        {valueAt::priorityChannel, "      1", 'f'},
+        {valueAt::priorityChannel, "     14 ", 'f'},
+        {valueAt::priorityChannel, " 5", 'f'},
+        {valueAt::priorityChannel, "05", 'f'},
+        {valueAt::priorityChannel, "14      ", 'f'},
+        {valueAt::priorityChannel, " 0", 'p'},
+        {valueAt::priorityChannel, "15", 'w'},
+        {valueAt::priorityChannel, "     15", 'w'},
+        {valueAt::priorityChannel, "     16", 'w'},
+        {valueAt::priorityChannel, "     17", 'p'},
+        {valueAt::priorityChannel, "      0", 'p'},
+        {valueAt::priorityMode, "      A", 'f'},
+        {valueAt::priorityMode, "      D ", 'f'},
+        {valueAt::priorityMode, "      E", 'p'},
+        {valueAt::priorityMode, "A", 'p'},
+        {valueAt::priKeyLockout, "     ON ", 'f'},
+        {valueAt::entClrKeyLockout, "ON", 'p'},
     };
     for (const Case& c : cases) {
         Page page = defaultPage();
         page.settingText[c.at] = c.text;
-        EXPECT_EQ(checkPage(page).empty(), c.ok) << c.at << " \"" << c.text << "\"";
+        EXPECT_EQ(verdictOf(page), c.verdict) << c.at << " \"" << c.text << "\"";
     }
 }
 
@@ -108,22 +118,54 @@ TEST(CheckPage, FrequenciesByTheFieldCommitsRules) {
     struct Case {
         int bandFlag;
         const char* text;
-        bool ok;
+        char verdict;
     };
     const Case cases[] = {
-        {1, "  0.0   ", true},  {1, "174.000 ", true},  {1, "174.00  ", true},   {1, "174.005 ", false},
-        {1, "152.6375", true},  {1, "152.6030", false}, {1, "135.995 ", false},  {1, "146.52", true},
-        {1, "450.1625", false}, {1, "146.5a  ", false}, {0, "450.105 ", false},  {0, "450.1625", true},
-        {0, "400.0   ", false}, {0, "400.0125", true},  {0, "599.9875", true},   {0, "600.0   ", false},
-        {0, "146.52  ", false}, {0, "  0.0   ", true},  {1, "146.52  x", false},
+        {1, "  0.0   ", 'f'},
+        {1, "174.000 ", 'f'},
+        {1, "174.00  ", 'f'},
+        {1, "174.005 ", 'w'},
+        {1, "152.6375", 'f'},
+        {1, "152.6030", 'p'},
+        {1, "135.995 ", 'w'},
+        {1, "146.52", 'f'},
+        {1, "450.1625", 'p'},
+        {1, "146.5a  ", 'p'},
+        {0, "450.105 ", 'p'},
+        {0, "450.1625", 'f'},
+        {0, "400.0   ", 'p'},
+        {0, "400.0125", 'f'},
+        {0, "599.9875", 'f'},
+        {0, "600.0   ", 'p'},
+        {0, "146.52  ", 'p'},
+        {0, "  0.0   ", 'f'},
+        {1, "146.52  x", 'p'},
+        // Values a radio read holds: out of the band and off the grid come back as they are.
+        {1, "100.005 ", 'w'},
+        {1, "179.9875", 'w'},
+        {1, "135.5   ", 'w'},
+        // Letters in a digit position would reach the radio as other digits.
+        {1, "14A.52  ", 'p'},
+        {1, "17F.F375", 'p'},
+        {1, "146.5B  ", 'p'},
+        // Only 0, 0.0 and nothing are empty; a typo is no number.
+        {1, "0       ", 'f'},
+        {1, "        ", 'f'},
+        {1, "l46.52  ", 'p'},
+        {1, "O46.52  ", 'p'},
+        {1, "nan     ", 'p'},
+        {1, "inf     ", 'p'},
+        {1, "abc     ", 'p'},
+        {1, "-0      ", 'p'},
+        {0, "abc     ", 'p'},
     };
     for (const Case& c : cases) {
         Page page = defaultPage();
         page.bandFlag = static_cast<Band>(c.bandFlag);
         page.freqText[9][transmitSide] = c.text;
         auto problems = checkPage(page);
-        ASSERT_EQ(problems.empty(), c.ok) << c.bandFlag << " \"" << c.text << "\"";
-        if (!c.ok) {
+        ASSERT_EQ(verdictOf(page), c.verdict) << c.bandFlag << " \"" << c.text << "\"";
+        if (c.verdict == 'p') {
             EXPECT_EQ(problems[0].field, "channel 9 tx_freq");
         }
     }
@@ -132,19 +174,19 @@ TEST(CheckPage, FrequenciesByTheFieldCommitsRules) {
 TEST(CheckPage, CodesAsTheCodeFieldsAcceptThem) {
     struct Case {
         const char* text;
-        bool ok;
+        char verdict;
     };
     const Case cases[] = {
-        {" 88.5", true},  {"300.0", false},  {"255.0", true}, {"255.1", false}, {"D078 ", false},
-        {"D077*", false}, {"D077-", true},   {"D000 ", true}, {"  0.0", true},  {"88.5", false},
-        {"d023 ", false}, {" 88.55", false}, {"  7.0", true},
+        {" 88.5", 'f'}, {"300.0", 'w'}, {"255.0", 'f'}, {"255.1", 'w'}, {"D078 ", 'p'},  {"D077*", 'p'}, {"D077-", 'f'},
+        {"D000 ", 'f'}, {"  0.0", 'f'}, {"88.5", 'p'},  {"d023 ", 'p'}, {" 88.55", 'p'}, {"  7.0", 'f'}, {"  0.5", 'f'},
+        {"799.9", 'w'}, {"999.9", 'p'}, {" A8.5", 'p'}, {"0    ", 'f'}, {"     ", 'f'},  {"abc  ", 'p'},
     };
     for (const Case& c : cases) {
         Page page = defaultPage();
         page.codeText[14][receiveSide] = c.text;
         auto problems = checkPage(page);
-        ASSERT_EQ(problems.empty(), c.ok) << "\"" << c.text << "\"";
-        if (!c.ok) {
+        ASSERT_EQ(verdictOf(page), c.verdict) << "\"" << c.text << "\"";
+        if (c.verdict == 'p') {
             EXPECT_EQ(problems[0].field, "channel 14 rx_ql");
         }
     }
@@ -172,7 +214,7 @@ TEST(PageText, IsThePrintoutWithoutItsLineEnds) {
     TestRig rig;
     rig.startUp();
     const Page& page = rig.state.page;
-    std::vector<std::string> lines = pageText(page, rig.state.bannerText, rig.state.leftLabel);
+    std::vector<std::string> lines = pageText(page, rig.state.portName, rig.state.fileName);
     ASSERT_EQ(lines.size(), 23u);
     std::string printed;
     for (const std::string& line : lines) printed += line + "\r\n";

@@ -328,6 +328,7 @@ TEST_F(CsvFiles, EveryUnfitRowIsNamedWithItsLineAndColumn) {
     const std::string vhf = "136 to 174 MHz in steps of 5 or 12.5 kHz (the radio is VHF)";
     const std::string tone = "a tone of 0.1 to 255.0 Hz in steps of 0.1 Hz, as 88.5";
     const std::string dtcs = "a digital code of three octal digits, 000 to 777";
+    const std::string kept = "; kept as the radio holds it";
     struct Case {
         std::string row;
         std::vector<std::string> problems;
@@ -339,17 +340,21 @@ TEST_F(CsvFiles, EveryUnfitRowIsNamedWithItsLineAndColumn) {
          {"list.csv:2: Frequency: \"146.50001\": a receive frequency in MHz, " + vhf}},
         {row(0, "", "", "0", ""), {"list.csv:2: Frequency: \"\": a receive frequency in MHz, " + vhf}},
         {row(0, "\"146,52\"", "", "0", ""), {"list.csv:2: Frequency: \"146,52\": a receive frequency in MHz, " + vhf}},
-        {row(0, "135.995", "", "0", ""), {"list.csv:2: Frequency: \"135.995\": a receive frequency in MHz, " + vhf}},
+        // Out of the band, a frequency the radio holds as it is: kept, with a warning.
+        {row(0, "135.995", "", "0", ""),
+         {"list.csv:2: Frequency: \"135.995\": a receive frequency in MHz, " + vhf + kept}},
+        {row(0, "446.0", "", "0", ""), {"list.csv:2: Frequency: \"446.0\": a receive frequency in MHz, " + vhf}},
         {row(0, "MHz", "", "0", ""), {"list.csv:2: Frequency: \"MHz\": a receive frequency in MHz, " + vhf}},
         {row(0, "146.52", "x", "0", ""),
          {"list.csv:2: Duplex: \"x\": empty (TX on RX), +, - (with Offset), split (Offset is TX) or off"}},
         {row(0, "146.52", "+", "abc", ""), {"list.csv:2: Offset: \"abc\": a frequency in MHz"}},
         {row(0, "173.52", "+", "0.6", ""),
-         {"list.csv:2: Offset: \"0.6\": a transmit frequency of " + vhf + ": TX would be 174.120000"}},
+         {"list.csv:2: Offset: \"0.6\": a transmit frequency of " + vhf + ": TX would be 174.120000" + kept}},
         {row(0, "146.52", "split", "446.0", ""), {"list.csv:2: Offset: \"446.0\": a transmit frequency of " + vhf}},
         {row(0, "146.52", "", "0", "CTCSS"),
          {"list.csv:2: Tone: \"CTCSS\": empty (no codes), Tone, TSQL, DTCS or Cross"}},
-        {row(0, "146.52", "", "0", "Tone", "300.0"), {"list.csv:2: rToneFreq: \"300.0\": " + tone}},
+        {row(0, "146.52", "", "0", "Tone", "300.0"), {"list.csv:2: rToneFreq: \"300.0\": " + tone + kept}},
+        {row(0, "146.52", "", "0", "Tone", "900.0"), {"list.csv:2: rToneFreq: \"900.0\": " + tone}},
         {row(0, "146.52", "", "0", "TSQL", "88.5", "88.55"), {"list.csv:2: cToneFreq: \"88.55\": " + tone}},
         {row(0, "146.52", "", "0", "TSQL", "88.5", "0.0"), {"list.csv:2: cToneFreq: \"0.0\": " + tone}},
         {row(0, "146.52", "", "0", "DTCS", "88.5", "88.5", "078"), {"list.csv:2: DtcsCode: \"078\": " + dtcs}},
@@ -364,10 +369,10 @@ TEST_F(CsvFiles, EveryUnfitRowIsNamedWithItsLineAndColumn) {
         {row(0, "146.52", "", "0", "", "", "", "", "", "", "", "X"),
          {"list.csv:2: Skip: \"X\": empty (in the scan list), S (skipped) or P"}},
         // Every problem of a row, and of every row.
-        {row(0, "146.503", "+", "0.6", "Tone", "300.0") + row(1, "146.52", "", "0", "", "", "", "", "", "", "", "Y"),
+        {row(0, "146.503", "+", "0.6", "Tone", "900.0") + row(1, "146.52", "", "0", "", "", "", "", "", "", "", "Y"),
          {"list.csv:2: Frequency: \"146.503\": a receive frequency in MHz, " + vhf,
           "list.csv:2: Offset: \"0.6\": a transmit frequency of " + vhf + ": TX would be 147.103000",
-          "list.csv:2: rToneFreq: \"300.0\": " + tone,
+          "list.csv:2: rToneFreq: \"900.0\": " + tone,
           "list.csv:3: Skip: \"Y\": empty (in the scan list), S (skipped) or P"}},
     };
     for (const Case& c : cases) {

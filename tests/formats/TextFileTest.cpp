@@ -46,7 +46,8 @@ struct TextFiles : ::testing::Test {
         writeFile(dir / name, contents);
         return loadRadioFile(dir / name, base, options);
     }
-    // Each problem's line, the scratch directory left out of the file name.
+    // Each problem's and warning's line, the scratch directory left out of
+    // the file name.
     std::vector<std::string> problems(const std::string& contents) {
         std::vector<std::string> lines;
         for (const Problem& p : load(contents).problems) {
@@ -150,6 +151,7 @@ TEST_F(TextFiles, EveryProblemOfABadFileIsListedWithItsLine) {
     const std::string uhf = "0 (none) or 400.0125 to 599.9875 MHz in steps of 12.5 kHz, as 450.1625 (the radio is UHF)";
     const std::string codes =
         "0.0 (none), a tone up to 255.0 Hz as 88.5, or a digital code D000 to D777 (D023- inverted)";
+    const std::string kept = "; kept as the radio holds it";
     const Case cases[] = {
         {"[settings\n",
          {"plan.toml:1: not a radio text file: Error while parsing table header: expected ']', saw '\\n'"}},
@@ -179,7 +181,12 @@ TEST_F(TextFiles, EveryProblemOfABadFileIsListedWithItsLine) {
          {"plan.toml:4: id_number: \"12f\": 7 places, each a digit, a blank or a letter A to E"}},
         {withSetting(5, "battery_saver = \"on\""), {"plan.toml:5: battery_saver: \"on\": ON or OFF"}},
         {withSetting(6, "tx_time_out_timer = \"60\""),
-         {"plan.toml:6: tx_time_out_timer: \"60\": OFF or 15 SEC to 225 SEC in steps of 15 SEC"}},
+         {"plan.toml:6: tx_time_out_timer: \"60\": OFF or 15 SEC to 225 SEC in steps of 15 SEC; kept as written, "
+          "the radio holds it as 60 SEC"}},
+        {withSetting(6, "tx_time_out_timer = \"50\""),
+         {"plan.toml:6: tx_time_out_timer: \"50\": OFF or 15 SEC to 225 SEC in steps of 15 SEC"}},
+        {withSetting(6, "tx_time_out_timer = \"SOON\""),
+         {"plan.toml:6: tx_time_out_timer: \"SOON\": OFF or 15 SEC to 225 SEC in steps of 15 SEC"}},
         {withSetting(6, "tx_time_out_timer = \"240 SEC\""),
          {"plan.toml:6: tx_time_out_timer: \"240 SEC\": OFF or 15 SEC to 225 SEC in steps of 15 SEC"}},
         {withSetting(7, "scan_hold_time = \"0.7 SEC\""),
@@ -200,9 +207,11 @@ TEST_F(TextFiles, EveryProblemOfABadFileIsListedWithItsLine) {
                         "2 = { rx_freq = \"174.005\", tx_freq = \"152.6030\" }\n"
                         "3 = { rx_freq = \"146.52\", rx_ql = \"300.0\", tx_ql = \"D078\" }\n"
                         "4 = { rx_ql = \"D077*\", tx_ql = \"88.55\", scan = \"y\" }\n",
-         {"plan.toml:13: channel 1 rx_freq: \"146.503\": " + vhf, "plan.toml:13: channel 1 tx_freq: \"135.5\": " + vhf,
-          "plan.toml:14: channel 2 rx_freq: \"174.005\": " + vhf,
-          "plan.toml:14: channel 2 tx_freq: \"152.6030\": " + vhf, "plan.toml:15: channel 3 rx_ql: \"300.0\": " + codes,
+         {"plan.toml:13: channel 1 rx_freq: \"146.503\": " + vhf,
+          "plan.toml:13: channel 1 tx_freq: \"135.5\": " + vhf + kept,
+          "plan.toml:14: channel 2 rx_freq: \"174.005\": " + vhf + kept,
+          "plan.toml:14: channel 2 tx_freq: \"152.6030\": " + vhf,
+          "plan.toml:15: channel 3 rx_ql: \"300.0\": " + codes + kept,
           "plan.toml:15: channel 3 tx_ql: \"D078\": " + codes, "plan.toml:16: channel 4 scan: \"y\": Y or N",
           "plan.toml:16: channel 4 rx_ql: \"D077*\": " + codes, "plan.toml:16: channel 4 tx_ql: \"88.55\": " + codes}},
         {withSetting(2, "radio_type = \"UHF\"") + "[channels]\n"
@@ -210,6 +219,24 @@ TEST_F(TextFiles, EveryProblemOfABadFileIsListedWithItsLine) {
                                                   "2 = { rx_freq = \"600.0\", tx_freq = \"146.52\" }\n",
          {"plan.toml:13: channel 1 rx_freq: \"400.0\": " + uhf, "plan.toml:13: channel 1 tx_freq: \"450.105\": " + uhf,
           "plan.toml:14: channel 2 rx_freq: \"600.0\": " + uhf, "plan.toml:14: channel 2 tx_freq: \"146.52\": " + uhf}},
+        // A typo is no empty channel: only 0, 0.0 and nothing are.
+        {goodSettings + "[channels]\n"
+                        "1 = { rx_freq = \"l46.52\", tx_freq = \"O46.52\" }\n"
+                        "2 = { rx_freq = \"nan\", tx_freq = \"inf\", rx_ql = \"abc\" }\n"
+                        "3 = { rx_freq = \"0\", tx_freq = \"0.0\", rx_ql = \"\", tx_ql = \"0\" }\n"
+                        "4 = { rx_freq = \"\", tx_freq = \"-0\", tx_ql = \"0.0\" }\n",
+         {"plan.toml:13: channel 1 rx_freq: \"l46.52\": " + vhf, "plan.toml:13: channel 1 tx_freq: \"O46.52\": " + vhf,
+          "plan.toml:14: channel 2 rx_freq: \"nan\": " + vhf, "plan.toml:14: channel 2 tx_freq: \"inf\": " + vhf,
+          "plan.toml:14: channel 2 rx_ql: \"abc\": " + codes, "plan.toml:16: channel 4 tx_freq: \"-0\": " + vhf}},
+        // What an old radio holds comes back as it is, with a warning; what
+        // a write would change is a problem.
+        {withSetting(8, "priority_channel = \"16\"") + "[channels]\n"
+                                                       "1 = { rx_freq = \"100.005\", tx_freq = \"14A.52\" }\n"
+                                                       "2 = { rx_ql = \"  7.0\", tx_ql = \"799.9\" }\n",
+         {"plan.toml:8: priority_channel: \"16\": a channel from 1 to 14 (15 or 16 as a radio holds them)" + kept,
+          "plan.toml:13: channel 1 rx_freq: \"100.005\": " + vhf + kept,
+          "plan.toml:13: channel 1 tx_freq: \"14A.52\": " + vhf,
+          "plan.toml:14: channel 2 tx_ql: \"799.9\": " + codes + kept}},
         {goodSettings + "[channels]\n15 = {}\nx = {}\n3 = \"146.52\"\n5 = { rx = \"146.52\" }\n",
          {"plan.toml:13: unknown channel \"15\": channels are 1 to 14",
           "plan.toml:14: unknown channel \"x\": channels are 1 to 14",

@@ -2,6 +2,8 @@
 // through the console's line input and the speaker as the program runs them.
 #include <gtest/gtest.h>
 
+#include "formats/PageText.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,6 +18,9 @@
 
 namespace zok {
 namespace {
+
+// The parameter byte of a radio with these band and channel-count codes.
+constexpr int parameterByteOf(int bandCode, int channelCountCode) { return bandCode * 4 + channelCountCode; }
 
 using Image = std::array<std::uint16_t, imageWords>;
 
@@ -99,7 +104,7 @@ TEST(DecodeImage, ATwoChannelVhfRadioGivesItsPageTexts) {
     test::TestRig rig;
     rig.startUp();
     rig.state.page.imageMemory = twoChannelVhfRadio();
-    decodeImage(rig.state, rig.platform, 0, 0);
+    decodeImage(rig.state, rig.platform, parameterByteOf(0, 0));
 
     const State& s = rig.state;
     const char* values[] = {"    VHF", "      2", "  12345", "     ON", " 60 SEC",
@@ -123,7 +128,7 @@ TEST(DecodeImage, AFourteenChannelUhfRadioGivesItsPageTexts) {
     test::TestRig rig;
     rig.startUp();
     rig.state.page.imageMemory = fourteenChannelUhfRadio();
-    decodeImage(rig.state, rig.platform, 1, 1);
+    decodeImage(rig.state, rig.platform, parameterByteOf(1, 1));
 
     const State& s = rig.state;
     const char* values[] = {"    UHF", "     14", "AB12345", "    OFF", "225 SEC",
@@ -142,8 +147,8 @@ TEST(DecodeImage, ThePageRowsShowTheDecodedTexts) {
     test::TestRig rig;
     rig.startUp();
     rig.state.page.imageMemory = twoChannelVhfRadio();
-    decodeImage(rig.state, rig.platform, 0, 0);
-    EXPECT_EQ(pageRowText(rig.state.page, 1, rig.state.leftLabel[1]).substr(31),
+    decodeImage(rig.state, rig.platform, parameterByteOf(0, 0));
+    EXPECT_EQ(pageRowText(rig.state.page, 1, leftLabels(rig.state.portName, rig.state.fileName)[1]).substr(31),
               "|  1 |  Y | 146.52   |  88.5 | 151.6125 | D023- |");
     EXPECT_EQ(pageRowText(rig.state.page, 7, "ID NUMBER").substr(0, 30), fitText("ID NUMBER", 21) + "  12345  ");
 }
@@ -163,7 +168,7 @@ TEST(DecodeImage, SoundsOneChirpAndReplacesEveryOutputWhateverThePageHeld) {
     s.page.priKeyLockoutFlag = s.page.entClrKeyLockoutFlag = OnOff::on;
     s.page.batterySaverFlag = OnOff::off;
     s.page.imageMemory.fill(0);
-    decodeImage(s, rig.platform, 0, 1);
+    decodeImage(s, rig.platform, parameterByteOf(0, 1));
 
     EXPECT_EQ(rig.speaker.history().size(), 1u);
     const char* values[] = {"    VHF", "     14", "0000000", "     ON", "    OFF",
@@ -177,8 +182,8 @@ TEST(DecodeImage, SoundsOneChirpAndReplacesEveryOutputWhateverThePageHeld) {
     EXPECT_EQ(s.page.priKeyLockoutFlag, OnOff::off);
     EXPECT_EQ(s.page.entClrKeyLockoutFlag, OnOff::off);
     // The title and port rows are not the decoder's.
-    EXPECT_EQ(s.leftLabel[1], "ZOK EDITOR VER 1.2");
-    EXPECT_EQ(s.leftLabel[2], "RS232 PORT -> COM1:");
+    EXPECT_EQ(leftLabels(s.portName, s.fileName)[1], "ZOK EDITOR VER 1.2");
+    EXPECT_EQ(leftLabels(s.portName, s.fileName)[2], "RS232 PORT -> COM1:");
 }
 
 TEST(DecodeImage, TheIdNumberAlone) {
@@ -205,7 +210,7 @@ TEST(EncodeImage, StoredRadiosComeBackBitForBit) {
         test::TestRig rig;
         rig.startUp();
         rig.state.page.imageMemory = radio.image;
-        decodeImage(rig.state, rig.platform, radio.bandCode, radio.channelCountCode);
+        decodeImage(rig.state, rig.platform, parameterByteOf(radio.bandCode, radio.channelCountCode));
         // The write starts from a cleared image but for the option words.
         for (int w = 0; w < imageWords; ++w)
             if (w < wordAt::firstOption || w > wordAt::lastOption) rig.state.page.imageMemory[w] = 0x5A5A;

@@ -21,6 +21,7 @@
 #include "TimedRadio.h"
 #include "platform/posix/MonotonicClock.h"
 #include "platform/posix/PosixSerial.h"
+#include "programming/Ports.h"
 #include "radio/Radio.h"
 #include "radio/Wire.h"
 #include "core/FaultLocations.h"
@@ -358,7 +359,8 @@ TEST(SerialDriver, ClosingAPortPutsBackItsLineSettings) {
 
 TEST(SerialDriver, PortNamesOtherThanComOneAndTwoAreNoDevice) {
     FakeClock clock;
-    PosixSerialPorts ports("/nonexistent/a", "/nonexistent/b", clock);
+    DeviceSerialPorts devices(clock);
+    ComPorts ports("/nonexistent/a", "/nonexistent/b", devices);
     for (std::string name : {"COM1:", "COM2:"}) {
         try {
             ports.open(name);

@@ -1,6 +1,8 @@
 // The first screen, the cursor's tour of the page, F8, F9 and F10.
 #include <gtest/gtest.h>
 
+#include "formats/PageText.h"
+
 #include "TestRig.h"
 #include "editor/EditLoop.h"
 #include "shell/MainPage.h"
@@ -63,7 +65,7 @@ TEST(FirstScreen, RowsOneToFifteenAndTheKeyBar) {
 TEST(FirstScreen, LongAndShortTextsAreCutAndPadded) {
     TestRig rig;
     rig.startUp();
-    rig.state.leftLabel[3] = "NAME: A-VERY-LONG-FILE-NAME";
+    rig.state.fileName = "A-VERY-LONG-FILE-NAME";
     rig.state.page.settingText[11] = " 5";
     rig.state.page.freqText[14][1] = "146.520001";
     drawMainPage(rig.state, rig.console);
@@ -77,12 +79,10 @@ TEST(FirstScreen, LongAndShortTextsAreCutAndPadded) {
 TEST(PageDefaults, SetAgainTheyClearTheNameOfALoadedFile) {
     TestRig rig;
     rig.startUp();
-    rig.state.leftLabel[3] = "NAME: RADIO";
-    rig.state.leftLabel[4] = "LEFT OVER";
+    rig.state.fileName = "RADIO";
     for (int i = 1; i <= 14; ++i) rig.state.page.settingText[i] = "XXXXXXX ";
     setPageDefaults(rig.state);
-    EXPECT_EQ(rig.state.leftLabel[3], "");
-    EXPECT_EQ(rig.state.leftLabel[4], "");
+    EXPECT_EQ(leftLabels(rig.state.portName, rig.state.fileName)[3], "");
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(rig.state.page.settingText[i], "") << i;
     EXPECT_EQ(rig.state.page.settingText[5], "    VHF ");
     EXPECT_EQ(rig.state.page.settingText[14], "    OFF ");

@@ -93,7 +93,8 @@ class InotifyWatch : public FolderWatch {
     }
 
     void take(const inotify_event& event, std::vector<FolderChange>& found) {
-        auto folder = std::find_if(folders_.begin(), folders_.end(), [&](const Folder& f) { return f.watch == event.wd; });
+        auto folder =
+            std::find_if(folders_.begin(), folders_.end(), [&](const Folder& f) { return f.watch == event.wd; });
         if (folder == folders_.end()) return;
         if (event.mask & (IN_DELETE_SELF | IN_IGNORED)) {
             folder->watch = -1; // watched again when it comes back

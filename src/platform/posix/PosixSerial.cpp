@@ -291,10 +291,4 @@ std::unique_ptr<SerialPort> openPosixSerial(const std::string& device, Clock& cl
     return port;
 }
 
-std::unique_ptr<SerialPort> PosixSerialPorts::open(const std::string& portName) {
-    if (portName == "COM1:") return openPosixSerial(com1_, clock_, ignoreDsr_);
-    if (portName == "COM2:") return openPosixSerial(com2_, clock_, ignoreDsr_);
-    throw Fault(faultNumber::badFileName, faultAt::serialUnknownPort);
-}
-
 } // namespace zok

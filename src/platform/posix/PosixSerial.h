@@ -1,6 +1,6 @@
 #pragma once
-// The serial ports "COM1:" and "COM2:" on this machine's serial devices,
-// driven through POSIX termios.
+// This machine's serial devices, driven through POSIX termios. Which device
+// "COM1:" and "COM2:" stand for is the program's (programming/Ports.h).
 #include <string>
 
 #include "platform/Clock.h"
@@ -15,23 +15,8 @@ namespace zok {
 // send waits for DSR.
 std::unique_ptr<SerialPort> openPosixSerial(const std::string& device, Clock& clock, bool ignoreDsr = false);
 
-// "COM1:" and "COM2:" on the serial devices given on the command line.
-class PosixSerialPorts : public SerialPorts {
-  public:
-    PosixSerialPorts(std::string com1Device, std::string com2Device, Clock& clock, bool ignoreDsr = false)
-        : com1_(std::move(com1Device)), com2_(std::move(com2Device)), clock_(clock), ignoreDsr_(ignoreDsr) {}
-    std::unique_ptr<SerialPort> open(const std::string& portName) override;
-
-  private:
-    std::string com1_;
-    std::string com2_;
-    Clock& clock_;
-    bool ignoreDsr_;
-};
-
-// Ports named by their device paths, for the command line, which names
-// devices rather than "COM1:" and "COM2:". Wrapped by applyTrace, each
-// port's trace lines then name its device.
+// Ports named by their device paths. Wrapped by applyTrace, each port's
+// trace lines then name its device.
 class DeviceSerialPorts : public SerialPorts {
   public:
     explicit DeviceSerialPorts(Clock& clock, bool ignoreDsr = false) : clock_(clock), ignoreDsr_(ignoreDsr) {}

@@ -14,6 +14,7 @@
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
 #include "platform/posix/PosixSerial.h"
+#include "programming/Ports.h"
 
 extern "C" int __real_ioctl(int fd, unsigned long request, ...);
 
@@ -129,8 +130,8 @@ TEST_F(ModemLines, DsrThatDropsStopsASendUnlessDsrIsIgnored) {
 
 TEST_F(ModemLines, TheIgnoreOptionReachesEveryPortOpenedByName) {
     FakeModemLines modem;
-    PosixSerialPorts com(device, device, clock, true);
     DeviceSerialPorts devices(clock, true);
+    ComPorts com(device, device, devices);
     struct Case {
         SerialPorts& ports;
         std::string name;

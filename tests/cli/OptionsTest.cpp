@@ -2,14 +2,14 @@
 
 #include <unistd.h>
 
-#include "shell/Options.h"
+#include "cli/EditorOptions.h"
 
 namespace zok {
 namespace {
 
 std::variant<Options, std::string> parse(std::vector<const char*> args) {
     args.insert(args.begin(), "zok-editor");
-    return parseOptions(static_cast<int>(args.size()), args.data());
+    return cli::parseOptions(static_cast<int>(args.size()), args.data());
 }
 
 TEST(Options, DefaultsMapThePcsDevices) {

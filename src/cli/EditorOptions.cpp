@@ -1,24 +1,14 @@
-#include "shell/Options.h"
+#include "cli/EditorOptions.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cctype>
-
 #include "formats/RadioFile.h"
 
-namespace zok {
+namespace zok::cli {
 
 std::string notEmpty(const std::string& value) { return value.empty() ? std::string("needs a value") : std::string(); }
 
 const std::string editorDescription = "Reads, edits and writes the EEPROM of a radio over a serial cable.";
-
-bool parseDrive(const std::string& value, char& letter, std::filesystem::path& directory) {
-    if (value.size() < 3 || value[1] != '=') return false;
-    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
-    if (letter < 'A' || letter > 'E') return false;
-    directory = value.substr(2);
-    return true;
-}
 
 void addEditorOptions(CLI::App& app, Options& options) {
     app.add_option("--com1", options.com1, "serial device behind COM1: (default /dev/ttyS0)")
@@ -69,16 +59,6 @@ void addEditorOptions(CLI::App& app, Options& options) {
     app.add_flag("--version", options.version, "the program's version")->disable_flag_override();
 }
 
-void completeOptions(Options& options) {
-    if (!options.drives.count('A')) {
-        // A working directory that is gone has no name; drive A then stays ".",
-        // and its first use reports the missing directory like any other.
-        std::error_code error;
-        auto here = std::filesystem::current_path(error);
-        options.drives['A'] = error ? std::filesystem::path(".") : here;
-    }
-}
-
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv) {
     Options options;
     CLI::App app(editorDescription, "zok-editor");
@@ -93,4 +73,4 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
     return options;
 }
 
-} // namespace zok
+} // namespace zok::cli

@@ -1,0 +1,41 @@
+#include "formats/FileBytes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/FileDescriptor.h"
+
+namespace zok {
+
+std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit,
+                                         FileReadFailure& failure) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file) {
+        failure = {FileReadFailure::cannotOpen, errno};
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        failure = {FileReadFailure::notRegular, 0};
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[8192];
+    while (bytes.size() < limit) {
+        const std::size_t wanted = std::min(sizeof buffer, limit - bytes.size());
+        const ssize_t n = ::read(file.get(), buffer, wanted);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failure = {FileReadFailure::readError, errno};
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+} // namespace zok

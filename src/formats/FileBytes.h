@@ -1,0 +1,23 @@
+#pragma once
+// The one reader of radio files from disk: LOAD's image files and every file
+// the command line loads. Non-blocking, so that a FIFO of that name cannot
+// hold the program; only a regular file is read.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zok {
+
+// Why a file could not be read.
+struct FileReadFailure {
+    enum Kind { cannotOpen, notRegular, readError } kind = cannotOpen;
+    int error = 0; // the system's error number, for cannotOpen and readError
+};
+
+// The file's first `limit` bytes (all of it when it is shorter), or why it
+// cannot be read.
+std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit,
+                                         FileReadFailure& failure);
+
+} // namespace zok
