@@ -27,6 +27,18 @@ void addCableOptions(CLI::App& command, Invocation& invocation) {
         .add_flag("--ignore-dsr", invocation.options.ignoreDsr, "do not wait for DSR (for cables that do not wire it)")
         ->disable_flag_override();
     command.add_flag("-q,--quiet", invocation.quiet, "no progress and no line of success")->disable_flag_override();
+    command
+        .add_option("--pace", invocation.pace.pace,
+                    "fast: each word as soon as the radio has answered it, falling back word by word to the "
+                    "described pacing when the radio needs it; described: the fixed waits of the editor "
+                    "(default described)")
+        ->check(CLI::IsMember({"fast", "described"}))
+        ->type_name("PACE");
+    command
+        .add_option("--guard", invocation.pace.guardMs,
+                    "with --pace fast, the pause after each answer before the next request (0 to 1000, default 10)")
+        ->check(CLI::Range(0, 1000))
+        ->type_name("MS");
 }
 
 CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& description) {
@@ -185,7 +197,23 @@ Parsed usageError(const CLI::App& app, const std::string& what) {
     return parsed;
 }
 
+// --guard says how fast the fast pace goes; with the described pacing it has nothing to say.
+bool guardWithoutFastPace(const CLI::App& app, const Invocation& invocation) {
+    if (invocation.pace.pace == "fast") return false;
+    for (const CLI::App* command : app.get_subcommands())
+        if (const CLI::Option* guard = command->get_option_no_throw("--guard"); guard && guard->count() > 0)
+            return true;
+    return false;
+}
+
 } // namespace
+
+radio::Pacing pacingOf(const Invocation& invocation) {
+    radio::Pacing pacing;
+    pacing.pace = invocation.pace.pace == "fast" ? radio::Pace::fast : radio::Pace::described;
+    pacing.guardSeconds = invocation.pace.guardMs / 1000.0;
+    return pacing;
+}
 
 Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal) {
     Invocation invocation;
@@ -218,6 +246,7 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
         return parsed;
     }
     invocation.command = commandOf(app);
+    if (guardWithoutFastPace(app, invocation)) return usageError(app, "--guard goes with --pace fast");
     if (invocation.command != Command::editor && !invocation.options.file.empty())
         return usageError(app, "a radio file for the editor and a command cannot go together");
     // Known before the radio is read, not after.

@@ -7,6 +7,7 @@
 
 #include "cli/EditorOptions.h"
 #include "programming/Ports.h"
+#include "radio/Radio.h"
 
 namespace zok::cli {
 
@@ -61,10 +62,18 @@ struct PortsArgs {
     bool probeUsb = false;          // probe every USB serial adapter too
 };
 
+// --pace and --guard: how the word loops of a command's transfers go (the
+// editor always goes at the described pacing).
+struct PaceArgs {
+    std::string pace = "described"; // or "fast"
+    int guardMs = 10;               // fast pace: the pause after each answer, in milliseconds
+};
+
 struct Invocation {
     Command command = Command::editor;
     Options options;    // the editor's options; the cable options serve the commands too
     bool quiet = false; // no progress and no line of success
+    PaceArgs pace;
     ReadArgs read;
     WriteArgs write;
     ShowArgs show;
@@ -87,5 +96,8 @@ struct Parsed {
 // With no terminal on standard input, nobody can answer the question before
 // a write: `write` then needs --yes.
 Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal = true);
+
+// The pacing of the transfers the invocation asks for.
+radio::Pacing pacingOf(const Invocation& invocation);
 
 } // namespace zok::cli

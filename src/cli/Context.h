@@ -14,6 +14,7 @@
 #include "platform/FolderWatch.h"
 #include "platform/Platform.h"
 #include "platform/SerialInventory.h"
+#include "radio/Radio.h"
 
 namespace zok::cli {
 
@@ -41,6 +42,9 @@ struct Context {
     std::function<int()> errorColumnsNow = {};
     // Watches folders for devices that appear and go (write --watch).
     std::function<std::unique_ptr<FolderWatch>(const std::vector<std::string>& folders)> watchFolders = {};
+    // How every transfer's word loops are paced (--pace, --guard): runCommand
+    // sets it from the command line before any command runs.
+    radio::Pacing pacing = {};
 };
 
 // The width of standard error's terminal as the progress bars ask for it.

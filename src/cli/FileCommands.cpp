@@ -58,6 +58,7 @@ int convertCommand(const Invocation& invocation, Context& context) {
 }
 
 int runCommand(const Invocation& invocation, Context& context) {
+    context.pacing = pacingOf(invocation);
     switch (invocation.command) {
     case Command::show: return showCommand(invocation, context);
     case Command::check: return checkCommand(invocation, context);

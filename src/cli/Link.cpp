@@ -19,6 +19,7 @@ class WatchedPort : public SerialPort {
     int waiting() override { return inner_.waiting(); }
     int readByte() override { return inner_.readByte(); }
     std::optional<int> readByteWithin(double seconds) override { return inner_.readByteWithin(seconds); }
+    void note(const std::string& text) override { inner_.note(text); }
     bool handshakeSent() const { return sent_ > wire::wakeUpSequence().size(); }
 
   private:
@@ -40,8 +41,14 @@ LinkResult runOn(const std::string& device, Context& context, TransferContext tr
     Speaker speaker(context.clock);
     speaker.keepHistory(false);
     radio::Line line{watched, context.clock, speaker};
+    radio::Pacing pacing = context.pacing;
+    result.pace = pacing.pace;
+    pacing.fellBack = [&result](int address, const std::string& why) {
+        result.describedFrom = address;
+        result.describedBecause = why;
+    };
     try {
-        result.outcome = run(line);
+        result.outcome = run(line, pacing);
         result.stopped = result.outcome.stopped;
         result.ok = !result.stopped;
     } catch (const LinkFault& fault) {
@@ -64,8 +71,9 @@ radio::StopRequested stopOf(Context& context) {
 LinkResult readOn(const std::string& device, Context& context, Page& page, const radio::Progress& progress) {
     TransferContext transfer;
     transfer.writing = false;
-    return runOn(device, context, transfer, [&](const radio::Line& line) {
+    return runOn(device, context, transfer, [&](const radio::Line& line, const radio::Pacing& pacing) {
         radio::ReadOptions options;
+        options.pacing = pacing;
         options.progress = progress;
         options.stopRequested = stopOf(context);
         return readPage(line, page, options);
@@ -79,13 +87,17 @@ LinkResult writeOn(const std::string& device, Context& context, Page& page, radi
     transfer.imageBand = page.bandFlag;
     transfer.file = file;
     options.stopRequested = stopOf(context);
-    return runOn(device, context, transfer, [&](const radio::Line& line) { return writePage(line, page, options); });
+    return runOn(device, context, transfer, [&](const radio::Line& line, const radio::Pacing& pacing) {
+        options.pacing = pacing;
+        return writePage(line, page, options);
+    });
 }
 
 LinkResult probeOn(const std::string& device, Context& context, radio::Words& words) {
     TransferContext transfer;
     transfer.writing = false;
-    return runOn(device, context, transfer, [&](const radio::Line& line) {
+    // No word loop: the ID words are taken as they come at either pace.
+    return runOn(device, context, transfer, [&](const radio::Line& line, const radio::Pacing&) {
         radio::Outcome outcome;
         outcome.parameterByte = radio::openConnection(line);
         radio::checkParameterByte(outcome.parameterByte);
@@ -95,6 +107,20 @@ LinkResult probeOn(const std::string& device, Context& context, radio::Words& wo
         radio::endConnection(line);
         return outcome;
     });
+}
+
+std::string paceNote(const LinkResult& result, const std::string& transfer) {
+    if (result.pace != radio::Pace::fast || result.describedFrom < 0) return "";
+    return (transfer.empty() ? "" : transfer + " ") + "at the described pacing from word " +
+           std::to_string(result.describedFrom) + " on: " + result.describedBecause;
+}
+
+std::string paceNotes(radio::Pace pace, const std::vector<std::string>& notes) {
+    if (pace != radio::Pace::fast) return "";
+    std::string text = " (fast pace";
+    for (const std::string& note : notes)
+        if (!note.empty()) text += "; " + note;
+    return text + ")";
 }
 
 } // namespace zok::cli

@@ -5,6 +5,7 @@
 // as the editor ends a failed transfer). Several may run at once, one thread
 // and one device each: each has its own speaker for the pacing.
 #include <string>
+#include <vector>
 
 #include "cli/Context.h"
 #include "cli/Messages.h"
@@ -18,7 +19,19 @@ struct LinkResult {
     bool stopped = false;   // Ctrl-C ended it between two word exchanges
     radio::Outcome outcome; // as far as it came
     std::string failure;    // what went wrong, one line (without the device)
+    radio::Pace pace = radio::Pace::described;
+    int describedFrom = -1;       // fast pace: the word the radio needed the described pacing from
+    std::string describedBecause; // and why
 };
+
+// How a transfer at the fast pace went over to the described pacing, as
+// "at the described pacing from word 12 on: no answer within 0.165 s"
+// ("reading back at the described pacing ..." with a `transfer` name);
+// empty when it did not.
+std::string paceNote(const LinkResult& result, const std::string& transfer = "");
+// What a result line says of the pace: nothing at the described pacing,
+// " (fast pace)" or " (fast pace; NOTE; NOTE)" at the fast one.
+std::string paceNotes(radio::Pace pace, const std::vector<std::string>& notes);
 
 // Reads the radio on `device` into `page` (programming/RadioPage.h).
 LinkResult readOn(const std::string& device, Context& context, Page& page, const radio::Progress& progress = {});

@@ -72,8 +72,9 @@ int readCommand(const Invocation& invocation, Context& context) {
                                std::to_string(result.outcome.wordsTransferred) + " words; nothing was saved");
         return exitStopped;
     }
+    const std::string pace = paceNotes(result.pace, {paceNote(result)});
     if (!result.ok) {
-        context.err << message(device + ": " + result.failure);
+        context.err << message(device + ": " + result.failure + pace);
         return exitFailed;
     }
     tellUnkeptWords(page, device, context.err);
@@ -86,7 +87,7 @@ int readCommand(const Invocation& invocation, Context& context) {
     }
     if (!invocation.quiet)
         context.err << message(device + ": " + std::to_string(result.outcome.wordsTransferred) + " words read" +
-                               (output.empty() ? "" : " into " + output));
+                               (output.empty() ? "" : " into " + output) + pace);
     return exitDone;
 }
 
@@ -107,9 +108,11 @@ std::optional<Page> pageFrom(const std::string& what, const Invocation& invocati
         return std::nullopt;
     }
     if (!result.ok) {
-        context.err << message(device + ": " + result.failure);
+        context.err << message(device + ": " + result.failure + paceNotes(result.pace, {paceNote(result)}));
         return std::nullopt;
     }
+    if (const std::string note = paceNote(result); !note.empty() && !invocation.quiet)
+        context.err << message(device + ": read" + paceNotes(result.pace, {note}));
     return page;
 }
 
@@ -174,7 +177,9 @@ std::string kept(const std::optional<Backup>& backup) {
 
 } // namespace
 
-PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
+namespace {
+
+PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& device) {
     const WriteArgs& args = job.invocation.write;
     Context& context = job.context;
     PortReport report;
@@ -183,6 +188,7 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
     if (!args.backup.empty()) {
         Page old = defaultPage();
         LinkResult read = readWithProgress(device, context, old, job.board, slot, "backup");
+        report.paceNotes.push_back(paceNote(read, "the backup read"));
         if (read.stopped) {
             report.stopped = true;
             report.text = stoppedText + " while reading the backup; nothing was written";
@@ -219,6 +225,7 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
         job.board.update(slot, static_cast<int>(addresses.size()));
     };
     LinkResult write = writeOn(device, context, written, options, args.file);
+    report.paceNotes.push_back(paceNote(write));
     report.written = addresses;
     if (args.keepId && loop) report.idBefore = idOfWords(written.imageMemory);
     const auto wrote = [&](int address) {
@@ -246,6 +253,7 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
 
     Page back = defaultPage();
     LinkResult verify = readWithProgress(device, context, back, job.board, slot, "verifying");
+    report.paceNotes.push_back(paceNote(verify, "reading back"));
     if (verify.stopped) {
         report.stopped = true;
         report.text =
@@ -273,6 +281,15 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
     report.ok = true;
     report.verified = true;
     report.text = "written and verified, " + std::to_string(count) + " words read back alike" + kept(backup);
+    return report;
+}
+
+} // namespace
+
+// The port's line says the pace too, and where the radio needed the described one.
+PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
+    PortReport report = writeOneRadio(job, slot, device);
+    if (!report.stopped) report.text += paceNotes(job.context.pacing.pace, report.paceNotes);
     return report;
 }
 

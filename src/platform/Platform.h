@@ -25,6 +25,9 @@ class SerialPort {
     virtual int readByte() = 0;         // waits until a byte is there
     // Waits at most `seconds` for a byte; nullopt when none came.
     virtual std::optional<int> readByteWithin(double seconds) = 0;
+    // What the link is doing, in a few words, for whatever records the
+    // port's traffic (the trace); the port itself takes no notice.
+    virtual void note(const std::string& text) { (void)text; }
 };
 
 // Opens "COM1:" or "COM2:" by the device behind the name.

@@ -72,6 +72,8 @@ void SerialTrace::fault(std::string_view port, int number) {
     line(port, "fault " + std::to_string(number));
 }
 
+void SerialTrace::noted(std::string_view port, std::string_view text) { line(port, text); }
+
 namespace {
 
 class TracedPort : public SerialPort {
@@ -106,6 +108,10 @@ class TracedPort : public SerialPort {
         else
             trace_.nothingWithin(label_, seconds);
         return byte;
+    }
+    void note(const std::string& text) override {
+        inner_->note(text);
+        trace_.noted(label_, text);
     }
 
   private:

@@ -15,7 +15,10 @@
 // "sent" and the bytes of one send in hexadecimal (a burst: the 85 bytes of
 // the wake-up are one line), "recv" and one byte as it is read, "none within
 // 0.50 s" for a bounded read that got nothing, "open", "close", and "fault N"
-// when the port reports fault N. Lines starting with "#" are remarks.
+// when the port reports fault N, and what the link notes of itself, such as
+// "pace fast, guard 0.010 s" and "pace described from word 9: no answer
+// within 0.200 s" for a transfer at the fast pace. Lines starting with "#"
+// are remarks.
 // Several ports may be traced into one stream at once (one thread each).
 #include <cstdint>
 #include <memory>
@@ -43,6 +46,7 @@ class SerialTrace {
     void received(std::string_view port, int byte);
     void nothingWithin(std::string_view port, double seconds);
     void fault(std::string_view port, int number);
+    void noted(std::string_view port, std::string_view text);
 
     // False once a line could not be written (the trace is then incomplete).
     bool complete() const;

@@ -3,6 +3,7 @@
 #include "core/Tones.h"
 #include "image/WordMap.h"
 #include "platform/ReceiveFaults.h"
+#include "radio/FastPace.h"
 #include "radio/Wire.h"
 
 namespace zok::radio {
@@ -92,10 +93,23 @@ Outcome readWords(const Line& line, int parameterByte, Words& words, const ReadO
     Outcome outcome;
     outcome.parameterByte = parameterByte;
     outcome.wordCount = wire::wordCount(parameterByte);
+    FastPace fast(line, options.pacing);
     for (int address = 0; address < outcome.wordCount; ++address) {
         if (stopAsked(options.stopRequested)) {
             outcome.stopped = true;
             return outcome;
+        }
+        std::uint16_t& word = words[static_cast<std::size_t>(address)];
+        if (fast.active()) {
+            if (auto answer = fast.read(address)) {
+                word = *answer;
+                ++outcome.wordsTransferred;
+                report(options.progress, address, outcome.wordCount);
+                continue;
+            }
+            // The word again at the described pacing; after the first, as
+            // though the third tone of the word before were still sounding.
+            if (address > 0) line.speaker.tone(tone::pacingFrequency, 1);
         }
         port.send({wire::readRequest(address)});
         tonePacing(line.speaker);
@@ -103,7 +117,7 @@ Outcome readWords(const Line& line, int parameterByte, Words& words, const ReadO
             fail(LinkFailure::incompleteAnswer, parameterByte, address, outcome.wordsTransferred);
         int high = port.readByte();
         int low = port.readByte();
-        words[static_cast<std::size_t>(address)] = wire::wordOf(high, low);
+        word = wire::wordOf(high, low);
         ++outcome.wordsTransferred;
         report(options.progress, address, outcome.wordCount);
     }
@@ -130,6 +144,7 @@ Outcome writeWords(const Line& line, int parameterByte, const Words& words, cons
     Outcome outcome;
     outcome.parameterByte = parameterByte;
     outcome.wordCount = wire::wordCount(parameterByte);
+    FastPace fast(line, options.pacing);
     for (int address = 0; address < outcome.wordCount; ++address) {
         if (options.skipOptionWords && wordAt::isOption(address)) continue;
         if (stopAsked(options.stopRequested)) {
@@ -137,6 +152,11 @@ Outcome writeWords(const Line& line, int parameterByte, const Words& words, cons
             return outcome;
         }
         const std::uint16_t word = words[static_cast<std::size_t>(address)];
+        if (fast.active() && fast.write(address, word)) {
+            ++outcome.wordsTransferred;
+            report(options.progress, address, outcome.wordCount);
+            continue;
+        }
         const std::uint8_t high = wire::highByte(word);
         const std::uint8_t low = wire::lowByte(word);
         port.send({wire::writeRequest(address), high, low});

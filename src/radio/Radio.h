@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/Eeprom.h"
 #include "core/Fault.h"
@@ -54,7 +55,34 @@ using Progress = std::function<void(int address, int total)>;
 // Asked before each word exchange; true ends the transfer there.
 using StopRequested = std::function<bool()>;
 
+// How the word loops are paced. The wake-up, the handshake and the end byte
+// keep their timing in both.
+enum class Pace {
+    // The fixed waits: three silent tones after each read request, the link
+    // delay after each write request. The editor always goes at this pace.
+    described,
+    // Each answer taken as soon as its bytes are in (awaited no longer than
+    // the described pacing would wait), then the guard time, then the next
+    // request. Anything irregular (an answer not whole in time, a wrong echo,
+    // a byte waiting when the next request is due) is no failure yet: the
+    // line is let go quiet, that word is exchanged again at the described
+    // pacing, and so is the rest of the transfer. Only what fails at the
+    // described pacing is a link failure.
+    fast,
+};
+
+constexpr double defaultGuardSeconds = 0.010;
+
+struct Pacing {
+    Pace pace = Pace::described;
+    double guardSeconds = defaultGuardSeconds; // fast: after each answer, before the next request
+    // Called when a fast transfer goes over to the described pacing, with the
+    // word address it does so at and why, in a few words.
+    std::function<void(int address, const std::string& why)> fellBack;
+};
+
 struct ReadOptions {
+    Pacing pacing;
     Progress progress;
     StopRequested stopRequested;
     // Called with the parameter byte as soon as the handshake gave it, before it is checked.
@@ -62,6 +90,7 @@ struct ReadOptions {
 };
 
 struct WriteOptions {
+    Pacing pacing;
     Band band = Band::vhf;        // the band of the words: the radio's must match
     bool keepRadioId = false;     // read words 2 and 3 from the radio first and write those back
     bool skipOptionWords = false; // pass over the option words 4 to 7, leaving the radio's

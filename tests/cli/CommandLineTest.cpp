@@ -107,6 +107,10 @@ TEST(CommandLine, UsageErrorsExitTwoWithTheUsageOnStandardError) {
         {{"check", "a.FIL", "b.FIL"}, "FILE"},
         {{"convert", "a.FIL"}, "--skip-unfit"},
         {{"a.FIL", "check", "b.FIL"}, "Usage: zok-editor check"},
+        {{"read", "--pace", "slow"}, "--guard"},
+        {{"read", "--guard", "5"}, "--guard goes with --pace fast"},
+        {{"write", "a.FIL", "--yes", "--pace", "fast", "--guard", "1001"}, "--guard"},
+        {{"diff", "a.FIL", "port:/dev/x", "--pace", "fast", "--guard", "-1"}, "--guard"},
         // Given but empty is no value, never the option left out.
         {{"write", "a.FIL", "--yes", "--backup", ""}, "--backup: needs a value"},
         {{"write", "a.FIL", "--yes", "--port", ""}, "--port: needs a value"},

@@ -12,6 +12,7 @@
 #define ZOK_HAVE_ERROR_COUNTERS 1
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -48,6 +49,8 @@ class PosixSerialPort : public SerialPort {
 
   private:
     void fill();
+    // True when the device has input before `seconds` are over.
+    bool inputWithin(double seconds);
     void checkCounters();
     bool dsrOn();
     void waitForDsr(double seconds, int location);
@@ -231,13 +234,23 @@ int PosixSerialPort::readByte() {
     }
 }
 
+bool PosixSerialPort::inputWithin(double seconds) {
+    timespec timeout{};
+    timeout.tv_nsec = static_cast<long>(std::max(0.0, seconds) * 1e9);
+    pollfd p{fd_, POLLIN, 0};
+    return ::ppoll(&p, 1, &timeout, nullptr) > 0 && (p.revents & POLLIN) != 0;
+}
+
 std::optional<int> PosixSerialPort::readByteWithin(double seconds) {
     double deadline = clock_.now() + seconds;
     for (;;) {
         if (waiting() > 0 || pendingFault_) return readByte();
         double now = clock_.now();
         if (now >= deadline) return std::nullopt;
-        clock_.waitUntil(std::min(deadline, now + pollStep));
+        // Asleep on the device for the step, so that a byte is taken the
+        // moment it arrives; the clock has the last word on the time.
+        const double step = std::min(deadline, now + pollStep);
+        if (!inputWithin(step - now)) clock_.waitUntil(step);
     }
 }
 

@@ -1,0 +1,115 @@
+// --pace fast and --guard on the commands that talk to radios, against the
+// simulator taking its time on a real pseudo-terminal. The fall-back itself,
+// word by word, is the engine's and is tested there on the fake clock; here
+// the words, the result lines and the options.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "CliHarness.h"
+#include "SimulatorProcess.h"
+#include "formats/RadioFile.h"
+#include "image/Codec.h"
+
+namespace zok::test {
+namespace {
+
+using Words = std::vector<std::uint16_t>;
+
+Words sixteenWords(std::uint16_t base) {
+    Words words;
+    for (int a = 0; a < 16; ++a) words.push_back(static_cast<std::uint16_t>(base + a * 0x0101));
+    words[0] = 0x0000; // no scan flags, QUIETLINK off
+    return words;
+}
+
+std::vector<std::string> twoChannelRadio(std::vector<std::string> timing) {
+    std::vector<std::string> options = {"--channels", "2", "--band", "vhf"};
+    options.insert(options.end(), timing.begin(), timing.end());
+    return options;
+}
+
+std::string wholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(PaceCommands, AFastReadGivesTheFileOfTheDescribedOneAndSaysItsPace) {
+    const Words eeprom = sixteenWords(0x1234);
+    SimulatorProcess sim(twoChannelRadio({"--answer-after", "2"}), eeprom);
+    ScratchDir dir;
+    CliHarness cli;
+    CliRun described = cli.run({"read", "--port", sim.device(), "-o", dir / "described.FIL"});
+    ASSERT_EQ(described.status, 0) << described.err;
+    CliRun fast = cli.run({"read", "--port", sim.device(), "-o", dir / "fast.FIL", "--pace", "fast"});
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    EXPECT_EQ(described.err, "zok-editor: " + sim.device() + ": 16 words read into " + (dir / "described.FIL") + "\n");
+    // A machine slow enough to miss the radio's answer would add where the
+    // described pacing took over; the words are the same either way.
+    EXPECT_EQ(
+        fast.err.rfind("zok-editor: " + sim.device() + ": 16 words read into " + (dir / "fast.FIL") + " (fast pace", 0),
+        0u)
+        << fast.err;
+    EXPECT_EQ(wholeFile(dir / "fast.FIL"), wholeFile(dir / "described.FIL"));
+    EXPECT_EQ(wholeFile(dir / "fast.FIL").size(), 454u);
+}
+
+TEST(PaceCommands, AFastWriteToRadiosBusyAfterEachWriteWritesEveryWordAndSaysWhereItFellBack) {
+    const Words old = sixteenWords(0x1111);
+    std::vector<std::unique_ptr<SimulatorProcess>> radios;
+    for (int i = 0; i < 2; ++i)
+        radios.push_back(std::make_unique<SimulatorProcess>(
+            twoChannelRadio({"--answer-after", "2", "--busy-after-write", "30"}), old));
+    ScratchDir dir;
+    const std::string plan = dir / "PLAN.FIL";
+    Page page = defaultPage();
+    page.settingText[valueAt::numberOfChannels] = "      2 ";
+    page.channelCountFlag = ChannelCount::two;
+    page.freqText[1][receiveSide] = "151.625 ";
+    page.freqText[1][transmitSide] = "151.625 ";
+    ASSERT_TRUE(saveRadioFile(page, plan).empty());
+    CliHarness cli;
+    std::vector<std::string> args = {"write", plan, "--yes", "--write-option-words", "--pace", "fast", "--verify"};
+    for (const auto& radio : radios) {
+        args.push_back("--port");
+        args.push_back(radio->device());
+    }
+    CliRun run = cli.run(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto image = encodedImage(page, false);
+    for (const auto& radio : radios) {
+        EXPECT_EQ(radio->eeprom(), Words(image.begin(), image.begin() + 16));
+        EXPECT_FALSE(radio->lost().empty()) << "the radio was busy when a request came";
+        const std::string line = "zok-editor: " + radio->device() +
+                                 ": written and verified, 16 words read back alike (fast pace; at the described "
+                                 "pacing from word ";
+        EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+    }
+}
+
+TEST(PaceCommands, TheConnectionOptionsOnEveryCommandThatTalksToARadio) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"read"}, {"write", "a.FIL", "--yes"}, {"diff", "port:/dev/x", "b.FIL"}, {"ports", "--probe", "/dev/x"}};
+    for (const auto& command : commands) {
+        const std::vector<std::vector<std::string>> paces = {{"--pace", "fast", "--guard", "25"},
+                                                             {"--pace", "described"}};
+        for (const std::vector<std::string>& pace : paces) {
+            std::vector<const char*> argv = {"zok-editor"};
+            for (const auto& a : command) argv.push_back(a.c_str());
+            for (const auto& a : pace) argv.push_back(a.c_str());
+            cli::Parsed parsed = cli::parseCommandLine(static_cast<int>(argv.size()), argv.data(), true);
+            ASSERT_TRUE(parsed.invocation) << command[0] << " " << pace[1] << parsed.err;
+            const radio::Pacing pacing = cli::pacingOf(*parsed.invocation);
+            EXPECT_EQ(pacing.pace, pace[1] == "fast" ? radio::Pace::fast : radio::Pace::described);
+            EXPECT_DOUBLE_EQ(pacing.guardSeconds, pace[1] == "fast" ? 0.025 : radio::defaultGuardSeconds);
+        }
+        std::vector<const char*> argv = {"zok-editor"};
+        for (const auto& a : command) argv.push_back(a.c_str());
+        const radio::Pacing plain =
+            cli::pacingOf(*cli::parseCommandLine(static_cast<int>(argv.size()), argv.data(), true).invocation);
+        EXPECT_EQ(plain.pace, radio::Pace::described) << "the described pacing unless asked";
+    }
+}
+
+} // namespace
+} // namespace zok::test

@@ -1,0 +1,298 @@
+// The fast pace against radios that take their time, on the fake clock: the
+// same words as the described pacing, the fall-back word by word, and never
+// an earlier failure than the described pacing gives.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+
+#include "FakeClock.h"
+#include "ModelPort.h"
+#include "platform/SerialTrace.h"
+#include "radio/Radio.h"
+#include "radio/Wire.h"
+
+namespace zok::test {
+namespace {
+
+constexpr double ms = 0.001;
+
+sim::Timing answeringAfter(double seconds, double busy = 0) {
+    sim::Timing timing;
+    timing.answerAfter = seconds;
+    timing.busyAfterWrite = busy;
+    return timing;
+}
+
+// What a whole transfer came to.
+struct Result {
+    bool ok = false;
+    std::optional<LinkFault> failure;
+    radio::Words words{};              // as the transfer left them
+    std::vector<std::uint16_t> eeprom; // the radio's afterwards
+    std::vector<std::uint8_t> toRadio;
+    std::vector<std::pair<int, std::string>> fellBack;
+    std::size_t lost = 0;
+    double seconds = 0;
+};
+
+struct Transfer {
+    bool writing = false;
+    radio::Pace pace = radio::Pace::described;
+    double guard = radio::defaultGuardSeconds;
+    bool skipOptionWords = false;
+};
+
+// The radio's words and the image a write sends: distinct from each other.
+std::vector<std::uint16_t> radioWords() { return sampleEeprom(64); }
+radio::Words imageWords() {
+    radio::Words image{};
+    for (int a = 0; a < 64; ++a) image[a] = static_cast<std::uint16_t>(0xF000 + a * 3);
+    image[9] = 0xFFFE;
+    return image;
+}
+
+std::vector<std::uint16_t> imageVector() {
+    const radio::Words image = imageWords();
+    return {image.begin(), image.end()};
+}
+
+Result run(const Transfer& t, const sim::Timing& timing, sim::Misbehaviour misbehaviour = {}) {
+    FakeClock clock;
+    Speaker speaker(clock);
+    sim::RadioModel radio(1, radioWords(), misbehaviour);
+    WireRecord wire;
+    ModelPort port(radio, clock, wire, timing);
+    radio::Line line{port, clock, speaker};
+    Result result;
+    radio::Pacing pacing;
+    pacing.pace = t.pace;
+    pacing.guardSeconds = t.guard;
+    pacing.fellBack = [&](int address, const std::string& why) { result.fellBack.push_back({address, why}); };
+    if (t.writing) result.words = imageWords();
+    const double start = clock.now();
+    try {
+        if (t.writing) {
+            radio::WriteOptions options;
+            options.pacing = pacing;
+            options.skipOptionWords = t.skipOptionWords;
+            radio::writeRadio(line, result.words, options);
+        } else {
+            radio::ReadOptions options;
+            options.pacing = pacing;
+            radio::readRadio(line, result.words, options);
+        }
+        result.ok = true;
+    } catch (const LinkFault& fault) {
+        result.failure = fault;
+    }
+    result.seconds = clock.now() - start;
+    result.eeprom = radio.eeprom();
+    result.toRadio = wire.toRadio;
+    result.lost = wire.lost.size();
+    return result;
+}
+
+Transfer fast(bool writing, double guard = radio::defaultGuardSeconds) { return {writing, radio::Pace::fast, guard}; }
+Transfer described(bool writing) { return {writing, radio::Pace::described}; }
+
+TEST(FastPace, APromptRadioGivesTheWordsAndBytesOfTheDescribedPacingAtTheSpeedOfTheWire) {
+    for (bool writing : {false, true}) {
+        SCOPED_TRACE(writing ? "write" : "read");
+        const sim::Timing prompt = answeringAfter(2 * ms);
+        const Result slow = run(described(writing), prompt);
+        const Result quick = run(fast(writing), prompt);
+        ASSERT_TRUE(slow.ok);
+        ASSERT_TRUE(quick.ok);
+        EXPECT_EQ(quick.words, slow.words);
+        EXPECT_EQ(quick.eeprom, slow.eeprom);
+        EXPECT_EQ(quick.toRadio, slow.toRadio) << "the same bytes, end byte and all";
+        EXPECT_TRUE(quick.fellBack.empty());
+        // Opening as described; then per word the request, the radio's time,
+        // the answer, the guard: nothing else.
+        const double opening = 2 * radio::linkDelaySeconds;
+        const double perWord = (writing ? 5 : 3) * sim::byteSeconds + 2 * ms + radio::defaultGuardSeconds;
+        EXPECT_NEAR(quick.seconds, opening + 64 * perWord, 1e-9);
+        EXPECT_GT(slow.seconds, 5 * quick.seconds);
+    }
+    const Result sixty = run({true, radio::Pace::fast, radio::defaultGuardSeconds, true}, answeringAfter(2 * ms));
+    ASSERT_TRUE(sixty.ok);
+    EXPECT_EQ(sixty.toRadio, join({wakeUpAndHandshake(), writeRequests(imageWords(), 64, true), {1}}));
+}
+
+TEST(FastPace, ARadioBusyLongerThanTheGuardIsWrittenRightAtTheDescribedPacingFromTheFirstLostRequest) {
+    const sim::Timing busy = answeringAfter(2 * ms, 30 * ms);
+    const Result result = run(fast(true), busy);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.eeprom, imageVector());
+    ASSERT_EQ(result.fellBack.size(), 1u);
+    EXPECT_EQ(result.fellBack[0].first, 1) << "word 0 went fast; word 1's request reached the busy radio";
+    EXPECT_EQ(result.fellBack[0].second, "no answer within 0.200 s");
+    EXPECT_EQ(result.lost, 3u) << "the one request lost whole";
+    // Word 1 twice: once lost, once at the described pacing; then every word once.
+    std::vector<std::uint8_t> expected = join({wakeUpAndHandshake(), writeRequests(imageWords(), 2, false)});
+    expected.insert(expected.end(), expected.end() - 3, expected.end());
+    auto rest = writeRequests(imageWords(), 64, false);
+    expected.insert(expected.end(), rest.begin() + 6, rest.end());
+    expected.push_back(wire::endOfConnectionByte);
+    EXPECT_EQ(result.toRadio, expected);
+
+    const Result guarded = run(fast(true, 40 * ms), busy);
+    ASSERT_TRUE(guarded.ok);
+    EXPECT_TRUE(guarded.fellBack.empty()) << "a guard longer than the radio is busy";
+    EXPECT_EQ(guarded.lost, 0u);
+    EXPECT_EQ(guarded.eeprom, result.eeprom);
+}
+
+TEST(FastPace, TheTraceSaysWhenAndWhereTheRadioNeededTheDescribedPacing) {
+    FakeClock clock;
+    Speaker speaker(clock);
+    sim::RadioModel radio(1, radioWords());
+    WireRecord wire;
+    std::ostringstream out;
+    SerialTrace trace(out, clock);
+    auto port = tracedPort(std::make_unique<ModelPort>(radio, clock, wire, answeringAfter(2 * ms, 30 * ms)), trace,
+                           "/dev/ttyUSB0");
+    radio::Words image = imageWords();
+    radio::WriteOptions options;
+    options.pacing.pace = radio::Pace::fast;
+    radio::writeRadio({*port, clock, speaker}, image, options);
+    port.reset();
+    std::vector<std::string> notes;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" pace ") != std::string::npos) notes.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(notes, (std::vector<std::string>{"/dev/ttyUSB0 pace fast, guard 0.010 s",
+                                               "/dev/ttyUSB0 pace described from word 1: no answer within 0.200 s"}));
+    EXPECT_NE(out.str().find("none within 0.20 s"), std::string::npos) << "the line let go quiet";
+}
+
+TEST(FastPace, ASlowRadioSucceedsWhereTheDescribedWindowAllowsAndFailsAsItDoesWhereNot) {
+    const sim::Timing slow = answeringAfter(120 * ms);
+    // A write's window is the link delay, 0.2 s: room for the answer.
+    const Result write = run(fast(true), slow);
+    ASSERT_TRUE(write.ok);
+    EXPECT_TRUE(write.fellBack.empty());
+    EXPECT_EQ(write.eeprom, run(described(true), slow).eeprom);
+    // A read's first window is two ticks, 0.11 s: too short at either pace.
+    const Result read = run(fast(false), slow);
+    const Result readDescribed = run(described(false), slow);
+    ASSERT_TRUE(read.failure);
+    ASSERT_TRUE(readDescribed.failure);
+    EXPECT_EQ(read.failure->failure, LinkFailure::incompleteAnswer);
+    EXPECT_EQ(read.failure->wordAddress, readDescribed.failure->wordAddress);
+    EXPECT_EQ(read.failure->wordAddress, 0);
+    EXPECT_EQ(read.failure->wordsTransferred, 0);
+    ASSERT_EQ(read.fellBack.size(), 1u);
+    EXPECT_EQ(read.fellBack[0], (std::pair<int, std::string>{0, "no answer within 0.110 s"}));
+}
+
+TEST(FastPace, AWrongEchoIsWrittenOnceMoreAtTheDescribedPacingThenIsLinkFailureSeven) {
+    sim::Misbehaviour wrong;
+    wrong.wrongEchoAtWord = 9;
+    const Result result = run(fast(true), answeringAfter(2 * ms), wrong);
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->failure, LinkFailure::writeNotConfirmed);
+    EXPECT_EQ(result.failure->wordAddress, 9);
+    EXPECT_EQ(result.failure->wordsTransferred, 9);
+    ASSERT_EQ(result.fellBack.size(), 1u);
+    EXPECT_EQ(result.fellBack[0], (std::pair<int, std::string>{9, "the echo was FF FF, not FF FE"}));
+    auto expected = join({wakeUpAndHandshake(), writeRequests(imageWords(), 10, false)});
+    expected.insert(expected.end(), expected.end() - 3, expected.end());
+    EXPECT_EQ(result.toRadio, expected) << "word 9 twice, no end byte";
+
+    const Result once = run(described(true), answeringAfter(2 * ms), wrong);
+    ASSERT_TRUE(once.failure);
+    EXPECT_EQ(once.failure->wordAddress, 9);
+    EXPECT_EQ(once.failure->wordsTransferred, 9);
+}
+
+TEST(FastPace, StrayBytesSendTheTransferToTheDescribedPacing) {
+    struct Case {
+        const char* name;
+        sim::Misbehaviour misbehaviour;
+        int fellBackAt;
+        const char* why;
+    };
+    sim::Misbehaviour afterHandshake;
+    afterHandshake.extraByteAfterHandshake = true;
+    sim::Misbehaviour afterWord;
+    afterWord.extraByteAfterWord = 12;
+    const std::vector<Case> cases = {
+        {"a byte after the parameter byte", afterHandshake, 0, "a byte was waiting before the first request"},
+        {"a byte after word 12's answer", afterWord, 12, "a byte came after the answer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result quick = run(fast(false), answeringAfter(2 * ms), c.misbehaviour);
+        const Result slow = run(described(false), answeringAfter(2 * ms), c.misbehaviour);
+        ASSERT_TRUE(quick.ok);
+        ASSERT_TRUE(slow.ok);
+        EXPECT_EQ(quick.words, slow.words) << "from there on as the described pacing takes the stream";
+        ASSERT_EQ(quick.fellBack.size(), 1u);
+        EXPECT_EQ(quick.fellBack[0], (std::pair<int, std::string>{c.fellBackAt, c.why}));
+    }
+}
+
+// Right words, or a failure found at the described pacing.
+void expectRightOrFailedAtTheDescribedPacing(bool writing, const Result& quick) {
+    if (quick.ok) {
+        if (writing)
+            EXPECT_EQ(quick.eeprom, imageVector());
+        else
+            EXPECT_EQ(std::vector<std::uint16_t>(quick.words.begin(), quick.words.end()), radioWords());
+        return;
+    }
+    EXPECT_FALSE(quick.fellBack.empty()) << "a link failure only at the described pacing";
+}
+
+// A grid of radios slow to answer and busy after writing, at both paces: the
+// fast pace never gets a wrong word and never fails before the described
+// pacing would; where both fail at the same word, they fail alike. (A radio
+// busy for a few milliseconds longer than the guard, so that it loses the
+// first byte of a request but takes the rest, is what the guard is there to
+// prevent: what the radio makes of the rest is its own affair.)
+TEST(FastPace, NoRadioGetsAWrongWordOrAnEarlierFailureThanAtTheDescribedPacing) {
+    for (bool writing : {false, true})
+        for (double answer : {0.0, 2.0, 50.0, 100.0, 106.0, 112.0, 120.0, 155.0, 165.0, 190.0, 197.0, 210.0})
+            for (double busy : {0.0, 8.0, 30.0, 150.0, 210.0, 250.0})
+                for (double guard : {0.0, 10.0, 40.0}) {
+                    SCOPED_TRACE(std::string(writing ? "write" : "read") + ", answer after " + std::to_string(answer) +
+                                 " ms, busy " + std::to_string(busy) + " ms, guard " + std::to_string(guard) + " ms");
+                    const sim::Timing timing = answeringAfter(answer * ms, busy * ms);
+                    const Result slow = run(described(writing), timing);
+                    const Result quick = run(fast(writing, guard * ms), timing);
+                    expectRightOrFailedAtTheDescribedPacing(writing, quick);
+                    if (slow.ok) {
+                        EXPECT_TRUE(quick.ok) << "the described pacing succeeded";
+                        continue;
+                    }
+                    if (quick.ok) continue;
+                    ASSERT_TRUE(slow.failure);
+                    ASSERT_TRUE(quick.failure);
+                    EXPECT_GE(quick.failure->wordAddress, slow.failure->wordAddress);
+                    if (quick.failure->wordAddress == slow.failure->wordAddress) {
+                        EXPECT_EQ(quick.failure->failure, slow.failure->failure);
+                        EXPECT_EQ(quick.failure->wordsTransferred, slow.failure->wordsTransferred);
+                    }
+                }
+}
+
+// A radio whose time to answer varies: some answers come after the fast
+// window and send the transfer to the described pacing.
+TEST(FastPace, ARadioThatAnswersUnevenlyStillGetsOnlyRightWords) {
+    int fellBack = 0;
+    for (bool writing : {false, true})
+        for (double jitter : {20.0, 60.0, 120.0, 250.0}) {
+            SCOPED_TRACE(std::string(writing ? "write" : "read") + ", jitter " + std::to_string(jitter) + " ms");
+            sim::Timing timing = answeringAfter(2 * ms, 20 * ms);
+            timing.jitter = jitter * ms;
+            const Result quick = run(fast(writing), timing);
+            expectRightOrFailedAtTheDescribedPacing(writing, quick);
+            fellBack += static_cast<int>(quick.fellBack.size());
+        }
+    EXPECT_GT(fellBack, 0) << "some answers were late";
+}
+
+} // namespace
+} // namespace zok::test
