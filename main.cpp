@@ -88,10 +88,10 @@ int runEditor(const zok::Options& options) {
         zok::Speaker speaker(clock);
         speaker.keepHistory(false);
         zok::Platform platform{console, clock, speaker, random, ports, drives, printer};
-        zok::State state;
-        zok::startUp(state, platform);
-        if (loaded) zok::startWithFile(state, *loaded, zok::cli::nameOfFile(options.file));
-        zok::runEditor(state, platform);
+        zok::Session session;
+        zok::startUp(session, platform);
+        if (loaded) zok::startWithFile(session, *loaded, zok::cli::nameOfFile(options.file));
+        zok::runEditor(session, platform);
     } catch (const zok::TraceFileError& e) {
         std::cerr << "zok-editor: " << e.what() << "\n";
         return 1;

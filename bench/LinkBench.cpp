@@ -46,7 +46,7 @@ Measurement transfer(const std::string& device, bool writing, const std::string&
     zok::Drives drives;
     NoPrinter printer;
     zok::Platform platform{console, clock, speaker, random, serial, drives, printer};
-    zok::State state;
+    zok::Session state;
     zok::startUp(state, platform);
 
     const double start = clock.now();

@@ -109,7 +109,7 @@ std::filesystem::path startPageFile(const std::filesystem::path& dir) {
     } printer;
     zok::Drives drives;
     zok::Platform platform{console, clock, speaker, random, serial, drives, printer};
-    zok::State state;
+    zok::Session state;
     zok::startUp(state, platform);
     auto path = dir / "START.FIL";
     zok::writeImageFile(state.page, path);

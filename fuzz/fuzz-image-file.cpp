@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zok::Drives drives;
     NoPrinter printer;
     zok::Platform platform{console, clock, speaker, random, serial, drives, printer};
-    zok::State state;
+    zok::Session state;
     zok::startUp(state, platform);
 
     try {

@@ -26,7 +26,7 @@ const std::array<MenuEntry, 5> menuEntries = {{
     {11, "   HELP   ", "  GIVES THIS PAGE (STOPS PRINTING)"},
 }};
 
-void drawAdvancedMenu(const State& state, Console& console) {
+void drawAdvancedMenu(Console& console) {
     console.normalColours();
     console.clearScreen();
     console.locate(1, 1);
@@ -38,37 +38,37 @@ void drawAdvancedMenu(const State& state, Console& console) {
         console.normalColours();
         console.write(entry.description);
     }
-    drawKeyBar(state, console, keySet::advancedMenu, advancedKeyCount);
+    drawKeyBar(console, keyBar::advancedMenu, advancedKeyCount);
 }
 
 // One uninterrupted pass: no key is read until the printout is sent.
-void printAction(const State& state, Platform& platform) {
+void printAction(const Session& session, Platform& platform) {
     Console& console = platform.console;
     console.normalColours();
     console.clearScreen();
     console.locate(1, 1);
     console.write("PLEASE WAIT WHILE PRINTING");
     console.present();
-    printImage(state, platform.printer);
+    printImage(session, platform.printer);
 }
 
 } // namespace
 
-Next advancedMenu(State& state, Platform& platform) {
+Next advancedMenu(Session& session, Platform& platform) {
     Console& console = platform.console;
-    drawAdvancedMenu(state, console);
+    drawAdvancedMenu(console);
     for (;;) {
         Key key = console.waitKey();
         if (!key.extended) continue;
         switch (key.code) {
         case scan::f1:
-            printAction(state, platform);
-            drawAdvancedMenu(state, console);
+            printAction(session, platform);
+            drawAdvancedMenu(console);
             break;
-        case scan::f2: return editOptionWords(state, console);
-        case scan::f3: return initializeEditor(state, console);
+        case scan::f2: return editOptionWords(session, console);
+        case scan::f3: return initializeEditor(session, console);
         case scan::f4: return Next::mainPage;
-        case scan::f5: drawAdvancedMenu(state, console); break;
+        case scan::f5: drawAdvancedMenu(console); break;
         default: break; // only the menu's own keys act, silently
         }
     }

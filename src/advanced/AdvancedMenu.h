@@ -1,8 +1,8 @@
 #pragma once
 #include "core/Next.h"
 #include "platform/Platform.h"
-#include "session/State.h"
+#include "session/Session.h"
 
 namespace zok {
-Next advancedMenu(State& state, Platform& platform); // F4
+Next advancedMenu(Session& session, Platform& platform); // F4
 } // namespace zok

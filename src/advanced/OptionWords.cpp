@@ -2,7 +2,7 @@
 
 #include "core/Format.h"
 #include "image/ImageMemory.h"
-#include "screen/PageDefaults.h"
+#include "session/PageDefaults.h"
 #include "screen/Screen.h"
 
 namespace zok {
@@ -17,7 +17,7 @@ constexpr int digitCount = 4;
 // Option word of row R is image word R + 2.
 int imageWordOfRow(int row) { return row + 2; }
 
-void drawOptionWords(const State& state, Console& console) {
+void drawOptionWords(const Session& session, Console& console) {
     console.normalColours();
     console.clearScreen();
     console.locate(1, 1);
@@ -25,7 +25,7 @@ void drawOptionWords(const State& state, Console& console) {
     for (int row = firstRow; row <= lastRow; ++row) {
         console.locate(row, 1);
         console.write(std::string(7, ' ') + std::to_string(row - 1) + std::string(11, ' ') + "$" +
-                      hexWordText(state.page.imageMemory[imageWordOfRow(row)]));
+                      hexWordText(session.page.imageMemory[imageWordOfRow(row)]));
     }
 }
 
@@ -35,9 +35,9 @@ void writeCellAt(Console& console, int row, int column, char ch, bool reverse) {
     console.locate(row, column);
 }
 
-// The cell's own character shown again in reverse.
-void highlight(Console& console, int row, int column) {
-    writeCellAt(console, row, column, static_cast<char>(console.readCell(row, column)), true);
+// The digit under the cursor shown again in reverse.
+void highlight(Console& console, const std::string& digits, int row, int column) {
+    writeCellAt(console, row, column, digits[static_cast<std::size_t>(column - firstColumn)], true);
 }
 
 bool isHexDigit(int code) { return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'F'); }
@@ -54,42 +54,43 @@ int takeDigitOrEnter(Console& console) {
     }
 }
 
-// The four digit cells of the row are the only copy of the new value.
-void commitRow(State& state, const Console& console, int row) {
+// The row's four digits as they show, typed over or not, become its word.
+void commitRow(Session& session, const std::string& digits, int row) {
     unsigned value = 0;
-    for (int i = 0; i < digitCount; ++i) {
-        char digit = static_cast<char>(console.readCell(row, firstColumn + i));
-        value = value * 16 + static_cast<unsigned>(hexDigitValue(digit));
-    }
-    state.page.imageMemory[imageWordOfRow(row)] = static_cast<std::uint16_t>(value);
+    for (char digit : digits) value = value * 16 + static_cast<unsigned>(hexDigitValue(digit));
+    session.page.imageMemory[imageWordOfRow(row)] = static_cast<std::uint16_t>(value);
 }
 
 } // namespace
 
-Next editOptionWords(State& state, Console& console) {
-    drawOptionWords(state, console);
+Next editOptionWords(Session& session, Console& console) {
+    drawOptionWords(session, console);
     int row = firstRow;
     int column = firstColumn;
+    // The digits of the row being typed, as the screen shows them.
+    std::string digits = hexWordText(session.page.imageMemory[imageWordOfRow(row)]);
     while (row <= lastRow) {
-        highlight(console, row, column);
+        highlight(console, digits, row, column);
         int code = takeDigitOrEnter(console);
         if (code != ascii::enter) {
             writeCellAt(console, row, column, static_cast<char>(code), false);
+            digits[static_cast<std::size_t>(column - firstColumn)] = static_cast<char>(code);
             ++column;
         }
         if (code == ascii::enter || column == firstColumn + digitCount) {
-            commitRow(state, console, row);
+            commitRow(session, digits, row);
             ++row;
             column = firstColumn;
+            if (row <= lastRow) digits = hexWordText(session.page.imageMemory[imageWordOfRow(row)]);
         }
     }
     return Next::mainPage;
 }
 
-Next initializeEditor(State& state, Console& console) {
+Next initializeEditor(Session& session, Console& console) {
     console.clearScreen();
-    initializeImage(state.page);
-    setPageDefaults(state);
+    initializeImage(session.page);
+    setPageDefaults(session);
     return Next::mainPage;
 }
 

@@ -19,13 +19,13 @@ void PrinterLines::lineEnd() {
     job_.send(finished);
 }
 
-void printImage(const State& state, Printer& printer) {
+void printImage(const Session& session, Printer& printer) {
     std::unique_ptr<PrintJob> job = printer.start();
     PrinterLines lines(*job);
     // A line of 80 columns is ended by the printer itself; every shorter one
     // (the empty lines) by a line end of its own. So the line end written
     // after the title line gives the empty line under it.
-    for (const std::string& line : pageText(state.page, state.portName, state.fileName)) {
+    for (const std::string& line : pageText(session.page, session.portName, session.fileName)) {
         lines.write(line);
         if (line.size() % printerColumns != 0 || line.empty()) lines.lineEnd();
     }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/Platform.h"
-#include "session/State.h"
+#include "session/Session.h"
 
 namespace zok {
 
@@ -30,6 +30,6 @@ class PrinterLines {
 // Sends the printout of the page field texts to the printer: three empty
 // lines, the title line, an empty line, the fourteen row lines and four
 // empty lines (23 line ends). Printer failures are thrown as faults.
-void printImage(const State& state, Printer& printer);
+void printImage(const Session& session, Printer& printer);
 
 } // namespace zok

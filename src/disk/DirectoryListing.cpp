@@ -33,17 +33,17 @@ std::string freeSpaceText(const fs::path& directory) {
 
 } // namespace
 
-AfterAction showDirectory(State& state, Platform& platform) {
+AfterAction showDirectory(Session& session, Platform& platform) {
     Console& console = platform.console;
     console.normalColours();
     console.locate(1, 1);
     console.clearScreen();
-    auto directory = readyDriveDirectory(platform.drives, state.driveLetter);
+    auto directory = readyDriveDirectory(platform.drives, session.driveLetter);
     if (!directory) return diskErrorPath(platform);
     auto files = listImageFiles(*directory);
     if (!files) return diskErrorPath(platform);
     // The drive's directory is the drive's root.
-    console.write(state.driveLetter + ":\\");
+    console.write(session.driveLetter + ":\\");
     console.lineEnd();
     if (files->empty()) return diskErrorPath(platform);
     for (const auto& file : *files) {
@@ -52,7 +52,7 @@ AfterAction showDirectory(State& state, Platform& platform) {
     }
     console.lineEnd();
     console.write(freeSpaceText(*directory) + "Bytes free");
-    drawDiskKeyBar(state, console);
+    drawDiskKeyBar(console);
     return AfterAction::listing;
 }
 

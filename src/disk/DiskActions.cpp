@@ -57,21 +57,21 @@ AfterAction diskErrorPath(Platform& platform) {
     return AfterAction::menu;
 }
 
-AfterAction loadFile(State& state, Platform& platform) {
+AfterAction loadFile(Session& session, Platform& platform) {
     Console& console = platform.console;
-    state.errorNumber = activity::loading;
+    session.fault.errorNumber = activity::loading;
     console.normalColours();
     console.clearScreen();
     std::string name = promptReverse(console, "ENTER GET DATA FILE NAME <ENTER>");
     if (name.empty()) return AfterAction::menu;
     announce(console, "GETTING DATA FROM ", name);
-    auto found = findImageFile(platform.drives, state.driveLetter, name);
-    state.fileName = name;
-    if (!readImageFile(state.page, found ? found->file : fs::path{})) return diskErrorPath(platform);
+    auto found = findImageFile(platform.drives, session.driveLetter, name);
+    session.fileName = name;
+    if (!readImageFile(session.page, found ? found->file : fs::path{})) return diskErrorPath(platform);
     return AfterAction::mainPage;
 }
 
-AfterAction saveFile(State& state, Platform& platform) {
+AfterAction saveFile(Session& session, Platform& platform) {
     Console& console = platform.console;
     console.normalColours();
     console.clearScreen();
@@ -87,29 +87,29 @@ AfterAction saveFile(State& state, Platform& platform) {
     }
     announce(console, "STORING DATA TO ", name);
     if (isBadFileName(name)) throw Fault(faultNumber::badFileName, faultAt::saveBadName);
-    auto directory = readyDriveDirectory(platform.drives, state.driveLetter);
+    auto directory = readyDriveDirectory(platform.drives, session.driveLetter);
     if (!directory) throw Fault(faultNumber::diskNotReady, faultAt::saveDriveNotReady);
     auto file = followWithinDrive(*directory, saveEntry(*directory, name));
     if (!file) throw Fault(faultNumber::badFileName, faultAt::saveLinkOutside);
-    writeImageFile(state.page, *file);
+    writeImageFile(session.page, *file);
     return AfterAction::mainPage;
 }
 
-AfterAction deleteFile(State& state, Platform& platform) {
+AfterAction deleteFile(Session& session, Platform& platform) {
     Console& console = platform.console;
     console.normalColours();
     console.clearScreen();
     std::string name = readLine(console, "ENTER NAME OF FILE TO DELETE <ENTER>: ");
     if (name.empty()) return AfterAction::menu;
     announce(console, "DELETING FILE ", name);
-    auto found = findImageFile(platform.drives, state.driveLetter, name);
+    auto found = findImageFile(platform.drives, session.driveLetter, name);
     // A read-only file stays, as on the PC. unlink removes the entry itself,
     // never what a link leads to, and refuses a directory.
     if (!found || isReadOnlyFile(found->file) || ::unlink(found->entry.c_str()) != 0) return diskErrorPath(platform);
     return AfterAction::menu;
 }
 
-AfterAction chooseDrive(State& state, Platform& platform) {
+AfterAction chooseDrive(Session& session, Platform& platform) {
     Console& console = platform.console;
     console.normalColours();
     console.clearScreen();
@@ -118,7 +118,7 @@ AfterAction chooseDrive(State& state, Platform& platform) {
         if (line.empty()) return AfterAction::menu;
         std::string letter = upperCase(line);
         if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'E') {
-            state.driveLetter = letter;
+            session.driveLetter = letter;
             return AfterAction::menu;
         }
         console.clearScreen();

@@ -1,7 +1,7 @@
 #pragma once
 // The actions behind the disk menu's keys.
 #include "platform/Platform.h"
-#include "session/State.h"
+#include "session/Session.h"
 
 namespace zok {
 
@@ -12,17 +12,17 @@ enum class AfterAction {
     mainPage, // back to the main page
 };
 
-AfterAction showDirectory(State& state, Platform& platform); // F1 DIR
-AfterAction loadFile(State& state, Platform& platform);      // F2 LOAD
-AfterAction saveFile(State& state, Platform& platform);      // F3 SAVE
-AfterAction deleteFile(State& state, Platform& platform);    // F4 DELETE
-AfterAction chooseDrive(State& state, Platform& platform);   // F5 DRIVE
+AfterAction showDirectory(Session& session, Platform& platform); // F1 DIR
+AfterAction loadFile(Session& session, Platform& platform);      // F2 LOAD
+AfterAction saveFile(Session& session, Platform& platform);      // F3 SAVE
+AfterAction deleteFile(Session& session, Platform& platform);    // F4 DELETE
+AfterAction chooseDrive(Session& session, Platform& platform);   // F5 DRIVE
 
 // The one error path of the disk menu: the message at the cursor, a silent
 // pause of 80 ticks, then the menu again.
 AfterAction diskErrorPath(Platform& platform);
 
 // The disk menu's function-key bar, keys 1 to 7.
-void drawDiskKeyBar(const State& state, Console& console);
+void drawDiskKeyBar(Console& console);
 
 } // namespace zok

@@ -18,7 +18,7 @@ void menuLine(Console& console, int row, const char* keyName, const char* descri
     console.write(description);
 }
 
-void drawDiskMenu(const State& state, Console& console) {
+void drawDiskMenu(const Session& session, Console& console) {
     console.normalColours();
     console.clearScreen();
     console.write("CHOOSE DISK OPERATION:");
@@ -31,9 +31,9 @@ void drawDiskMenu(const State& state, Console& console) {
     menuLine(console, 15, "   HELP   ", "  DISPLAYS THIS PAGE");
     console.locate(19, 1);
     console.reverseColours();
-    console.write("PRESENT DISK DRIVE IS " + state.driveLetter);
+    console.write("PRESENT DISK DRIVE IS " + session.driveLetter);
     console.normalColours();
-    drawDiskKeyBar(state, console);
+    drawDiskKeyBar(console);
 }
 
 // Only F1 to F7 act; every other key is ignored without a beep.
@@ -47,18 +47,18 @@ int waitForMenuKey(Console& console) {
 
 } // namespace
 
-void drawDiskKeyBar(const State& state, Console& console) { drawKeyBar(state, console, keySet::diskMenu, diskKeyCount); }
+void drawDiskKeyBar(Console& console) { drawKeyBar(console, keyBar::diskMenu, diskKeyCount); }
 
-Next diskMenu(State& state, Platform& platform) {
+Next diskMenu(Session& session, Platform& platform) {
     AfterAction after = AfterAction::menu;
     for (;;) {
-        if (after == AfterAction::menu) drawDiskMenu(state, platform.console);
+        if (after == AfterAction::menu) drawDiskMenu(session, platform.console);
         switch (waitForMenuKey(platform.console)) {
-        case 1: after = showDirectory(state, platform); break;
-        case 2: after = loadFile(state, platform); break;
-        case 3: after = saveFile(state, platform); break;
-        case 4: after = deleteFile(state, platform); break;
-        case 5: after = chooseDrive(state, platform); break;
+        case 1: after = showDirectory(session, platform); break;
+        case 2: after = loadFile(session, platform); break;
+        case 3: after = saveFile(session, platform); break;
+        case 4: after = deleteFile(session, platform); break;
+        case 5: after = chooseDrive(session, platform); break;
         case 6: after = AfterAction::mainPage; break;
         default: after = AfterAction::menu; break; // F7 HELP
         }

@@ -1,8 +1,8 @@
 #pragma once
 #include "core/Next.h"
 #include "platform/Platform.h"
-#include "session/State.h"
+#include "session/Session.h"
 
 namespace zok {
-Next diskMenu(State& state, Platform& platform); // F3
+Next diskMenu(Session& session, Platform& platform); // F3
 } // namespace zok

@@ -11,84 +11,90 @@ namespace zok {
 
 namespace {
 
-int firstColumn(const State& s) { return fieldColumn[s.cursorField]; }
-int lastColumn(const State& s) { return fieldColumn[s.cursorField + 1] - 4; }
+int firstColumn(const Session& s) { return fieldColumn[s.cursorField]; }
+int lastColumn(const Session& s) { return fieldColumn[s.cursorField + 1] - 4; }
 
-void writeAt(Console& console, int row, int column, const std::string& text) {
-    console.locate(row, column);
+// Typing goes into the field's text in the edit buffer and onto the screen.
+void writeAt(Session& s, Console& console, int column, const std::string& text) {
+    s.edit.put(s.cursorRow, s.cursorField, column, text);
+    console.locate(s.cursorRow, column);
     console.normalColours();
     console.write(text);
 }
 
+char shownAt(const Session& s, int column) { return s.edit.at(s.cursorRow, s.cursorField, column); }
+
 // The decimal point of a frequency or a tone is never typed over: the cursor
 // steps across it. Past the last cell the cursor moves on to the next field.
-Then advance(State& s, Console& console) {
+Then advance(Session& s) {
     ++s.cursorColumn;
-    if (console.readCell(s.cursorRow, s.cursorColumn) == '.') ++s.cursorColumn;
+    if (shownAt(s, s.cursorColumn) == '.') ++s.cursorColumn;
     if (s.cursorColumn > lastColumn(s)) return Then::moveRight;
     return Then::sameCell;
 }
 
-Then stepBack(State& s, Console& console) {
+Then stepBack(Session& s) {
     if (s.cursorColumn <= firstColumn(s)) return Then::sameCell;
     --s.cursorColumn;
-    int shown = console.readCell(s.cursorRow, s.cursorColumn);
+    const char shown = shownAt(s, s.cursorColumn);
     if (shown == '.' && s.cursorColumn > firstColumn(s)) --s.cursorColumn;
     // The cursor never rests on the "D" of a digital code.
-    if (shown == 'D' || shown == 'd') return advance(s, console);
+    if (shown == 'D' || shown == 'd') return advance(s);
     return Then::sameCell;
 }
 
-Then commonKey(State& s, Console& console, int keyCode) {
+Then commonKey(Session& s, Console& console, int keyCode) {
     if (keyCode == 'C') {
         s.cursorColumn = firstColumn(s);
-        writeAt(console, s.cursorRow, s.cursorColumn, s.fieldKind == 1 ? clearedFreqText : clearedCodeText);
+        writeAt(s, console, s.cursorColumn, s.fieldKind == 1 ? clearedFreqText : clearedCodeText);
         s.fieldDirty = 0;
         return Then::fieldStart;
     }
-    if (keyCode == ' ') return advance(s, console);
-    if (keyCode == ascii::backspace) return stepBack(s, console);
+    if (keyCode == ' ') return advance(s);
+    if (keyCode == ascii::backspace) return stepBack(s);
     if (keyCode >= '0' && keyCode <= '9') {
-        writeAt(console, s.cursorRow, s.cursorColumn, std::string(1, static_cast<char>(keyCode)));
+        writeAt(s, console, s.cursorColumn, std::string(1, static_cast<char>(keyCode)));
         s.fieldDirty = 1;
-        return advance(s, console);
+        return advance(s);
     }
     return Then::beep;
 }
 
 } // namespace
 
-Then handleScanKey(State& state, Console& console, int keyCode) {
-    const int channel = state.cursorRow - 1;
+Then handleScanKey(Session& session, Console& console, int keyCode) {
+    const int channel = session.cursorRow - 1;
     if (keyCode == ' ') return Then::moveRight;
     if (keyCode == 'Y' || keyCode == 'N') {
-        state.page.scanFlag[channel] = keyCode == 'Y' ? 1 : 0;
-        writeAt(console, state.cursorRow, state.cursorColumn, std::string(1, static_cast<char>(keyCode)));
+        session.page.scanFlag[channel] = keyCode == 'Y' ? 1 : 0;
+        console.locate(session.cursorRow, session.cursorColumn);
+        console.normalColours();
+        console.write(std::string(1, static_cast<char>(keyCode)));
         return Then::fieldStart;
     }
     return Then::beep;
 }
 
-Then handleFrequencyKey(State& state, Console& console, int keyCode) {
-    state.fieldKind = 1;
-    return commonKey(state, console, keyCode);
+Then handleFrequencyKey(Session& session, Console& console, int keyCode) {
+    session.fieldKind = 1;
+    return commonKey(session, console, keyCode);
 }
 
-Then handleCodeKey(State& state, Console& console, int keyCode) {
-    state.fieldKind = 0;
+Then handleCodeKey(Session& session, Console& console, int keyCode) {
+    session.fieldKind = 0;
     if (keyCode == 'D') {
-        state.cursorColumn = firstColumn(state);
-        writeAt(console, state.cursorRow, state.cursorColumn, "D000 ");
-        state.fieldDirty = 0;
-        return advance(state, console);
+        session.cursorColumn = firstColumn(session);
+        writeAt(session, console, session.cursorColumn, "D000 ");
+        session.fieldDirty = 0;
+        return advance(session);
     }
     if (keyCode == '-') {
-        bool marked = console.readCell(state.cursorRow, state.cursorColumn) == '-';
-        writeAt(console, state.cursorRow, state.cursorColumn, marked ? " " : "-");
-        state.fieldDirty = 1;
-        return advance(state, console);
+        bool marked = shownAt(session, session.cursorColumn) == '-';
+        writeAt(session, console, session.cursorColumn, marked ? " " : "-");
+        session.fieldDirty = 1;
+        return advance(session);
     }
-    return commonKey(state, console, keyCode);
+    return commonKey(session, console, keyCode);
 }
 
 } // namespace zok

@@ -7,14 +7,7 @@
 
 namespace zok {
 
-std::string readFieldFromScreen(const State& state, const Console& console, int count) {
-    std::string text;
-    int column = fieldColumn[state.cursorField];
-    for (int i = 0; i < count; ++i) text += static_cast<char>(console.readCell(state.cursorRow, column + i));
-    return text;
-}
-
-void moveCursor(State& s, int scanCode) {
+void moveCursor(Session& s, int scanCode) {
     switch (scanCode) {
     case scan::up: --s.cursorRow; break;
     case scan::down: ++s.cursorRow; break;
@@ -44,7 +37,7 @@ void moveCursor(State& s, int scanCode) {
 
 namespace {
 
-Then dispatchCharacter(State& s, Console& console, int keyCode) {
+Then dispatchCharacter(Session& s, Console& console, int keyCode) {
     switch (s.cursorField) {
     case 1: return handleLeftSideKey(s, console, keyCode);
     case 2: return handleScanKey(s, console, keyCode);
@@ -56,7 +49,7 @@ Then dispatchCharacter(State& s, Console& console, int keyCode) {
 
 } // namespace
 
-int editLoop(State& s, Console& console, bool atFieldStart) {
+int editLoop(Session& s, Console& console, bool atFieldStart) {
     bool fieldStart = atFieldStart;
     for (;;) {
         if (fieldStart) s.cursorColumn = fieldColumn[s.cursorField];

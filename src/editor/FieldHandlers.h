@@ -2,7 +2,7 @@
 // The handlers the edit loop hands a character key to, by the field under
 // the cursor. The commit of a channel-table field is editor/CommitField.h.
 #include "platform/Console.h"
-#include "session/State.h"
+#include "session/Session.h"
 
 namespace zok {
 
@@ -13,9 +13,9 @@ enum class Then { fieldStart, sameCell, beep, moveRight };
 
 // keyCode: the character code with a..z folded to capitals, or 255 for an
 // extended key that is neither a function key nor an arrow.
-Then handleLeftSideKey(State& state, Console& console, int keyCode);
-Then handleScanKey(State& state, Console& console, int keyCode);
-Then handleFrequencyKey(State& state, Console& console, int keyCode);
-Then handleCodeKey(State& state, Console& console, int keyCode);
+Then handleLeftSideKey(Session& session, Console& console, int keyCode);
+Then handleScanKey(Session& session, Console& console, int keyCode);
+Then handleFrequencyKey(Session& session, Console& console, int keyCode);
+Then handleCodeKey(Session& session, Console& console, int keyCode);
 
 } // namespace zok

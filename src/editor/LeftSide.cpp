@@ -23,7 +23,7 @@ void stepOnOff(std::string& value, OnOff& flag) {
     value = onOffText(flag);
 }
 
-void stepValue(State& s, int row) {
+void stepValue(Session& s, int row) {
     std::string& value = s.page.settingText[valueAtRow(row)];
     switch (valueAtRow(row)) {
     case valueAt::radioType:
@@ -48,7 +48,7 @@ void stepValue(State& s, int row) {
 
 // The value text and one blank from column 22; never past column 31, so
 // that the bar of column 32 stays.
-void redisplay(const State& s, Console& console, int row) {
+void redisplay(const Session& s, Console& console, int row) {
     std::string text = s.page.settingText[valueAtRow(row)] + " ";
     console.locate(row, valueColumn);
     console.normalColours();
@@ -68,7 +68,7 @@ const char* clearedValue(int row) {
 
 // Digits shift in from the right, calculator fashion: 7 positions for the ID
 // number, 2 for the priority channel.
-Then enterDigit(State& s, Console& console, int row, int keyCode) {
+Then enterDigit(Session& s, Console& console, int row, int keyCode) {
     std::string& value = s.page.settingText[valueAtRow(row)];
     if (keyCode < '0' || keyCode > '9') {
         console.beep();
@@ -96,22 +96,22 @@ Then enterDigit(State& s, Console& console, int row, int keyCode) {
 
 } // namespace
 
-Then handleLeftSideKey(State& state, Console& console, int keyCode) {
-    const int row = state.cursorRow;
+Then handleLeftSideKey(Session& session, Console& console, int keyCode) {
+    const int row = session.cursorRow;
     if (row < 6 || row > 15) return Then::beep;
     if (keyCode == ascii::enter) {
-        stepValue(state, row);
-        redisplay(state, console, row);
+        stepValue(session, row);
+        redisplay(session, console, row);
         return Then::fieldStart;
     }
     if (keyCode == 'C') {
         if (!clearable(row)) return Then::beep;
-        state.page.settingText[valueAtRow(row)] = clearedValue(row);
-        redisplay(state, console, row);
+        session.page.settingText[valueAtRow(row)] = clearedValue(row);
+        redisplay(session, console, row);
         return Then::fieldStart;
     }
     if (row != 8 && row != 12) return Then::beep;
-    return enterDigit(state, console, row, keyCode);
+    return enterDigit(session, console, row, keyCode);
 }
 
 } // namespace zok

@@ -7,17 +7,17 @@
 
 namespace zok {
 
-void decodeImage(State& state, Platform& platform, int parameterByte) {
+void decodeImage(Session& session, Platform& platform, int parameterByte) {
     chirp(platform.speaker, platform.random);
-    decodeRadioWords(state.page, parameterByte);
+    decodeRadioWords(session.page, parameterByte);
 }
 
-void encodeImage(State& state, Platform& platform) {
+void encodeImage(Session& session, Platform& platform) {
     std::string answer = readLine(platform.console, "ENABLE USER QUIETLINK (Y/N)?", false);
     bool quietLink = answer == "Y" || answer == "y";
     // The chirp marks the conversion, as it does after every word the link moves.
     chirp(platform.speaker, platform.random);
-    encodePage(state.page, quietLink);
+    encodePage(session.page, quietLink);
 }
 
 } // namespace zok

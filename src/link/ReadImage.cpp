@@ -11,13 +11,13 @@
 
 namespace zok {
 
-Next readImage(State& state, Platform& platform) {
-    state.page.imageMemory.fill(0);
-    if (!showTransferScreen(state, platform, TransferDirection::read)) return Next::mainPage;
-    state.errorNumber = activity::reading;
+Next readImage(Session& session, Platform& platform) {
+    session.page.imageMemory.fill(0);
+    if (!showTransferScreen(session, platform, TransferDirection::read)) return Next::mainPage;
+    session.fault.errorNumber = activity::reading;
 
     platform.console.present(); // the screen is up to date while the port opens, which may take seconds
-    auto port = platform.serial.open(state.portName);
+    auto port = platform.serial.open(session.portName);
     radio::ReadOptions options;
     options.parameterByteTaken = [&](int parameterByte) {
         platform.console.write(numberText(parameterByte));
@@ -28,9 +28,9 @@ Next readImage(State& state, Platform& platform) {
         drawWordProgress(platform.console, address + 1, total);
     };
     const radio::Outcome outcome =
-        radio::readRadio({*port, platform.clock, platform.speaker}, state.page.imageMemory, options);
+        radio::readRadio({*port, platform.clock, platform.speaker}, session.page.imageMemory, options);
     port.reset();
-    decodeImage(state, platform, outcome.parameterByte);
+    decodeImage(session, platform, outcome.parameterByte);
     return Next::mainPage;
 }
 

@@ -6,11 +6,11 @@ namespace zok {
 
 namespace {
 
-void drawTransferScreen(State& state, Console& console, bool writing) {
+void drawTransferScreen(Session& session, Console& console, bool writing) {
     console.normalColours();
     console.clearScreen();
     console.reverseColours();
-    console.write((writing ? "WRITING TO RADIO USING " : "READING FROM RADIO USING ") + state.portName);
+    console.write((writing ? "WRITING TO RADIO USING " : "READING FROM RADIO USING ") + session.portName);
     console.normalColours();
     console.locate(6, 1);
     console.write("CONNECT RADIO AND THEN PRESS ");
@@ -24,7 +24,7 @@ void drawTransferScreen(State& state, Console& console, bool writing) {
         console.write(" WILL RETAIN PRESENT RADIO ID");
     }
     console.normalColours();
-    drawKeyBar(state, console, keySet::transfer, writing ? 3 : 2);
+    drawKeyBar(console, keyBar::transfer, writing ? 3 : 2);
 }
 
 // F1 is 1, F2 is 2, F3 is 3; only the keys of this form count.
@@ -39,16 +39,15 @@ int waitForChoice(Console& console, bool writing) {
 
 } // namespace
 
-std::optional<TransferChoice> showTransferScreen(State& state, Platform& platform,
-                                                 TransferDirection direction) {
+std::optional<TransferChoice> showTransferScreen(Session& session, Platform& platform, TransferDirection direction) {
     Console& console = platform.console;
     const bool writing = direction == TransferDirection::write;
-    drawTransferScreen(state, console, writing);
+    drawTransferScreen(session, console, writing);
     int number = waitForChoice(console, writing);
     if (number == 2) return std::nullopt;
     console.locate(11, 1);
     console.normalColours();
-    console.write((writing ? "PRESENTLY WRITING USING " : "PRESENTLY READING USING ") + state.portName);
+    console.write((writing ? "PRESENTLY WRITING USING " : "PRESENTLY READING USING ") + session.portName);
     console.lineEnd();
     return number == 3 ? TransferChoice::readyId : TransferChoice::ready;
 }

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/Platform.h"
-#include "session/State.h"
+#include "session/Session.h"
 
 namespace zok {
 
@@ -14,7 +14,6 @@ enum class TransferChoice { ready, readyId };
 // Draws the screen and waits for an accepted key. Returns nothing on ABORT
 // (the activity then ends without touching the port); otherwise writes the
 // "PRESENTLY ..." line on row 11 and leaves the cursor at row 12, column 1.
-std::optional<TransferChoice> showTransferScreen(State& state, Platform& platform,
-                                                 TransferDirection direction);
+std::optional<TransferChoice> showTransferScreen(Session& session, Platform& platform, TransferDirection direction);
 
 } // namespace zok

@@ -31,10 +31,10 @@ void showLocationWarning(Console& console) {
 
 // Opens the connection and lets the engine check the radio and write the
 // words, each confirmed by its echo; a chirp follows every word.
-void sendImage(State& state, Platform& platform, bool keepRadioId, bool skipOptionWords) {
-    state.errorNumber = activity::writing;
+void sendImage(Session& session, Platform& platform, bool keepRadioId, bool skipOptionWords) {
+    session.fault.errorNumber = activity::writing;
     platform.console.present(); // the screen is up to date while the port opens, which may take seconds
-    auto port = platform.serial.open(state.portName);
+    auto port = platform.serial.open(session.portName);
     radio::WriteOptions options;
     options.keepRadioId = keepRadioId;
     options.skipOptionWords = skipOptionWords;
@@ -45,22 +45,22 @@ void sendImage(State& state, Platform& platform, bool keepRadioId, bool skipOpti
         if (!idWordsPending) drawWordProgress(platform.console, address + 1, total);
     };
     options.radioIdRead = [&] { idWordsPending = false; };
-    writePage({*port, platform.clock, platform.speaker}, state.page, options);
+    writePage({*port, platform.clock, platform.speaker}, session.page, options);
 }
 
 } // namespace
 
-Next writeImage(State& state, Platform& platform) {
+Next writeImage(Session& session, Platform& platform) {
     Console& console = platform.console;
     for (;;) {
-        auto choice = showTransferScreen(state, platform, TransferDirection::write);
+        auto choice = showTransferScreen(session, platform, TransferDirection::write);
         if (!choice) return Next::mainPage;
-        encodeImage(state, platform);
+        encodeImage(session, platform);
         showLocationWarning(console);
         bool overwrite = askYesNo(console, "DO YOU WANT TO OVERWRITE THESE LOCATIONS (Y/N)");
         // "y" then "n" starts the whole write again, from the transfer screen.
         if (overwrite && !askYesNo(console, "ARE YOU SURE (Y/N)")) continue;
-        sendImage(state, platform, *choice == TransferChoice::readyId, !overwrite);
+        sendImage(session, platform, *choice == TransferChoice::readyId, !overwrite);
         return Next::mainPage;
     }
 }

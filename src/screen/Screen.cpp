@@ -2,13 +2,13 @@
 
 namespace zok {
 
-void drawKeyBar(const State& state, Console& console, int set, int count) {
+void drawKeyBar(Console& console, const KeyLabels& labels, int count) {
     console.locate(25, 1);
     for (int k = 1; k <= count; ++k) {
         console.normalColours();
         console.write(std::to_string(k));
         console.reverseColours();
-        console.write(state.keyLabel[set][k]);
+        console.write(labels[k]);
         console.normalColours();
         console.write(" ");
     }
@@ -18,12 +18,12 @@ std::string otherPortLabel(const std::string& portName) {
     return portName == "COM2:" ? " COM1: " : " COM2: ";
 }
 
-void drawPortKey(const State& state, Console& console) {
+void drawPortKey(Console& console, const std::string& portName) {
     console.locate(25, 71);
     console.normalColours();
     console.write("10");
     console.reverseColours();
-    console.write(state.keyLabel[keySet::mainPage][10]);
+    console.write(otherPortLabel(portName));
     console.normalColours();
 }
 

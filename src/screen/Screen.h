@@ -3,29 +3,34 @@
 // of row 25, the F10 key that names the other port, and a single cell in
 // normal or reverse colours. They sit below the activities, which all draw
 // key bars, and above the console they draw on.
+#include <array>
 #include <string>
 
-#include "session/State.h"
 #include "platform/Console.h"
 
 namespace zok {
 
-// The function-key label sets of keyLabel, one per screen.
-namespace keySet {
-constexpr int mainPage = 1;
-constexpr int transfer = 2;
-constexpr int diskMenu = 3;
-constexpr int advancedMenu = 4;
-constexpr int linkError = 5;
-} // namespace keySet
+// The labels of a function-key bar, entry k for key Fk (entry 0 unused).
+using KeyLabels = std::array<std::string, 11>;
+
+// The key bars of the editor's screens.
+namespace keyBar {
+inline const KeyLabels mainPage = {"",       "WRITE ", " READ ", " DISK ", "ADVPRG", "TONEGD",
+                                   "DIGGRD", " HELP ", " EXIT ", "",       ""};
+inline const KeyLabels transfer = {"", " READY", " ABORT", " RDYID", "", "", "", "", "", "", ""};
+inline const KeyLabels diskMenu = {"",       " DIR  ", " LOAD ", " SAVE ", "DELETE", " DRIVE",
+                                   " EDIT ", " HELP ", "",       "",       ""};
+inline const KeyLabels advancedMenu = {"", " PRINT", "OPTION", " INIT ", " EDIT ", " HELP ", "", "", "", "", ""};
+inline const KeyLabels linkError = {"", " EDIT ", "", "", "", "", "", "", "", "", ""};
+} // namespace keyBar
 
 // Row 25: for keys 1..count the digit (normal), the label (reverse), a blank.
-void drawKeyBar(const State& state, Console& console, int set, int count);
+void drawKeyBar(Console& console, const KeyLabels& labels, int count);
 
 // The F10 label always names the port that F10 would switch to.
 std::string otherPortLabel(const std::string& portName);
 // Row 25 from column 71: "10" (normal) and the F10 label of the main page (reverse).
-void drawPortKey(const State& state, Console& console);
+void drawPortKey(Console& console, const std::string& portName);
 
 // Writes one character at a cell, in reverse or normal colours; the colours
 // are normal afterwards and the cursor stands after the cell.

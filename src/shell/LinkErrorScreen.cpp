@@ -19,47 +19,46 @@ void line(Console& console, const std::string& text) {
 }
 
 // A fault the program caught: the activity it happened in, then its number and location.
-void faultLines(const State& state, Console& console) {
+void faultLines(const FaultShown& fault, Console& console) {
     console.write("  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING ");
-    switch (state.errorNumber) {
+    switch (fault.errorNumber) {
     case activity::editing: line(console, "EDITING"); break;
     case activity::writing: line(console, "WRITING"); break;
     case activity::reading: line(console, "READING"); break;
     default: break; // loading: the next text runs on from here
     }
     line(console, "  REFERENCE ERROR NUMBER AND ERROR LINE IN PROGRAM LISTING FOR ASSISTANCE");
-    line(console, "IBM ERROR NUMBER:  " + numberText(state.faultNumber));
-    line(console, "ERROR IN LINE  :  " + numberText(state.faultLocation));
+    line(console, "IBM ERROR NUMBER:  " + numberText(fault.number));
+    line(console, "ERROR IN LINE  :  " + numberText(fault.location));
 }
 
-void undefinedParameterLines(const State& state, Console& console) {
-    const int p = state.lastParameterByte;
+void undefinedParameterLines(const FaultShown& fault, Console& console) {
+    const int p = fault.parameterByte;
     line(console, "  UNDEFINED PARAMETER BYTE ERROR");
     if (p & 8) line(console, "  BAND BITS = 1 " + std::to_string((p >> 2) & 1) + " WHAT THE...");
     if (p & 2) line(console, "  CHANNELS BITS = 1 " + std::to_string(p & 1) + " HUH?");
     line(console, failureCause);
 }
 
-void messageLines(const State& state, Console& console) {
-    switch (state.errorNumber) {
+void messageLines(const FaultShown& fault, Band band, Console& console) {
+    switch (fault.errorNumber) {
     case activity::editing:
     case activity::writing:
     case activity::reading:
-    case activity::loading: faultLines(state, console); break;
+    case activity::loading: faultLines(fault, console); break;
     case errorNumberOf(LinkFailure::interfaceTimeout):
         line(console, "  INTERFACE TIMEOUT ERROR");
         line(console, "  UP/DOWN LOAD NEVER ENGAGED");
         line(console, failureCause);
         break;
-    case errorNumberOf(LinkFailure::undefinedParameterByte): undefinedParameterLines(state, console); break;
+    case errorNumberOf(LinkFailure::undefinedParameterByte): undefinedParameterLines(fault, console); break;
     case errorNumberOf(LinkFailure::mismatchedBands):
         line(console, "  MISMATCHED BAND TYPES");
-        line(console, state.page.bandFlag == Band::vhf ? "  EDITED VHF TO UHF RADIO" : "  EDITED UHF TO VHF RADIO");
+        line(console, band == Band::vhf ? "  EDITED VHF TO UHF RADIO" : "  EDITED UHF TO VHF RADIO");
         break;
     case errorNumberOf(LinkFailure::writeNotConfirmed):
         line(console, "  READ OR WRITE ERROR DURING CLONING");
-        line(console, "  FAILURE DURING READ OR WRITE OF EEPROM WORD " +
-                          hexWordText(state.failedWordAddress).substr(2));
+        line(console, "  FAILURE DURING READ OR WRITE OF EEPROM WORD " + hexWordText(fault.wordAddress).substr(2));
         line(console, failureCause);
         break;
     default: break;
@@ -70,7 +69,7 @@ void messageLines(const State& state, Console& console) {
 
 // The port and every file were closed on the way here: they belong to the
 // activity that failed and went when it was left.
-void showLinkErrorScreen(State& state, Platform& platform) {
+void showLinkErrorScreen(Platform& platform, FaultShown& fault, Band band) {
     Console& console = platform.console;
     console.normalColours();
     console.clearScreen();
@@ -82,20 +81,20 @@ void showLinkErrorScreen(State& state, Platform& platform) {
     console.beep();
     console.beep();
     console.lineEnd();
-    line(console, "ERROR NUMBER   :  " + numberText(state.errorNumber));
-    messageLines(state, console);
+    line(console, "ERROR NUMBER   :  " + numberText(fault.errorNumber));
+    messageLines(fault, band, console);
     for (int i = 0; i < 3; ++i)
         console.lineEnd();
     console.reverseColours();
     console.write("   EDIT   ");
     console.normalColours();
     line(console, "  RETURN TO ZOK EDITOR");
-    drawKeyBar(state, console, keySet::linkError, 1);
+    drawKeyBar(console, keyBar::linkError, 1);
     for (;;) {
         Key key = console.waitKey();
         if (key.extended && key.code == scan::f1) break;
     }
-    state.faultNumber = 0;
+    fault.number = 0;
 }
 
 } // namespace zok

@@ -4,7 +4,7 @@
 
 namespace zok {
 
-void drawMainPage(State& state, Console& console) {
+void drawMainPage(Session& session, Console& console) {
     console.normalColours();
     console.locate(1, 1);
     console.clearScreen();
@@ -12,21 +12,22 @@ void drawMainPage(State& state, Console& console) {
     console.write(fitText(bannerText, 30));
     console.normalColours();
     console.write(" " + channelHeader);
-    const std::array<std::string, 15> labels = leftLabels(state.portName, state.fileName);
+    const std::array<std::string, 15> labels = leftLabels(session.portName, session.fileName);
+    session.edit.fill(session.page);
     for (int ch = 1; ch <= channelCount; ++ch) {
         console.locate(ch + 1, 1);
-        console.write(pageRowText(state.page, ch, labels[ch]));
+        console.write(pageRowText(session.page, ch, labels[ch]));
     }
-    drawKeyBar(state, console, keySet::mainPage, 8);
-    drawPortKey(state, console);
+    drawKeyBar(console, keyBar::mainPage, 8);
+    drawPortKey(console, session.portName);
 }
 
-void redrawMainPage(State& state, Console& console) {
-    drawMainPage(state, console);
-    state.cursorRow = 2;
-    state.cursorField = 2;
-    state.cursorColumn = fieldColumn[2];
-    state.fieldDirty = 0;
+void redrawMainPage(Session& session, Console& console) {
+    drawMainPage(session, console);
+    session.cursorRow = 2;
+    session.cursorField = 2;
+    session.cursorColumn = fieldColumn[2];
+    session.fieldDirty = 0;
 }
 
 } // namespace zok

@@ -14,45 +14,44 @@
 #include "core/Fault.h"
 #include "core/LinkFault.h"
 #include "core/FaultLocations.h"
-#include "screen/PageDefaults.h"
+#include "session/PageDefaults.h"
 #include "screen/Screen.h"
 #include "programming/Ports.h"
 #include "shell/MainPage.h"
 
 namespace zok {
 
-void startUp(State& state, Platform& platform) {
+void startUp(Session& session, Platform& platform) {
     Console& console = platform.console;
-    state.errorNumber = activity::editing;
-    state.driveLetter = "A";
-    state.portName = startPort;
-    state.keyLabel[keySet::mainPage][10] = otherPortLabel(state.portName);
+    session.fault.errorNumber = activity::editing;
+    session.driveLetter = "A";
+    session.portName = startPort;
     console.normalColours();
     console.clearScreen();
     console.clearScreen();
     console.clearScreen();
-    initializeImage(state.page);
-    setPageDefaults(state);
+    initializeImage(session.page);
+    setPageDefaults(session);
 }
 
-void startWithFile(State& state, const Page& page, const std::string& fileName) {
-    state.page = page;
-    state.fileName = fileName;
-    state.errorNumber = activity::loading;
+void startWithFile(Session& session, const Page& page, const std::string& fileName) {
+    session.page = page;
+    session.fileName = fileName;
+    session.fault.errorNumber = activity::loading;
 }
 
-Next runActivity(int key, State& state, Platform& platform) {
+Next runActivity(int key, Session& session, Platform& platform) {
     Console& console = platform.console;
     switch (key) {
-    case 1: return writeImage(state, platform);
-    case 2: return readImage(state, platform);
-    case 3: return diskMenu(state, platform);
-    case 4: return advancedMenu(state, platform);
+    case 1: return writeImage(session, platform);
+    case 2: return readImage(session, platform);
+    case 3: return diskMenu(session, platform);
+    case 4: return advancedMenu(session, platform);
     case 5: drawToneGuardPanel(console); return Next::sameCell;
     case 6: drawDigitalGuardPanel(console); return Next::sameCell;
     case 7: drawHelpPanel(console); return Next::sameCell;
     case 8: return Next::exit;
-    case 10: togglePort(state, console); return Next::sameCell;
+    case 10: togglePort(session, console); return Next::sameCell;
     default: console.beep(); return Next::sameCell;
     }
 }
@@ -62,60 +61,60 @@ namespace {
 // A failure the link found itself becomes the errorNumber the screen shows,
 // with its parameter byte or word address. An incomplete answer keeps the
 // activity's errorNumber.
-void recordLinkFailure(State& state, const LinkFault& fault) {
+void recordLinkFailure(Session& session, const LinkFault& fault) {
     switch (fault.failure) {
     case LinkFailure::incompleteAnswer: return;
-    case LinkFailure::undefinedParameterByte: state.lastParameterByte = fault.parameterByte; break;
-    case LinkFailure::writeNotConfirmed: state.failedWordAddress = fault.wordAddress; break;
+    case LinkFailure::undefinedParameterByte: session.fault.parameterByte = fault.parameterByte; break;
+    case LinkFailure::writeNotConfirmed: session.fault.wordAddress = fault.wordAddress; break;
     case LinkFailure::interfaceTimeout:
     case LinkFailure::mismatchedBands: break;
     }
-    state.errorNumber = errorNumberOf(fault.failure);
+    session.fault.errorNumber = errorNumberOf(fault.failure);
 }
 
 // The link error screen, shown once per fault.
-void showFault(State& state, Platform& platform) {
+void showFault(Session& session, Platform& platform) {
     try {
-        showLinkErrorScreen(state, platform);
+        showLinkErrorScreen(platform, session.fault, session.page.bandFlag);
     } catch (const Fault&) {
         // A fault while the screen itself is up gets no second handling.
     } catch (const std::exception&) {
         // Nor does anything else the platform throws then.
     }
-    state.faultNumber = 0;
+    session.fault.number = 0;
 }
 
 // The single fault handler, for a numbered fault and for a link failure.
-void handleFault(State& state, Platform& platform, const Fault& fault) {
-    state.faultNumber = fault.number;
-    state.faultLocation = fault.location;
-    showFault(state, platform);
+void handleFault(Session& session, Platform& platform, const Fault& fault) {
+    session.fault.number = fault.number;
+    session.fault.location = fault.location;
+    showFault(session, platform);
 }
 
-void handleFault(State& state, Platform& platform, const LinkFault& fault) {
-    state.faultNumber = 0;
-    recordLinkFailure(state, fault);
-    showFault(state, platform);
+void handleFault(Session& session, Platform& platform, const LinkFault& fault) {
+    session.fault.number = 0;
+    recordLinkFailure(session, fault);
+    showFault(session, platform);
 }
 
 } // namespace
 
-void runEditor(State& state, Platform& platform) {
+void runEditor(Session& session, Platform& platform) {
     Next next = Next::mainPage;
     while (next != Next::exit) {
         try {
-            if (next == Next::mainPage) redrawMainPage(state, platform.console);
-            int key = editLoop(state, platform.console, next == Next::mainPage);
-            next = runActivity(key, state, platform);
+            if (next == Next::mainPage) redrawMainPage(session, platform.console);
+            int key = editLoop(session, platform.console, next == Next::mainPage);
+            next = runActivity(key, session, platform);
         } catch (const Fault& fault) {
-            handleFault(state, platform, fault);
+            handleFault(session, platform, fault);
             next = Next::mainPage;
         } catch (const LinkFault& fault) {
-            handleFault(state, platform, fault);
+            handleFault(session, platform, fault);
             next = Next::mainPage;
         } catch (const std::exception&) {
             // Anything the platform throws that no place mapped is still a fault.
-            handleFault(state, platform, Fault(faultNumber::illegalFunctionCall, faultAt::unexpected));
+            handleFault(session, platform, Fault(faultNumber::illegalFunctionCall, faultAt::unexpected));
             next = Next::mainPage;
         }
     }

@@ -4,13 +4,12 @@
 
 namespace zok {
 
-void togglePort(State& state, Console& console) {
-    state.portName = state.portName == "COM2:" ? "COM1:" : "COM2:";
-    state.keyLabel[keySet::mainPage][10] = otherPortLabel(state.portName);
+void togglePort(Session& session, Console& console) {
+    session.portName = session.portName == "COM2:" ? "COM1:" : "COM2:";
     console.locate(3, 15);
-    console.write(state.portName);
+    console.write(session.portName);
     console.lineEnd();
-    drawPortKey(state, console);
+    drawPortKey(console, session.portName);
 }
 
 } // namespace zok

@@ -199,7 +199,7 @@ TEST(Print, AFailingPrinterEndsOnTheErrorScreenWithTheLinesSentKept) {
     TestRig& rig = withPrinter.rig;
     int seen = -1;
     rig.console.pressF(4).pressF(1).then([&] {
-        seen = rig.state.faultNumber;
+        seen = rig.state.fault.number;
         EXPECT_EQ(rig.text(1, 34, 5), "ERROR");
     });
     rig.console.pressF(1).then([&] { EXPECT_TRUE(onMainPage(rig)); });
@@ -234,7 +234,7 @@ TEST(Initialize, AfterALoadClearsNameChannelsAndOptionWordsButKeepsDrivePortAndE
         EXPECT_EQ(rig.text(6, 22, 7), "    VHF");
     });
     rig.run();
-    const State& s = rig.state;
+    const Session& s = rig.state;
     EXPECT_EQ(leftLabels(s.portName, s.fileName)[3], "");
     for (int ch = 1; ch <= channelCount; ++ch) {
         EXPECT_EQ(s.page.scanFlag[ch], 0) << ch;
@@ -254,7 +254,7 @@ TEST(Initialize, AfterALoadClearsNameChannelsAndOptionWordsButKeepsDrivePortAndE
     EXPECT_EQ(leftLabels(s.portName, s.fileName)[1], "ZOK EDITOR VER 1.2");
     EXPECT_EQ(s.driveLetter, "C");
     EXPECT_EQ(s.portName, "COM2:");
-    EXPECT_EQ(s.errorNumber, 3);
+    EXPECT_EQ(s.fault.errorNumber, 3);
     EXPECT_EQ(rig.console.beeps(), 0);
 }
 

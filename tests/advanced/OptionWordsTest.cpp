@@ -17,7 +17,7 @@ void openEditor(TestRig& rig, std::array<std::uint16_t, 4> words) {
     rig.console.pressF(4).pressF(2);
 }
 
-std::array<std::uint16_t, 4> optionWords(const State& s) {
+std::array<std::uint16_t, 4> optionWords(const Session& s) {
     return {s.page.imageMemory[4], s.page.imageMemory[5], s.page.imageMemory[6], s.page.imageMemory[7]};
 }
 
@@ -133,13 +133,13 @@ TEST(OptionWords, TypedDigitsShowInNormalColoursAndEnterLeavesTheHighlight) {
 }
 
 // The commit reads the digits back from the screen, not from a copy.
-TEST(OptionWords, TheRowIsReadBackFromTheScreen) {
+// The row's word is its four digits as they show, the typed ones over the
+// old: what the screen shows is what is kept, though the editor no longer
+// reads it back from the screen.
+TEST(OptionWords, TheRowIsItsDigitsAsShown) {
     TestRig rig;
-    openEditor(rig, {0x0000, 0, 0, 0});
-    rig.console.type("1").then([&] {
-        rig.console.locate(2, 23);
-        rig.console.write("B7");
-    });
+    openEditor(rig, {0x00B7, 0, 0, 0});
+    rig.console.type("1").then([&] { EXPECT_EQ(rig.text(2, 21, 4), "10B7"); });
     rig.console.enter();
     rig.run();
     EXPECT_EQ(rig.state.page.imageMemory[4], 0x10B7);

@@ -40,8 +40,8 @@ PrintOutcome printWith(Printer& printer) {
         if (rig.text(1, 1, 38) == "CHOOSE ADVANCED PROGRAMMING OPERATION:") {
             outcome.backOnMenu = true;
         } else {
-            outcome.faultNumber = rig.state.faultNumber;
-            outcome.faultLocation = rig.state.faultLocation;
+            outcome.faultNumber = rig.state.fault.number;
+            outcome.faultLocation = rig.state.fault.location;
             // Leave the error screen (F1 on the menu would print again).
             rig.console.pressF(1).then(
                 [&] { outcome.mainPageAfterF1 = rig.text(2, 1, 18) == "ZOK EDITOR VER 1.2"; });

@@ -42,7 +42,7 @@ void expectErrorPause(DiskRig& d, int row) {
 }
 
 // A page with texts of its own, saved as a file.
-std::vector<std::uint8_t> pageFile(State& state) {
+std::vector<std::uint8_t> pageFile(Session& state) {
     state.page.settingText[5] = "    UHF ";
     state.page.settingText[6] = "      2 ";
     state.page.settingText[13] = "     ON ";
@@ -199,8 +199,8 @@ struct SaveFault {
 void expectSaveFault(DiskRig& d, const std::string& name, SaveFault expected) {
     d.console.pressF(3).pressF(3);
     d.line(name).then([&] {
-        EXPECT_EQ(d.state.faultNumber, expected.number) << name;
-        EXPECT_EQ(d.state.faultLocation, expected.location) << name;
+        EXPECT_EQ(d.state.fault.number, expected.number) << name;
+        EXPECT_EQ(d.state.fault.location, expected.location) << name;
         EXPECT_EQ(trimmed(d.row(3)), "ERROR NUMBER   :   0") << name;
     });
     d.console.pressF(1);
@@ -296,7 +296,7 @@ void saveSucceeds(DiskRig& d, const std::string& name) {
     d.line(name);
     EXPECT_FALSE(d.run());
     EXPECT_TRUE(isMainPage(d)) << name;
-    EXPECT_EQ(d.state.faultNumber, 0) << name;
+    EXPECT_EQ(d.state.fault.number, 0) << name;
 }
 
 struct stat statusOf(const fs::path& path) {
@@ -452,7 +452,7 @@ TEST(Load, LoadsTheFileWhateverTheCaseOfItsName) {
     d.line("RADIO");
     EXPECT_FALSE(d.run());
     EXPECT_TRUE(isMainPage(d));
-    EXPECT_EQ(d.state.errorNumber, 3);
+    EXPECT_EQ(d.state.fault.errorNumber, 3);
     EXPECT_EQ(d.state.page.settingText, page.settingText);
     EXPECT_EQ(d.state.page.freqText, page.freqText);
     EXPECT_EQ(d.state.page.codeText, page.codeText);
@@ -473,7 +473,7 @@ TEST(Load, AnEmptyNameGoesBackToTheMenuWithErrorNumberThree) {
     d.console.pressF(3).pressF(2).enter();
     EXPECT_FALSE(d.run());
     EXPECT_TRUE(isMenu(d));
-    EXPECT_EQ(d.state.errorNumber, 3);
+    EXPECT_EQ(d.state.fault.errorNumber, 3);
     EXPECT_EQ(leftLabels(d.state.portName, d.state.fileName)[3], "");
 }
 
@@ -490,7 +490,7 @@ TEST(Load, AMissingFileTakesTheErrorPathAndKeepsTheName) {
     EXPECT_FALSE(d.run());
     EXPECT_TRUE(isMainPage(d));
     EXPECT_EQ(d.row(4).substr(0, 19), "NAME: nofile       ");
-    EXPECT_EQ(d.state.errorNumber, 3);
+    EXPECT_EQ(d.state.fault.errorNumber, 3);
 }
 
 TEST(Load, TheNameIsShownInReverse) {
@@ -566,9 +566,9 @@ TEST(Load, AShortFileEndsOnTheErrorScreenWithFault62) {
     d.console.pressF(3).pressF(2);
     d.line("short").then([&] {
         EXPECT_EQ(trimmed(d.row(3)), "ERROR NUMBER   :   3");
-        EXPECT_EQ(d.state.faultNumber, faultNumber::inputPastEnd);
-        EXPECT_EQ(d.state.faultLocation, faultAt::imageFileShort);
-        EXPECT_EQ(d.state.errorNumber, 3);
+        EXPECT_EQ(d.state.fault.number, faultNumber::inputPastEnd);
+        EXPECT_EQ(d.state.fault.location, faultAt::imageFileShort);
+        EXPECT_EQ(d.state.fault.errorNumber, 3);
     });
     d.console.pressF(1);
     EXPECT_FALSE(d.run());

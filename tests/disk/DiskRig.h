@@ -48,7 +48,7 @@ struct DiskRig {
     WatchingClock clock{rig.console};
     Speaker speaker{clock};
     Platform platform{rig.console, clock, speaker, rig.random, rig.serial, rig.drives, rig.printer};
-    State& state = rig.state;
+    Session& state = rig.state;
     MemoryConsole& console = rig.console;
 
     DiskRig() {

@@ -137,7 +137,7 @@ TEST(FrequencyField, ClearWritesTheTemplateAndDropsTheTyping) {
             EXPECT_EQ(rig.state.fieldDirty, 0);
         });
         rig.console.press(rightKey);
-        runPrepared(rig, [](State& s) { s.page.freqText[2][transmitSide] = "146.52  "; });
+        runPrepared(rig, [](Session& s) { s.page.freqText[2][transmitSide] = "146.52  "; });
         EXPECT_EQ(rig.state.page.freqText[2][transmitSide], "146.52  ");
         EXPECT_EQ(rig.text(3, 63, 8), "  0.0   "); // until the next redraw
         EXPECT_EQ(rig.console.beeps(), 0);
@@ -172,7 +172,7 @@ TEST(CodeField, DigitalTemplateDigitsAndInversionMark) {
 TEST(CodeField, InversionMarkOnAMarkedCellBlanksIt) {
     TestRig rig;
     goTo(rig.console, row2, 6).type("    -");
-    runPrepared(rig, [](State& s) { s.page.codeText[1][transmitSide] = "D023-"; });
+    runPrepared(rig, [](Session& s) { s.page.codeText[1][transmitSide] = "D023-"; });
     EXPECT_EQ(rig.text(row2, 74, 5), "D023 ");
     EXPECT_EQ(rig.state.page.codeText[1][transmitSide], "D023 ");
     // TX QL is followed by the SCAN cell of the next row.
@@ -203,7 +203,7 @@ TEST(CodeField, BackspaceNeverRestsOnTheD) {
 TEST(CodeField, ToneDigitsSkipThePointAndTheFourthMovesOn) {
     TestRig rig;
     goTo(rig.console, row2, 4).type("1000");
-    runPrepared(rig, [](State& s) { s.page.codeText[1][receiveSide] = " 88.5"; });
+    runPrepared(rig, [](Session& s) { s.page.codeText[1][receiveSide] = " 88.5"; });
     EXPECT_EQ(rig.text(row2, 55, 5), "100.0");
     EXPECT_EQ(rig.state.page.codeText[1][receiveSide], "100.0");
     EXPECT_EQ(rig.state.cursorField, 5);
@@ -212,7 +212,7 @@ TEST(CodeField, ToneDigitsSkipThePointAndTheFourthMovesOn) {
 TEST(CodeField, ClearAfterTheDigitalTemplateLeavesTheStoredCode) {
     TestRig rig;
     goTo(rig.console, row2, 4).type("D12c").press(leftKey);
-    runPrepared(rig, [](State& s) { s.page.codeText[1][receiveSide] = " 88.5"; });
+    runPrepared(rig, [](Session& s) { s.page.codeText[1][receiveSide] = " 88.5"; });
     EXPECT_EQ(rig.text(row2, 55, 5), "  0.0");
     EXPECT_EQ(rig.state.page.codeText[1][receiveSide], " 88.5");
     EXPECT_EQ(rig.state.cursorField, 3);
@@ -223,7 +223,7 @@ TEST(CodeField, ClearAfterTheDigitalTemplateLeavesTheStoredCode) {
 TEST(CodeField, TemplateLeftUntouchedIsNotCommitted) {
     TestRig rig;
     goTo(rig.console, row2, 4).type("D").press(rightKey);
-    runPrepared(rig, [](State& s) { s.page.codeText[1][receiveSide] = " 88.5"; });
+    runPrepared(rig, [](Session& s) { s.page.codeText[1][receiveSide] = " 88.5"; });
     EXPECT_EQ(rig.state.page.codeText[1][receiveSide], " 88.5");
     EXPECT_EQ(rig.text(row2, 55, 5), "D000 ");
 }

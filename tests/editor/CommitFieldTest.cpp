@@ -21,7 +21,7 @@ constexpr int uhf = 0;
 // One channel-table field showing `cells`, typed into and about to be left.
 struct Field {
     MemoryConsole console;
-    State state;
+    Session state;
 
     Field(int row, int field, const std::string& cells, int band) {
         for (int ch = 1; ch <= channelCount; ++ch) {
@@ -36,6 +36,7 @@ struct Field {
         state.cursorColumn = fieldColumn[field] + 2;
         state.fieldKind = (field == 3 || field == 5) ? 1 : 0;
         state.fieldDirty = 1;
+        state.edit.put(row, field, fieldColumn[field], cells);
         console.locate(row, fieldColumn[field]);
         console.write(cells);
     }

@@ -124,7 +124,7 @@ TEST(Rejection, EveryArrowBeepsAndReturnsToTheFieldStartUntilCorrected) {
         EXPECT_EQ(rig.console.beeps(), 7);
     });
     rig.console.type("17300").press(downKey); // 173.0050, a 5 kHz channel
-    runPrepared(rig, [](State& s) { s.page.freqText[2][receiveSide] = "146.52  "; });
+    runPrepared(rig, [](Session& s) { s.page.freqText[2][receiveSide] = "146.52  "; });
     EXPECT_EQ(columns, (std::vector<int>(5, 44)));
     EXPECT_EQ(rig.console.beeps(), 7);
     EXPECT_EQ(rig.state.page.freqText[2][receiveSide], "173.005 ");
@@ -141,7 +141,7 @@ TEST(Rejection, TheStoredTextKeepsItsValueUntilAcceptance) {
         EXPECT_EQ(rig.state.cursorColumn, 55);
     });
     rig.console.type("c").press(rightKey);
-    runPrepared(rig, [](State& s) { s.page.codeText[2][receiveSide] = " 88.5"; });
+    runPrepared(rig, [](Session& s) { s.page.codeText[2][receiveSide] = " 88.5"; });
     EXPECT_EQ(rig.console.beeps(), 1);
     EXPECT_EQ(rig.state.page.codeText[2][receiveSide], " 88.5");
     EXPECT_EQ(rig.state.cursorField, 5);
@@ -155,7 +155,7 @@ TEST(Rejection, ClearThenAnArrowLeavesTheStoredFrequency) {
         EXPECT_EQ(rig.console.beeps(), 1); // "946.52  ", above the band
     });
     rig.console.type("C").press(upKey);
-    runPrepared(rig, [](State& s) { s.page.freqText[4][transmitSide] = "146.52  "; });
+    runPrepared(rig, [](Session& s) { s.page.freqText[4][transmitSide] = "146.52  "; });
     EXPECT_EQ(rig.console.beeps(), 1);
     EXPECT_EQ(rig.state.page.freqText[4][transmitSide], "146.52  ");
     EXPECT_EQ(rig.state.cursorRow, 4);
@@ -195,7 +195,7 @@ TEST(FunctionKeys, APanelKeepsTheCellAndTheTyping) {
 TEST(FunctionKeys, ARedrawDropsTypingThatWasNotCommitted) {
     TestRig rig;
     goTo(rig.console, 2, 3).type("C1516");
-    runPrepared(rig, [](State& s) { s.page.freqText[1][receiveSide] = "146.52  "; });
+    runPrepared(rig, [](Session& s) { s.page.freqText[1][receiveSide] = "146.52  "; });
     redrawPage(rig);
     EXPECT_EQ(rig.state.page.freqText[1][receiveSide], "146.52  ");
     EXPECT_EQ(rig.text(2, 44, 8), "146.52  ");

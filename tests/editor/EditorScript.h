@@ -29,7 +29,7 @@ inline MemoryConsole& goTo(MemoryConsole& console, int row, int field) {
 
 // Start-up, then `prepare` (to set page texts before the page is first
 // drawn), then the editor until the key script runs out.
-inline void runPrepared(TestRig& rig, const std::function<void(State&)>& prepare) {
+inline void runPrepared(TestRig& rig, const std::function<void(Session&)>& prepare) {
     rig.startUp();
     prepare(rig.state);
     TestRig::untilScriptEnds([&] { runEditor(rig.state, rig.platform); });

@@ -10,12 +10,12 @@ namespace zok::test {
 namespace {
 
 // Value text of page row `row` (settingText entry row - 1).
-std::string& valueOf(State& state, int row) { return state.page.settingText[row - 1]; }
+std::string& valueOf(Session& state, int row) { return state.page.settingText[row - 1]; }
 
 struct Cycle {
     int row;
     std::vector<std::string> afterEachEnter;
-    int (*flag)(const State&); // nullptr where the row has no hidden flag
+    int (*flag)(const Session&); // nullptr where the row has no hidden flag
     std::vector<int> flagAfterEachEnter;
 };
 
@@ -54,16 +54,16 @@ TEST(LeftSideEnter, StepsEveryRowThroughItsCycleFromTheStartValue) {
     const std::vector<Cycle> cycles = {
         {6,
          {"    UHF", "    VHF", "    UHF"},
-         [](const State& s) { return static_cast<int>(s.page.bandFlag); },
+         [](const Session& s) { return static_cast<int>(s.page.bandFlag); },
          {0, 1, 0}},
         {7,
          {"      2", "     14", "      2"},
-         [](const State& s) { return static_cast<int>(s.page.channelCountFlag); },
+         [](const Session& s) { return static_cast<int>(s.page.channelCountFlag); },
          {0, 1, 0}},
         {8, {"      1", "      2", "      3"}, nullptr, {}},
         {9,
          {"    OFF", "     ON", "    OFF"},
-         [](const State& s) { return static_cast<int>(s.page.batterySaverFlag); },
+         [](const Session& s) { return static_cast<int>(s.page.batterySaverFlag); },
          {0, 1, 0}},
         {10, timeOutCycle(), nullptr, {}},
         {11, scanHoldCycle(), nullptr, {}},
@@ -71,11 +71,11 @@ TEST(LeftSideEnter, StepsEveryRowThroughItsCycleFromTheStartValue) {
         {13, {"      B", "      C", "      D", "      A", "      B"}, nullptr, {}},
         {14,
          {"     ON", "    OFF", "     ON"},
-         [](const State& s) { return static_cast<int>(s.page.priKeyLockoutFlag); },
+         [](const Session& s) { return static_cast<int>(s.page.priKeyLockoutFlag); },
          {1, 0, 1}},
         {15,
          {"     ON", "    OFF", "     ON"},
-         [](const State& s) { return static_cast<int>(s.page.entClrKeyLockoutFlag); },
+         [](const Session& s) { return static_cast<int>(s.page.entClrKeyLockoutFlag); },
          {1, 0, 1}},
     };
     for (const Cycle& cycle : cycles) {
@@ -141,7 +141,7 @@ TEST(LeftSideEnter, StepsFromValuesAtTheEndsOfTheirCycles) {
         SCOPED_TRACE("row " + std::to_string(c.row) + " from \"" + c.before + "\"");
         TestRig rig;
         goTo(rig.console, c.row, 1).press(enterKey);
-        runPrepared(rig, [&](State& s) { valueOf(s, c.row) = c.before; });
+        runPrepared(rig, [&](Session& s) { valueOf(s, c.row) = c.before; });
         EXPECT_EQ(valueOf(rig.state, c.row), c.after);
         EXPECT_EQ(rig.text(c.row, 22, 8), c.after + " ");
         EXPECT_EQ(rig.console.beeps(), 0);
@@ -153,7 +153,7 @@ TEST(LeftSideEnter, HiddenFlagsAlwaysFollowTheirTexts) {
     // flag then follows the text ENTER puts up.
     TestRig rig;
     goTo(rig.console, 9, 1).press(enterKey);
-    runPrepared(rig, [](State& s) {
+    runPrepared(rig, [](Session& s) {
         valueOf(s, 9) = "    XYZ";
         s.page.batterySaverFlag = OnOff::on;
     });
@@ -179,7 +179,7 @@ TEST(LeftSideClear, ClearsFourRowsAndBeepsOnTheOthers) {
             SCOPED_TRACE(std::string(key) + " on row " + std::to_string(c.row));
             TestRig rig;
             goTo(rig.console, c.row, 1).type(key);
-            runPrepared(rig, [&](State& s) { valueOf(s, c.row) = c.before; });
+            runPrepared(rig, [&](Session& s) { valueOf(s, c.row) = c.before; });
             if (c.after.empty()) {
                 EXPECT_EQ(rig.console.beeps(), 1);
                 EXPECT_EQ(valueOf(rig.state, c.row), c.before);
@@ -227,7 +227,7 @@ TEST(LeftSideDigits, ShiftInFromTheRight) {
         for (char k : c.typed) {
             rig.console.type(std::string(1, k)).then([&] { values.push_back(valueOf(rig.state, c.row)); });
         }
-        runPrepared(rig, [&](State& s) { valueOf(s, c.row) = c.before; });
+        runPrepared(rig, [&](Session& s) { valueOf(s, c.row) = c.before; });
         EXPECT_EQ(values, c.afterEachKey);
         EXPECT_EQ(rig.console.beeps(), c.beeps);
         EXPECT_EQ(rig.state.cursorColumn, 21);
@@ -237,7 +237,7 @@ TEST(LeftSideDigits, ShiftInFromTheRight) {
 TEST(LeftSideDigits, BlankTheRestOfTheValueArea) {
     TestRig rig;
     goTo(rig.console, 12, 1).type("3");
-    runPrepared(rig, [](State& s) { valueOf(s, 12) = "     10"; });
+    runPrepared(rig, [](Session& s) { valueOf(s, 12) = "     10"; });
     EXPECT_EQ(valueOf(rig.state, 12), " 3");
     EXPECT_EQ(rig.text(12, 21, 11), "  3        ");
     EXPECT_EQ(rig.text(12, 32, 1), "|");

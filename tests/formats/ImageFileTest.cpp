@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 struct PageFixture : ::testing::Test {
     TestRig rig;
     TempDirectory drive;
-    State& state = rig.state;
+    Session& state = rig.state;
     void SetUp() override { rig.startUp(); }
     std::vector<std::uint8_t> saved() {
         writeImageFile(state.page, drive / "PAGE.FIL");

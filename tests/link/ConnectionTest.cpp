@@ -79,7 +79,7 @@ TEST(Connection, AFloodingInterfaceEndsOnTheInterfaceTimeoutScreen) {
         rig.console.pressF(key).pressF(1);
         if (key == 1) rig.console.type("N").enter().type("N").enter();
         rig.run();
-        EXPECT_EQ(rig.state.errorNumber, 4);
+        EXPECT_EQ(rig.state.fault.errorNumber, 4);
         EXPECT_EQ(rig.console.rowText(4).substr(0, 25), "  INTERFACE TIMEOUT ERROR");
         EXPECT_EQ(rig.wire.toRadio, wire::wakeUpSequence());
         EXPECT_FALSE(rig.wire.isOpen());
@@ -121,7 +121,7 @@ TEST(Connection, AReceiveFaultLaterIsShownAsDeviceIoError) {
     rig.wire.receiveErrors = {1}; // the second byte of the drain
     rig.console.pressF(2).pressF(1);
     rig.run();
-    EXPECT_EQ(rig.state.errorNumber, 2);
+    EXPECT_EQ(rig.state.fault.errorNumber, 2);
     EXPECT_EQ(rig.console.rowText(4).substr(0, 53), "  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING READING");
     EXPECT_EQ(rig.console.rowText(6).substr(0, 23), "IBM ERROR NUMBER:   57 ");
     EXPECT_EQ(rig.console.rowText(7).substr(0, 23),
@@ -137,10 +137,10 @@ TEST(Connection, APortThatCannotBeOpenedIsAFaultOfTheActivity) {
     };
     rig.console.pressF(1).pressF(1).type("N").enter().type("N").enter();
     rig.run();
-    EXPECT_EQ(rig.state.errorNumber, 1);
+    EXPECT_EQ(rig.state.fault.errorNumber, 1);
     EXPECT_EQ(rig.console.rowText(4).substr(0, 53), "  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING WRITING");
     EXPECT_EQ(rig.console.rowText(6).substr(0, 23), "IBM ERROR NUMBER:   68 ");
-    EXPECT_EQ(rig.state.faultLocation, faultAt::serialOpen);
+    EXPECT_EQ(rig.state.fault.location, faultAt::serialOpen);
 }
 
 TEST(Connection, TheLinkDelayIsTwoTenthsOfASecond) {

@@ -86,7 +86,7 @@ const ChannelTexts fourteenChannelUhfTexts[] = {
     {"406.1   ", " 10.0", "406.1   ", " 10.0"}, {"  0.0   ", "  0.0", "  0.0   ", "  0.0"},
 };
 
-void expectChannel(const State& state, int ch, const ChannelTexts& texts) {
+void expectChannel(const Session& state, int ch, const ChannelTexts& texts) {
     SCOPED_TRACE("channel " + std::to_string(ch));
     EXPECT_EQ(state.page.freqText[ch][receiveSide], texts.rxFreq);
     EXPECT_EQ(state.page.codeText[ch][receiveSide], texts.rxCode);
@@ -106,7 +106,7 @@ TEST(DecodeImage, ATwoChannelVhfRadioGivesItsPageTexts) {
     rig.state.page.imageMemory = twoChannelVhfRadio();
     decodeImage(rig.state, rig.platform, parameterByteOf(0, 0));
 
-    const State& s = rig.state;
+    const Session& s = rig.state;
     const char* values[] = {"    VHF", "      2", "  12345", "     ON", " 60 SEC",
                             "1.5 SEC", "      2", "      B", "     ON", "    OFF"};
     for (int i = 5; i <= 14; ++i) EXPECT_EQ(s.page.settingText[i], values[i - 5]) << "settingText " << i;
@@ -130,7 +130,7 @@ TEST(DecodeImage, AFourteenChannelUhfRadioGivesItsPageTexts) {
     rig.state.page.imageMemory = fourteenChannelUhfRadio();
     decodeImage(rig.state, rig.platform, parameterByteOf(1, 1));
 
-    const State& s = rig.state;
+    const Session& s = rig.state;
     const char* values[] = {"    UHF", "     14", "AB12345", "    OFF", "225 SEC",
                             "7.5 SEC", "     14", "      D", "    OFF", "     ON"};
     for (int i = 5; i <= 14; ++i) EXPECT_EQ(s.page.settingText[i], values[i - 5]) << "settingText " << i;
@@ -156,7 +156,7 @@ TEST(DecodeImage, ThePageRowsShowTheDecodedTexts) {
 TEST(DecodeImage, SoundsOneChirpAndReplacesEveryOutputWhateverThePageHeld) {
     test::TestRig rig;
     rig.startUp();
-    State& s = rig.state;
+    Session& s = rig.state;
     for (int i = 5; i <= 14; ++i) s.page.settingText[i] = "garbage!";
     for (int ch = 1; ch <= 14; ++ch) {
         s.page.scanFlag[ch] = 1;
@@ -187,7 +187,7 @@ TEST(DecodeImage, SoundsOneChirpAndReplacesEveryOutputWhateverThePageHeld) {
 }
 
 TEST(DecodeImage, TheIdNumberAlone) {
-    State state;
+    Session state;
     state.page.settingText[valueAt::priorityMode] = "      C";
     state.page.imageMemory[2] = 0x0FF1;
     state.page.imageMemory[3] = 0x2345;
@@ -351,7 +351,7 @@ TEST(AnyImage, WholeImagesDecodeIntoPageWidthsAndReEncodeStably) {
         return static_cast<std::uint16_t>(seed >> 8);
     };
     for (int round = 0; round < 200; ++round) {
-        State state;
+        Session state;
         for (auto& w : state.page.imageMemory) w = round == 0 ? 0xFFFF : next();
         decodePageTexts(state.page, round % 2, round / 2 % 2);
         for (int i = 5; i <= 14; ++i) ASSERT_EQ(state.page.settingText[i].size(), 7u) << i;

@@ -48,7 +48,7 @@ TEST(ReadImage, ReadsEveryWordOfTheRadioAndEndsTheConnection) {
         EXPECT_EQ(rig.wire.opened, 1);
         EXPECT_FALSE(rig.wire.isOpen());
         EXPECT_EQ(rig.wire.portNames, std::vector<std::string>{"COM1:"});
-        EXPECT_EQ(rig.state.errorNumber, 2);
+        EXPECT_EQ(rig.state.fault.errorNumber, 2);
         // Back on the main page.
         EXPECT_EQ(rig.text(25, 1, 8), "1WRITE  ");
     }
@@ -93,7 +93,7 @@ TEST(ReadImage, AbortSendsNothingAndLeavesTheImageCleared) {
     EXPECT_EQ(rig.wire.opened, 0);
     EXPECT_TRUE(rig.wire.toRadio.empty());
     for (auto w : rig.state.page.imageMemory) EXPECT_EQ(w, 0);
-    EXPECT_EQ(rig.state.errorNumber, 0);
+    EXPECT_EQ(rig.state.fault.errorNumber, 0);
     EXPECT_EQ(rig.text(25, 1, 8), "1WRITE  ");
 }
 
@@ -106,8 +106,8 @@ TEST(ReadImage, UndefinedParameterByteSendsNoRequest) {
         rig.wire.onClose = [&] { EXPECT_EQ(rig.text(12, 1, static_cast<int>(shown.size())), shown); };
         rig.run();
         EXPECT_EQ(rig.wire.toRadio, wakeUpAndHandshake());
-        EXPECT_EQ(rig.state.errorNumber, 5);
-        EXPECT_EQ(rig.state.lastParameterByte, p);
+        EXPECT_EQ(rig.state.fault.errorNumber, 5);
+        EXPECT_EQ(rig.state.fault.parameterByte, p);
         EXPECT_EQ(rig.text(4, 1, 32), "  UNDEFINED PARAMETER BYTE ERROR");
         EXPECT_FALSE(rig.wire.isOpen());
     }
@@ -127,7 +127,7 @@ TEST(ReadImage, ARadioThatStopsAnsweringEndsOnTheErrorScreen) {
     EXPECT_FALSE(rig.wire.isOpen());
     for (int a = 0; a < 64; ++a)
         EXPECT_EQ(rig.state.page.imageMemory[a], a < 10 ? sampleEeprom(64)[a] : 0) << "word " << a;
-    EXPECT_EQ(rig.state.errorNumber, 2);
+    EXPECT_EQ(rig.state.fault.errorNumber, 2);
     EXPECT_EQ(rig.console.rowText(3).substr(0, 22), "ERROR NUMBER   :   2  ");
     EXPECT_EQ(rig.console.rowText(4).substr(0, 53), "  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING READING");
     EXPECT_EQ(rig.console.rowText(6).substr(0, 23), "IBM ERROR NUMBER:   0  ");
@@ -156,7 +156,7 @@ TEST(ReadImage, AWakeUpAnsweredWithAStreamIsDrainedWhole) {
     ModelRadioRig rig(4, sampleEeprom(16), stream);
     startRead(rig);
     rig.run();
-    EXPECT_EQ(rig.state.errorNumber, 2);
+    EXPECT_EQ(rig.state.fault.errorNumber, 2);
     for (int a = 0; a < 16; ++a) EXPECT_EQ(rig.state.page.imageMemory[a], sampleEeprom(16)[a]);
 }
 
@@ -180,7 +180,7 @@ TEST(ReadImage, TheDecodedPage) {
         ModelRadioRig rig(p, plausibleRadio());
         startRead(rig);
         rig.run();
-        const State& s = rig.state;
+        const Session& s = rig.state;
         EXPECT_EQ(s.page.settingText[valueAt::radioType], "    VHF");
         EXPECT_EQ(s.page.settingText[valueAt::numberOfChannels], p ? "     14" : "      2");
         EXPECT_EQ(s.page.settingText[valueAt::idNumber], "1234567");

@@ -111,7 +111,7 @@ struct RunningSimulator {
 struct SimulatorRig : RunningSimulator, PlatformDoubles<SimulatorClock> {
     explicit SimulatorRig(std::vector<std::string> options, const std::vector<std::uint16_t>& eeprom = {});
     // Runs after start-up, before the editor: puts an image in place.
-    std::function<void(State&)> startUpImage;
+    std::function<void(Session&)> startUpImage;
     int portsOpened = 0;
     int portsClosed = 0;
     // Start-up, then the editor until the script runs out.

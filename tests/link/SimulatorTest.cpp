@@ -57,7 +57,7 @@ TEST(SimulatorLink, WholeReadOfATwoAndAFourteenChannelRadio) {
                   join({{0x06, static_cast<std::uint8_t>(c.parameterByte)}, wordBytes(eeprom, c.words)}));
         for (int a = 0; a < 64; ++a)
             EXPECT_EQ(rig.state.page.imageMemory[a], a < c.words ? eeprom[a] : 0) << "word " << a;
-        EXPECT_EQ(rig.state.errorNumber, 2);
+        EXPECT_EQ(rig.state.fault.errorNumber, 2);
         EXPECT_EQ(rig.portsOpened, 1);
         EXPECT_EQ(rig.portsClosed, 1);
         auto log = rig.sim.log();
@@ -79,7 +79,7 @@ TEST(SimulatorLink, WholeWriteIsEchoedAndStored) {
     auto eeprom = std::vector<std::uint16_t>(64, 0x0BAD);
     SimulatorRig rig({"--parameter", "1"}, eeprom);
     std::array<std::uint16_t, 64> encoded{};
-    rig.startUpImage = [&](State& state) {
+    rig.startUpImage = [&](Session& state) {
         auto words = plausibleRadio();
         std::copy(words.begin(), words.end(), state.page.imageMemory.begin());
         decodePageTexts(state.page, 0, 1);
@@ -102,7 +102,7 @@ TEST(SimulatorLink, WholeWriteIsEchoedAndStored) {
                                         {wire::endOfConnectionByte}}));
     EXPECT_EQ(rig.sim.sent(), join({{0x06, 0x01}, echoes}));
     EXPECT_EQ(rig.sim.eeprom(), image);
-    EXPECT_EQ(rig.state.errorNumber, 1);
+    EXPECT_EQ(rig.state.fault.errorNumber, 1);
     EXPECT_EQ(rig.portsClosed, 1);
 }
 
@@ -125,7 +125,7 @@ TEST(SimulatorLink, AFailedTransferClosesThePortWithoutTheEndByte) {
         SimulatorRig rig(c.options, sampleEeprom(64));
         rig.console.pressF(2).pressF(1);
         rig.run();
-        EXPECT_EQ(rig.state.errorNumber, c.errorNumber);
+        EXPECT_EQ(rig.state.fault.errorNumber, c.errorNumber);
         EXPECT_EQ(rig.sim.received().size(), c.bytesToRadio);
         EXPECT_EQ(rig.portsClosed, rig.portsOpened);
         // The port is free again for the next connection.
@@ -139,7 +139,7 @@ TEST(SimulatorLink, AFloodingInterfaceIsAnInterfaceTimeout) {
     rig.clock.answersNeverEnd(2 * radio::drainLimitBytes);
     rig.console.pressF(2).pressF(1);
     rig.run();
-    EXPECT_EQ(rig.state.errorNumber, 4);
+    EXPECT_EQ(rig.state.fault.errorNumber, 4);
     EXPECT_EQ(rig.console.rowText(4).substr(0, 25), "  INTERFACE TIMEOUT ERROR");
     EXPECT_EQ(rig.sim.received(), wire::wakeUpSequence()) << "no handshake";
     EXPECT_GE(rig.sim.sent().size(), static_cast<std::size_t>(radio::drainLimitBytes));
@@ -178,7 +178,7 @@ TEST(SimulatorLink, EveryByteValuePassesUnchanged) {
 TEST(SimulatorLink, AWriteWithoutLocationsFourToSevenKeepsThemInTheEepromFile) {
     auto eeprom = std::vector<std::uint16_t>(16, 0x0BAD);
     SimulatorRig rig({"--channels", "2"}, eeprom);
-    rig.startUpImage = [](State& state) {
+    rig.startUpImage = [](Session& state) {
         auto words = plausibleRadio();
         std::copy(words.begin(), words.end(), state.page.imageMemory.begin());
         decodePageTexts(state.page, 0, 0);
@@ -197,7 +197,7 @@ TEST(SimulatorLink, AWriteWithoutLocationsFourToSevenKeepsThemInTheEepromFile) {
 TEST(SimulatorLink, AWordChangedAfterItsEchoPassesTheWriteButNotTheMemory) {
     auto eeprom = std::vector<std::uint16_t>(64, 0x0BAD);
     SimulatorRig rig({"--parameter", "1", "--change-after-echo-at-word", "9"}, eeprom);
-    rig.startUpImage = [](State& state) {
+    rig.startUpImage = [](Session& state) {
         auto words = plausibleRadio();
         std::copy(words.begin(), words.end(), state.page.imageMemory.begin());
         decodePageTexts(state.page, 0, 1);
@@ -207,7 +207,7 @@ TEST(SimulatorLink, AWordChangedAfterItsEchoPassesTheWriteButNotTheMemory) {
     rig.run();
 
     const auto& image = rig.state.page.imageMemory;
-    EXPECT_EQ(rig.state.errorNumber, 1) << "no link failure";
+    EXPECT_EQ(rig.state.fault.errorNumber, 1) << "no link failure";
     EXPECT_EQ(rig.sim.received().back(), wire::endOfConnectionByte) << "the write completed";
     std::vector<std::uint8_t> echoes;
     for (int a = 0; a < 64; ++a) {

@@ -12,7 +12,7 @@ namespace zok::test {
 namespace {
 
 // The page texts of the plausible radio, with option words of their own.
-void setUpPage(State& state) {
+void setUpPage(Session& state) {
     auto words = plausibleRadio();
     std::copy(words.begin(), words.end(), state.page.imageMemory.begin());
     decodePageTexts(state.page, 0, 1);
@@ -54,7 +54,7 @@ TEST(WriteImage, YesAndYesWritesEveryWordWithItsEcho) {
             join({wakeUpAndHandshake(), writeRequests(image, words, false), {wire::endOfConnectionByte}}));
         for (int a = 0; a < words; ++a)
             EXPECT_EQ(rig.radio.eeprom()[a], image[a]) << a;
-        EXPECT_EQ(rig.state.errorNumber, 1);
+        EXPECT_EQ(rig.state.fault.errorNumber, 1);
         EXPECT_FALSE(rig.wire.isOpen());
         EXPECT_EQ(rig.text(25, 1, 8), "1WRITE  ");
     }
@@ -148,7 +148,7 @@ TEST(WriteImage, AbortSendsNothing) {
     runEditorOf(rig);
     EXPECT_EQ(rig.wire.opened, 0);
     EXPECT_EQ(rig.state.page.imageMemory, before) << "nothing encoded";
-    EXPECT_EQ(rig.state.errorNumber, 0);
+    EXPECT_EQ(rig.state.fault.errorNumber, 0);
 }
 
 TEST(WriteImage, TransferScreenOfAWrite) {
@@ -218,7 +218,7 @@ TEST(WriteImage, ASilentRadioDuringTheIdReadEndsTheWrite) {
     typeWriteAnswers(rig.console, "N", "Y", "Y");
     runEditorOf(rig);
     EXPECT_EQ(rig.wire.toRadio, join({wakeUpAndHandshake(), {130, 131}}));
-    EXPECT_EQ(rig.state.errorNumber, 1);
+    EXPECT_EQ(rig.state.fault.errorNumber, 1);
     EXPECT_EQ(rig.state.page.imageMemory[2], 0x1111);
     EXPECT_EQ(rig.console.rowText(4).substr(0, 53), "  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING WRITING");
     EXPECT_FALSE(rig.wire.isOpen());
@@ -265,7 +265,7 @@ TEST(WriteImage, ParameterAndBandChecksComeBeforeAnyWord) {
         typeWriteAnswers(rig.console, "N", "Y", "Y");
         runEditorOf(rig);
         EXPECT_EQ(rig.wire.toRadio, wakeUpAndHandshake());
-        EXPECT_EQ(rig.state.errorNumber, c.errorNumber);
+        EXPECT_EQ(rig.state.fault.errorNumber, c.errorNumber);
         EXPECT_EQ(rig.console.rowText(1), std::string(33, ' ') + "ERROR" + std::string(42, ' '));
         EXPECT_EQ(rig.console.rowText(3).substr(0, 22),
                   "ERROR NUMBER   :   " + std::to_string(c.errorNumber) + "  ");
@@ -302,8 +302,8 @@ TEST(WriteImage, AWrongEchoIsLinkFailureSevenWithTheWord) {
         auto image = startWrite(rig);
         typeWriteAnswers(rig.console, "N", "Y", "Y");
         runEditorOf(rig);
-        EXPECT_EQ(rig.state.errorNumber, 7);
-        EXPECT_EQ(rig.state.failedWordAddress, c.failedAt);
+        EXPECT_EQ(rig.state.fault.errorNumber, 7);
+        EXPECT_EQ(rig.state.fault.wordAddress, c.failedAt);
         EXPECT_EQ(rig.console.rowText(4).substr(0, 36), "  READ OR WRITE ERROR DURING CLONING");
         EXPECT_EQ(rig.console.rowText(5).substr(0, 49), "  FAILURE DURING READ OR WRITE OF EEPROM WORD 0A ");
         EXPECT_EQ(rig.console.rowText(6).substr(0, 50), "  CONNECTIONS, EEPROM, ETC MAY HAVE CAUSED FAILURE");
@@ -323,7 +323,7 @@ TEST(WriteImage, ARadioThatStopsAnsweringLeavesErrorNumberOne) {
     startWrite(rig);
     typeWriteAnswers(rig.console, "N", "Y", "Y");
     runEditorOf(rig);
-    EXPECT_EQ(rig.state.errorNumber, 1);
+    EXPECT_EQ(rig.state.fault.errorNumber, 1);
     EXPECT_EQ(rig.console.rowText(4).substr(0, 53), "  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING WRITING");
     EXPECT_EQ(rig.console.rowText(6).substr(0, 23), "IBM ERROR NUMBER:   0  ");
     EXPECT_EQ(rig.wire.toRadio.size(), wakeUpAndHandshake().size() + 21 * 3);

@@ -1,4 +1,4 @@
-// The radio engine on its own: no console, no State, the simulator's radio
+// The radio engine on its own: no console, no Session, the simulator's radio
 // in-process behind the serial seam and the fake clock.
 #include <gtest/gtest.h>
 

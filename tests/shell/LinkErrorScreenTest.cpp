@@ -48,19 +48,19 @@ TEST(LinkErrorScreen, AFaultAfterACompletedRead) {
 TEST(LinkErrorScreen, WhileLoadingTheFirstLineRunsOn) {
     TestRig rig;
     rig.startUp();
-    rig.state.errorNumber = 3;
-    rig.state.faultNumber = 62;
-    rig.state.faultLocation = 520;
+    rig.state.fault.errorNumber = 3;
+    rig.state.fault.number = 62;
+    rig.state.fault.location = 520;
     rig.console.pressF(1);
-    showLinkErrorScreen(rig.state, rig.platform);
+    showLinkErrorScreen(rig.platform, rig.state.fault, rig.state.page.bandFlag);
     std::string both = "  ERROR CAUGHT BY 'ON ERROR' STATEMENT DURING "
                        "  REFERENCE ERROR NUMBER AND ERROR LINE IN PROGRAM LISTING FOR ASSISTANCE";
     EXPECT_EQ(rig.console.rowText(4), both.substr(0, 80));
     EXPECT_EQ(rig.console.rowText(5), padded(both.substr(80)));
     EXPECT_EQ(rig.console.rowText(6), padded("IBM ERROR NUMBER:   62 "));
     EXPECT_EQ(rig.console.rowText(7), padded("ERROR IN LINE  :   520 "));
-    EXPECT_EQ(rig.state.faultNumber, 0);
-    EXPECT_EQ(rig.state.errorNumber, 3);
+    EXPECT_EQ(rig.state.fault.number, 0);
+    EXPECT_EQ(rig.state.fault.errorNumber, 3);
 }
 
 TEST(LinkErrorScreen, OnlyF1LeavesAndTheMainPageComesBackAtHome) {
@@ -77,8 +77,8 @@ TEST(LinkErrorScreen, OnlyF1LeavesAndTheMainPageComesBackAtHome) {
         EXPECT_EQ(rig.text(25, 1, 8), "1WRITE  ");
         EXPECT_EQ(rig.state.cursorRow, 2);
         EXPECT_EQ(rig.state.cursorColumn, 40);
-        EXPECT_EQ(rig.state.faultNumber, 0);
-        EXPECT_EQ(rig.state.faultLocation, 410);
+        EXPECT_EQ(rig.state.fault.number, 0);
+        EXPECT_EQ(rig.state.fault.location, 410);
     });
     rig.run();
 }

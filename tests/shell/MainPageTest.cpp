@@ -101,7 +101,7 @@ class CursorTour : public ::testing::TestWithParam<Tour> {};
 
 TEST_P(CursorTour, MovesWithTheCorrections) {
     const Tour& t = GetParam();
-    State state;
+    Session state;
     state.cursorRow = t.row;
     state.cursorField = t.field;
     moveCursor(state, t.key);
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Wraps, CursorTour, ::testing::Values(
     Tour{9, 2, scan::down, 10, 2}));
 
 TEST(CursorTour, RightRunsOverEveryTableCellOnce) {
-    State state;
+    Session state;
     state.cursorRow = 2;
     state.cursorField = 2;
     int visits = 0;
@@ -140,7 +140,7 @@ TEST(CursorTour, RightRunsOverEveryTableCellOnce) {
 }
 
 TEST(CursorTour, LeftVisitsTheLeftSideOfRowsSixToFifteen) {
-    State state;
+    Session state;
     state.cursorRow = 2;
     state.cursorField = 2;
     int visits = 0, leftSide = 0;
@@ -219,7 +219,7 @@ TEST(PortSwitch, F10OnceAndTwiceKeepsTheCellAndItsHighlight) {
     TestRig rig;
     rig.console.press(Key{true, scan::down}).press(Key{true, scan::right}).pressF(10).then([&] {
         EXPECT_EQ(rig.state.portName, "COM2:");
-        EXPECT_EQ(rig.state.keyLabel[1][10], " COM1: ");
+        EXPECT_EQ(otherPortLabel(rig.state.portName), " COM1: ");
         EXPECT_EQ(rig.text(3, 1, 19), "RS232 PORT -> COM2:");
         EXPECT_EQ(rig.text(25, 71, 9), "10 COM1: ");
         EXPECT_TRUE(rig.reverseAt(25, 73));
@@ -230,7 +230,7 @@ TEST(PortSwitch, F10OnceAndTwiceKeepsTheCellAndItsHighlight) {
     });
     rig.console.pressF(10).then([&] {
         EXPECT_EQ(rig.state.portName, "COM1:");
-        EXPECT_EQ(rig.state.keyLabel[1][10], " COM2: ");
+        EXPECT_EQ(otherPortLabel(rig.state.portName), " COM2: ");
         EXPECT_EQ(rig.text(3, 1, 19), "RS232 PORT -> COM1:");
         EXPECT_EQ(rig.text(25, 71, 9), "10 COM2: ");
         EXPECT_TRUE(rig.reverseAt(3, 44));

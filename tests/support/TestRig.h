@@ -13,7 +13,7 @@
 #include "platform/Clock.h"
 #include "MemoryConsole.h"
 #include "platform/Platform.h"
-#include "session/State.h"
+#include "session/Session.h"
 
 namespace zok::test {
 
@@ -33,7 +33,7 @@ class TestSerialPorts : public SerialPorts {
 };
 
 // The doubles of one Platform around a clock of the test's choosing, and
-// the State the program runs on.
+// the Session the program runs on.
 template <class TestClock>
 struct PlatformDoubles {
     PlatformDoubles() = default;
@@ -48,7 +48,7 @@ struct PlatformDoubles {
     Drives drives;
     MemoryPrinter printer;
     Platform platform{console, clock, speaker, random, serial, drives, printer};
-    State state;
+    Session state;
 };
 
 struct TestRig : PlatformDoubles<FakeClock> {
