@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests and the benchmarks need.
 PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
-            libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev clang-format
+            libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev clang-format
 # The fuzz targets need clang (its libFuzzer runtime comes with it).
 FUZZ_PACKAGES := clang
 

@@ -50,7 +50,9 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
                               [] { return zok::listSerialPorts(); },
                               [](const std::string& device) { return zok::describeSerialPort(device); },
                               [] { return zok::terminalColumns(2); },
-                              zok::watchFolders};
+                              zok::watchFolders,
+                              {},
+                              zok::localIsoTime};
     int status = zok::cli::runCommand(invocation, context);
     if (trace && !trace->trace().complete())
         std::cerr << "zok-editor: the trace file " << trace->path() << " could not be written in full\n";

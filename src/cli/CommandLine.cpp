@@ -109,6 +109,12 @@ void addCommands(CLI::App& app, Invocation& invocation) {
     write->add_option("--count", invocation.write.count, "with --watch: end once N radios are written")
         ->check(CLI::PositiveNumber)
         ->type_name("N");
+    write
+        ->add_option("--log", invocation.write.log,
+                     "append one JSON line per radio to FILE: time, port, IDs, file and its SHA-256, options, "
+                     "words written, verification, backup, failure")
+        ->type_name("FILE")
+        ->check(notEmpty);
     addCableOptions(*write, invocation);
 
     CLI::App* show = addCommand(app, "show", "show a radio file's page as text (or JSON)");
@@ -271,6 +277,8 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
                 return usageError(app, "--watch writes the radios as they are plugged in: give no --port with it");
             if (write.dryRun) return usageError(app, "--dry-run and --watch cannot go together");
         }
+        if (write.dryRun && !write.log.empty())
+            return usageError(app, "--log records what was written, and a dry run writes nothing");
         if (!invocation.write.yes && !invocation.write.dryRun && !inputIsTerminal)
             return usageError(app, "write asks before it writes, and standard input is no terminal: give --yes");
     }

@@ -32,6 +32,7 @@ struct WriteArgs {
     std::string watchDir;           // the folder watched instead of /dev and /dev/serial/by-id
     std::string match;              // only names matching this pattern count; empty: the adapters' names
     int count = 0;                  // end once this many radios are written; 0: no end
+    std::string log;                // a file that gets one JSON line per radio; empty: none
 };
 
 struct ShowArgs {

@@ -45,6 +45,8 @@ struct Context {
     // How every transfer's word loops are paced (--pace, --guard): runCommand
     // sets it from the command line before any command runs.
     radio::Pacing pacing = {};
+    // The local time with its offset from UTC, "2026-12-22T14:15:00+0100", for write --log.
+    std::function<std::string()> logTime = {};
 };
 
 // The width of standard error's terminal as the progress bars ask for it.

@@ -11,6 +11,7 @@
 #include "cli/Link.h"
 #include "cli/PageDiff.h"
 #include "cli/Progress.h"
+#include "cli/WriteLog.h"
 #include "cli/WriteRadio.h"
 #include "formats/ImageFile.h"
 #include "formats/PageText.h"
@@ -345,6 +346,18 @@ int writeCommand(const Invocation& invocation, Context& context) {
             return exitFailed;
         }
     }
+    // The log is opened before any radio is touched: a production line
+    // that cannot keep its record does not start.
+    std::unique_ptr<WriteLog> log;
+    if (!args.log.empty()) {
+        std::string why;
+        log = WriteLog::open(args.log, why);
+        if (!log) {
+            context.err << message(outside(args.log) + ": the log " + why + "; nothing was written");
+            return exitFailed;
+        }
+        log->describeFile(args.file, fileSha256(args.file));
+    }
     if (!args.yes &&
         !confirmed(context,
                    confirmation(args, args.watch ? std::vector<std::string>{"every radio plugged in"} : devices))) {
@@ -355,7 +368,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
         return stopped ? exitStopped : exitFailed;
     }
 
-    if (args.watch) return watchWrite(invocation, context, *page);
+    if (args.watch) return watchWrite(invocation, context, *page, log.get());
 
     Page encoded = *page;
     encodePage(encoded, args.quietLink);
@@ -363,7 +376,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
     {
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
                             columnsOf(context));
-        WriteJob job{invocation, context, board, encoded};
+        WriteJob job{invocation, context, board, encoded, log.get()};
         std::vector<std::thread> threads;
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
             threads.emplace_back([&, slot] {
@@ -372,6 +385,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
                 } catch (const std::exception& e) {
                     reports[slot].text = std::string("unexpected failure: ") + e.what();
                 }
+                recordRadio(job, devices[slot], reports[slot]);
                 board.end(static_cast<int>(slot), reports[slot].ok ? (invocation.write.verify ? "verified" : "written")
                                                   : reports[slot].stopped ? "stopped"
                                                                           : "failed");
@@ -389,7 +403,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
         if (!reports[slot].ok || !invocation.quiet) context.err << message(devices[slot] + ": " + reports[slot].text);
     }
     if (anyStopped) return exitStopped;
-    return allOk ? exitDone : exitFailed;
+    return allOk && !(log && log->failed()) ? exitDone : exitFailed;
 }
 
 } // namespace zok::cli

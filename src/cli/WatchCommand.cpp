@@ -13,6 +13,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Files.h"
+#include "cli/WriteLog.h"
 #include "cli/WriteRadio.h"
 #include "programming/RadioPage.h"
 
@@ -95,10 +96,10 @@ std::string rowEnd(const PortReport& report) {
 
 class Line {
   public:
-    Line(const Invocation& invocation, Context& context, FolderWatch& watch, const Page& page)
+    Line(const Invocation& invocation, Context& context, FolderWatch& watch, const Page& page, WriteLog* log)
         : invocation_(invocation), args_(invocation.write), context_(context), watch_(watch),
           board_(context.err, progressShown(invocation, context), context.clock, {}, columnsOf(context)),
-          job_{invocation, context, board_, page} {}
+          job_{invocation, context, board_, page, log} {}
 
     int run(const std::vector<std::string>& folders) {
         for (const std::string& path : watch_.present())
@@ -207,6 +208,7 @@ class Line {
             entry.gone = true;
             report.text = unpluggedText(report);
         }
+        recordRadio(job_, path, report);
         board_.end(entry.slot, rowEnd(report));
         board_.bell();
         const std::string line = message(outside(path) + ": " + report.text);
@@ -252,7 +254,7 @@ class Line {
         for (const std::string& failure : tally_.failures) context_.err << "  " << failure << "\n";
         context_.err.flush();
         if (tally_.stopped > 0) return exitStopped;
-        return failed > 0 ? exitFailed : exitDone;
+        return failed > 0 || (job_.log && job_.log->failed()) ? exitFailed : exitDone;
     }
 
     const Invocation& invocation_;
@@ -267,7 +269,7 @@ class Line {
 
 } // namespace
 
-int watchWrite(const Invocation& invocation, Context& context, const Page& page) {
+int watchWrite(const Invocation& invocation, Context& context, const Page& page, WriteLog* log) {
     const WriteArgs& args = invocation.write;
     const std::vector<std::string> folders = args.watchDir.empty() ? systemFolders : std::vector{args.watchDir};
     std::unique_ptr<FolderWatch> watch;
@@ -283,7 +285,7 @@ int watchWrite(const Invocation& invocation, Context& context, const Page& page)
     }
     Page encoded = page;
     encodePage(encoded, args.quietLink);
-    Line line(invocation, context, *watch, encoded);
+    Line line(invocation, context, *watch, encoded, log);
     return line.run(folders);
 }
 

@@ -15,6 +15,8 @@
 
 namespace zok::cli {
 
+class WriteLog;
+
 // "stopped by Ctrl-C", as every port that was stopped says it.
 extern const std::string stoppedText;
 
@@ -43,7 +45,12 @@ struct WriteJob {
     Context& context;
     ProgressBoard& board;
     const Page& page; // the file's page, its words encoded
+    WriteLog* log = nullptr; // --log: where each radio's line goes
 };
+
+// Puts the radio's line in the log, if there is one; a line that could not
+// be written is said (and WriteLog::failed then ends the command with exit 1).
+void recordRadio(const WriteJob& job, const std::string& device, const PortReport& report);
 
 PortReport writeOne(const WriteJob& job, int slot, const std::string& device);
 
@@ -54,7 +61,7 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
 
 // write --watch: writes `page` to each radio plugged in, once per plug-in,
 // until Ctrl-C or --count; exit 0 all written, 1 a failure, 130 a write cut short.
-int watchWrite(const Invocation& invocation, Context& context, const Page& page);
+int watchWrite(const Invocation& invocation, Context& context, const Page& page, WriteLog* log = nullptr);
 
 // The words a radio holds after `file` was written to it with `args`: the
 // radio's own where the write passes over a word (its ID with --keep-id, the

@@ -50,7 +50,9 @@ CliRun CliHarness::run(const std::vector<std::string>& args) {
                          listPorts,
                          describePort,
                          {},
-                         watchFolders};
+                         watchFolders,
+                         {},
+                         [] { return std::string("2026-12-22T14:15:00+0000"); }};
     result.status = cli::runCommand(*parsed.invocation, context);
     result.out = out.str();
     result.err = err.str();

@@ -2,7 +2,10 @@
 // --link appears there as an adapter's device appears under /dev.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -144,7 +147,7 @@ TEST(Watch, OnlyNamesThatAppearAndMatchAreWritten) {
     SavedPlan file(planned);
     PluggedRadio before(line, "radio0"); // plugged in before the line started
     RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--match", "radio*",
-                        "--yes", "--count", "1"});
+                        "--yes", "--count", "1", "--log", file.dir / "line.log"});
     PluggedRadio other(line, "modem0");
     PluggedRadio radio(line, "radio1");
     ASSERT_TRUE(eventually([&] { return watch.ended; }));
@@ -153,6 +156,14 @@ TEST(Watch, OnlyNamesThatAppearAndMatchAreWritten) {
     EXPECT_TRUE(radio.written());
     EXPECT_TRUE(before.sim->received().empty());
     EXPECT_TRUE(other.sim->received().empty());
+    std::ifstream log(file.dir / "line.log");
+    std::string first, second;
+    ASSERT_TRUE(std::getline(log, first));
+    EXPECT_FALSE(std::getline(log, second));
+    const nlohmann::json entry = nlohmann::json::parse(first);
+    EXPECT_EQ(entry["port"], line / "radio1");
+    EXPECT_EQ(entry["result"], "written");
+    EXPECT_EQ(entry["options"]["watch"], true);
 }
 
 TEST(Watch, AFolderThatIsNotThereIsToldBeforeAnything) {
