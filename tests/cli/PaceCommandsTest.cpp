@@ -16,11 +16,22 @@ namespace {
 
 using Words = std::vector<std::uint16_t>;
 
-Words sixteenWords(std::uint16_t base) {
-    Words words;
-    for (int a = 0; a < 16; ++a) words.push_back(static_cast<std::uint16_t>(base + a * 0x0101));
-    words[0] = 0x0000; // no scan flags, QUIETLINK off
-    return words;
+// A two-channel VHF radio's page, with a frequency of its own on channel 1.
+Page twoChannelPage(const std::string& freq) {
+    Page page = defaultPage();
+    page.settingText[valueAt::numberOfChannels] = "      2 ";
+    page.channelCountFlag = ChannelCount::two;
+    page.freqText[1][receiveSide] = freq;
+    page.freqText[1][transmitSide] = freq;
+    page.freqText[2][receiveSide] = "147.0125";
+    page.freqText[2][transmitSide] = "147.6125";
+    return page;
+}
+
+// The 16 words a two-channel radio holds for `page`.
+Words sixteenWords(const Page& page) {
+    const auto image = encodedImage(page, false);
+    return Words(image.begin(), image.begin() + 16);
 }
 
 std::vector<std::string> twoChannelRadio(std::vector<std::string> timing) {
@@ -35,7 +46,7 @@ std::string wholeFile(const std::string& path) {
 }
 
 TEST(PaceCommands, AFastReadGivesTheFileOfTheDescribedOneAndSaysItsPace) {
-    const Words eeprom = sixteenWords(0x1234);
+    const Words eeprom = sixteenWords(twoChannelPage("146.52  "));
     SimulatorProcess sim(twoChannelRadio({"--answer-after", "2"}), eeprom);
     ScratchDir dir;
     CliHarness cli;
@@ -55,18 +66,14 @@ TEST(PaceCommands, AFastReadGivesTheFileOfTheDescribedOneAndSaysItsPace) {
 }
 
 TEST(PaceCommands, AFastWriteToRadiosBusyAfterEachWriteWritesEveryWordAndSaysWhereItFellBack) {
-    const Words old = sixteenWords(0x1111);
+    const Words old = sixteenWords(twoChannelPage("146.52  "));
     std::vector<std::unique_ptr<SimulatorProcess>> radios;
     for (int i = 0; i < 2; ++i)
         radios.push_back(std::make_unique<SimulatorProcess>(
             twoChannelRadio({"--answer-after", "2", "--busy-after-write", "30"}), old));
     ScratchDir dir;
     const std::string plan = dir / "PLAN.FIL";
-    Page page = defaultPage();
-    page.settingText[valueAt::numberOfChannels] = "      2 ";
-    page.channelCountFlag = ChannelCount::two;
-    page.freqText[1][receiveSide] = "151.625 ";
-    page.freqText[1][transmitSide] = "151.625 ";
+    const Page page = twoChannelPage("151.625 ");
     ASSERT_TRUE(saveRadioFile(page, plan).empty());
     CliHarness cli;
     std::vector<std::string> args = {"write", plan, "--yes", "--write-option-words", "--pace", "fast", "--verify"};
@@ -76,9 +83,8 @@ TEST(PaceCommands, AFastWriteToRadiosBusyAfterEachWriteWritesEveryWordAndSaysWhe
     }
     CliRun run = cli.run(args);
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto image = encodedImage(page, false);
     for (const auto& radio : radios) {
-        EXPECT_EQ(radio->eeprom(), Words(image.begin(), image.begin() + 16));
+        EXPECT_EQ(radio->eeprom(), sixteenWords(page));
         EXPECT_FALSE(radio->lost().empty()) << "the radio was busy when a request came";
         const std::string line = "zok-editor: " + radio->device() +
                                  ": written and verified, 16 words read back alike (fast pace; at the described "
