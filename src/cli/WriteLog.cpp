@@ -68,9 +68,8 @@ bool WriteLog::record(const WriteArgs& args, Context& context, const std::string
           {"backup", orNull(args.backup)},
           {"watch", args.watch}}},
         {"words_written", report.written},
-        {"verify", args.verify && (report.ok || !report.written.empty())
-                       ? nlohmann::json(report.verified)
-                       : nlohmann::json()},
+        {"verify",
+         args.verify && (report.ok || !report.written.empty()) ? nlohmann::json(report.verified) : nlohmann::json()},
         {"backup", orNull(report.backup)},
         {"result", resultOf(report, args.verify)},
         {"failure", report.ok ? nlohmann::json() : nlohmann::json(report.text)},
