@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "SpawnSimulator.h"
 
@@ -19,9 +20,12 @@ inline std::filesystem::path buildDirectory() {
 
 class Simulator {
   public:
-    Simulator() {
-        zok::sim::SpawnedSimulator spawned = zok::sim::spawnSimulator(
-            (buildDirectory() / "zok-radio-sim").string(), {"--channels", "14", "--band", "vhf", "--log", "/dev/null"});
+    // `more`: further options, such as the timing of the radio.
+    explicit Simulator(std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"--channels", "14", "--band", "vhf", "--log", "/dev/null"};
+        args.insert(args.end(), more.begin(), more.end());
+        zok::sim::SpawnedSimulator spawned =
+            zok::sim::spawnSimulator((buildDirectory() / "zok-radio-sim").string(), args);
         pid_ = spawned.pid;
         device = spawned.device;
     }

@@ -7,7 +7,12 @@
 #    ratio should stay within a few per cent above 1, and never below it).
 #  - the command line from the outside (zok-editor read/write/show/check):
 #    read and write beside the same floor, eight radios written at once
-#    beside one, and the start-to-exit time of show and check of a file.
+#    beside one, and the start-to-exit time of show and check of a file;
+#  - the fast pace (--pace fast) against the simulator answering after 2 ms:
+#    a read of 64 words and a write of 60, each beside its floor (the
+#    opening's waits, then per word its bytes at 4800 baud, the answer time
+#    and the guard) and beside the described pacing; eight radios at once
+#    beside one.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
