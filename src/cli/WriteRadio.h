@@ -44,7 +44,7 @@ struct WriteJob {
     const Invocation& invocation;
     Context& context;
     ProgressBoard& board;
-    const Page& page; // the file's page, its words encoded
+    const Page& page;        // the file's page, its words encoded
     WriteLog* log = nullptr; // --log: where each radio's line goes
 };
 
