@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "image/ImageMemory.h"
 #include "session/PageDefaults.h"
+#include "screen/KeyWait.h"
 #include "screen/Screen.h"
 
 namespace zok {
@@ -44,14 +45,17 @@ bool isHexDigit(int code) { return (code >= '0' && code <= '9') || (code >= 'A' 
 
 // Waits for a hexadecimal digit (folded to upper case) or ENTER; every other
 // key, extended keys included, is refused with a beep.
+int codeOf(const Key& key) { return upperCaseCode(key.extended ? 0 : key.code); }
+
 int takeDigitOrEnter(Console& console) {
-    for (;;) {
-        Key key = console.waitKey();
-        int code = key.extended ? 0 : key.code;
-        code = upperCaseCode(code);
-        if (isHexDigit(code) || code == ascii::enter) return code;
-        console.beep();
-    }
+    const Key key = waitForKey(
+        console,
+        [](const Key& k) {
+            const int code = codeOf(k);
+            return isHexDigit(code) || code == ascii::enter;
+        },
+        OtherKeys::beeped);
+    return codeOf(key);
 }
 
 // The row's four digits as they show, typed over or not, become its word.

@@ -33,7 +33,7 @@ std::string freeSpaceText(const fs::path& directory) {
 
 } // namespace
 
-AfterAction showDirectory(Session& session, Platform& platform) {
+Next showDirectory(Session& session, Platform& platform) {
     Console& console = platform.console;
     console.normalColours();
     console.locate(1, 1);
@@ -53,7 +53,7 @@ AfterAction showDirectory(Session& session, Platform& platform) {
     console.lineEnd();
     console.write(freeSpaceText(*directory) + "Bytes free");
     drawDiskKeyBar(console);
-    return AfterAction::listing;
+    return Next::listing;
 }
 
 } // namespace zok

@@ -11,6 +11,7 @@
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
 #include "core/Tones.h"
+#include "screen/KeyWait.h"
 
 namespace zok {
 
@@ -45,7 +46,7 @@ void announce(Console& console, const char* what, const std::string& name) {
 
 } // namespace
 
-AfterAction diskErrorPath(Platform& platform) {
+Next diskErrorPath(Platform& platform) {
     Console& console = platform.console;
     console.write("INVALID OR NONEXISTANT FILE");
     console.lineEnd();
@@ -54,31 +55,31 @@ AfterAction diskErrorPath(Platform& platform) {
     platform.speaker.tone(tone::pauseFrequency, 40);
     platform.speaker.tone(tone::pauseFrequency, 40);
     platform.speaker.waitIdle();
-    return AfterAction::menu;
+    return Next::menu;
 }
 
-AfterAction loadFile(Session& session, Platform& platform) {
+Next loadFile(Session& session, Platform& platform) {
     Console& console = platform.console;
     session.fault.errorNumber = activity::loading;
     console.normalColours();
     console.clearScreen();
     std::string name = promptReverse(console, "ENTER GET DATA FILE NAME <ENTER>");
-    if (name.empty()) return AfterAction::menu;
+    if (name.empty()) return Next::menu;
     announce(console, "GETTING DATA FROM ", name);
     auto found = findImageFile(platform.drives, session.driveLetter, name);
     session.fileName = name;
     if (!readImageFile(session.page, found ? found->file : fs::path{})) return diskErrorPath(platform);
-    return AfterAction::mainPage;
+    return Next::mainPage;
 }
 
-AfterAction saveFile(Session& session, Platform& platform) {
+Next saveFile(Session& session, Platform& platform) {
     Console& console = platform.console;
     console.normalColours();
     console.clearScreen();
     std::string name;
     for (;;) {
         name = promptReverse(console, "ENTER FILE NAME (UP TO 8 CHARACTERS),<ENTER>");
-        if (name.empty()) return AfterAction::menu;
+        if (name.empty()) return Next::menu;
         if (name.size() <= saveNameLimit) break;
         console.lineEnd();
         console.lineEnd();
@@ -92,34 +93,34 @@ AfterAction saveFile(Session& session, Platform& platform) {
     auto file = followWithinDrive(*directory, saveEntry(*directory, name));
     if (!file) throw Fault(faultNumber::badFileName, faultAt::saveLinkOutside);
     writeImageFile(session.page, *file);
-    return AfterAction::mainPage;
+    return Next::mainPage;
 }
 
-AfterAction deleteFile(Session& session, Platform& platform) {
+Next deleteFile(Session& session, Platform& platform) {
     Console& console = platform.console;
     console.normalColours();
     console.clearScreen();
     std::string name = readLine(console, "ENTER NAME OF FILE TO DELETE <ENTER>: ");
-    if (name.empty()) return AfterAction::menu;
+    if (name.empty()) return Next::menu;
     announce(console, "DELETING FILE ", name);
     auto found = findImageFile(platform.drives, session.driveLetter, name);
     // A read-only file stays, as on the PC. unlink removes the entry itself,
     // never what a link leads to, and refuses a directory.
     if (!found || isReadOnlyFile(found->file) || ::unlink(found->entry.c_str()) != 0) return diskErrorPath(platform);
-    return AfterAction::menu;
+    return Next::menu;
 }
 
-AfterAction chooseDrive(Session& session, Platform& platform) {
+Next chooseDrive(Session& session, Platform& platform) {
     Console& console = platform.console;
     console.normalColours();
     console.clearScreen();
     for (;;) {
         std::string line = promptReverse(console, "SPECIFY DISK DRIVE 'A' THRU 'E' <ENTER>: ");
-        if (line.empty()) return AfterAction::menu;
+        if (line.empty()) return Next::menu;
         std::string letter = upperCase(line);
         if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'E') {
             session.driveLetter = letter;
-            return AfterAction::menu;
+            return Next::menu;
         }
         console.clearScreen();
         console.write("INVALID DISK DRIVE");

@@ -26,29 +26,29 @@ char shownAt(const Session& s, int column) { return s.edit.at(s.cursorRow, s.cur
 
 // The decimal point of a frequency or a tone is never typed over: the cursor
 // steps across it. Past the last cell the cursor moves on to the next field.
-Then advance(Session& s) {
+Next advance(Session& s) {
     ++s.cursorColumn;
     if (shownAt(s, s.cursorColumn) == '.') ++s.cursorColumn;
-    if (s.cursorColumn > lastColumn(s)) return Then::moveRight;
-    return Then::sameCell;
+    if (s.cursorColumn > lastColumn(s)) return Next::moveRight;
+    return Next::sameCell;
 }
 
-Then stepBack(Session& s) {
-    if (s.cursorColumn <= firstColumn(s)) return Then::sameCell;
+Next stepBack(Session& s) {
+    if (s.cursorColumn <= firstColumn(s)) return Next::sameCell;
     --s.cursorColumn;
     const char shown = shownAt(s, s.cursorColumn);
     if (shown == '.' && s.cursorColumn > firstColumn(s)) --s.cursorColumn;
     // The cursor never rests on the "D" of a digital code.
     if (shown == 'D' || shown == 'd') return advance(s);
-    return Then::sameCell;
+    return Next::sameCell;
 }
 
-Then commonKey(Session& s, Console& console, int keyCode) {
+Next commonKey(Session& s, Console& console, int keyCode) {
     if (keyCode == 'C') {
         s.cursorColumn = firstColumn(s);
         writeAt(s, console, s.cursorColumn, s.fieldKind == 1 ? clearedFreqText : clearedCodeText);
         s.fieldDirty = 0;
-        return Then::fieldStart;
+        return Next::fieldStart;
     }
     if (keyCode == ' ') return advance(s);
     if (keyCode == ascii::backspace) return stepBack(s);
@@ -57,30 +57,30 @@ Then commonKey(Session& s, Console& console, int keyCode) {
         s.fieldDirty = 1;
         return advance(s);
     }
-    return Then::beep;
+    return Next::beep;
 }
 
 } // namespace
 
-Then handleScanKey(Session& session, Console& console, int keyCode) {
+Next handleScanKey(Session& session, Console& console, int keyCode) {
     const int channel = session.cursorRow - 1;
-    if (keyCode == ' ') return Then::moveRight;
+    if (keyCode == ' ') return Next::moveRight;
     if (keyCode == 'Y' || keyCode == 'N') {
         session.page.scanFlag[channel] = keyCode == 'Y' ? 1 : 0;
         console.locate(session.cursorRow, session.cursorColumn);
         console.normalColours();
         console.write(std::string(1, static_cast<char>(keyCode)));
-        return Then::fieldStart;
+        return Next::fieldStart;
     }
-    return Then::beep;
+    return Next::beep;
 }
 
-Then handleFrequencyKey(Session& session, Console& console, int keyCode) {
+Next handleFrequencyKey(Session& session, Console& console, int keyCode) {
     session.fieldKind = 1;
     return commonKey(session, console, keyCode);
 }
 
-Then handleCodeKey(Session& session, Console& console, int keyCode) {
+Next handleCodeKey(Session& session, Console& console, int keyCode) {
     session.fieldKind = 0;
     if (keyCode == 'D') {
         session.cursorColumn = firstColumn(session);

@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "editor/FieldHandlers.h"
 #include "editor/CommitField.h"
+#include "screen/KeyWait.h"
 #include "screen/Screen.h"
 
 namespace zok {
@@ -37,7 +38,7 @@ void moveCursor(Session& s, int scanCode) {
 
 namespace {
 
-Then dispatchCharacter(Session& s, Console& console, int keyCode) {
+Next dispatchCharacter(Session& s, Console& console, int keyCode) {
     switch (s.cursorField) {
     case 1: return handleLeftSideKey(s, console, keyCode);
     case 2: return handleScanKey(s, console, keyCode);
@@ -58,7 +59,7 @@ int editLoop(Session& s, Console& console, bool atFieldStart) {
         s.cursorCharacter = static_cast<unsigned char>(console.readCell(s.cursorRow, s.cursorColumn));
         writeCell(console, s.cursorRow, s.cursorColumn, s.cursorCharacter, true);
 
-        Key key = console.waitKey();
+        const Key key = waitForKey(console, anyKey);
         const int number = functionKeyNumber(key);
         if ((number >= 1 && number <= 8) || number == 10) return number;
 
@@ -72,11 +73,12 @@ int editLoop(Session& s, Console& console, bool atFieldStart) {
             int keyCode = key.extended ? 255 : key.code;
             keyCode = upperCaseCode(keyCode);
             if (keyCode != 255) s.cursorCharacter = static_cast<unsigned char>(keyCode);
-            switch (keyCode == 255 ? Then::beep : dispatchCharacter(s, console, keyCode)) {
-            case Then::fieldStart: fieldStart = true; continue;
-            case Then::sameCell: continue;
-            case Then::beep: console.beep(); continue;
-            case Then::moveRight: movement = scan::right; break;
+            switch (keyCode == 255 ? Next::beep : dispatchCharacter(s, console, keyCode)) {
+            case Next::fieldStart: fieldStart = true; continue;
+            case Next::sameCell: continue;
+            case Next::beep: console.beep(); continue;
+            case Next::moveRight: movement = scan::right; break;
+            default: continue; // no handler gives any other
             }
         }
 

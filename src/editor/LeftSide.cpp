@@ -68,12 +68,12 @@ const char* clearedValue(int row) {
 
 // Digits shift in from the right, calculator fashion: 7 positions for the ID
 // number, 2 for the priority channel.
-Then enterDigit(Session& s, Console& console, int row, int keyCode) {
+Next enterDigit(Session& s, Console& console, int row, int keyCode) {
     std::string& value = s.page.settingText[valueAtRow(row)];
     if (keyCode < '0' || keyCode > '9') {
         console.beep();
         redisplay(s, console, row);
-        return Then::fieldStart;
+        return Next::fieldStart;
     }
     const std::size_t width = row == 8 ? 7 : 2;
     std::string digits = padLeft(value, width).substr(0, width);
@@ -84,33 +84,33 @@ Then enterDigit(Session& s, Console& console, int row, int keyCode) {
         if (leadingValue(result) == 0) {
             console.beep();
             redisplay(s, console, row);
-            return Then::fieldStart;
+            return Next::fieldStart;
         }
     }
     value = result;
     console.locate(row, valueColumn);
     console.normalColours();
     console.write(result + std::string(valueAreaWidth - width, ' '));
-    return Then::fieldStart;
+    return Next::fieldStart;
 }
 
 } // namespace
 
-Then handleLeftSideKey(Session& session, Console& console, int keyCode) {
+Next handleLeftSideKey(Session& session, Console& console, int keyCode) {
     const int row = session.cursorRow;
-    if (row < 6 || row > 15) return Then::beep;
+    if (row < 6 || row > 15) return Next::beep;
     if (keyCode == ascii::enter) {
         stepValue(session, row);
         redisplay(session, console, row);
-        return Then::fieldStart;
+        return Next::fieldStart;
     }
     if (keyCode == 'C') {
-        if (!clearable(row)) return Then::beep;
+        if (!clearable(row)) return Next::beep;
         session.page.settingText[valueAtRow(row)] = clearedValue(row);
         redisplay(session, console, row);
-        return Then::fieldStart;
+        return Next::fieldStart;
     }
-    if (row != 8 && row != 12) return Then::beep;
+    if (row != 8 && row != 12) return Next::beep;
     return enterDigit(session, console, row, keyCode);
 }
 

@@ -4,6 +4,7 @@
 
 #include "programming/RadioPage.h"
 #include "link/Chirp.h"
+#include "screen/KeyWait.h"
 
 namespace zok {
 

@@ -1,5 +1,6 @@
 #include "link/TransferScreen.h"
 
+#include "screen/KeyWait.h"
 #include "screen/Screen.h"
 
 namespace zok {
@@ -29,12 +30,7 @@ void drawTransferScreen(Session& session, Console& console, bool writing) {
 
 // F1 is 1, F2 is 2, F3 is 3; only the keys of this form count.
 int waitForChoice(Console& console, bool writing) {
-    const int last = writing ? 3 : 2;
-    for (;;) {
-        Key key = console.waitKey();
-        const int number = functionKeyNumber(key);
-        if (number >= 1 && number <= last) return number;
-    }
+    return functionKeyNumber(waitForKey(console, functionKeys(1, writing ? 3 : 2)));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "screen/KeyWait.h"
 #include "core/ErrorNumber.h"
 #include "programming/RadioPage.h"
 #include "link/ImageConversion.h"

@@ -65,35 +65,4 @@ std::string Console::rowText(int row) const {
     return text;
 }
 
-std::string readLine(Console& console, std::string_view prompt, bool questionMark) {
-    console.write(prompt);
-    if (questionMark) console.write("? ");
-    std::string line;
-    for (;;) {
-        console.present();
-        Key key = console.waitKey();
-        if (key.extended) continue;
-        if (key.code == ascii::enter) break;
-        if (key.code == ascii::backspace) {
-            if (line.empty()) continue;
-            line.pop_back();
-            int row = console.currentRow();
-            int column = console.currentColumn() - 1;
-            if (column < 1) {
-                column = screenColumns;
-                row = std::max(1, row - 1);
-            }
-            console.locate(row, column);
-            console.write(" ");
-            console.locate(row, column);
-            continue;
-        }
-        if (key.code < 32 || key.code > 255 || line.size() >= 255) continue;
-        line += static_cast<char>(key.code);
-        console.write(std::string(1, static_cast<char>(key.code)));
-    }
-    console.lineEnd();
-    return line;
-}
-
 } // namespace zok

@@ -73,9 +73,4 @@ class Console {
     int bg_ = colourBlack;
 };
 
-// Line input: writes the prompt (then "? " when asked to), echoes the typed
-// characters, BACKSPACE rubs out the last one, ENTER ends the line and moves
-// the cursor to column 1 of the next row. Returns the typed text, maybe empty.
-std::string readLine(Console& console, std::string_view prompt, bool questionMark = true);
-
 } // namespace zok

@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "image/ImageMemory.h"
 #include "shell/LinkErrorScreen.h"
+#include "screen/KeyWait.h"
 #include "screen/Screen.h"
 
 namespace zok {
@@ -90,10 +91,7 @@ void showLinkErrorScreen(Platform& platform, FaultShown& fault, Band band) {
     console.normalColours();
     line(console, "  RETURN TO ZOK EDITOR");
     drawKeyBar(console, keyBar::linkError, 1);
-    for (;;) {
-        Key key = console.waitKey();
-        if (key.extended && key.code == scan::f1) break;
-    }
+    waitForKey(console, functionKeys(1, 1));
     fault.number = 0;
 }
 

@@ -1,6 +1,7 @@
 // The shadow screen, line input and the number and template formats.
 #include <gtest/gtest.h>
 
+#include "screen/KeyWait.h"
 #include "FakeClock.h"
 #include "platform/Clock.h"
 #include "core/CodePage437.h"
