@@ -60,8 +60,8 @@ void watchEightAtOnce(benchmark::State& state) {
             args.insert(args.end(), options.begin(), options.end());
             one = runEditor(args);
         }
-        std::vector<std::string> args = {"write", file.string(), "--watch", "--watch-dir", line.string(),
-                                         "--count", std::to_string(radios)};
+        std::vector<std::string> args = {"write", file.string(), "--watch", "--watch-dir", line.string()};
+        args.insert(args.end(), {"--count", std::to_string(radios)});
         args.insert(args.end(), options.begin(), options.end());
         const pid_t watch = startEditor(args);
         // The watch has listed the folder and is waiting.
