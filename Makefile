@@ -7,13 +7,19 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Extra CMake options for every build, e.g. make test CMAKE_FLAGS=-DZOK_WERROR=ON
 CMAKE_FLAGS ?=
 
-# Debian packages the build, the tests and the benchmarks need.
+# Debian packages the build, the tests and the benchmarks need (bash-completion,
+# zsh and mandoc: the tests of the shell completions and of the manual page).
 PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
-            libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev clang-format
+            libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev clang-format \
+            bash-completion zsh mandoc
 # The fuzz targets need clang (its libFuzzer runtime comes with it).
 FUZZ_PACKAGES := clang
+# make package: dpkg-shlibdeps (dpkg-dev, with file) finds the package's
+# dependencies; lintian checks the package.
+PACKAGE_PACKAGES := dpkg-dev file lintian
+PACKAGE_BUILD ?= build-package
 
-.PHONY: all deps fuzz-deps install-packages build run test test-sanitize fuzz bench check clean
+.PHONY: all deps fuzz-deps install-packages build run test test-sanitize fuzz bench check package clean
 
 all: build
 
@@ -85,5 +91,21 @@ check: deps
 	bash tools/check-layers.sh
 	bash tools/check-format.sh
 
+# The Debian package zok-editor_VERSION_ARCH.deb, in $(PACKAGE_BUILD), built
+# for /usr without the tests; lintian must find no error in it.
+package: deps
+	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGE_PACKAGES)"
+	@# Debian's hardening flags: stack protector, fortified functions, read-only
+	@# relocations bound at start.
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBUILD_TESTING=OFF \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/zok-editor_*.deb
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	lintian --fail-on error --info $(PACKAGE_BUILD)/zok-editor_*.deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

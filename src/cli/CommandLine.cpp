@@ -6,6 +6,7 @@
 #include <cctype>
 #include <set>
 
+#include "cli/Completion.h"
 #include "formats/RadioFile.h"
 #include "core/Version.h"
 
@@ -53,7 +54,7 @@ void addCommands(CLI::App& app, Invocation& invocation) {
         ->type_name("DEVICE")
         ->check(notEmpty);
     read->add_option("-o,--output", invocation.read.output,
-                     "the file to write (.FIL, .toml, .csv, by its extension); without it the page goes to "
+                     "the file to write (.FIL, .toml, .json, .csv, by its extension); without it the page goes to "
                      "standard output")
         ->type_name("FILE")
         ->check(notEmpty);
@@ -212,6 +213,97 @@ bool guardWithoutFastPace(const CLI::App& app, const Invocation& invocation) {
     return false;
 }
 
+// The whole command line; parsing and the definition the manual page and the
+// completions are checked against are built by this one function.
+void defineCommandLine(CLI::App& app, Invocation& invocation) {
+    app.description(editorDescription + "\nWithout a command the editor starts (with FILE loaded, when given).");
+    app.set_help_flag();
+    addEditorOptions(app, invocation.options);
+    addCommands(app, invocation);
+    addPortsCommand(app, invocation);
+    app.require_subcommand(0, 1);
+    app.footer("Exit status: 0 done, 1 a radio or file failure (diff: the two differ), 2 a wrong command line, "
+               "130 stopped by Ctrl-C.\nzok-editor COMMAND --help tells more of each command.");
+}
+
+// The shell completion script: a command of its own, not listed in the help.
+CLI::App* addCompletionCommand(CLI::App& app, std::string& shell) {
+    CLI::App* completion = addCommand(app, "completion", "print the bash or zsh completion script");
+    completion->group("");
+    completion->add_option("shell", shell, "bash or zsh")->required()->check(CLI::IsMember({"bash", "zsh"}));
+    return completion;
+}
+
+// Named options whose value is a radio file; the positional arguments of
+// every command are radio files (or, for diff, a port: radio) too.
+bool takesRadioFile(const CLI::Option& option) {
+    for (const std::string& name : option.get_lnames())
+        if (name == "output" || name == "base") return true;
+    return false;
+}
+
+// The values a member check names: CLI11 describes it as "{text,json}".
+std::vector<std::string> choicesOf(CLI::Option& option) {
+    std::vector<std::string> choices;
+    try {
+        std::string text = option.get_validator()->get_description();
+        if (text.size() < 2 || text.front() != '{' || text.back() != '}') return choices;
+        text = text.substr(1, text.size() - 2);
+        for (std::size_t at = 0; at <= text.size();) {
+            std::size_t comma = std::min(text.find(',', at), text.size());
+            if (comma > at) choices.push_back(text.substr(at, comma - at));
+            at = comma + 1;
+        }
+    } catch (const CLI::OptionNotFound&) {
+        // no check: any value
+    }
+    return choices;
+}
+
+OptionDefinition definitionOf(CLI::Option& option) {
+    OptionDefinition definition;
+    definition.description = option.get_description();
+    if (option.get_positional()) {
+        definition.names.push_back(option.get_name());
+        definition.valueName = option.get_type_name();
+        const bool orPort = definition.description.find("port:") != std::string::npos;
+        definition.kind = orPort ? ValueKind::radioFileOrPort : ValueKind::radioFile;
+        return definition;
+    }
+    for (const std::string& name : option.get_snames()) definition.names.push_back("-" + name);
+    for (const std::string& name : option.get_lnames()) definition.names.push_back("--" + name);
+    if (option.get_expected_max() == 0) return definition; // a flag
+    definition.repeatable =
+        option.get_items_expected_max() > 1 || option.get_multi_option_policy() == CLI::MultiOptionPolicy::TakeAll;
+    definition.valueName = option.get_type_name();
+    definition.choices = choicesOf(option);
+    const std::string& type = definition.valueName;
+    if (!definition.choices.empty())
+        definition.kind = ValueKind::choice;
+    else if (takesRadioFile(option))
+        definition.kind = ValueKind::radioFile;
+    else if (type == "DEVICE" || type == "PORT")
+        definition.kind = ValueKind::device;
+    else if (type == "DIR")
+        definition.kind = ValueKind::directory;
+    else if (type == "FILE" || type == "DEST")
+        definition.kind = ValueKind::anyFile;
+    else
+        definition.kind = ValueKind::other;
+    return definition;
+}
+
+CommandDefinition definitionOf(CLI::App& command, const std::string& name) {
+    CommandDefinition definition;
+    definition.name = name;
+    definition.description = command.get_description();
+    for (CLI::Option* option : command.get_options()) {
+        OptionDefinition one = definitionOf(*option);
+        (option->get_positional() ? definition.arguments : definition.options).push_back(std::move(one));
+    }
+    return definition;
+}
+
 } // namespace
 
 radio::Pacing pacingOf(const Invocation& invocation) {
@@ -221,17 +313,37 @@ radio::Pacing pacingOf(const Invocation& invocation) {
     return pacing;
 }
 
+std::vector<CommandDefinition> commandLineDefinition() {
+    Invocation invocation;
+    CLI::App app("", programName);
+    defineCommandLine(app, invocation);
+    std::vector<CommandDefinition> commands{definitionOf(app, "")};
+    for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+        commands.push_back(definitionOf(*command, command->get_name()));
+    return commands;
+}
+
+std::vector<std::string> radioFileExtensions() {
+    // ".FIL, .toml, .csv or .json": every word that starts with a point.
+    std::vector<std::string> extensions;
+    std::string word;
+    for (char c : knownExtensions() + " ") {
+        if (c == ' ' || c == ',') {
+            if (word.size() > 1 && word[0] == '.') extensions.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return extensions;
+}
+
 Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal) {
     Invocation invocation;
-    CLI::App app(editorDescription + "\nWithout a command the editor starts (with FILE loaded, when given).",
-                 programName);
-    app.set_help_flag();
-    addEditorOptions(app, invocation.options);
-    addCommands(app, invocation);
-    addPortsCommand(app, invocation);
-    app.require_subcommand(0, 1);
-    app.footer("Exit status: 0 done, 1 a radio or file failure (diff: the two differ), 2 a wrong command line, "
-               "130 stopped by Ctrl-C.\nzok-editor COMMAND --help tells more of each command.");
+    CLI::App app("", programName);
+    defineCommandLine(app, invocation);
+    std::string shell;
+    CLI::App* completion = addCompletionCommand(app, shell);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -249,6 +361,11 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
     if (invocation.options.version) {
         Parsed parsed;
         parsed.out = std::string(programName) + " " + versionText + "\n";
+        return parsed;
+    }
+    if (completion->parsed()) {
+        Parsed parsed;
+        parsed.out = completionScript(commandLineDefinition(), shell);
         return parsed;
     }
     invocation.command = commandOf(app);

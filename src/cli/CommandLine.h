@@ -101,4 +101,40 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal 
 // The pacing of the transfers the invocation asks for.
 radio::Pacing pacingOf(const Invocation& invocation);
 
+// The command line's own definition, as the parser holds it: what the manual
+// page must describe and what the shell completions offer, so neither can
+// fall behind the options.
+enum class ValueKind {
+    none,            // a flag
+    radioFile,       // a radio file, by the extensions of the formats
+    radioFileOrPort, // a radio file, or port:DEVICE for a radio (diff)
+    anyFile,         // any file (a trace, a printer destination)
+    directory,       // a directory
+    device,          // a serial device, or COM1:/COM2:
+    choice,          // one of `choices`
+    other,           // anything else (a drive mapping, a number)
+};
+
+struct OptionDefinition {
+    std::vector<std::string> names; // "--port", "-o", "--output"; for an argument its value name
+    std::string valueName;          // what the help calls the value (FILE, DEVICE); empty for a flag
+    ValueKind kind = ValueKind::none;
+    bool repeatable = false;          // may be given more than once (--port of write, --drive)
+    std::vector<std::string> choices; // the values of a choice
+    std::string description;
+};
+
+struct CommandDefinition {
+    std::string name; // "read", ...; empty for the editor (no command word)
+    std::string description;
+    std::vector<OptionDefinition> options;   // what starts with - or --
+    std::vector<OptionDefinition> arguments; // the positional arguments, in order
+};
+
+// The editor first, then every command in the order of the help.
+std::vector<CommandDefinition> commandLineDefinition();
+
+// The extensions of the radio file formats: ".FIL", ".toml", ...
+std::vector<std::string> radioFileExtensions();
+
 } // namespace zok::cli
