@@ -54,8 +54,8 @@ void addCommands(CLI::App& app, Invocation& invocation) {
         ->type_name("DEVICE")
         ->check(notEmpty);
     read->add_option("-o,--output", invocation.read.output,
-                     "the file to write (.FIL, .toml, .json, .csv, by its extension); without it the page goes to "
-                     "standard output")
+                     "the file to write (.FIL, .toml, .json, .csv, or .hex for the words exactly, by its "
+                     "extension); without it the page goes to standard output")
         ->type_name("FILE")
         ->check(notEmpty);
     addCableOptions(*read, invocation);
@@ -82,8 +82,8 @@ void addCommands(CLI::App& app, Invocation& invocation) {
         ->disable_flag_override();
     write
         ->add_option("--backup", invocation.write.backup,
-                     "read each radio first and save what it holds in DIR, as a .FIL named by its ID and "
-                     "the time")
+                     "read each radio first and keep its words in DIR, as a word file (.hex) named by its ID, "
+                     "its port and the time, with a .FIL beside it when its texts give back the same words")
         ->type_name("DIR")
         ->check(notEmpty);
     write->add_flag("--verify", invocation.write.verify, "read each radio back and compare every word")
@@ -266,8 +266,17 @@ OptionDefinition definitionOf(CLI::Option& option) {
     if (option.get_positional()) {
         definition.names.push_back(option.get_name());
         definition.valueName = option.get_type_name();
-        const bool orPort = definition.description.find("port:") != std::string::npos;
-        definition.kind = orPort ? ValueKind::radioFileOrPort : ValueKind::radioFile;
+        definition.repeatable = option.get_items_expected_max() > 1;
+        // A radio file (FILE, IN, OUT), or a radio by its port (diff's A and
+        // B); any other argument (KEY=VALUE) has nothing to offer.
+        const std::string& type = definition.valueName;
+        const std::string& text = definition.description;
+        if (text.find("port:") != std::string::npos)
+            definition.kind = ValueKind::radioFileOrPort;
+        else if (type == "FILE" || type == "IN" || type == "OUT" || text.find("radio file") != std::string::npos)
+            definition.kind = ValueKind::radioFile;
+        else
+            definition.kind = ValueKind::other;
         return definition;
     }
     for (const std::string& name : option.get_snames()) definition.names.push_back("-" + name);

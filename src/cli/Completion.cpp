@@ -150,15 +150,22 @@ std::string bashScript(const std::vector<CommandDefinition>& commands) {
             out << "(($3 == 0)) || return 1; COMPREPLY+=($(compgen -W " << singleQuoted(joined(commandNames))
                 << " -- \"$2\")); ";
         } else {
-            out << "(($3 < " << command.arguments.size() << ")) || return 1; ";
+            // A last argument that repeats takes every word after the others.
+            if (command.arguments.empty() || !command.arguments.back().repeatable)
+                out << "(($3 < " << command.arguments.size() << ")) || return 1; ";
         }
         if (command.arguments.empty()) {
             out << ":";
         } else {
-            // Every argument of a command is of one kind.
-            std::string value = bashValue(command.arguments.front());
-            value.replace(value.find("\"$3\""), 4, "\"$2\"");
-            out << value;
+            // The argument at the position the word takes.
+            out << "case $3 in";
+            for (std::size_t at = 0; at < command.arguments.size(); ++at) {
+                std::string value = bashValue(command.arguments[at]);
+                if (auto word = value.find("\"$3\""); word != std::string::npos) value.replace(word, 4, "\"$2\"");
+                const bool rest = at + 1 == command.arguments.size() && command.arguments[at].repeatable;
+                out << " " << (rest ? std::string("*") : std::to_string(at)) << ") " << value << " ;;";
+            }
+            out << " esac";
         }
         out << " ;;\n";
     }
@@ -262,9 +269,11 @@ std::vector<std::string> zshSpecs(const CommandDefinition& command) {
     }
     int position = 1;
     if (command.name.empty()) return specs;
-    for (const OptionDefinition& argument : command.arguments)
-        specs.push_back(
-            singleQuoted(std::to_string(position++) + ":" + zshText(argument.valueName) + ":" + zshAction(argument)));
+    for (const OptionDefinition& argument : command.arguments) {
+        // A last argument that repeats takes every word after the others.
+        const std::string at = argument.repeatable ? std::string("*") : std::to_string(position++);
+        specs.push_back(singleQuoted(at + ":" + zshText(argument.valueName) + ":" + zshAction(argument)));
+    }
     return specs;
 }
 

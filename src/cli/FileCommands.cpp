@@ -54,7 +54,14 @@ int convertCommand(const Invocation& invocation, Context& context) {
     }
     for (const std::string& note : options.notes) context.err << message(args.in + ": " + note);
     for (const Problem& problem : problems) context.err << problemText(problem) << "\n";
-    return anyProblem(problems) ? exitFailed : exitDone;
+    if (anyProblem(problems)) return exitFailed;
+    // Words become texts: say which words the texts do not keep, as a read does.
+    if (formatOf(args.in) == FileFormat::words && formatOf(args.out) != FileFormat::words) {
+        LoadOptions again;
+        LoadResult loaded = loadRadioFile(args.in, base, again);
+        if (loaded.ok()) tellUnkeptWords(loaded.page, args.in, context.err);
+    }
+    return exitDone;
 }
 
 int runCommand(const Invocation& invocation, Context& context) {

@@ -51,6 +51,8 @@ LinkResult runOn(const std::string& device, Context& context, TransferContext tr
         result.outcome = run(line, pacing);
         result.stopped = result.outcome.stopped;
         result.ok = !result.stopped;
+    } catch (const RadioRefused& refused) {
+        result.failure = refused.what();
     } catch (const LinkFault& fault) {
         transfer.handshakeSent = watched.handshakeSent();
         result.outcome.parameterByte = fault.parameterByte;

@@ -4,6 +4,7 @@
 // completed transfer has sent its end byte; a failed or stopped one has not,
 // as the editor ends a failed transfer). Several may run at once, one thread
 // and one device each: each has its own speaker for the pacing.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ std::string paceNote(const LinkResult& result, const std::string& transfer = "")
 // What a result line says of the pace: nothing at the described pacing,
 // " (fast pace)" or " (fast pace; NOTE; NOTE)" at the fast one.
 std::string paceNotes(radio::Pace pace, const std::vector<std::string>& notes);
+
+// Thrown by a check of the radio during a transfer (WriteOptions::radioChecked)
+// to refuse it before any word: the transfer fails with this text.
+struct RadioRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // Reads the radio on `device` into `page` (programming/RadioPage.h).
 LinkResult readOn(const std::string& device, Context& context, Page& page, const radio::Progress& progress = {});

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <thread>
 
+#include "cli/Backup.h"
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/Link.h"
@@ -15,6 +16,8 @@
 #include "cli/WriteRadio.h"
 #include "formats/ImageFile.h"
 #include "formats/PageText.h"
+#include "formats/RadioFile.h"
+#include "formats/WordFile.h"
 #include "image/Codec.h"
 #include "image/ImageMemory.h"
 #include "image/WordMap.h"
@@ -78,11 +81,23 @@ int readCommand(const Invocation& invocation, Context& context) {
         context.err << message(device + ": " + result.failure + pace);
         return exitFailed;
     }
-    tellUnkeptWords(page, device, context.err);
+    if (formatOf(invocation.read.output) != FileFormat::words) tellUnkeptWords(page, device, context.err);
     const std::string& output = invocation.read.output;
     if (output.empty()) {
         for (const std::string& line : pageText(page, startPort, "")) context.out << line << "\n";
         context.out.flush();
+    } else if (formatOf(output) == FileFormat::words) {
+        // The words as the radio holds them, with where and when they were read.
+        WordFile file = wordsOfPage(page);
+        file.words = page.imageMemory;
+        file.from = device;
+        file.read = context.timeStamp();
+        try {
+            saveWordFile(file, output);
+        } catch (const Fault& fault) {
+            context.err << message(output + ": cannot be written: " + faultWords(fault.number));
+            return exitFailed;
+        }
     } else if (!saveAndTell(page, output, context.err)) {
         return exitFailed;
     }
@@ -134,46 +149,13 @@ int diffCommand(const Invocation& invocation, Context& context) {
 
 namespace {
 
-// Backup files of radios written at once get distinct names.
-std::mutex backupMutex;
-
-std::string idForName(const Page& page) {
-    std::string id;
-    for (char c : page.settingText[valueAt::idNumber])
-        if (c != ' ') id += c;
-    return id.empty() ? "NOID" : id;
-}
-
-// Saves the page of the radio's old words in `directory` as ID-TIME.FIL
-// (ID-TIME-2.FIL and on when that is taken); the path, or the reason it failed.
-std::optional<fs::path> saveBackup(const Page& page, const fs::path& directory, const std::string& stamp,
-                                   std::string& why) {
-    std::lock_guard lock(backupMutex);
-    const std::string stem = idForName(page) + "-" + stamp;
-    fs::path path = directory / (stem + ".FIL");
-    std::error_code error;
-    for (int n = 2; fs::exists(path, error); ++n) path = directory / (stem + "-" + std::to_string(n) + ".FIL");
-    try {
-        writeImageFile(page, path);
-    } catch (const Fault& fault) {
-        why = "the backup " + path.string() + " cannot be written: " + faultWords(fault.number);
-        return std::nullopt;
-    }
-    return path;
-}
-
-// Where the radio's old programming went. A .FIL keeps the page, not the
-// user QUIETLINK bit, so a backup of a radio that had it on says how to put
-// it back.
-struct Backup {
-    fs::path path;
-    bool quietLink = false;
-};
-
-std::string kept(const std::optional<Backup>& backup) {
+std::string kept(const std::optional<BackupFiles>& backup) {
     if (!backup) return "";
-    return "; the old programming is in " + backup->path.string() +
-           (backup->quietLink ? " (its QUIETLINK was on: write it back with --quietlink)" : "");
+    return "; the old programming is in " + backup->words.string();
+}
+
+std::string radioShape(int parameterByte) {
+    return wire::wordCount(parameterByte) == imageWords ? "14 channels" : "2 channels";
 }
 
 } // namespace
@@ -185,7 +167,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     Context& context = job.context;
     PortReport report;
 
-    std::optional<Backup> backup;
+    std::optional<BackupFiles> backup;
     if (!args.backup.empty()) {
         Page old = defaultPage();
         LinkResult read = readWithProgress(device, context, old, job.board, slot, "backup");
@@ -200,13 +182,12 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
             return report;
         }
         std::string why;
-        auto saved = saveBackup(old, args.backup, context.timeStamp(), why);
-        if (!saved) {
+        backup = saveBackup(old, args.backup, device, context.timeStamp(), why);
+        if (!backup) {
             report.text = why + "; nothing was written";
             return report;
         }
-        backup = Backup{*saved, scanBits::quietLink.of(old.imageMemory[wordAt::scan]) != 0};
-        report.backup = saved->string();
+        report.backup = backup->words.string();
         report.idBefore = idOfWords(old.imageMemory);
     }
 
@@ -215,8 +196,17 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     bool loop = !args.keepId;   // the ID read of --keep-id comes first
     radio::WriteOptions options;
     options.keepRadioId = args.keepId;
-    options.skipOptionWords = !args.writeOptionWords;
+    // A word file puts back every word, the option words too, as a backup must.
+    options.skipOptionWords = !args.writeOptionWords && !job.wordFile;
     options.radioIdRead = [&loop] { loop = true; };
+    options.radioChecked = [&](int parameterByte) {
+        const bool radioHasAll = wire::wordCount(parameterByte) == imageWords;
+        if (job.wordFile && radioHasAll != (job.page.channelCountFlag == ChannelCount::fourteen))
+            throw RadioRefused("the radio has " + radioShape(parameterByte) + " but " + args.file +
+                               " holds the words of a radio of " +
+                               (job.page.channelCountFlag == ChannelCount::fourteen ? "14 channels" : "2 channels") +
+                               " - nothing was written");
+    };
     options.progress = [&](int address, int total) {
         if (!loop) return;
         if (addresses.empty())
@@ -297,14 +287,18 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
 namespace {
 
 // What the one question before a write names: the file, the ports, what is kept.
-std::string confirmation(const WriteArgs& args, const std::vector<std::string>& devices) {
+std::string confirmation(const WriteArgs& args, bool wordFile, const std::vector<std::string>& devices) {
     std::string ports;
     for (std::size_t i = 0; i < devices.size(); ++i)
         ports += (i == 0 ? "" : i + 1 == devices.size() ? " and " : ", ") + devices[i];
     std::string keeps;
     keeps += args.keepId ? "each radio keeps its ID" : "the ID is the file's";
-    keeps += args.writeOptionWords ? ", option words 4 to 7 are written" : ", option words 4 to 7 are left alone";
-    keeps += args.quietLink ? ", QUIETLINK on" : ", QUIETLINK off";
+    if (wordFile) {
+        keeps += ", every word as the file holds it, option words 4 to 7 too";
+    } else {
+        keeps += args.writeOptionWords ? ", option words 4 to 7 are written" : ", option words 4 to 7 are left alone";
+        keeps += args.quietLink ? ", QUIETLINK on" : ", QUIETLINK off";
+    }
     if (!args.backup.empty()) keeps += ", old programming saved in " + args.backup;
     return "write " + args.file + " to " + ports + " (" + keeps + ")? [y/N] ";
 }
@@ -318,6 +312,18 @@ bool confirmed(Context& context, const std::string& question) {
 }
 
 } // namespace
+
+bool isWordFile(const WriteArgs& args) { return formatOf(args.file) == FileFormat::words; }
+
+// A word file's words go as they are; any other file's are its texts encoded.
+Page pageToWrite(const Page& page, const WriteArgs& args) {
+    Page encoded = page;
+    if (!isWordFile(args))
+        encodePage(encoded, args.quietLink);
+    else if (args.quietLink)
+        encoded.imageMemory[wordAt::scan] |= static_cast<std::uint16_t>(scanBits::quietLink.mask());
+    return encoded;
+}
 
 int writeCommand(const Invocation& invocation, Context& context) {
     const WriteArgs& args = invocation.write;
@@ -359,8 +365,8 @@ int writeCommand(const Invocation& invocation, Context& context) {
         log->describeFile(args.file, fileSha256(args.file));
     }
     if (!args.yes &&
-        !confirmed(context,
-                   confirmation(args, args.watch ? std::vector<std::string>{"every radio plugged in"} : devices))) {
+        !confirmed(context, confirmation(args, isWordFile(args),
+                                         args.watch ? std::vector<std::string>{"every radio plugged in"} : devices))) {
         // Ctrl-C at the question is an answer too.
         const bool stopped = context.stopRequested;
         context.err << (stopped ? "\n" : "")
@@ -370,13 +376,13 @@ int writeCommand(const Invocation& invocation, Context& context) {
 
     if (args.watch) return watchWrite(invocation, context, *page, log.get());
 
-    Page encoded = *page;
-    encodePage(encoded, args.quietLink);
+    const bool wordFile = isWordFile(args);
+    const Page encoded = pageToWrite(*page, args);
     std::vector<PortReport> reports(devices.size());
     {
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
                             columnsOf(context));
-        WriteJob job{invocation, context, board, encoded, log.get()};
+        WriteJob job{invocation, context, board, encoded, wordFile, log.get()};
         std::vector<std::thread> threads;
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
             threads.emplace_back([&, slot] {

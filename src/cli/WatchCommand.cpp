@@ -99,7 +99,7 @@ class Line {
     Line(const Invocation& invocation, Context& context, FolderWatch& watch, const Page& page, WriteLog* log)
         : invocation_(invocation), args_(invocation.write), context_(context), watch_(watch),
           board_(context.err, progressShown(invocation, context), context.clock, {}, columnsOf(context)),
-          job_{invocation, context, board_, page, log} {}
+          job_{invocation, context, board_, page, isWordFile(invocation.write), log} {}
 
     int run(const std::vector<std::string>& folders) {
         for (const std::string& path : watch_.present())
@@ -283,8 +283,7 @@ int watchWrite(const Invocation& invocation, Context& context, const Page& page,
         context.err << message("this machine cannot watch for radios being plugged in");
         return exitFailed;
     }
-    Page encoded = page;
-    encodePage(encoded, args.quietLink);
+    const Page encoded = pageToWrite(page, args);
     Line line(invocation, context, *watch, encoded, log);
     return line.run(folders);
 }

@@ -44,7 +44,10 @@ struct WriteJob {
     const Invocation& invocation;
     Context& context;
     ProgressBoard& board;
-    const Page& page;        // the file's page, its words encoded
+    const Page& page; // the file's page, its words encoded
+    // The file is a word file: its words go to the radio exactly, option
+    // words too, and only to a radio of its channel count.
+    bool wordFile = false;
     WriteLog* log = nullptr; // --log: where each radio's line goes
 };
 
@@ -53,6 +56,11 @@ struct WriteJob {
 void recordRadio(const WriteJob& job, const std::string& device, const PortReport& report);
 
 PortReport writeOne(const WriteJob& job, int slot, const std::string& device);
+
+// The page a write sends: a word file's words as they are (QUIETLINK set
+// when asked), any other file's texts encoded.
+Page pageToWrite(const Page& page, const WriteArgs& args);
+bool isWordFile(const WriteArgs& args);
 
 // write --dry-run: reads each radio of `devices` and prints what writing
 // `page` with the write's options would change; exit 0 nothing, 1 changes, 2 trouble.

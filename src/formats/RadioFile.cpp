@@ -11,6 +11,7 @@
 #include "formats/JsonFile.h"
 #include "formats/PageFields.h"
 #include "formats/TextFile.h"
+#include "formats/WordFile.h"
 
 namespace zok {
 
@@ -81,10 +82,11 @@ std::optional<FileFormat> formatOf(const fs::path& path) {
     if (extension == ".toml") return FileFormat::text;
     if (extension == ".csv") return FileFormat::csv;
     if (extension == ".json") return FileFormat::json;
+    if (extension == ".hex") return FileFormat::words;
     return std::nullopt;
 }
 
-std::string knownExtensions() { return ".FIL, .toml, .csv or .json"; }
+std::string knownExtensions() { return ".FIL, .toml, .csv, .json or .hex"; }
 
 std::string problemText(const Problem& problem) {
     // Control characters, whichever part brings them (a value from a file, a
@@ -117,6 +119,8 @@ LoadResult loadRadioFile(const fs::path& path, const Page& base, LoadOptions& op
     case FileFormat::text: result.problems = loadTextFile(*bytes, result.page); break;
     case FileFormat::json: result.problems = loadJsonFile(*bytes, result.page); break;
     case FileFormat::csv: result.problems = loadCsvFile(*bytes, result.page, options); break;
+    // The words are what they are: whatever they decode to is the page.
+    case FileFormat::words: result.problems = loadWordFile(*bytes, result.page); break;
     }
     // The readers report what they found wrong with the file itself; what is
     // left is the page, checked as the editor would check it.
@@ -139,6 +143,7 @@ std::vector<Problem> saveRadioFile(const Page& page, const fs::path& path) {
     case FileFormat::text: saveTextFile(page, path); break;
     case FileFormat::json: saveJsonFile(page, path); break;
     case FileFormat::csv: problems = saveCsvFile(page, path); break;
+    case FileFormat::words: saveWordFile(wordsOfPage(page), path); break;
     }
     for (Problem& p : problems) p.file = path.string();
     return problems;

@@ -21,13 +21,14 @@
 
 namespace zok {
 
-enum class FileFormat { image, text, csv, json };
+enum class FileFormat { image, text, csv, json, words };
 
 // The format a file name asks for, by its extension in any letter case:
-// ".FIL" image, ".toml" text, ".csv" CSV, ".json" JSON; none for any other.
+// ".FIL" image, ".toml" text, ".csv" CSV, ".json" JSON, ".hex" the word
+// file; none for any other.
 std::optional<FileFormat> formatOf(const std::filesystem::path& path);
 
-// The extensions formatOf knows, for messages: ".FIL, .toml, .csv or .json".
+// The extensions formatOf knows, for messages: ".FIL, .toml, .csv, .json or .hex".
 std::string knownExtensions();
 
 // One thing wrong with a file or a page. `field` and `value` are empty for a

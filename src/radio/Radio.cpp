@@ -186,6 +186,7 @@ Outcome writeRadio(const Line& line, Words& words, const WriteOptions& options) 
     const int parameterByte = openConnection(line);
     checkParameterByte(parameterByte);
     checkBand(parameterByte, options.band);
+    if (options.radioChecked) options.radioChecked(parameterByte);
     if (options.keepRadioId) {
         if (stopAsked(options.stopRequested)) {
             Outcome stopped;

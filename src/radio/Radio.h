@@ -23,6 +23,10 @@
 // (and, for a write, the radio's ID words once they were read). The caller
 // closes the port in every case, by dropping it.
 //
+// The word loops go at the pace the options name (`Pacing`): the described
+// pacing by default, as the editor always goes, or the fast pace for the
+// command line, which falls back to the described pacing word by word.
+//
 // The pieces (openConnection, the checks, the loops, endConnection) are there
 // for callers that need to act between them.
 #include <array>
@@ -98,6 +102,9 @@ struct WriteOptions {
     StopRequested stopRequested;
     // Called once words 2 and 3 hold the radio's ID (keepRadioId only).
     std::function<void()> radioIdRead;
+    // Called with the parameter byte once it and the band have passed their
+    // checks, before any word: the caller may refuse the radio by throwing.
+    std::function<void(int parameterByte)> radioChecked;
 };
 
 struct Outcome {

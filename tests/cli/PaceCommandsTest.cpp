@@ -54,15 +54,28 @@ TEST(PaceCommands, AFastReadGivesTheFileOfTheDescribedOneAndSaysItsPace) {
     ASSERT_EQ(described.status, 0) << described.err;
     CliRun fast = cli.run({"read", "--port", sim.device(), "-o", dir / "fast.FIL", "--pace", "fast"});
     ASSERT_EQ(fast.status, 0) << fast.err;
-    EXPECT_EQ(described.err, "zok-editor: " + sim.device() + ": 16 words read into " + (dir / "described.FIL") + "\n");
+    // These words hold letters in digit positions, which the read tells of first;
+    // its last line is the read's own.
+    ASSERT_FALSE(linesOf(described.err).empty());
+    ASSERT_FALSE(linesOf(fast.err).empty());
+    EXPECT_EQ(linesOf(described.err).back(),
+              "zok-editor: " + sim.device() + ": 16 words read into " + (dir / "described.FIL"));
     // A machine slow enough to miss the radio's answer would add where the
     // described pacing took over; the words are the same either way.
-    EXPECT_EQ(
-        fast.err.rfind("zok-editor: " + sim.device() + ": 16 words read into " + (dir / "fast.FIL") + " (fast pace", 0),
-        0u)
+    EXPECT_EQ(linesOf(fast.err).back().rfind(
+                  "zok-editor: " + sim.device() + ": 16 words read into " + (dir / "fast.FIL") + " (fast pace", 0),
+              0u)
         << fast.err;
     EXPECT_EQ(wholeFile(dir / "fast.FIL"), wholeFile(dir / "described.FIL"));
     EXPECT_EQ(wholeFile(dir / "fast.FIL").size(), 454u);
+
+    // The program itself, traced: the trace names the pace on the port's line.
+    CliRun traced = runProgram(
+        {"read", "--port", sim.device(), "--pace", "fast", "--guard", "25", "--trace", dir / "cable.trace", "--quiet"});
+    ASSERT_EQ(traced.status, 0) << traced.err;
+    EXPECT_NE(wholeFile(dir / "cable.trace").find(" " + sim.device() + " pace fast, guard 0.025 s\n"),
+              std::string::npos)
+        << wholeFile(dir / "cable.trace");
 }
 
 TEST(PaceCommands, AFastWriteToRadiosBusyAfterEachWriteWritesEveryWordAndSaysWhereItFellBack) {

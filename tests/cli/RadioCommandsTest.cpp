@@ -3,12 +3,14 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "CliHarness.h"
+#include "cli/Backup.h"
 #include "SimulatorProcess.h"
 #include "formats/RadioFile.h"
 #include "image/Codec.h"
@@ -180,6 +182,46 @@ TEST(ReadCommand, WhatARadioHoldsComesBackThroughEveryFormat) {
     }
 }
 
+// A word file clones a radio word for word, whatever its words decode to,
+// and only onto a radio of its own shape.
+TEST(ReadCommand, AWordFileClonesARadioWordForWord) {
+    Words odd = first(wordsOf(oldRadio, true), 16);
+    for (const OddWord& w : oddWords) odd[static_cast<std::size_t>(w.address)] = w.word;
+    odd[8] = 0x4A52; // "14A.52": no text gives it back
+    SimulatorProcess radio(twoChannelVhf(), odd);
+    ScratchDir dir;
+    CliHarness cli;
+    CliRun read = cli.run({"read", "--port", radio.device(), "-o", dir / "R.hex", "--quiet"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.err, "");
+    std::ifstream in(dir / "R.hex");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("# band: VHF\n# channels: 2\n# from: " + radio.device() + "\n# read: 20261222-141500\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n08: 4A52\n"), std::string::npos) << text;
+
+    SimulatorProcess blank(twoChannelVhf(), Words(16, 0));
+    CliRun write = cli.run({"write", dir / "R.hex", "--port", blank.device(), "--yes"});
+    ASSERT_EQ(write.status, 0) << write.err;
+    EXPECT_EQ(first(blank.eeprom(), 16), odd);
+    EXPECT_EQ(writeRequests(blank).size(), 16u);
+
+    // Made into texts, the words no text keeps are told.
+    CliRun convert = cli.run({"convert", dir / "R.hex", dir / "R.toml"});
+    EXPECT_EQ(convert.status, 0) << convert.err;
+    EXPECT_NE(convert.err.find(dir / "R.hex" + ": channel 1 rx_freq reads \"14A.52\", which no radio file keeps"),
+              std::string::npos)
+        << convert.err;
+
+    SimulatorProcess large({}, Words(64, 0));
+    CliRun refused = cli.run({"write", dir / "R.hex", "--port", large.device(), "--yes"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "zok-editor: " + large.device() + ": the radio has 14 channels but " + (dir / "R.hex") +
+                               " holds the words of a radio of 2 channels - nothing was written\n");
+    EXPECT_TRUE(writeRequests(large).empty());
+}
+
 // A letter in a digit position has no file text that gives it back: the read
 // says so at once, with what a write of the file would give instead.
 TEST(ReadCommand, SaysAtOnceWhatNoFileKeeps) {
@@ -269,6 +311,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"quietLink", {"--quietlink"}, false, true, true}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
+// The name of a backup of the radio on `device`: ID, port, time.
+std::string backupName(const std::string& id, const SimulatorProcess& sim, const std::string& extension) {
+    return id + "-" + cli::portShortName(sim.device()) + "-20261222-141500" + extension;
+}
+
 TEST(WriteCommand, BackupHoldsTheRadiosOldWords) {
     const Words old = first(wordsOf(oldRadio), 16);
     SimulatorProcess sim(twoChannelVhf(), old);
@@ -277,25 +324,87 @@ TEST(WriteCommand, BackupHoldsTheRadiosOldWords) {
     CliHarness cli;
     CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string backup = backups / "1111111-20261222-141500.FIL";
+    const std::string words = backups / backupName("1111111", sim, ".hex");
+    const std::string backup = backups / backupName("1111111", sim, ".FIL");
+    ASSERT_TRUE(std::filesystem::exists(words)) << run.err;
+    // Its texts give the same words, so a .FIL is kept beside the word file.
     ASSERT_TRUE(std::filesystem::exists(backup)) << run.err;
-    EXPECT_NE(run.err.find("the old programming is in " + backup), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the old programming is in " + words), std::string::npos) << run.err;
     LoadOptions options;
     LoadResult loaded = loadRadioFile(backup, defaultPage(), options);
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(first(wordsOf(loaded.page), 16), old);
+    LoadResult exact = loadRadioFile(words, defaultPage(), options);
+    ASSERT_TRUE(exact.ok());
+    EXPECT_EQ(Words(exact.page.imageMemory.begin(), exact.page.imageMemory.begin() + 16), old);
     EXPECT_EQ(first(sim.eeprom(), 4), first(wordsOf(plan), 4));
 
     // A second backup in the same second does not replace the first.
     CliRun again = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()});
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_TRUE(std::filesystem::exists(backups / "2222222-20261222-141500.FIL"));
+    EXPECT_TRUE(std::filesystem::exists(backups / backupName("2222222", sim, ".hex")));
     EXPECT_EQ(first(wordsOf(loadRadioFile(backup, defaultPage(), options).page), 16), old);
 }
 
-// A .FIL keeps the page but not the user QUIETLINK bit: the backup of a radio
-// that had it on says so, and writing the backup back with --quietlink puts
-// back every word the radio had.
+// A radio whose words no .FIL keeps (an erased radio, all FFFF; the QUIETLINK
+// bit; a digital code word without bit 11) is kept in its word file alone,
+// and writing that word file puts back every word it had.
+TEST(WriteCommand, ABackupPutsTheRadioBackExactly) {
+    struct Case {
+        const char* name;
+        Words words;
+        bool imageFileToo;
+    };
+    Words withoutMarker = first(wordsOf(oldRadio), 16);
+    withoutMarker[11] = 0x8013;
+    const std::vector<Case> cases = {
+        {"an erased radio", Words(16, 0xFFFF), false},
+        {"a radio of all 5A5A", Words(16, 0x5A5A), false},
+        {"QUIETLINK on", first(wordsOf(oldRadio, true), 16), false},
+        {"a digital code word without bit 11", withoutMarker, false},
+    };
+    PlanFile file;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatorProcess sim(twoChannelVhf(), c.words);
+        ScratchDir backups;
+        CliHarness cli;
+        CliRun run =
+            cli.run({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(backups.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        ASSERT_FALSE(names.empty());
+        const std::string words = backups / names[0];
+        EXPECT_EQ(names.size(), c.imageFileToo ? 2u : 1u) << names[0];
+        EXPECT_NE(run.err.find("the old programming is in " + words), std::string::npos) << run.err;
+        EXPECT_NE(first(sim.eeprom(), 16), c.words);
+
+        CliRun back = cli.run({"write", words, "--port", sim.device(), "--yes"});
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(first(sim.eeprom(), 16), c.words);
+        EXPECT_EQ(writeRequests(sim).size(), 12u + 16u);
+    }
+}
+
+// A backup that cannot be written in full stops that radio before any word.
+TEST(WriteCommand, ABackupThatCannotBeWrittenStopsTheRadio) {
+    const Words old = first(wordsOf(oldRadio), 16);
+    SimulatorProcess sim(twoChannelVhf(), old);
+    PlanFile file;
+    CliHarness cli;
+    // A directory where no file can be made, whoever runs the test.
+    CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--backup", "/proc"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(": the backup /proc/1111111-"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(".hex cannot be written: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("; nothing was written\n"), std::string::npos) << run.err;
+    EXPECT_TRUE(writeRequests(sim).empty());
+    EXPECT_EQ(first(sim.eeprom(), 16), old);
+}
+
 TEST(WriteCommand, ABackupThatIsNoDirectoryIsSaidSoBeforeAnyWord) {
     SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
     PlanFile file;
@@ -311,25 +420,6 @@ TEST(WriteCommand, ABackupThatIsNoDirectoryIsSaidSoBeforeAnyWord) {
     EXPECT_EQ(missing.err, "zok-editor: " + (file.dir / "no-such-dir") +
                                ": no such directory for the backups; nothing was written\n");
     EXPECT_TRUE(sim.received().empty());
-}
-
-TEST(WriteCommand, BackupOfARadioWithQuietLinkOnSaysHowToPutItBack) {
-    const Words old = first(wordsOf(oldRadio, true), 16);
-    SimulatorProcess sim(twoChannelVhf(), old);
-    PlanFile file;
-    ScratchDir backups;
-    CliHarness cli;
-    CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::string backup = backups / "1111111-20261222-141500.FIL";
-    EXPECT_NE(
-        run.err.find("the old programming is in " + backup + " (its QUIETLINK was on: write it back with --quietlink)"),
-        std::string::npos)
-        << run.err;
-
-    CliRun back = cli.run({"write", backup, "--port", sim.device(), "--yes", "--quietlink", "--write-option-words"});
-    ASSERT_EQ(back.status, 0) << back.err;
-    EXPECT_EQ(first(sim.eeprom(), 16), old);
 }
 
 TEST(WriteCommand, VerifyCatchesARadioThatStoresOtherThanItEchoed) {
@@ -479,7 +569,7 @@ TEST(WriteCommand, CtrlCStopsAfterTheWordExchangeInProgress) {
     EXPECT_EQ(run.err, "zok-editor: " + sim.device() +
                            ": stopped by Ctrl-C: words 0-3, 8 were written, the rest unchanged; the port was closed "
                            "without the end byte; the old programming is in " +
-                           (backups / "1111111-20261222-141500.FIL") + "\n");
+                           (backups / backupName("1111111", sim, ".hex")) + "\n");
     Words expected = old;
     const Words planned = wordsOf(plan);
     for (int a : {0, 1, 2, 3, 8}) expected[a] = planned[a];

@@ -20,7 +20,8 @@ TEST(FormatOf, TakesTheExtensionInAnyLetterCase) {
         {"plan.toml", FileFormat::text},  {"PLAN.TOML", FileFormat::text},  {"list.csv", FileFormat::csv},
         {"LIST.CSV", FileFormat::csv},    {"page.json", FileFormat::json},  {"Page.JSON", FileFormat::json},
         {"RADIO", std::nullopt},          {"radio.txt", std::nullopt},      {"fil", std::nullopt},
-        {".csv.bak", std::nullopt},       {"RADIO.FIL.", std::nullopt},
+        {".csv.bak", std::nullopt},       {"RADIO.FIL.", std::nullopt},     {"radio.hex", FileFormat::words},
+        {"RADIO.HEX", FileFormat::words},
     };
     for (const Case& c : cases) EXPECT_EQ(formatOf(c.name), c.format) << c.name;
 }
@@ -67,7 +68,7 @@ TEST_F(RadioFiles, AFileThatCannotBeReadIsOneProblemAndChangesNothing) {
         {dir / "DIR.FIL", (dir / "DIR.FIL").string() + ": cannot be read: not a regular file"},
         {dir / "SHORT.FIL", (dir / "SHORT.FIL").string() + ": holds 453 bytes; an image file holds 454"},
         {dir / "notes.txt",
-         (dir / "notes.txt").string() + ": is not a radio file: the name must end in .FIL, .toml, .csv or .json"},
+         (dir / "notes.txt").string() + ": is not a radio file: the name must end in .FIL, .toml, .csv, .json or .hex"},
     };
     for (const Case& c : cases) {
         Page page = base;

@@ -1,0 +1,95 @@
+#include "cli/Backup.h"
+
+#include <mutex>
+
+#include "cli/Messages.h"
+#include "core/Fault.h"
+#include "formats/ImageFile.h"
+#include "formats/WordFile.h"
+#include "image/Codec.h"
+#include "image/WordMap.h"
+
+namespace zok::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Backups of radios written at once get distinct names.
+std::mutex backupMutex;
+
+std::string idForName(const Page& page) {
+    std::string id;
+    for (char c : page.settingText[valueAt::idNumber])
+        if (c != ' ') id += c;
+    return id.empty() ? "NOID" : id;
+}
+
+} // namespace
+
+std::string portShortName(const std::string& device) {
+    std::string name = fs::path(device).filename().string();
+    if (name.empty()) name = device;
+    for (char& c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+              c == '-'))
+            c = '_';
+    return name.empty() ? "port" : name;
+}
+
+std::optional<BackupFiles> saveBackup(const Page& page, const fs::path& directory, const std::string& device,
+                                      const std::string& stamp, std::string& why) {
+    std::lock_guard lock(backupMutex);
+    const auto& words = page.imageMemory;
+    const std::string stem = idForName(page) + "-" + portShortName(device) + "-" + stamp;
+    auto taken = [&](const std::string& name) {
+        std::error_code error;
+        return fs::exists(directory / (name + ".hex"), error) || fs::exists(directory / (name + ".FIL"), error);
+    };
+    std::string name = stem;
+    for (int n = 2; taken(name); ++n) name = stem + "-" + std::to_string(n);
+
+    WordFile file;
+    file.band = page.bandFlag;
+    file.channels = page.channelCountFlag;
+    file.words = words;
+    file.from = device;
+    file.read = stamp;
+    BackupFiles saved{directory / (name + ".hex"), std::nullopt};
+    // The image file is kept too where a write of it gives the radio its words
+    // back (it holds no QUIETLINK bit).
+    const auto again = encodedImage(page, false);
+    bool same = true;
+    for (int a = 0; a < wordFileWords(page.channelCountFlag); ++a)
+        same = same && again[static_cast<std::size_t>(a)] == words[static_cast<std::size_t>(a)];
+    fs::path current = saved.words;
+    try {
+        saveWordFile(file, saved.words);
+        if (same) {
+            current = directory / (name + ".FIL");
+            writeImageFile(page, current);
+            saved.image = current;
+        }
+    } catch (const Fault& fault) {
+        why = "the backup " + current.string() + " cannot be written: " + faultWords(fault.number);
+        return std::nullopt;
+    }
+    return saved;
+}
+
+bool idFromAcceptable(const std::string& first) {
+    if (first.size() != 7) return false;
+    for (char c : first)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::optional<std::string> idFrom(const std::string& first, int index) {
+    if (!idFromAcceptable(first) || index < 0) return std::nullopt;
+    const long id = std::stol(first) + index;
+    if (id > 9999999) return std::nullopt;
+    std::string text = std::to_string(id);
+    return std::string(7 - text.size(), '0') + text;
+}
+
+} // namespace zok::cli

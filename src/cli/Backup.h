@@ -1,0 +1,38 @@
+#pragma once
+// A radio's old programming, kept before a write, and the IDs of a fleet.
+// Each is a plain function of one radio, so that every way of writing radios
+// (a fleet at once, radios written one after another as they are plugged in)
+// keeps its backups and numbers its IDs alike.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "image/Page.h"
+
+namespace zok::cli {
+
+// A port's short name for file names: the last part of its path
+// ("/dev/ttyUSB3" gives "ttyUSB3"), any character but a letter, a digit,
+// "." , "_" and "-" given as "_".
+std::string portShortName(const std::string& device);
+
+struct BackupFiles {
+    std::filesystem::path words;                // the word file: every word as the radio held it
+    std::optional<std::filesystem::path> image; // a .FIL beside it, when its texts give back the same words
+};
+
+// Keeps the words of a radio just read (`old`: its words, band and channel
+// count) in `directory` as ID-PORT-TIME.hex (ID-PORT-TIME-2.hex and on when
+// that is taken), and beside it ID-PORT-TIME.FIL when a write of that image
+// file would give the radio the same words. Nothing when either cannot be
+// written in full; `why` then says why.
+std::optional<BackupFiles> saveBackup(const Page& old, const std::filesystem::path& directory,
+                                      const std::string& device, const std::string& stamp, std::string& why);
+
+// The ID of the radio at `index` (0 for the first port) when the IDs count up
+// from `first`, 7 digits; nothing past 9999999.
+std::optional<std::string> idFrom(const std::string& first, int index);
+// True for an ID --id-from takes: 7 digits.
+bool idFromAcceptable(const std::string& first);
+
+} // namespace zok::cli
