@@ -53,7 +53,9 @@ TEST(WriteLog, AppendsALinePerRadioThatParsesBack) {
     EXPECT_EQ(written["options"]["keep_id"], false);
     EXPECT_EQ(written["words_written"], (std::vector<int>{0, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15}));
     EXPECT_EQ(written["verify"], true);
-    EXPECT_EQ(written["backup"], backups / "1111111-20261222-141500.FIL");
+    const std::string backup = written["backup"];
+    EXPECT_EQ(backup.rfind(backups / "1111111-", 0), 0u) << backup;
+    EXPECT_TRUE(std::filesystem::exists(backup)) << backup;
     EXPECT_EQ(written["result"], "verified");
     EXPECT_TRUE(written["failure"].is_null());
     EXPECT_TRUE(written["stable_name"].is_null());
