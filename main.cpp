@@ -8,6 +8,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Files.h"
 #include "platform/posix/CommandEnvironment.h"
+#include "platform/posix/EndingSignals.h"
 #include "platform/posix/MonotonicClock.h"
 #include "platform/posix/InotifyWatch.h"
 #include "platform/posix/PortInventory.h"
@@ -32,7 +33,7 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
     try {
         ports = &zok::applyTrace(options.trace, devices, clock, trace);
     } catch (const zok::TraceFileError& e) {
-        std::cerr << "zok-editor: " << e.what() << "\n";
+        std::cerr << zok::cli::message(e.what());
         return zok::cli::exitFailed;
     }
     zok::StopOnInterrupt interrupt;
@@ -53,9 +54,13 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
                               zok::watchFolders,
                               {},
                               zok::localIsoTime};
+    context.stopSignal = [] { return zok::StopOnInterrupt::signal(); };
     int status = zok::cli::runCommand(invocation, context);
-    if (trace && !trace->trace().complete())
-        std::cerr << "zok-editor: the trace file " << trace->path() << " could not be written in full\n";
+    if (trace && !trace->trace().complete()) {
+        // A trace with holes would be taken for the whole exchange.
+        std::cerr << zok::cli::message("the trace file " + trace->path() + " could not be written in full");
+        if (status == zok::cli::exitDone) status = zok::cli::exitFailed;
+    }
     return status;
 }
 
@@ -70,7 +75,7 @@ int runEditor(const zok::Options& options) {
     std::string noTerminal;
     std::unique_ptr<zok::TerminalDevice> terminal = zok::TerminalDevice::open(noTerminal);
     if (!terminal) {
-        std::cerr << "zok-editor: " << noTerminal << "\n";
+        std::cerr << zok::cli::message(noTerminal);
         return 1;
     }
     zok::Drives drives{options.drives};
@@ -95,27 +100,32 @@ int runEditor(const zok::Options& options) {
         if (loaded) zok::startWithFile(session, *loaded, zok::cli::nameOfFile(options.file));
         zok::runEditor(session, platform);
     } catch (const zok::TraceFileError& e) {
-        std::cerr << "zok-editor: " << e.what() << "\n";
+        std::cerr << zok::cli::message(e.what());
         return 1;
     } catch (const zok::TerminalUnusable& e) {
-        std::cerr << "zok-editor: " << e.what() << "\n";
+        std::cerr << zok::cli::message(e.what());
         return 1;
     } catch (const zok::InputEnded&) {
         std::cerr << "zok-editor: the terminal's input has ended\n";
         return 1;
     } catch (const std::exception& e) {
         // The console's destructor has given the terminal back by now.
-        std::cerr << "zok-editor: unexpected failure: " << e.what() << "\n";
+        std::cerr << zok::cli::message(std::string("unexpected failure: ") + e.what());
         return 1;
     }
-    if (trace && !trace->trace().complete())
-        std::cerr << "zok-editor: the trace file " << trace->path() << " could not be written in full\n";
+    if (trace && !trace->trace().complete()) {
+        std::cerr << zok::cli::message("the trace file " + trace->path() + " could not be written in full");
+        return 1;
+    }
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file that reaches the size limit (a backup, a saved file, the trace)
+    // is a write that failed, told where it happens.
+    zok::ignoreFileSizeLimitSignal();
     const bool inputIsTerminal = zok::isTerminal(0);
     zok::cli::Parsed parsed = zok::cli::parseCommandLine(argc, argv, inputIsTerminal);
     if (!parsed.invocation) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "cli/Completion.h"
+#include "core/Printable.h"
 #include "formats/RadioFile.h"
 #include "core/Version.h"
 
@@ -200,7 +201,8 @@ std::string usageOf(const CLI::App& app) {
 Parsed usageError(const CLI::App& app, const std::string& what) {
     Parsed parsed;
     parsed.exitStatus = 2;
-    parsed.err = std::string(programName) + ": " + what + "\n" + usageOf(app);
+    // `what` may hold what the user typed (an unknown option, a value).
+    parsed.err = std::string(programName) + ": " + printable(what) + "\n" + usageOf(app);
     return parsed;
 }
 

@@ -47,7 +47,17 @@ struct Context {
     radio::Pacing pacing = {};
     // The local time with its offset from UTC, "2026-12-22T14:15:00+0100", for write --log.
     std::function<std::string()> logTime = {};
+    // The signal that set stopRequested (SIGTERM, SIGHUP, ...); without it,
+    // or when it gives 0 or SIGINT, the stop was Ctrl-C.
+    std::function<int()> stopSignal = {};
 };
+
+// "stopped by Ctrl-C", or "stopped by SIGTERM" and so on, as every port that
+// was stopped says it.
+std::string stoppedText(const Context& context);
+// The exit status of a command that was stopped: 130 for Ctrl-C, 128 and
+// the signal's number for any other (143 for SIGTERM), as a shell reports it.
+int stoppedStatus(const Context& context);
 
 // The width of standard error's terminal as the progress bars ask for it.
 inline std::function<int()> columnsOf(const Context& context) {

@@ -59,7 +59,7 @@ DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
     run.read = readWithProgress(device, job.context, radioPage, job.board, slot, "reading");
     const radio::Words& radioWords = radioPage.imageMemory;
     if (run.read.stopped) {
-        run.trouble = stoppedText + "; nothing was written";
+        run.trouble = stoppedText(job.context) + "; nothing was written";
         return run;
     }
     if (!run.read.ok) {
@@ -126,7 +126,7 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
         for (const std::string& line : run.lines) context.out << (blocks ? "  " : "") << line << "\n";
     }
     context.out.flush();
-    if (context.stopRequested) return exitStopped;
+    if (context.stopRequested) return stoppedStatus(context);
     if (trouble) return exitTrouble;
     return changed ? exitFailed : exitDone;
 }

@@ -5,12 +5,16 @@
 
 #include "cli/Messages.h"
 #include "core/Fault.h"
+#include "core/Printable.h"
 #include "formats/PageFields.h"
 #include "formats/RadioFile.h"
 
 namespace zok::cli {
 
-std::string message(const std::string& text) { return "zok-editor: " + text + "\n"; }
+// The whole line goes through printable: whatever a caller put in it from
+// outside (a file, a device, a directory, a process name), no control byte
+// reaches the terminal; the program's own words have none to escape.
+std::string message(const std::string& text) { return "zok-editor: " + printable(text) + "\n"; }
 
 std::optional<Page> loadAndTell(const std::string& path, const Page& base, std::ostream& err, bool skipUnfit) {
     LoadOptions options;

@@ -26,7 +26,8 @@ bool saveAndTell(const Page& page, const std::string& path, std::ostream& err);
 // the texts would give instead.
 void tellUnkeptWords(const Page& page, const std::string& where, std::ostream& err);
 
-// "zok-editor: " and the text, as every message of the command line begins.
+// "zok-editor: " and the text, as every message of the command line begins,
+// with every control byte in it shown as \xNN, and a line end.
 std::string message(const std::string& text);
 
 } // namespace zok::cli

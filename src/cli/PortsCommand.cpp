@@ -118,7 +118,7 @@ std::string answerText(const Probe& probe) {
            " channels, " + (id.empty() ? "no ID" : "ID " + id);
 }
 
-nlohmann::json probeJson(const Probe& probe) {
+nlohmann::json probeJson(const Probe& probe, const Context& context) {
     nlohmann::json json = {{"port", probe.device}, {"answered", probe.result.ok}};
     if (probe.result.ok) {
         const int p = probe.result.outcome.parameterByte;
@@ -127,7 +127,7 @@ nlohmann::json probeJson(const Probe& probe) {
         json["channels"] = wire::channelCountCode(p) == 1 ? 14 : 2;
         json["id"] = idOf(probe.words);
     } else {
-        json["failure"] = probe.result.stopped ? std::string("stopped by Ctrl-C") : probe.result.failure;
+        json["failure"] = probe.result.stopped ? stoppedText(context) : probe.result.failure;
     }
     return json;
 }
@@ -162,19 +162,19 @@ int probePorts(const Invocation& invocation, Context& context) {
     for (const Probe& probe : probes) {
         all = all && probe.result.ok;
         if (args.format == "json") {
-            list.push_back(probeJson(probe));
+            list.push_back(probeJson(probe, context));
             continue;
         }
         if (probe.result.ok)
             context.out << outside(probe.device) << ": " << answerText(probe) << "\n";
         else
             context.err << message(outside(probe.device) + ": " +
-                                   (probe.result.stopped ? std::string("stopped by Ctrl-C") : probe.result.failure));
+                                   (probe.result.stopped ? stoppedText(context) : probe.result.failure));
     }
     if (args.format == "json")
         context.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     context.out.flush();
-    if (context.stopRequested) return exitStopped;
+    if (context.stopRequested) return stoppedStatus(context);
     return all ? exitDone : exitFailed;
 }
 

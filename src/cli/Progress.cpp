@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "core/Printable.h"
+
 namespace zok::cli {
 
 namespace {
@@ -82,7 +84,8 @@ ProgressBoard::ProgressBoard(std::ostream& err, bool shown, Clock& clock, std::v
 ProgressBoard::ProgressBoard(std::ostream& err, bool shown, Clock& clock, std::vector<std::string> ports,
                              Columns columns)
     : err_(err), shown_(shown), clock_(clock), columns_(std::move(columns)) {
-    for (std::string& port : ports) bars_.push_back({std::move(port), "waiting", 0, 0, 0, ""});
+    // A device name from outside never reaches the terminal as a control sequence.
+    for (const std::string& port : ports) bars_.push_back({printable(port), "waiting", 0, 0, 0, ""});
     if (!shown_) return;
     fitNames(columns_());
     for (std::size_t slot = 0; slot < bars_.size(); ++slot) err_ << rowText(static_cast<int>(slot)) << "\n";

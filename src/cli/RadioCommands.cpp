@@ -1,5 +1,6 @@
 // read, write and diff: the commands that talk to radios.
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <istream>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "cli/Progress.h"
 #include "cli/WriteLog.h"
 #include "cli/WriteRadio.h"
+#include "core/Printable.h"
 #include "formats/ImageFile.h"
 #include "formats/PageText.h"
 #include "formats/RadioFile.h"
@@ -29,7 +31,23 @@ namespace zok::cli {
 
 namespace fs = std::filesystem;
 
-const std::string stoppedText = "stopped by Ctrl-C";
+std::string stoppedText(const Context& context) {
+    const int sig = context.stopSignal ? context.stopSignal() : 0;
+    if (sig == 0 || sig == SIGINT) return "stopped by Ctrl-C";
+    static const std::pair<int, const char*> names[] = {
+        {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},     {SIGUSR1, "SIGUSR1"},
+        {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"}, {SIGPIPE, "SIGPIPE"},     {SIGXCPU, "SIGXCPU"},
+        {SIGPROF, "SIGPROF"}, {SIGPOLL, "SIGPOLL"}, {SIGVTALRM, "SIGVTALRM"},
+    };
+    for (const auto& [number, name] : names)
+        if (number == sig) return std::string("stopped by ") + name;
+    return "stopped by signal " + std::to_string(sig);
+}
+
+int stoppedStatus(const Context& context) {
+    const int sig = context.stopSignal ? context.stopSignal() : 0;
+    return sig == 0 ? exitStopped : 128 + sig;
+}
 
 bool progressShown(const Invocation& invocation, const Context& context) {
     return context.errorIsTerminal && !invocation.quiet;
@@ -72,9 +90,9 @@ int readCommand(const Invocation& invocation, Context& context) {
     Page page = defaultPage();
     const LinkResult result = readOneRadio(device, invocation, context, page);
     if (result.stopped) {
-        context.err << message(device + ": " + stoppedText + " after " +
+        context.err << message(device + ": " + stoppedText(context) + " after " +
                                std::to_string(result.outcome.wordsTransferred) + " words; nothing was saved");
-        return exitStopped;
+        return stoppedStatus(context);
     }
     const std::string pace = paceNotes(result.pace, {paceNote(result)});
     if (!result.ok) {
@@ -120,7 +138,7 @@ std::optional<Page> pageFrom(const std::string& what, const Invocation& invocati
     Page page = defaultPage();
     const LinkResult result = readOneRadio(device, invocation, context, page);
     if (result.stopped) {
-        context.err << message(device + ": " + stoppedText);
+        context.err << message(device + ": " + stoppedText(context));
         return std::nullopt;
     }
     if (!result.ok) {
@@ -136,9 +154,9 @@ std::optional<Page> pageFrom(const std::string& what, const Invocation& invocati
 
 int diffCommand(const Invocation& invocation, Context& context) {
     std::optional<Page> first = pageFrom(invocation.diff.first, invocation, context);
-    if (!first) return context.stopRequested ? exitStopped : exitFailed;
+    if (!first) return context.stopRequested ? stoppedStatus(context) : exitFailed;
     std::optional<Page> second = pageFrom(invocation.diff.second, invocation, context);
-    if (!second) return context.stopRequested ? exitStopped : exitFailed;
+    if (!second) return context.stopRequested ? stoppedStatus(context) : exitFailed;
     std::vector<std::string> lines = pageDifferences(*first, *second);
     for (const std::string& line : lines) context.out << line << "\n";
     context.out.flush();
@@ -174,7 +192,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
         report.paceNotes.push_back(paceNote(read, "the backup read"));
         if (read.stopped) {
             report.stopped = true;
-            report.text = stoppedText + " while reading the backup; nothing was written";
+            report.text = stoppedText(job.context) + " while reading the backup; nothing was written";
             return report;
         }
         if (!read.ok) {
@@ -225,7 +243,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     if (wrote(wordAt::idFirst) && wrote(wordAt::idSecond)) report.idAfter = idOfWords(written.imageMemory);
     if (write.stopped) {
         report.stopped = true;
-        report.text = stoppedText + ": " +
+        report.text = stoppedText(job.context) + ": " +
                       (addresses.empty() ? std::string("nothing was written")
                                          : "words " + wordRanges(addresses) + " were written, the rest unchanged") +
                       "; the port was closed without the end byte" + kept(backup);
@@ -247,8 +265,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     report.paceNotes.push_back(paceNote(verify, "reading back"));
     if (verify.stopped) {
         report.stopped = true;
-        report.text =
-            stoppedText + " while verifying; all " + std::to_string(count) + " words were written" + kept(backup);
+        report.text = stoppedText(job.context) + " while verifying; all " + std::to_string(count) +
+                      " words were written" + kept(backup);
         return report;
     }
     if (!verify.ok) {
@@ -304,7 +322,9 @@ std::string confirmation(const WriteArgs& args, bool wordFile, const std::vector
 }
 
 bool confirmed(Context& context, const std::string& question) {
-    context.err << "zok-editor: " << question;
+    // The question names files, ports and a directory the user gave: a crafted
+    // name must not repaint it into naming other ports.
+    context.err << "zok-editor: " << printable(question);
     context.err.flush();
     std::string answer;
     if (!std::getline(context.in, answer)) return false;
@@ -370,8 +390,8 @@ int writeCommand(const Invocation& invocation, Context& context) {
         // Ctrl-C at the question is an answer too.
         const bool stopped = context.stopRequested;
         context.err << (stopped ? "\n" : "")
-                    << message(stopped ? stoppedText + "; nothing was written" : "nothing was written");
-        return stopped ? exitStopped : exitFailed;
+                    << message(stopped ? stoppedText(context) + "; nothing was written" : "nothing was written");
+        return stopped ? stoppedStatus(context) : exitFailed;
     }
 
     if (args.watch) return watchWrite(invocation, context, *page, log.get());
@@ -408,7 +428,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
         anyStopped = anyStopped || reports[slot].stopped;
         if (!reports[slot].ok || !invocation.quiet) context.err << message(devices[slot] + ": " + reports[slot].text);
     }
-    if (anyStopped) return exitStopped;
+    if (anyStopped) return stoppedStatus(context);
     return allOk && !(log && log->failed()) ? exitDone : exitFailed;
 }
 

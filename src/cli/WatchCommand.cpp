@@ -249,11 +249,11 @@ class Line {
         std::string text = std::to_string(tally_.written) + (tally_.written == 1 ? " radio" : " radios") + " written" +
                            (args_.verify ? " (" + std::to_string(tally_.verified) + " verified)" : "") + ", " +
                            std::to_string(failed) + " failed";
-        if (tally_.stopped > 0) text += ", " + std::to_string(tally_.stopped) + " stopped by Ctrl-C";
+        if (tally_.stopped > 0) text += ", " + std::to_string(tally_.stopped) + " " + stoppedText(context_);
         context_.err << message(text + (failed > 0 ? ":" : ""));
         for (const std::string& failure : tally_.failures) context_.err << "  " << failure << "\n";
         context_.err.flush();
-        if (tally_.stopped > 0) return exitStopped;
+        if (tally_.stopped > 0) return stoppedStatus(context_);
         return failed > 0 || (job_.log && job_.log->failed()) ? exitFailed : exitDone;
     }
 

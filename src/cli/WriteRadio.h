@@ -17,9 +17,6 @@ namespace zok::cli {
 
 class WriteLog;
 
-// "stopped by Ctrl-C", as every port that was stopped says it.
-extern const std::string stoppedText;
-
 // Progress is drawn on a terminal, unless --quiet.
 bool progressShown(const Invocation& invocation, const Context& context);
 

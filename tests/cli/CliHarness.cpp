@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,7 @@ CliRun CliHarness::run(const std::vector<std::string>& args) {
                          watchFolders,
                          {},
                          [] { return std::string("2026-12-22T14:15:00+0000"); }};
+    context.stopSignal = [this] { return stopSignal.load(); };
     result.status = cli::runCommand(*parsed.invocation, context);
     result.out = out.str();
     result.err = err.str();
@@ -77,7 +79,7 @@ std::string wholeFile(const fs::path& path) {
 } // namespace
 
 CliRun runProgram(const std::vector<std::string>& args, const std::string& input,
-                  const std::function<void(int pid)>& whileRunning, bool withoutTerminal) {
+                  const std::function<void(int pid)>& whileRunning, bool withoutTerminal, long fileSizeLimit) {
     ScratchDir dir;
     const std::string inPath = dir / "in", outPath = dir / "out", errPath = dir / "err";
     std::ofstream(inPath, std::ios::binary) << input;
@@ -97,7 +99,16 @@ CliRun runProgram(const std::vector<std::string>& args, const std::string& input
     posix_spawnattr_init(&attributes);
     if (withoutTerminal) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = -1;
+    // The child takes the limit with it; the test puts its own back at once.
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    if (fileSizeLimit > 0) {
+        rlimit limited = unlimited;
+        limited.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
     int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    if (fileSizeLimit > 0) setrlimit(RLIMIT_FSIZE, &unlimited);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) throw std::runtime_error("cannot start " + program);

@@ -26,6 +26,7 @@ struct CliRun {
 struct CliHarness {
     MonotonicClock clock;
     std::atomic<bool> stopRequested{false};
+    std::atomic<int> stopSignal{0}; // the signal that set stopRequested; 0 is Ctrl-C
     bool inputIsTerminal = false;
     bool errorIsTerminal = false;
     std::string input; // what standard input holds
@@ -58,7 +59,10 @@ std::vector<std::string> linesOf(const std::string& text);
 // The build's zok-editor run as a process: its exit status and its two outputs.
 // `whileRunning` is called with its process id once it has started.
 // `withoutTerminal`: in a session of its own, with no controlling terminal.
+// `fileSizeLimit`: when not 0, the program runs with files limited to that
+// many bytes (ulimit -f).
 CliRun runProgram(const std::vector<std::string>& args, const std::string& input = "",
-                  const std::function<void(int pid)>& whileRunning = {}, bool withoutTerminal = false);
+                  const std::function<void(int pid)>& whileRunning = {}, bool withoutTerminal = false,
+                  long fileSizeLimit = 0);
 
 } // namespace zok::test

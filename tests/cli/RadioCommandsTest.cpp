@@ -1,7 +1,11 @@
 // read, write and diff against the real simulator, on its pseudo-terminals.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,13 +16,19 @@
 #include "CliHarness.h"
 #include "cli/Backup.h"
 #include "SimulatorProcess.h"
+#include "core/FileDescriptor.h"
 #include "formats/RadioFile.h"
 #include "image/Codec.h"
 #include "platform/posix/PosixSerial.h"
+#include "platform/posix/SerialDevices.h"
 #include "shell/Program.h"
+
+extern char** environ;
 
 namespace zok::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 using Words = std::vector<std::uint16_t>;
 
@@ -596,6 +606,73 @@ TEST(WriteCommand, CtrlCOnTheRealProgram) {
     EXPECT_LT(writeRequests(sim).size(), 12u);
 }
 
+// Every signal a person or a program sends to end a write is taken as Ctrl-C
+// is: the exchange in progress ends, the port is closed with its line
+// settings given back, the line says what was written and where the backup
+// is, and the status is the signal's.
+TEST(WriteCommand, EveryEndingSignalStopsAsCtrlCDoes) {
+    const std::pair<int, const char*> signals[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGUSR1, "SIGUSR1"}};
+    for (const auto& [sig, name] : signals) {
+        SCOPED_TRACE(name);
+        SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+        termios before{};
+        {
+            FileDescriptor line(::open(sim.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+            ASSERT_TRUE(line);
+            ASSERT_EQ(::tcgetattr(line.get(), &before), 0);
+        }
+        PlanFile file;
+        ScratchDir backups;
+        CliRun run =
+            runProgram({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()}, "",
+                       [&, sig = sig](int pid) {
+                           for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
+                               std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                           ::kill(pid, sig);
+                       });
+        EXPECT_EQ(run.status, 128 + sig) << run.err;
+        EXPECT_NE(run.err.find(std::string(": stopped by ") + name + ": words 0-"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("the old programming is in " + backups.path().string() + "/1111111-"), std::string::npos)
+            << run.err;
+        EXPECT_LT(writeRequests(sim).size(), 12u);
+        FileDescriptor line(::open(sim.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+        ASSERT_TRUE(line);
+        termios after{};
+        ASSERT_EQ(::tcgetattr(line.get(), &after), 0);
+        EXPECT_EQ(::cfgetospeed(&after), ::cfgetospeed(&before));
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_cflag, before.c_cflag);
+    }
+}
+
+// The file size limit (ulimit -f) stops the backup as a full disk does: said,
+// before any word is sent, and no temporary file is left.
+TEST(WriteCommand, ABackupStoppedByTheFileSizeLimitIsAFailedWrite) {
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    PlanFile file;
+    ScratchDir backups;
+    CliRun run = runProgram({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()},
+                            "", {}, false, 300);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot be written: disk full (IBM error number 61)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << run.err;
+    EXPECT_TRUE(writeRequests(sim).empty());
+    EXPECT_TRUE(fs::is_empty(backups.path())) << fs::directory_iterator(backups.path())->path();
+}
+
+// A trace with holes would pass for the whole exchange: it is said, and the
+// command fails although the radio was read.
+TEST(ReadCommand, ATraceNotWrittenInFullFailsTheCommand) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    ScratchDir dir;
+    CliRun run = runProgram({"read", "--port", sim.device(), "-o", dir / "R.FIL", "--trace", "/dev/full"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("zok-editor: the trace file /dev/full could not be written in full\n"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(fs::exists(dir / "R.FIL"));
+}
+
 TEST(WriteCommand, AskingOnATerminal) {
     SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
     PlanFile file;
@@ -662,6 +739,67 @@ TEST(PortFailures, ABusyPortIsSaidSo) {
     // The simulator holds its own end; a real device's holder is named the same way.
     EXPECT_EQ(run.err.rfind("zok-editor: " + sim.device() + ": the port is in use by ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(" (IBM error number 68) - end it and try again\n"), std::string::npos) << run.err;
+}
+
+// Whatever a name holds, no control byte of it reaches the terminal: each
+// message shows it as \xNN, and so does the question before a write.
+TEST(OutsideTexts, ReachTheTerminalEscaped) {
+    const std::string crafted = "\x1b]0;pwn\x07\x1b[2J";
+    const std::string shown = "\\x1B]0;pwn\\x07\\x1B[2J";
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    PlanFile file;
+    const std::string craftedFile = file.dir / ("plan" + crafted + ".FIL");
+    ASSERT_TRUE(saveRadioFile(plan, craftedFile).empty());
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool askOnTerminal = false;
+    };
+    const std::vector<Case> cases = {
+        {"a missing device", {"read", "--port", "/dev/zok" + crafted}},
+        {"a missing file", {"check", file.dir / ("no" + crafted + ".toml")}},
+        {"a file that does not load", {"write", file.dir / ("no" + crafted + ".FIL"), "--yes"}},
+        {"a backup directory", {"write", file.path, "--yes", "--backup", file.dir / crafted}},
+        {"an unknown option", {"read", "--bogus" + crafted}},
+        {"an output name", {"read", "-o", "x" + crafted + ".txt"}},
+        {"a port named twice", {"write", file.path, "--yes", "--port", crafted, "--port", crafted}},
+        {"a file that cannot be written", {"convert", file.path, file.dir / (crafted + "/x.toml")}},
+        {"the question",
+         {"write", craftedFile, "--port", sim.device() + crafted, "--backup", file.dir.path().string()},
+         true},
+    };
+    for (const Case& c : cases) {
+        CliHarness cli;
+        cli.inputIsTerminal = c.askOnTerminal;
+        cli.input = "n\n";
+        CliRun run = cli.run(c.args);
+        run.err += run.out; // check lists its problems on standard output
+        EXPECT_NE(run.status, 0) << c.what;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(run.err.find('\x07'), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(shown), std::string::npos) << c.what << ": " << run.err;
+    }
+
+    // A busy port's holder, a program whose name is a control sequence.
+    const std::string holder = file.dir / "\x1b]0;pwn\x07";
+    fs::create_symlink("/usr/bin/flock", holder);
+    std::vector<std::string> argv = {holder, "-n", sim.device(), "/usr/bin/sleep", "30"};
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, holder.c_str(), nullptr, nullptr, args.data(), environ), 0);
+    // Until it holds the device open (and a moment more for its lock).
+    for (int i = 0; i < 300 && deviceHolders(sim.device()).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    CliHarness cli;
+    CliRun run = cli.run({"read", "--port", sim.device()});
+    for (const DeviceHolder& h : deviceHolders(sim.device()))
+        if (h.program != "zok-radio-sim") ::kill(h.pid, SIGTERM); // the holder and its sleep
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_NE(run.err.find("\\x1B]0;pwn\\x07 (process " + std::to_string(pid) + ")"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
 }
 
 } // namespace

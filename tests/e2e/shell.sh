@@ -89,7 +89,7 @@ wait_for "after-input-end-42"
 # Every signal whose default action ends the program gives the terminal back
 # first: out of the alternate screen, the cursor shown, the keypad normal.
 modes() { t display -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag}'; }
-for sig in USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ SYS TRAP TERM HUP INT QUIT; do
+for sig in USR1 USR2 ALRM PIPE VTALRM PROF XCPU SYS TRAP TERM HUP INT QUIT; do
     keys "clear; bash -c 'ulimit -c 0; echo \$\$ > editor.pid; exec $E2E_BUILD/zok-editor'; echo $sig-ended-\$((6*7))-\$?" Enter
     wait_for "ENT/CLR KEY LOCKOUT"
     settle
@@ -99,6 +99,16 @@ for sig in USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ SYS TRAP TERM HUP INT QUIT;
     check "terminal given back after SIG$sig" "0 1 0 0" "$(modes)"
     case $sig in INT | QUIT) check_contains "SIG$sig ends as F8 does" "$sig-ended-42-0" "$(screen_text)" ;; esac
 done
+# The file size limit's signal ends nothing: a write beyond the limit fails
+# as on a full disk, on the error screen.
+keys "clear; bash -c 'echo \$\$ > editor.pid; exec $E2E_BUILD/zok-editor'; echo XFSZ-ended-\$((6*7))-\$?" Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+settle
+kill -XFSZ "$(cat "$E2E_TMP/editor.pid")"
+settle
+check "the editor goes on after SIGXFSZ" "1 0 1 1" "$(modes)"
+keys F8
+wait_for "XFSZ-ended-42-0"
 keys "stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo|ixon)' | tr '\\n' ' '" Enter
 wait_for "icanon" || true
 check_contains "modes after the signals" "icanon echo" "$(screen_text)"

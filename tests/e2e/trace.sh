@@ -66,4 +66,27 @@ for radio in a b; do
         "$(trace_bytes recv "$fleet" "$E2E_TMP/$radio")"
 done
 check "one remark per run" "2" "$(grep -c '^# zok-editor trace of ' "$fleet")"
+
+# A FIFO as the trace is refused at once, before the terminal is taken: it
+# would block the open until something read it.
+mkfifo "$E2E_TMP/cable.fifo"
+keys "clear; $E2E_BUILD/zok-editor --com1 $E2E_TMP/radio --trace $E2E_TMP/cable.fifo; echo fifo-editor-ended-\$?" Enter
+wait_for "fifo-editor-ended-1" 5
+check_contains "a FIFO is no trace file" "zok-editor: the trace file $E2E_TMP/cable.fifo is a FIFO" "$(screen_text)"
+status=0
+timeout 5 "$E2E_BUILD/zok-editor" read --port "$E2E_TMP/a" --trace "$E2E_TMP/cable.fifo" 2>/dev/null || status=$?
+check "read with a FIFO trace fails at once" "1" "$status"
+
+# SIGTERM in the middle of a read ends the editor as Ctrl-C does, and the
+# port is left with the line settings it had before.
+before=$(stty -F "$E2E_TMP/radio" -g)
+keys "clear; bash -c 'echo \$\$ > editor.pid; exec $E2E_BUILD/zok-editor --com1 $E2E_TMP/radio'; echo term-editor-ended-\$?" Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+keys F2
+wait_for "READING FROM RADIO USING COM1:"
+keys F1
+wait_for " OF 16 "
+kill -TERM "$(cat "$E2E_TMP/editor.pid")"
+wait_for "term-editor-ended-143"
+check "the port's line settings given back after SIGTERM" "$before" "$(stty -F "$E2E_TMP/radio" -g)"
 finish

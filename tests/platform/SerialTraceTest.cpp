@@ -1,6 +1,9 @@
 // The trace of the cable: what passes the serial seam, both ways, line by
 // line with its time, and nothing changed on the way.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <deque>
@@ -244,6 +247,37 @@ TEST_F(TraceFileTest, AFileThatCannotBeOpenedIsToldPlainly) {
             EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
         }
     }
+}
+
+// A FIFO would block the open until something read it, a terminal would
+// take the trace into the screen: both are refused at once, with the reason.
+TEST_F(TraceFileTest, OnlyAFileOrADeviceThatIsNoTerminalIsTaken) {
+    const auto fifo = dir / "cable.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    struct Case {
+        std::string path;
+        std::string said; // empty: taken
+    };
+    const Case cases[] = {
+        {fifo.string(), "the trace file " + fifo.string() + " is a FIFO (a named pipe); name a regular file"},
+        {terminal, "the trace file " + terminal + " is a terminal; name a regular file"},
+        {"/dev/null", ""},
+        {(dir / "cable.trace").string(), ""},
+    };
+    for (const Case& c : cases) {
+        try {
+            TraceFile trace(c.path, clock);
+            EXPECT_EQ(c.said, "") << c.path << " was taken";
+        } catch (const TraceFileError& e) {
+            EXPECT_EQ(e.what(), c.said);
+        }
+    }
+    ::close(master);
 }
 
 TEST_F(TraceFileTest, AFullDiskMakesTheTraceIncomplete) {

@@ -5,19 +5,26 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <map>
+
+#include "platform/posix/EndingSignals.h"
 
 namespace zok {
 
 namespace {
 
 std::atomic<bool> stopRequested{false};
-struct sigaction previousInterrupt {};
+std::atomic<int> stopSignal{0};
+std::map<int, struct sigaction> previousActions;
 
-extern "C" void onInterrupt(int signal) {
+extern "C" void onStopSignal(int sig) {
+    int none = 0;
+    stopSignal.compare_exchange_strong(none, sig);
     if (stopRequested.exchange(true)) {
         // The second one: no more waiting for the exchange in progress.
-        ::signal(signal, SIG_DFL);
-        ::raise(signal);
+        restoreOpenLines();
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
     }
 }
 
@@ -51,14 +58,20 @@ std::string localIsoTime() {
 
 StopOnInterrupt::StopOnInterrupt() {
     stopRequested = false;
+    stopSignal = 0;
     struct sigaction action {};
-    action.sa_handler = onInterrupt;
+    action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &previousInterrupt);
+    for (int sig : stopSignals()) ::sigaction(sig, &action, &previousActions[sig]);
 }
 
-StopOnInterrupt::~StopOnInterrupt() { ::sigaction(SIGINT, &previousInterrupt, nullptr); }
+StopOnInterrupt::~StopOnInterrupt() {
+    for (auto& [sig, previous] : previousActions) ::sigaction(sig, &previous, nullptr);
+    previousActions.clear();
+}
 
 std::atomic<bool>& StopOnInterrupt::requested() { return stopRequested; }
+
+int StopOnInterrupt::signal() { return stopSignal.load(); }
 
 } // namespace zok

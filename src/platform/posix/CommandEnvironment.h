@@ -16,10 +16,13 @@ std::string localTimeStamp();
 // The local time with its offset, as ISO 8601 writes it: 2026-12-22T14:15:00+0100.
 std::string localIsoTime();
 
-// While it lives, Ctrl-C (SIGINT) does not end the program: it sets
-// `requested`, which the transfers look at between word exchanges. A
-// second Ctrl-C while the first is still being acted on ends the program at
-// once, for a technician who cannot wait.
+// While it lives, Ctrl-C (SIGINT) and every other signal a person or a
+// program sends to end it (SIGTERM, SIGHUP, SIGUSR1, ...: stopSignals) do not
+// end the program at once: the first sets `requested` and `signal`, which the
+// transfers look at between word exchanges, so that each port is closed as a
+// stopped transfer closes it and the line says what was written. A second one
+// while the first is still being acted on ends the program at once, for a
+// technician who cannot wait; the serial lines get their settings back even then.
 class StopOnInterrupt {
   public:
     StopOnInterrupt();
@@ -27,6 +30,8 @@ class StopOnInterrupt {
     StopOnInterrupt(const StopOnInterrupt&) = delete;
     StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
     static std::atomic<bool>& requested();
+    // The first signal that asked to stop; 0 for none.
+    static int signal();
 };
 
 } // namespace zok

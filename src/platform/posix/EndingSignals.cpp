@@ -3,6 +3,9 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace zok {
@@ -15,9 +18,21 @@ void (*terminalRestore)() = nullptr;
 volatile sig_atomic_t printerGroup = 0;
 bool installed = false;
 
+// The open serial lines: a slot is taken under the mutex, its settings
+// written, then its descriptor; a handler reads the descriptor first and
+// trusts the settings only then. More ports than slots are simply not given
+// back on a signal (a fleet of 32 is far beyond a bench).
+struct OpenLine {
+    std::atomic<int> fd{-1};
+    termios before{};
+};
+OpenLine openLines[32];
+std::mutex openLinesMutex;
+
 void endingSignal(int sig) {
     pid_t group = printerGroup;
     if (group > 0) ::kill(-group, SIGKILL);
+    restoreOpenLines();
     if (terminalRestore != nullptr) terminalRestore();
     if (sig == SIGINT || sig == SIGQUIT) _exit(0);
     // The handler was reset on entry (SA_RESETHAND): the signal, raised again,
@@ -27,9 +42,8 @@ void endingSignal(int sig) {
 }
 
 std::vector<int> makeEndingSignals() {
-    std::vector<int> signals = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM,
-                                SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP,
-                                SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL};
+    std::vector<int> signals = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
+                                SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL};
 #ifdef SIGSTKFLT
     signals.push_back(SIGSTKFLT);
 #endif
@@ -70,5 +84,43 @@ void installEndingSignalHandlers(void (*restoreTerminal)()) {
 }
 
 void setRunningPrinterGroup(pid_t group) { printerGroup = static_cast<sig_atomic_t>(group); }
+
+const std::vector<int>& stopSignals() {
+    static const std::vector<int> signals = [] {
+        const int faults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+        std::vector<int> sent;
+        for (int sig : endingSignals())
+            if (std::find(std::begin(faults), std::end(faults), sig) == std::end(faults)) sent.push_back(sig);
+        return sent;
+    }();
+    return signals;
+}
+
+void ignoreFileSizeLimitSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+void registerOpenLine(int fd, const termios& before) {
+    std::lock_guard lock(openLinesMutex);
+    for (OpenLine& line : openLines) {
+        if (line.fd.load() >= 0) continue;
+        line.before = before;
+        line.fd.store(fd);
+        return;
+    }
+}
+
+void unregisterOpenLine(int fd) {
+    std::lock_guard lock(openLinesMutex);
+    for (OpenLine& line : openLines)
+        if (line.fd.load() == fd) line.fd.store(-1);
+}
+
+void restoreOpenLines() {
+    for (OpenLine& line : openLines) {
+        const int fd = line.fd.exchange(-1);
+        if (fd < 0) continue;
+        (void)tcsetattr(fd, TCSANOW, &line.before);
+        (void)::close(fd);
+    }
+}
 
 } // namespace zok

@@ -5,6 +5,7 @@
 // as F8 does, with status 0; every other such signal ends it as that signal
 // would have (a crash still dumps its core).
 #include <sys/types.h>
+#include <termios.h>
 
 #include <vector>
 
@@ -19,7 +20,27 @@ void installEndingSignalHandlers(void (*restoreTerminal)());
 void setRunningPrinterGroup(pid_t group);
 
 // The signals handled: every catchable signal whose default action ends the
-// process.
+// process, but SIGXFSZ, which is ignored (ignoreFileSizeLimitSignal).
 const std::vector<int>& endingSignals();
+
+// The ending signals a person or another program sends (SIGTERM, SIGHUP,
+// SIGUSR1, ...): all of them but those of a fault in the program itself
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS). The commands
+// take them as Ctrl-C: the transfer in progress stops between two words.
+const std::vector<int>& stopSignals();
+
+// A file that reaches the size limit (ulimit -f) is a failed write, as a full
+// disk is, told and handled where it happens, never an ending with nothing said.
+void ignoreFileSizeLimitSignal();
+
+// The serial lines open now, each with the settings it had before the
+// program set it up: whatever signal ends the program, each is given its
+// settings back and closed before the program ends. A port registers itself
+// when it has set its line up and unregisters when it closes.
+void registerOpenLine(int fd, const termios& before);
+void unregisterOpenLine(int fd);
+// Gives every registered line its settings back and closes it; safe in a
+// signal handler.
+void restoreOpenLines();
 
 } // namespace zok

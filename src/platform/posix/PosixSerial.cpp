@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "core/FileDescriptor.h"
+#include "platform/posix/EndingSignals.h"
 #include "platform/posix/ReceivedBytes.h"
 #include "platform/posix/SerialFaults.h"
 #include "core/FaultLocations.h"
@@ -117,6 +118,7 @@ void PosixSerialPort::setUp() {
     cfsetispeed(&tio, B4800);
     cfsetospeed(&tio, B4800);
     if (tcsetattr(fd_, TCSANOW, &tio) != 0) throwSerialFault(errno, faultAt::serialSetup);
+    registerOpenLine(fd_, *savedSettings_);
     // Whatever came before the connection is no part of it.
     if (tcflush(fd_, TCIFLUSH) != 0) throwSerialFault(errno, faultAt::serialFlush);
 
@@ -282,6 +284,7 @@ void PosixSerialPort::closePort() {
         }
     }
     // As a terminal program does, the line is left with the settings it had.
+    unregisterOpenLine(fd_);
     if (savedSettings_) (void)tcsetattr(fd_, TCSANOW, &*savedSettings_);
     if (exclusive_) {
         (void)ioctl(fd_, TIOCNXCL);

@@ -1,6 +1,7 @@
 #include "platform/posix/TraceFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,9 +46,28 @@ std::string startRemark() {
 } // namespace
 
 TraceFile::TraceFile(const std::string& path, Clock& clock) : path_(path) {
-    // Appended to, never cut short: a trace named after the wrong file loses nothing.
-    fd_ = FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644));
+    // Appended to, never cut short: a trace named after the wrong file loses
+    // nothing. Opened without blocking, and kept only when it is a regular
+    // file or a device that is no terminal (/dev/null): a FIFO would block the
+    // open until someone read it, or every write once its reader stopped, and
+    // a terminal would take the bytes into the screen the editor draws.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && S_ISFIFO(before.st_mode))
+        throw TraceFileError("the trace file " + path + " is a FIFO (a named pipe); name a regular file");
+    fd_ = FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
     if (!fd_) throw TraceFileError("cannot open the trace file " + path + ": " + std::strerror(errno));
+    struct stat opened {};
+    if (::fstat(fd_.get(), &opened) != 0)
+        throw TraceFileError("cannot open the trace file " + path + ": " + std::strerror(errno));
+    if (S_ISFIFO(opened.st_mode))
+        throw TraceFileError("the trace file " + path + " is a FIFO (a named pipe); name a regular file");
+    if (S_ISCHR(opened.st_mode) && ::isatty(fd_.get()) == 1)
+        throw TraceFileError("the trace file " + path + " is a terminal; name a regular file");
+    if (!S_ISREG(opened.st_mode) && !S_ISCHR(opened.st_mode))
+        throw TraceFileError("the trace file " + path + " is neither a file nor a device; name a regular file");
+    // From here on each write waits until it is done, as a file's write does.
+    const int flags = ::fcntl(fd_.get(), F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd_.get(), F_SETFL, flags & ~O_NONBLOCK);
     buffer_ = std::make_unique<DescriptorBuffer>(fd_.get());
     stream_ = std::make_unique<std::ostream>(buffer_.get());
     trace_ = std::make_unique<SerialTrace>(*stream_, clock);
