@@ -485,8 +485,9 @@ Page pageToWrite(const Page& page, const WriteArgs& args) {
 int writeCommand(const Invocation& invocation, Context& context) {
     const WriteArgs& args = invocation.write;
     // A channel list changes only channels: without --base each radio is read
-    // first and keeps all else it holds.
-    const bool channelList = formatOf(args.file) == FileFormat::csv && args.base.empty();
+    // first and keeps all else it holds. (The dry run and the watch take the
+    // list onto the start page, as they always have.)
+    const bool channelList = formatOf(args.file) == FileFormat::csv && args.base.empty() && !args.dryRun && !args.watch;
     std::optional<Page> page = defaultPage();
     if (formatOf(args.file) == FileFormat::csv && !args.base.empty()) {
         std::optional<Page> base = loadAndTell(args.base, defaultPage(), context.err);
