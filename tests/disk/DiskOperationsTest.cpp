@@ -114,9 +114,8 @@ TEST(Save, ANameBeyondAsciiIsOneCharacterEachAndUtf8OnDisk) {
 
     DiskRig again;
     writeBytes(again.driveA / onDisk, imageFileBytes(d.state.page));
-    again.console.pressF(3).pressF(1).then([&] {
-        EXPECT_EQ(again.row(2).substr(0, 12), "CAF\x90\x9A\x99\x8E\xE4.FIL");
-    });
+    again.console.pressF(3).pressF(1).then(
+        [&] { EXPECT_EQ(again.row(2).substr(0, 12), "CAF\x90\x9A\x99\x8E\xE4.FIL"); });
     again.console.pressF(2);
     again.line("caf\x82\x81\x94\x8E\xE5");
     EXPECT_FALSE(again.run());
@@ -127,8 +126,14 @@ TEST(Save, ANameBeyondAsciiIsOneCharacterEachAndUtf8OnDisk) {
 // A name an earlier version left in lower case beyond ASCII ("\xC3\xA9\xC3\xBC\xC3\xB1A.FIL",
 // éüñA) is found by LOAD in either case, and SAVE of it replaces that file.
 TEST(Save, LoadAndSaveFoldTheLettersOfTheCodePageByOneRule) {
-    const std::string oldName = "\xC3\xA9\xC3\xBC\xC3\xB1" "A.FIL";
-    for (const std::string typed : {"\x90\x9A\xA5" "A", "\x82\x81\xA4" "a", "\x90\x81\xA4" "A"}) {
+    const std::string oldName = "\xC3\xA9\xC3\xBC\xC3\xB1"
+                                "A.FIL";
+    for (const std::string typed : {"\x90\x9A\xA5"
+                                    "A",
+                                    "\x82\x81\xA4"
+                                    "a",
+                                    "\x90\x81\xA4"
+                                    "A"}) {
         DiskRig d;
         writeBytes(d.driveA / oldName, imageFileBytes(d.state.page));
         d.console.pressF(3).pressF(2);

@@ -63,7 +63,8 @@ std::vector<Case> cases() {
         {"alt letter", {27, 'x'}, Key{true, scan::unknown}},
         {"alt function key", {27, KEY_F(1)}, Key{true, scan::unknown}},
         {"OSC ended by BEL", {27, ']', '0', ';', 'x', 'x', 7}, Key{true, scan::unknown}},
-        {"OSC ended by ST", {27, ']', '1', '1', ';', 'r', 'g', 'b', ':', '0', '/', '0', 27, '\\'},
+        {"OSC ended by ST",
+         {27, ']', '1', '1', ';', 'r', 'g', 'b', ':', '0', '/', '0', 27, '\\'},
          Key{true, scan::unknown}},
         {"DCS", {27, 'P', '1', '$', 'r', '0', 'm', 27, '\\'}, Key{true, scan::unknown}},
         {"APC", {27, '_', 'G', 'i', '=', '1', 27, '\\'}, Key{true, scan::unknown}},
@@ -151,10 +152,11 @@ TEST(Decoding, AControlStringInSlowPiecesIsTakenWhole) {
         return key;
     };
     std::size_t left = 0;
-    EXPECT_EQ(decodeTimed({{27, 0}, {'P', 1}, {'1', 100}, {'$', 1}, {'r', 1}, {'0', 100}, {'m', 1}, {27, 100},
-                           {'\\', 1}, {'a', 1}},
-                          &left),
-              (Key{true, scan::unknown}));
+    EXPECT_EQ(
+        decodeTimed(
+            {{27, 0}, {'P', 1}, {'1', 100}, {'$', 1}, {'r', 1}, {'0', 100}, {'m', 1}, {27, 100}, {'\\', 1}, {'a', 1}},
+            &left),
+        (Key{true, scan::unknown}));
     EXPECT_EQ(left, 1u);
     EXPECT_EQ(decodeTimed({{27, 0}, {']', 1}, {'0', 1}, {'a', controlStringGapMs + 1}}, &left),
               (Key{true, scan::unknown}));
