@@ -38,8 +38,8 @@ bool channelKey(const std::string& key, int& channel, std::string& field) {
     channel = std::stoi(number);
     if (channel < 1 || channel > 14) return false;
     field = dot == std::string::npos ? "" : rest.substr(dot + 1);
-    return field.empty() || std::any_of(std::begin(channelKeys), std::end(channelKeys),
-                                        [&](const char* k) { return field == k; });
+    return field.empty() ||
+           std::any_of(std::begin(channelKeys), std::end(channelKeys), [&](const char* k) { return field == k; });
 }
 
 bool settingKey(const std::string& key) {

@@ -74,8 +74,9 @@ TEST(SetCommand, ARefusedValueChangesNothing) {
 TEST(SetCommand, AnAssignmentWithoutAnEqualsSignIsAUsageError) {
     SavedPlan file(twoChannelRadio("1111111", "146.52  "));
     CliHarness cli;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"set", file.path, "priority_channel"}, {"set", file.path, "=3"}, {"set", file.path}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"set", file.path, "priority_channel"},
+                                                 {"set", file.path, "=3"},
+                                                 {"set", file.path}}) {
         CliRun run = cli.run(args);
         EXPECT_EQ(run.status, 2) << args.back();
     }
