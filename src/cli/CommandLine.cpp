@@ -130,9 +130,21 @@ void addCommands(CLI::App& app, Invocation& invocation) {
         ->check(notEmpty);
     convert
         ->add_option("--base", invocation.convert.base,
-                     "the radio file whose settings a CSV channel list goes with (default: the start page)")
+                     "the radio file whose settings, ID and option words a CSV channel list goes with")
         ->type_name("FILE")
         ->check(notEmpty);
+    convert
+        ->add_option("--band", invocation.convert.band,
+                     "instead of --base: a CSV channel list goes onto an empty radio of this band")
+        ->check(CLI::IsMember({"vhf", "uhf"}))
+        ->type_name("vhf|uhf");
+    convert->add_option("--channels", invocation.convert.channels, "with --band: the radio's channels (default 14)")
+        ->check(CLI::IsMember({2, 14}))
+        ->type_name("14|2");
+    convert
+        ->add_flag("--renumber", invocation.convert.renumber,
+                   "CSV rows fill channels 1, 2, 3 ... in file order, whatever their Location")
+        ->disable_flag_override();
     convert
         ->add_flag("--skip-unfit", invocation.convert.skipUnfit,
                    "leave out CSV rows the radio cannot hold, and list them, instead of refusing the file")
@@ -364,6 +376,14 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
         return usageError(app, "a radio file for the editor and a command cannot go together");
     // Known before the radio is read, not after.
     const std::string& output = invocation.read.output;
+    const ConvertArgs& convertArgs = invocation.convert;
+    if (invocation.command == Command::convert && formatOf(convertArgs.in) == FileFormat::csv &&
+        convertArgs.base.empty() && convertArgs.band.empty())
+        return usageError(app, "convert " + convertArgs.in +
+                                   ": a channel list has no settings: give --base FILE (the radio's settings, ID and "
+                                   "option words) or --band vhf|uhf [--channels 14|2] (an empty radio of that kind)");
+    if (invocation.command == Command::convert && !convertArgs.base.empty() && !convertArgs.band.empty())
+        return usageError(app, "--base and --band cannot go together: the base names its band");
     if (invocation.command == Command::read && !output.empty() && !formatOf(output))
         return usageError(app, "-o " + output + ": the name must end in " + knownExtensions());
     if (invocation.command == Command::diff)

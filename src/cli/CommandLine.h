@@ -48,8 +48,11 @@ struct CheckArgs {
 struct ConvertArgs {
     std::string in;
     std::string out;
-    std::string base; // the page a CSV file's channels go onto; empty: the start page
+    std::string base;  // the page a CSV file's channels go onto
+    std::string band;  // or an empty radio of this band, "vhf" or "uhf"
+    int channels = 14; // and this many channels
     bool skipUnfit = false;
+    bool renumber = false; // CSV rows in file order, whatever their Location
 };
 
 struct PortsArgs {

@@ -8,6 +8,7 @@
 #include "formats/JsonFile.h"
 #include "formats/PageText.h"
 #include "formats/RadioFile.h"
+#include "image/WordMap.h"
 #include "programming/Ports.h"
 
 namespace zok::cli {
@@ -38,13 +39,24 @@ int checkCommand(const Invocation& invocation, Context& context) {
 int convertCommand(const Invocation& invocation, Context& context) {
     const ConvertArgs& args = invocation.convert;
     Page base = defaultPage();
+    std::string baseName = "the start page";
     if (!args.base.empty()) {
         std::optional<Page> loaded = loadAndTell(args.base, base, context.err);
         if (!loaded) return exitFailed;
         base = *loaded;
+        baseName = args.base;
+    } else if (!args.band.empty()) {
+        // An empty radio of that kind: the start values, every channel empty.
+        base.bandFlag = args.band == "uhf" ? Band::uhf : Band::vhf;
+        base.channelCountFlag = args.channels == 2 ? ChannelCount::two : ChannelCount::fourteen;
+        base.settingText[valueAt::radioType] = radioTypeText(base.bandFlag) + " ";
+        base.settingText[valueAt::numberOfChannels] = channelCountText(base.channelCountFlag) + " ";
+        baseName = "an empty " + std::string(args.band == "uhf" ? "UHF" : "VHF") + " radio";
     }
     LoadOptions options;
     options.skipUnfit = args.skipUnfit;
+    options.renumber = args.renumber;
+    options.baseName = baseName;
     std::vector<Problem> problems;
     try {
         problems = convertFile(args.in, args.out, base, options);

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "formats/CsvRecords.h"
 #include "formats/PageFields.h"
@@ -376,8 +377,12 @@ class RowReader {
         } else if (mode == "DTCS") {
             tx = rx = digital("DtcsCode", 0);
             if (rx) rx->inverted = polarity_[1] == 'R';
+        } else if (mode == "Cross" && !has("CrossMode")) {
+            // Older files name no CrossMode: which code goes which way is not known.
+            refuse("Tone", "Cross needs a CrossMode column (Tone->Tone, Tone->DTCS, DTCS->Tone, ...) to say which "
+                           "code goes which way; this file has none");
         } else if (mode == "Cross") {
-            const std::string cross = has("CrossMode") ? field("CrossMode") : "Tone->Tone";
+            const std::string cross = field("CrossMode");
             if (cross == "Tone->Tone")
                 tx = tone("rToneFreq"), rx = tone("cToneFreq");
             else if (cross == "Tone->DTCS")
@@ -425,6 +430,71 @@ std::string csvFileText(const Page& page) {
     return text;
 }
 
+namespace {
+
+// "3-13", "1, 4-6": channel numbers as ranges.
+std::string ranges(const std::vector<int>& numbers) {
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        text +=
+            (text.empty() ? "" : ", ") + std::to_string(numbers[i]) + (j > i ? "-" + std::to_string(numbers[j]) : "");
+        i = j + 1;
+    }
+    return text;
+}
+
+// A row's Location as a whole number, or nothing.
+std::optional<long> wholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The channel of each data row: by Location where every row has a distinct
+// whole number there (numbered from 0 when any row has 0, else from 1), else
+// in file order. `byLocation` tells which.
+std::vector<long> rowChannels(const std::vector<CsvRecord>& records, const std::map<std::string, std::size_t>& columns,
+                              bool renumber, bool& byLocation) {
+    const std::size_t rows = records.size() - 1;
+    std::vector<long> channels(rows);
+    for (std::size_t r = 0; r < rows; ++r) channels[r] = static_cast<long>(r) + 1;
+    byLocation = false;
+    auto at = columns.find("Location");
+    if (renumber || at == columns.end()) return channels;
+    std::vector<long> locations;
+    std::set<long> seen;
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        const auto& fields = records[r].fields;
+        std::optional<long> location =
+            at->second < fields.size() ? wholeNumber(fields[at->second]) : std::optional<long>{};
+        if (!location || !seen.insert(*location).second) return channels;
+        locations.push_back(*location);
+    }
+    const long from = seen.count(0) ? 0 : 1;
+    for (std::size_t r = 0; r < rows; ++r) channels[r] = locations[r] - from + 1;
+    byLocation = true;
+    return channels;
+}
+
+// What this program writes in the columns the radio does not hold: an export
+// of ours brings nothing back that was lost.
+bool ownDefault(const std::string& column, const std::string& value, long channel) {
+    if (value.empty()) return true;
+    if (column == "Name") return value == "CH" + std::to_string(channel);
+    if (column == "Mode") return value == "FM";
+    if (column == "TStep") return value == "5.00" || value == "12.50";
+    if (column == "Power") return value == "High";
+    return false;
+}
+
+} // namespace
+
 std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOptions& options) {
     CsvError error;
     std::optional<std::vector<CsvRecord>> records = csvRecords(contents, error);
@@ -438,33 +508,53 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
         return {{"", head.line, "", "", "not a channel list: the first line names no Frequency column"}};
 
     const int capacity = radioChannels(page);
-    std::vector<Channel> channels;
+    bool byLocation = false;
+    const std::vector<long> channelOfRow = rowChannels(*records, columns, options.renumber, byLocation);
+    if (!byLocation && !options.renumber && columns.count("Location") && records->size() > 1)
+        options.notes.push_back("Location is not a distinct whole number in every row: the rows fill channels 1, 2, "
+                                "3 ... in file order");
+    std::map<long, Channel> placed; // by channel
     std::vector<Problem> unfit;
     std::vector<Problem> warnings;
+    std::vector<int> beyondLines; // rows past the radio's channels, by their lines
+    int refusedRows = 0;
     for (std::size_t r = 1; r < records->size(); ++r) {
         const CsvRecord& row = (*records)[r];
+        const long channel = channelOfRow[r - 1];
         RowReader reader(columns, row, page.bandFlag);
-        std::optional<Channel> channel = reader.read();
-        if (channel)
-            for (Problem& p : reader.warnings_) warnings.push_back(std::move(p));
-        if (!channel) {
+        std::optional<Channel> read = reader.read();
+        if (!read) {
+            ++refusedRows;
             for (Problem& p : reader.problems_) unfit.push_back(std::move(p));
-        } else if (static_cast<int>(channels.size()) >= capacity) {
-            unfit.push_back({"", row.line, "", "",
-                             "the radio has " + std::to_string(capacity) + " channels; this row would be channel " +
-                                 std::to_string(channels.size() + 1)});
+        } else if (channel < 1 || channel > capacity) {
+            ++refusedRows;
+            beyondLines.push_back(row.line);
         } else {
-            channels.push_back(*channel);
+            for (Problem& p : reader.warnings_) warnings.push_back(std::move(p));
+            placed[channel] = *read;
         }
     }
+    if (!beyondLines.empty()) {
+        const std::size_t n = beyondLines.size();
+        // Rows are named by their lines, as every other problem of the file.
+        std::string which = n == 1 ? "row " + std::to_string(beyondLines[0])
+                                   : "rows " + ranges(beyondLines) + " (" + std::to_string(n) + " rows)";
+        unfit.push_back({"", 0, "", "",
+                         which + ": the radio has " + std::to_string(capacity) + " channels" +
+                             (byLocation ? " (by their Location)" : " (in file order)")});
+    }
     if (!unfit.empty() && !options.skipUnfit) {
+        unfit.push_back({"", 0, "", "",
+                         std::to_string(refusedRows) + (refusedRows == 1 ? " row does" : " rows do") +
+                             " not fit the radio; --skip-unfit takes the rest"});
         unfit.insert(unfit.begin(), warnings.begin(), warnings.end());
         return unfit;
     }
     for (Problem& p : unfit) {
         const int line = p.line;
         p.line = 0;
-        options.notes.push_back("line " + std::to_string(line) + " left out: " + problemText(p));
+        options.notes.push_back((line > 0 ? "line " + std::to_string(line) + " left out: " : "left out: ") +
+                                problemText(p));
     }
 
     std::vector<std::string> dropped;
@@ -473,7 +563,7 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
         if (at == columns.end()) continue;
         for (std::size_t r = 1; r < records->size(); ++r) {
             const auto& fields = (*records)[r].fields;
-            if (at->second < fields.size() && !fields[at->second].empty()) {
+            if (at->second < fields.size() && !ownDefault(column, fields[at->second], channelOfRow[r - 1])) {
                 dropped.push_back(column);
                 break;
             }
@@ -483,22 +573,24 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
         options.notes.push_back(listed(dropped) + (dropped.size() == 1 ? " is" : " are") +
                                 " not held by this radio and " + (dropped.size() == 1 ? "was" : "were") + " left out");
 
-    for (int ch = 1; ch <= channelCount; ++ch) {
-        const bool used = ch <= static_cast<int>(channels.size());
-        const Channel empty{clearedFreqText, clearedFreqText, clearedCodeText, clearedCodeText, 0};
-        const Channel& c = used ? channels[ch - 1] : empty;
+    // The channels the list names take its rows; the others keep the base's.
+    std::vector<int> kept;
+    for (int ch = 1; ch <= capacity; ++ch) {
+        auto at = placed.find(ch);
+        if (at == placed.end()) {
+            kept.push_back(ch);
+            continue;
+        }
+        const Channel& c = at->second;
         page.freqText[ch][receiveSide] = c.rxFreq;
         page.freqText[ch][transmitSide] = c.txFreq;
         page.codeText[ch][receiveSide] = c.rxCode.empty() ? clearedCodeText : c.rxCode;
         page.codeText[ch][transmitSide] = c.txCode.empty() ? clearedCodeText : c.txCode;
         page.scanFlag[ch] = c.scan;
     }
-    const int used = static_cast<int>(channels.size());
-    if (used < capacity)
-        options.notes.push_back((used + 1 == capacity ? "channel " + std::to_string(capacity) + " is"
-                                                      : "channels " + std::to_string(used + 1) + " to " +
-                                                            std::to_string(capacity) + " are") +
-                                " left empty");
+    if (!kept.empty())
+        options.notes.push_back((kept.size() == 1 ? "channel " : "channels ") + ranges(kept) + " kept from " +
+                                (options.baseName.empty() ? std::string("the base") : options.baseName));
     return warnings;
 }
 

@@ -55,6 +55,11 @@ struct LoadOptions {
     // A CSV row that does not fit the radio is left out (and named in the
     // notes) instead of failing the whole file.
     bool skipUnfit = false;
+    // CSV rows fill channels 1, 2, 3 ... in file order, whatever their Location.
+    bool renumber = false;
+    // What a CSV file's channels go onto, for the note of the channels it
+    // does not name ("channels 3-13 kept from RADIO.FIL"); empty: "the base".
+    std::string baseName;
     // Filled by the load: what the user should be told although nothing
     // failed (CSV columns this radio does not hold, rows left out, channels
     // left empty). Each note is one line about the file loaded, without its

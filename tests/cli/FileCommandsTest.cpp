@@ -218,6 +218,52 @@ TEST(CheckCommand, TheMountainRepeaterOpensAsLoadTakesIt) {
     EXPECT_EQ(cli.run({"check", "--strict", path}).status, 1);
 }
 
+// A channel list has no settings: converting one needs a base or a band,
+// and its rows land in the channels their Location names.
+TEST(ConvertCommand, AChannelListNeedsABaseAndKeepsItsPlaces) {
+    ScratchDir dir;
+    Page radio = smallRadio();
+    radio.freqText[14][receiveSide] = "147.39  ";
+    radio.freqText[14][transmitSide] = "147.99  ";
+    ASSERT_TRUE(saveRadioFile(radio, dir / "R.FIL").empty());
+    CliHarness cli;
+    ASSERT_EQ(cli.run({"convert", dir / "R.FIL", dir / "R.csv"}).status, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int status;
+        std::string err; // the start of standard error
+    };
+    const std::vector<Case> cases = {
+        {"no base",
+         {},
+         2,
+         "zok-editor: convert " + (dir / "R.csv") +
+             ": a channel list has no settings: give --base FILE (the radio's settings, ID and option words) or "
+             "--band vhf|uhf [--channels 14|2] (an empty radio of that kind)\n"},
+        {"both", {"--base", dir / "R.FIL", "--band", "vhf"}, 2, "zok-editor: --base and --band cannot go together"},
+        {"a UHF radio", {"--band", "uhf"}, 1, dir / "R.csv" + ":2: Frequency: \"146.520000\""},
+        {"an empty VHF radio",
+         {"--band", "vhf"},
+         0,
+         "zok-editor: " + (dir / "R.csv") + ": channels 3-13 kept from an empty VHF radio\n"},
+        {"the radio itself",
+         {"--base", dir / "R.FIL"},
+         0,
+         "zok-editor: " + (dir / "R.csv") + ": channels 3-13 kept from " + (dir / "R.FIL") + "\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"convert", dir / "R.csv", dir / "R2.FIL"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        std::filesystem::remove(dir / "R2.FIL");
+        CliRun run = cli.run(args);
+        EXPECT_EQ(run.status, c.status) << c.name << run.err;
+        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << c.name;
+    }
+    // Onto the radio it came from, the list gives back the same 454 bytes.
+    EXPECT_EQ(fileBytes(dir / "R2.FIL"), fileBytes(dir / "R.FIL"));
+}
+
 TEST(CheckCommand, FilesThatCannotBeReadAtAll) {
     ScratchDir dir;
     std::ofstream(dir / "short.FIL") << "too short";

@@ -3,6 +3,8 @@
 // fit the radio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FormatsFixture.h"
 #include "formats/CsvFile.h"
 #include "formats/CsvRecords.h"
@@ -107,17 +109,75 @@ TEST_F(CsvFiles, TheExportOfAKnownPage) {
     EXPECT_EQ(readFile(dir / "export.csv"), fixture("formats/export.csv"));
 }
 
-TEST_F(CsvFiles, AnExportImportsBackAsTheSameChannelsInOrder) {
+// Rows go where their Location says: the empty channel 13 is not in the
+// list, and channel 14 comes back as channel 14, the image file byte for byte.
+TEST_F(CsvFiles, AnExportImportsBackAsTheSameChannelsInTheirPlaces) {
     const Page page = knownPage();
     writeFile(dir / "export.csv", csvFileText(page));
+    options.baseName = "BASE";
     LoadResult result = loadRadioFile(dir / "export.csv", defaultPage(), options);
     for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
-    int ch = 1;
-    for (int from = 1; from <= 14; ++from) {
-        if (from == 13) continue; // the empty channel is not in the list
-        EXPECT_EQ(channelOf(result.page, ch++), channelOf(page, from)) << from;
+    for (int ch = 1; ch <= 14; ++ch) EXPECT_EQ(channelOf(result.page, ch), channelOf(page, ch)) << ch;
+    EXPECT_EQ(texts(options.notes), (std::vector<std::string>{"channel 13 kept from BASE"}));
+    ASSERT_TRUE(saveRadioFile(page, dir / "R.FIL").empty());
+    ASSERT_TRUE(saveRadioFile(result.page, dir / "R2.FIL").empty());
+    EXPECT_EQ(readFile(dir / "R2.FIL"), readFile(dir / "R.FIL"));
+}
+
+TEST_F(CsvFiles, RowsArePlacedByTheirLocation) {
+    struct Case {
+        const char* what;
+        std::string rows;
+        bool renumber;
+        std::vector<int> channels;      // where the rows' frequencies 146.52, 146.55, 146.58 land
+        std::vector<std::string> notes; // after the rows are placed
+    };
+    const std::string a = "146.520000", b = "146.550000", c = "146.580000";
+    const Case cases[] = {
+        {"from 1",
+         row(1, a, "", "0", "") + row(5, b, "", "0", "") + row(14, c, "", "0", ""),
+         false,
+         {1, 5, 14},
+         {"channels 2-4, 6-13 kept from BASE"}},
+        {"from 0 when any row is 0",
+         row(4, a, "", "0", "") + row(0, b, "", "0", "") + row(13, c, "", "0", ""),
+         false,
+         {5, 1, 14},
+         {"channels 2-4, 6-13 kept from BASE"}},
+        {"--renumber fills in file order",
+         row(4, a, "", "0", "") + row(0, b, "", "0", "") + row(13, c, "", "0", ""),
+         true,
+         {1, 2, 3},
+         {"channels 4-14 kept from BASE"}},
+        {"Locations given twice: file order",
+         row(2, a, "", "0", "") + row(2, b, "", "0", "") + row(9, c, "", "0", ""),
+         false,
+         {1, 2, 3},
+         {"Location is not a distinct whole number in every row: the rows fill channels 1, 2, 3 ... in file order",
+          "channels 4-14 kept from BASE"}},
+        {"a Location that is no whole number: file order",
+         row(2, a, "", "0", "") + "x" + row(3, b, "", "0", "").substr(1) + row(9, c, "", "0", ""),
+         false,
+         {1, 2, 3},
+         {"Location is not a distinct whole number in every row: the rows fill channels 1, 2, 3 ... in file order",
+          "channels 4-14 kept from BASE"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        options = LoadOptions{};
+        options.renumber = k.renumber;
+        options.baseName = "BASE";
+        LoadResult result = load(header + k.rows);
+        for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
+        const std::string texts3[] = {"146.52  ", "146.55  ", "146.58  "};
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(channelOf(result.page, k.channels[i]).rxFreq, texts3[i]) << k.channels[i];
+        std::vector<std::string> notes = texts(options.notes);
+        notes.erase(std::remove_if(notes.begin(), notes.end(),
+                                   [](const std::string& n) { return n.find("not held by this radio") != n.npos; }),
+                    notes.end());
+        EXPECT_EQ(notes, k.notes);
     }
-    EXPECT_EQ(channelOf(result.page, 14), empty);
 }
 
 TEST_F(CsvFiles, EachDuplexToneAndCrossModeBecomesTheChannelsTexts) {
@@ -198,8 +258,6 @@ TEST_F(CsvFiles, TheFileItselfAsOtherProgrammersWriteIt) {
         {"Location from 0", header + rows, twoChannels},
         {"Location from 1",
          header + row(1, "146.520000", "", "0", "Tone", "100.0") + row(2, "147.060000", "+", "0.6", ""), twoChannels},
-        {"Location with gaps and backwards",
-         header + row(70, "146.520000", "", "0", "Tone", "100.0") + row(3, "147.060000", "+", "0.6", ""), twoChannels},
         {"CRLF line ends", crlf(header + rows), twoChannels},
         {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + crlf(header + rows), twoChannels},
         {"no line end after the last row", header + rows.substr(0, rows.size() - 1), twoChannels},
@@ -236,9 +294,13 @@ TEST_F(CsvFiles, AnOlderFileWithoutRxDtcsCodeUsesDtcsCodeBothWays) {
     for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
     EXPECT_EQ(channelOf(result.page, 1), (ChannelTexts{"146.52  ", "D754-", "146.52  ", "D754 ", 1}));
     EXPECT_EQ(channelOf(result.page, 2).rxQl, "D131 ");
-    // Without CrossMode a Cross channel is Tone->Tone.
+    // Without CrossMode a Cross channel does not say which code goes which
+    // way: it is refused, not guessed.
     result = load("Frequency,Tone,rToneFreq,cToneFreq\n146.52,Cross,100.0,123.0\n");
-    EXPECT_EQ(channelOf(result.page, 1), (ChannelTexts{"146.52  ", "123.0", "146.52  ", "100.0", 1}));
+    EXPECT_EQ(problems(result), (std::vector<std::string>{
+                                    "list.csv:2: Tone: \"Cross\": Cross needs a CrossMode column (Tone->Tone, "
+                                    "Tone->DTCS, DTCS->Tone, ...) to say which code goes which way; this file has none",
+                                    "list.csv: 1 row does not fit the radio; --skip-unfit takes the rest"}));
 }
 
 TEST_F(CsvFiles, AnImportChangesTheChannelsOfTheBaseAndNothingElse) {
@@ -251,41 +313,60 @@ TEST_F(CsvFiles, AnImportChangesTheChannelsOfTheBaseAndNothingElse) {
     EXPECT_EQ(result.page.settingText, base.settingText);
     EXPECT_EQ(result.page.imageMemory, base.imageMemory);
     EXPECT_EQ(channelOf(result.page, 1), (ChannelTexts{"146.52  ", "  0.0", "146.52  ", "  0.0", 1}));
-    for (int ch = 2; ch <= 14; ++ch) EXPECT_EQ(channelOf(result.page, ch), empty) << ch;
+    // The channels the list does not name keep what the base has.
+    for (int ch = 2; ch <= 14; ++ch)
+        EXPECT_EQ(channelOf(result.page, ch), (ChannelTexts{"150.0   ", " 88.5", "150.0   ", " 88.5", 1})) << ch;
 }
 
 TEST_F(CsvFiles, WhatIsLeftOutIsSaidOnce) {
     LoadResult result = load(header + row(1, "146.52", "", "0", "") + row(2, "146.55", "", "0", ""));
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(texts(options.notes),
-              (std::vector<std::string>{"Mode, TStep and Power are not held by this radio and were left out",
-                                        "channels 3 to 14 are left empty"}));
+    // Only what holds more than this program's own export defaults is named.
+    EXPECT_EQ(texts(options.notes), (std::vector<std::string>{"Power is not held by this radio and was left out",
+                                                              "channels 3-14 kept from the base"}));
     options.notes.clear();
     base.channelCountFlag = ChannelCount::two;
     result = load("Frequency,Name\n146.52,\n146.55,\n");
     ASSERT_TRUE(result.ok());
     EXPECT_TRUE(options.notes.empty());
     result = load("Frequency,Name\n146.52,CALL\n");
-    EXPECT_EQ(texts(options.notes),
-              (std::vector<std::string>{"Name is not held by this radio and was left out", "channel 2 is left empty"}));
+    EXPECT_EQ(texts(options.notes), (std::vector<std::string>{"Name is not held by this radio and was left out",
+                                                              "channel 2 kept from the base"}));
+    options.notes.clear();
+    writeFile(dir / "own.csv", csvFileText(knownPage()));
+    base.channelCountFlag = ChannelCount::fourteen;
+    ASSERT_TRUE(loadRadioFile(dir / "own.csv", base, options).ok());
+    EXPECT_EQ(texts(options.notes), (std::vector<std::string>{"channel 13 kept from the base"}));
 }
 
 TEST_F(CsvFiles, MoreRowsThanTheRadioHasChannels) {
     std::string fifteen = header;
     for (int i = 0; i < 15; ++i) fifteen += row(i, "146.5" + std::to_string(i % 10) + "0000", "", "0", "");
     EXPECT_EQ(problems(load(fifteen)),
-              (std::vector<std::string>{"list.csv:16: the radio has 14 channels; this row would be channel 15"}));
+              (std::vector<std::string>{"list.csv: row 16: the radio has 14 channels (by their Location)",
+                                        "list.csv: 1 row does not fit the radio; --skip-unfit takes the rest"}));
+    // Many rows beyond the radio's channels are one line; a refused row
+    // before them does not change the channels the others take.
+    std::string many = header + row(0, "999.0", "", "0", "");
+    for (int i = 1; i < 57; ++i) many += row(i, "146.52", "", "0", "");
+    EXPECT_EQ(problems(load(many)),
+              (std::vector<std::string>{
+                  "list.csv:2: Frequency: \"999.0\": a receive frequency in MHz, 136 to 174 MHz in steps of 5 or "
+                  "12.5 kHz (the radio is VHF)",
+                  "list.csv: rows 16-58 (43 rows): the radio has 14 channels (by their Location)",
+                  "list.csv: 44 rows do not fit the radio; --skip-unfit takes the rest"}));
     base.channelCountFlag = ChannelCount::two;
     EXPECT_EQ(problems(load(header + row(0, "146.52", "", "0", "") + row(1, "146.53", "", "0", "") +
                             row(2, "146.54", "", "0", ""))),
-              (std::vector<std::string>{"list.csv:4: the radio has 2 channels; this row would be channel 3"}));
+              (std::vector<std::string>{"list.csv: row 4: the radio has 2 channels (by their Location)",
+                                        "list.csv: 1 row does not fit the radio; --skip-unfit takes the rest"}));
     options.skipUnfit = true;
     LoadResult result =
         load(header + row(0, "146.52", "", "0", "") + row(1, "146.53", "", "0", "") + row(2, "146.54", "", "0", ""));
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(channelOf(result.page, 2).rxFreq, "146.53  ");
     EXPECT_EQ(channelOf(result.page, 3), empty);
-    EXPECT_EQ(texts(options.notes)[0], "line 4 left out: the radio has 2 channels; this row would be channel 3");
+    EXPECT_EQ(texts(options.notes)[0], "left out: row 4: the radio has 2 channels (by their Location)");
 }
 
 TEST_F(CsvFiles, AMixedBandFileWithAndWithoutSkipUnfit) {
@@ -301,15 +382,18 @@ TEST_F(CsvFiles, AMixedBandFileWithAndWithoutSkipUnfit) {
     };
     base.freqText[1][receiveSide] = "150.0   ";
     LoadResult result = load(mixed);
-    EXPECT_EQ(problems(result), unfit);
+    std::vector<std::string> refused = unfit;
+    refused.push_back("list.csv: 3 rows do not fit the radio; --skip-unfit takes the rest");
+    EXPECT_EQ(problems(result), refused);
     EXPECT_EQ(result.page.freqText[1][receiveSide], "150.0   ");
 
     options.skipUnfit = true;
     result = load(mixed);
     ASSERT_TRUE(result.ok());
+    // The rows that fit take the channels of their Location.
     EXPECT_EQ(channelOf(result.page, 1).rxFreq, "146.52  ");
-    EXPECT_EQ(channelOf(result.page, 2).txFreq, "147.66  ");
-    EXPECT_EQ(channelOf(result.page, 3), empty);
+    EXPECT_EQ(channelOf(result.page, 4).txFreq, "147.66  ");
+    EXPECT_EQ(channelOf(result.page, 2), empty);
     std::vector<std::string> notes = texts(options.notes);
     ASSERT_GE(notes.size(), 3u);
     const int lines[] = {3, 4, 6};
@@ -318,10 +402,12 @@ TEST_F(CsvFiles, AMixedBandFileWithAndWithoutSkipUnfit) {
                   "line " + std::to_string(lines[i]) + " left out: " + unfit[i].substr(unfit[i].find(": ") + 2));
 
     // The same file onto a UHF radio takes the other rows.
+    // (A UHF radio's base holds no VHF channel to keep.)
     base.bandFlag = Band::uhf;
+    base.freqText[1][receiveSide] = "  0.0   ";
     result = load(mixed);
-    ASSERT_TRUE(result.ok());
-    EXPECT_EQ(channelOf(result.page, 1).rxFreq, "462.5625");
+    ASSERT_TRUE(result.ok()) << problems(result)[0];
+    EXPECT_EQ(channelOf(result.page, 3).rxFreq, "462.5625");
 }
 
 TEST_F(CsvFiles, EveryUnfitRowIsNamedWithItsLineAndColumn) {
@@ -377,7 +463,10 @@ TEST_F(CsvFiles, EveryUnfitRowIsNamedWithItsLineAndColumn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        EXPECT_EQ(problems(load(header + c.row)), c.problems);
+        // After the rows' own lines, one line counts the rows refused.
+        std::vector<std::string> got = problems(load(header + c.row));
+        if (!got.empty() && got.back().find("; --skip-unfit takes the rest") != std::string::npos) got.pop_back();
+        EXPECT_EQ(got, c.problems);
     }
 }
 
