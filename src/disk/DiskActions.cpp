@@ -10,7 +10,7 @@
 #include "core/ErrorNumber.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
-#include "core/Tones.h"
+#include "core/SpeakerTiming.h"
 #include "screen/KeyWait.h"
 
 namespace zok {
@@ -52,8 +52,8 @@ Next diskErrorPath(Platform& platform) {
     console.lineEnd();
     console.present();
     // Two silent tones of 40 ticks: the only thing that holds the message in view.
-    platform.speaker.tone(tone::pauseFrequency, 40);
-    platform.speaker.tone(tone::pauseFrequency, 40);
+    platform.speaker.tone(speakerTiming::pauseFrequency, 40);
+    platform.speaker.tone(speakerTiming::pauseFrequency, 40);
     platform.speaker.waitIdle();
     return Next::menu;
 }

@@ -1,6 +1,6 @@
 #include "radio/Radio.h"
 
-#include "core/Tones.h"
+#include "core/SpeakerTiming.h"
 #include "image/WordMap.h"
 #include "platform/ReceiveFaults.h"
 #include "radio/FastPace.h"
@@ -56,8 +56,7 @@ void linkDelay(Clock& clock) {
 }
 
 void tonePacing(Speaker& speaker) {
-    for (int i = 0; i < 3; ++i)
-        speaker.tone(tone::pacingFrequency, 1);
+    for (int i = 0; i < 3; ++i) speaker.tone(speakerTiming::pacingFrequency, 1);
 }
 
 int openConnection(const Line& line) {
@@ -109,7 +108,7 @@ Outcome readWords(const Line& line, int parameterByte, Words& words, const ReadO
             }
             // The word again at the described pacing; after the first, as
             // though the third tone of the word before were still sounding.
-            if (address > 0) line.speaker.tone(tone::pacingFrequency, 1);
+            if (address > 0) line.speaker.tone(speakerTiming::pacingFrequency, 1);
         }
         port.send({wire::readRequest(address)});
         tonePacing(line.speaker);

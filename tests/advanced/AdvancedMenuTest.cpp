@@ -181,7 +181,7 @@ class FailingPrinter : public Printer {
 
   private:
     struct Job : PrintJob {
-        explicit Job(FailingPrinter& p) : p(p) {}
+        explicit Job(FailingPrinter& printer) : p(printer) {}
         void send(const std::string& bytes) override {
             if (p.linesLeft_-- <= 0) throw Fault(p.number_, faultAt::printerCommandWrite);
             p.printed += bytes;

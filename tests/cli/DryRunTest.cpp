@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "option_words.word_2: 0x1105 -> 0xAA05", "option_words.word_3: 0x1106 -> 0xAA06",
                                   "option_words.word_4: 0x1107 -> 0xAA07"}},
                       OptionCase{"quietLink", {"--keep-id", "--quietlink"}, {rxLine, txLine, "quietlink: off -> on"}}),
-    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OptionCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(DryRun, ARadioThatHoldsTheFileAlreadyIsExitZero) {
     SimulatorProcess sim(twoChannelVhf(), radioWords(planned));

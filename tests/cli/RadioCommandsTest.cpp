@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"optionWords", {"--write-option-words"}, false, false, false},
                       WriteCase{"keepIdAndOptionWords", {"--keep-id", "--write-option-words"}, true, false, false},
                       WriteCase{"quietLink", {"--quietlink"}, false, true, true}),
-    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WriteCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // The name of a backup of the radio on `device`: ID, port, time.
 std::string backupName(const std::string& id, const SimulatorProcess& sim, const std::string& extension) {
@@ -547,7 +547,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"stopsAnsweringInARead", twoChannelVhf({"--stop-at-word", "5"}), "read",
                     "the radio stopped answering at word 5 (05) while reading (error number 2) - 5 words were read; "
                     "check the cable and the radio's battery"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Stops the command as Ctrl-C does, once `requests` write requests have gone out.
 struct StopAfterWrites : SerialPort {

@@ -752,7 +752,7 @@ TEST(Dir, ListsEveryFilFileInUpperCaseFourToARow) {
     ASSERT_TRUE(std::regex_match(row4, free, std::regex(" ([0-9]+) Bytes free *"))) << row4;
     struct statvfs space {};
     ASSERT_EQ(statvfs(d.driveA.c_str(), &space), 0);
-    double expected = static_cast<double>(space.f_bavail) * space.f_frsize;
+    double expected = static_cast<double>(space.f_bavail) * static_cast<double>(space.f_frsize);
     EXPECT_NEAR(std::stod(free[1]), expected, expected * 0.05 + 1e6);
     for (int r = 5; r <= 24; ++r) EXPECT_EQ(trimmed(d.row(r)), "") << r;
     EXPECT_EQ(trimmed(d.row(25)), "1 DIR   2 LOAD  3 SAVE  4DELETE 5 DRIVE 6 EDIT  7 HELP");

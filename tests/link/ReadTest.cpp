@@ -164,7 +164,7 @@ TEST(ReadImage, OneWordOfAnswerBytes) {
     struct Case {
         std::uint16_t word;
     };
-    for (std::uint16_t w : {0x8000, 0xFFFF, 0x7FFF, 0x0000, 0x00FF}) {
+    for (std::uint16_t w : std::initializer_list<std::uint16_t>{0x8000, 0xFFFF, 0x7FFF, 0x0000, 0x00FF}) {
         ModelRadioRig rig(0, std::vector<std::uint16_t>(16, w));
         startRead(rig);
         rig.run();

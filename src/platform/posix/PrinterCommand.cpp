@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <optional>
+#include <utility>
 
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
+#include "core/FileDescriptor.h"
 #include "platform/posix/EndingSignals.h"
 #include "platform/posix/PrinterIo.h"
 #include "platform/posix/SystemPrinter.h"
@@ -82,6 +84,8 @@ class PrinterCommandJob : public PrintJob {
         : deadline_(PrinterClock::now() + timeLimit) {
         int fds[2];
         if (!makePipe(fds)) throw Fault(faultNumberForErrno(errno), faultAt::printerCommandStart);
+        FileDescriptor readEnd(fds[0]);
+        FileDescriptor writeEnd(fds[1]);
         // No signal handler of the program may run in the child before its
         // exec, and none may miss the command's group in the parent.
         sigset_t all;
@@ -90,7 +94,7 @@ class PrinterCommandJob : public PrintJob {
         endingSignals(); // built before the fork: the child only reads it
         sigprocmask(SIG_BLOCK, &all, &previous);
         pid_t pid = fork();
-        if (pid == 0) runCommandInChild(fds[0], command.c_str(), previous);
+        if (pid == 0) runCommandInChild(readEnd.get(), command.c_str(), previous);
         int error = errno;
         if (pid > 0) {
             setpgid(pid, pid); // also here, so the group exists before any time-out
@@ -98,18 +102,18 @@ class PrinterCommandJob : public PrintJob {
             setRunningPrinterGroup(pid);
         }
         sigprocmask(SIG_SETMASK, &previous, nullptr);
-        ::close(fds[0]);
+        readEnd.reset();
         if (pid < 0) {
-            ::close(fds[1]);
+            writeEnd.reset();
             bool busy = error == EAGAIN || error == ENOMEM;
             int number = busy ? faultNumber::deviceFault : faultNumberForErrno(error);
             throw Fault(number, faultAt::printerCommandStart);
         }
-        input_ = fds[1];
+        input_ = std::move(writeEnd);
         // Without it a command that stops reading would hang the program
         // instead of timing out.
-        int flags = ::fcntl(input_, F_GETFL);
-        if (flags < 0 || ::fcntl(input_, F_SETFL, flags | O_NONBLOCK) != 0) {
+        int flags = ::fcntl(input_.get(), F_GETFL);
+        if (flags < 0 || ::fcntl(input_.get(), F_SETFL, flags | O_NONBLOCK) != 0) {
             int number = faultNumberForErrno(errno);
             stop();
             throw Fault(number, faultAt::printerCommandNonBlocking);
@@ -124,7 +128,7 @@ class PrinterCommandJob : public PrintJob {
 
     void send(const std::string& bytes) override {
         writeWithin(
-            input_, bytes, deadline_, [this] { throw timedOut(); },
+            input_.get(), bytes, deadline_, [this] { throw timedOut(); },
             [this](int) {
                 // The command closed its input early: its own status says why.
                 closeInput();
@@ -138,7 +142,7 @@ class PrinterCommandJob : public PrintJob {
     // the pipe has not printed it, whatever its status says.
     void finish() override {
         bool ended = awaitTaken();
-        std::optional<int> unread = bytesUnread(input_);
+        std::optional<int> unread = bytesUnread(input_.get());
         closeInput();
         int number = faultNumberForStatus(awaitEnd());
         if (number != 0) throw Fault(number, faultAt::printerCommandStatus);
@@ -146,10 +150,7 @@ class PrinterCommandJob : public PrintJob {
     }
 
   private:
-    void closeInput() {
-        if (input_ >= 0) ::close(input_);
-        input_ = -1;
-    }
+    void closeInput() { input_.reset(); }
 
     // True once the command has ended (it stays unreaped, so that its group
     // is still its own).
@@ -168,7 +169,7 @@ class PrinterCommandJob : public PrintJob {
         int pause = 1;
         for (;;) {
             if (hasEnded()) return true;
-            if (bytesUnread(input_).value_or(0) == 0) return false;
+            if (bytesUnread(input_.get()).value_or(0) == 0) return false;
             pauseBeforeDeadline(pause);
         }
     }
@@ -211,7 +212,7 @@ class PrinterCommandJob : public PrintJob {
     IgnoreSigpipe ignoreSigpipe_;
     PrinterClock::time_point deadline_;
     pid_t child_ = -1;
-    int input_ = -1;
+    FileDescriptor input_;
 };
 
 } // namespace
