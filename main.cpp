@@ -10,6 +10,7 @@
 #include "platform/posix/CommandEnvironment.h"
 #include "platform/posix/EndingSignals.h"
 #include "platform/posix/MonotonicClock.h"
+#include "platform/posix/InotifyWatch.h"
 #include "platform/posix/PortInventory.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
@@ -49,7 +50,10 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
                               zok::StopOnInterrupt::requested(),
                               [] { return zok::listSerialPorts(); },
                               [](const std::string& device) { return zok::describeSerialPort(device); },
-                              [] { return zok::terminalColumns(2); }};
+                              [] { return zok::terminalColumns(2); },
+                              zok::watchFolders,
+                              {},
+                              zok::localIsoTime};
     context.stopSignal = [] { return zok::StopOnInterrupt::signal(); };
     int status = zok::cli::runCommand(invocation, context);
     if (trace && !trace->trace().complete()) {

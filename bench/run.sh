@@ -12,7 +12,9 @@
 #    a read of 64 words and a write of 60, each beside its floor (the
 #    opening's waits, then per word its bytes at 4800 baud, the answer time
 #    and the guard) and beside the described pacing; eight radios at once
-#    beside one.
+#    beside one;
+#  - write --watch: eight radios plugged in at once, from the plug-in to the
+#    watch's end, beside one radio's plain write.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}

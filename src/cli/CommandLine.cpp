@@ -96,6 +96,27 @@ void addCommands(CLI::App& app, Invocation& invocation) {
                    "read each radio and show what the write would change, as diff does; nothing is written "
                    "(exit 0 no change, 1 changes, 2 trouble)")
         ->disable_flag_override();
+    write
+        ->add_flag("--watch", invocation.write.watch,
+                   "wait for radios to be plugged in and write each one as it comes, until Ctrl-C")
+        ->disable_flag_override();
+    write
+        ->add_option("--watch-dir", invocation.write.watchDir,
+                     "with --watch: watch DIR for new devices instead of /dev and /dev/serial/by-id")
+        ->type_name("DIR");
+    write
+        ->add_option("--match", invocation.write.match,
+                     "with --watch: only device names matching GLOB count (default: the USB serial adapters)")
+        ->type_name("GLOB");
+    write->add_option("--count", invocation.write.count, "with --watch: end once N radios are written")
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
+    write
+        ->add_option("--log", invocation.write.log,
+                     "append one JSON line per radio to FILE: time, port, IDs, file and its SHA-256, options, "
+                     "words written, verification, backup, failure")
+        ->type_name("FILE")
+        ->check(notEmpty);
     addCableOptions(*write, invocation);
 
     CLI::App* show = addCommand(app, "show", "show a radio file's page as text (or JSON)");
@@ -394,6 +415,18 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
         for (const std::string& port : invocation.write.ports)
             if (!devices.insert(deviceOf(port, invocation.options)).second)
                 return usageError(app, "the port " + port + " is named twice: one radio per port");
+        const WriteArgs& write = invocation.write;
+        if (!write.watch) {
+            if (!write.watchDir.empty()) return usageError(app, "--watch-dir goes with --watch");
+            if (!write.match.empty()) return usageError(app, "--match goes with --watch");
+            if (write.count != 0) return usageError(app, "--count goes with --watch");
+        } else {
+            if (!write.ports.empty())
+                return usageError(app, "--watch writes the radios as they are plugged in: give no --port with it");
+            if (write.dryRun) return usageError(app, "--dry-run and --watch cannot go together");
+        }
+        if (write.dryRun && !write.log.empty())
+            return usageError(app, "--log records what was written, and a dry run writes nothing");
         if (!invocation.write.yes && !invocation.write.dryRun && !inputIsTerminal)
             return usageError(app, "write asks before it writes, and standard input is no terminal: give --yes");
     }

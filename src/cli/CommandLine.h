@@ -28,6 +28,11 @@ struct WriteArgs {
     bool verify = false;            // read each radio back and compare every word
     bool yes = false;               // no confirmation
     bool dryRun = false;            // read each radio and show what would change; write nothing
+    bool watch = false;             // write each radio as its adapter is plugged in, until Ctrl-C
+    std::string watchDir;           // the folder watched instead of /dev and /dev/serial/by-id
+    std::string match;              // only names matching this pattern count; empty: the adapters' names
+    int count = 0;                  // end once this many radios are written; 0: no end
+    std::string log;                // a file that gets one JSON line per radio; empty: none
 };
 
 struct ShowArgs {

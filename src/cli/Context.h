@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DeviceReport.h"
+#include "platform/FolderWatch.h"
 #include "platform/Platform.h"
 #include "platform/SerialInventory.h"
 #include "radio/Radio.h"
@@ -39,9 +40,13 @@ struct Context {
     // The width of the terminal on standard error now (it may be resized
     // while a transfer runs); without it, errorColumns.
     std::function<int()> errorColumnsNow = {};
+    // Watches folders for devices that appear and go (write --watch).
+    std::function<std::unique_ptr<FolderWatch>(const std::vector<std::string>& folders)> watchFolders = {};
     // How every transfer's word loops are paced (--pace, --guard): runCommand
     // sets it from the command line before any command runs.
     radio::Pacing pacing = {};
+    // The local time with its offset from UTC, "2026-12-22T14:15:00+0100", for write --log.
+    std::function<std::string()> logTime = {};
     // The signal that set stopRequested (SIGTERM, SIGHUP, ...); without it,
     // or when it gives 0 or SIGINT, the stop was Ctrl-C.
     std::function<int()> stopSignal = {};

@@ -18,7 +18,8 @@ radio::Words wordsAfterWrite(const radio::Words& file, const radio::Words& radio
                              const WriteArgs& args) {
     radio::Words after = radio;
     for (int address = 0; address < wire::wordCount(parameterByte); ++address) {
-        if (!args.writeOptionWords && wordAt::isOption(address)) continue;
+        // A word file puts back the option words too.
+        if (!args.writeOptionWords && !isWordFile(args) && wordAt::isOption(address)) continue;
         if (args.keepId && (address == wordAt::idFirst || address == wordAt::idSecond)) continue;
         after[static_cast<std::size_t>(address)] = file[static_cast<std::size_t>(address)];
     }
@@ -76,6 +77,12 @@ DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
         run.trouble = transferFailure(fault, transfer);
         return run;
     }
+    const bool radioHasAll = wire::wordCount(parameterByte) == imageWords;
+    if (job.wordFile && radioHasAll != (job.page.channelCountFlag == ChannelCount::fourteen)) {
+        run.trouble = "the radio holds " + std::to_string(wire::wordCount(parameterByte)) + " words but " +
+                      job.invocation.write.file + " holds the words of another radio";
+        return run;
+    }
     run.lines =
         changes(radioWords, wordsAfterWrite(job.page.imageMemory, radioWords, parameterByte, job.invocation.write),
                 parameterByte);
@@ -86,13 +93,12 @@ DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
 
 int dryRunWrite(const Invocation& invocation, Context& context, const Page& page,
                 const std::vector<std::string>& devices) {
-    Page encoded = page;
-    encodePage(encoded, invocation.write.quietLink);
+    const Page encoded = pageToWrite(page, invocation.write);
     std::vector<DryRun> runs(devices.size());
     {
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
                             columnsOf(context));
-        WriteJob job{invocation, context, board, encoded};
+        WriteJob job{invocation, context, board, encoded, isWordFile(invocation.write)};
         std::vector<std::thread> threads;
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
             threads.emplace_back([&, slot] {

@@ -118,7 +118,7 @@ std::string answerText(const Probe& probe) {
            " channels, " + (id.empty() ? "no ID" : "ID " + id);
 }
 
-nlohmann::json probeJson(const Probe& probe) {
+nlohmann::json probeJson(const Probe& probe, const Context& context) {
     nlohmann::json json = {{"port", probe.device}, {"answered", probe.result.ok}};
     if (probe.result.ok) {
         const int p = probe.result.outcome.parameterByte;
@@ -127,7 +127,7 @@ nlohmann::json probeJson(const Probe& probe) {
         json["channels"] = wire::channelCountCode(p) == 1 ? 14 : 2;
         json["id"] = idOf(probe.words);
     } else {
-        json["failure"] = probe.result.stopped ? std::string("stopped by Ctrl-C") : probe.result.failure;
+        json["failure"] = probe.result.stopped ? stoppedText(context) : probe.result.failure;
     }
     return json;
 }
@@ -162,7 +162,7 @@ int probePorts(const Invocation& invocation, Context& context) {
     for (const Probe& probe : probes) {
         all = all && probe.result.ok;
         if (args.format == "json") {
-            list.push_back(probeJson(probe));
+            list.push_back(probeJson(probe, context));
             continue;
         }
         if (probe.result.ok)

@@ -13,6 +13,7 @@
 #include "cli/Link.h"
 #include "cli/PageDiff.h"
 #include "cli/Progress.h"
+#include "cli/WriteLog.h"
 #include "cli/WriteRadio.h"
 #include "core/Printable.h"
 #include "formats/ImageFile.h"
@@ -332,6 +333,18 @@ bool confirmed(Context& context, const std::string& question) {
 
 } // namespace
 
+bool isWordFile(const WriteArgs& args) { return formatOf(args.file) == FileFormat::words; }
+
+// A word file's words go as they are; any other file's are its texts encoded.
+Page pageToWrite(const Page& page, const WriteArgs& args) {
+    Page encoded = page;
+    if (!isWordFile(args))
+        encodePage(encoded, args.quietLink);
+    else if (args.quietLink)
+        encoded.imageMemory[wordAt::scan] |= static_cast<std::uint16_t>(scanBits::quietLink.mask());
+    return encoded;
+}
+
 int writeCommand(const Invocation& invocation, Context& context) {
     const WriteArgs& args = invocation.write;
     std::optional<Page> page = loadAndTell(args.file, defaultPage(), context.err);
@@ -351,7 +364,29 @@ int writeCommand(const Invocation& invocation, Context& context) {
             return exitFailed;
         }
     }
-    if (!args.yes && !confirmed(context, confirmation(args, formatOf(args.file) == FileFormat::words, devices))) {
+    if (!args.watchDir.empty()) {
+        std::error_code error;
+        if (!fs::is_directory(args.watchDir, error)) {
+            context.err << message(outside(args.watchDir) +
+                                   ": no such directory to watch for radios; nothing was written");
+            return exitFailed;
+        }
+    }
+    // The log is opened before any radio is touched: a production line
+    // that cannot keep its record does not start.
+    std::unique_ptr<WriteLog> log;
+    if (!args.log.empty()) {
+        std::string why;
+        log = WriteLog::open(args.log, why);
+        if (!log) {
+            context.err << message(outside(args.log) + ": the log " + why + "; nothing was written");
+            return exitFailed;
+        }
+        log->describeFile(args.file, fileSha256(args.file));
+    }
+    if (!args.yes &&
+        !confirmed(context, confirmation(args, isWordFile(args),
+                                         args.watch ? std::vector<std::string>{"every radio plugged in"} : devices))) {
         // Ctrl-C at the question is an answer too.
         const bool stopped = context.stopRequested;
         context.err << (stopped ? "\n" : "")
@@ -359,18 +394,15 @@ int writeCommand(const Invocation& invocation, Context& context) {
         return stopped ? stoppedStatus(context) : exitFailed;
     }
 
-    // A word file's words go as they are; any other file's are its texts encoded.
-    const bool wordFile = formatOf(args.file) == FileFormat::words;
-    Page encoded = *page;
-    if (!wordFile)
-        encodePage(encoded, args.quietLink);
-    else if (args.quietLink)
-        encoded.imageMemory[wordAt::scan] |= static_cast<std::uint16_t>(scanBits::quietLink.mask());
+    if (args.watch) return watchWrite(invocation, context, *page, log.get());
+
+    const bool wordFile = isWordFile(args);
+    const Page encoded = pageToWrite(*page, args);
     std::vector<PortReport> reports(devices.size());
     {
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
                             columnsOf(context));
-        WriteJob job{invocation, context, board, encoded, wordFile};
+        WriteJob job{invocation, context, board, encoded, wordFile, log.get()};
         std::vector<std::thread> threads;
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
             threads.emplace_back([&, slot] {
@@ -379,6 +411,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
                 } catch (const std::exception& e) {
                     reports[slot].text = std::string("unexpected failure: ") + e.what();
                 }
+                recordRadio(job, devices[slot], reports[slot]);
                 board.end(static_cast<int>(slot), reports[slot].ok ? (invocation.write.verify ? "verified" : "written")
                                                   : reports[slot].stopped ? "stopped"
                                                                           : "failed");
@@ -396,7 +429,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
         if (!reports[slot].ok || !invocation.quiet) context.err << message(devices[slot] + ": " + reports[slot].text);
     }
     if (anyStopped) return stoppedStatus(context);
-    return allOk ? exitDone : exitFailed;
+    return allOk && !(log && log->failed()) ? exitDone : exitFailed;
 }
 
 } // namespace zok::cli

@@ -15,6 +15,8 @@
 
 namespace zok::cli {
 
+class WriteLog;
+
 // Progress is drawn on a terminal, unless --quiet.
 bool progressShown(const Invocation& invocation, const Context& context);
 
@@ -43,14 +45,28 @@ struct WriteJob {
     // The file is a word file: its words go to the radio exactly, option
     // words too, and only to a radio of its channel count.
     bool wordFile = false;
+    WriteLog* log = nullptr; // --log: where each radio's line goes
 };
 
+// Puts the radio's line in the log, if there is one; a line that could not
+// be written is said (and WriteLog::failed then ends the command with exit 1).
+void recordRadio(const WriteJob& job, const std::string& device, const PortReport& report);
+
 PortReport writeOne(const WriteJob& job, int slot, const std::string& device);
+
+// The page a write sends: a word file's words as they are (QUIETLINK set
+// when asked), any other file's texts encoded.
+Page pageToWrite(const Page& page, const WriteArgs& args);
+bool isWordFile(const WriteArgs& args);
 
 // write --dry-run: reads each radio of `devices` and prints what writing
 // `page` with the write's options would change; exit 0 nothing, 1 changes, 2 trouble.
 int dryRunWrite(const Invocation& invocation, Context& context, const Page& page,
                 const std::vector<std::string>& devices);
+
+// write --watch: writes `page` to each radio plugged in, once per plug-in,
+// until Ctrl-C or --count; exit 0 all written, 1 a failure, 130 a write cut short.
+int watchWrite(const Invocation& invocation, Context& context, const Page& page, WriteLog* log = nullptr);
 
 // The words a radio holds after `file` was written to it with `args`: the
 // radio's own where the write passes over a word (its ID with --keep-id, the

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/posix/InotifyWatch.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
 
@@ -48,7 +49,11 @@ CliRun CliHarness::run(const std::vector<std::string>& args) {
                          [this] { return timeStamp; },
                          stopRequested,
                          listPorts,
-                         describePort};
+                         describePort,
+                         {},
+                         watchFolders,
+                         {},
+                         [] { return std::string("2026-12-22T14:15:00+0000"); }};
     context.stopSignal = [this] { return stopSignal.load(); };
     result.status = cli::runCommand(*parsed.invocation, context);
     result.out = out.str();

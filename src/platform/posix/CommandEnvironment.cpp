@@ -47,6 +47,15 @@ std::string localTimeStamp() {
     return text;
 }
 
+std::string localIsoTime() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+    return text;
+}
+
 StopOnInterrupt::StopOnInterrupt() {
     stopRequested = false;
     stopSignal = 0;

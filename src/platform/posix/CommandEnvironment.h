@@ -13,6 +13,8 @@ int terminalColumns(int fd);
 
 // The local time as YYYYMMDD-HHMMSS.
 std::string localTimeStamp();
+// The local time with its offset, as ISO 8601 writes it: 2026-12-22T14:15:00+0100.
+std::string localIsoTime();
 
 // While it lives, Ctrl-C (SIGINT) and every other signal a person or a
 // program sends to end it (SIGTERM, SIGHUP, SIGUSR1, ...: stopSignals) do not

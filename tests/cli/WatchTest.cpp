@@ -1,0 +1,197 @@
+// write --watch against simulators plugged into a scratch folder: each one's
+// --link appears there as an adapter's device appears under /dev.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "RadioPlans.h"
+
+namespace zok::test {
+namespace {
+
+using namespace bench;
+using namespace std::chrono_literals;
+
+const Page onBench = twoChannelRadio("1111111", "146.52  ");
+const Page planned = twoChannelRadio("2222222", "151.625 ");
+
+// What the plan leaves in a radio that held onBench (the option words stay).
+Words plannedWords() {
+    Words words = radioWords(planned);
+    const Words old = radioWords(onBench);
+    for (int a = 4; a <= 7; ++a) words[a] = old[a];
+    return words;
+}
+
+// Waits for a condition the watch brings about in its own time.
+bool eventually(const std::function<bool()>& condition, std::chrono::seconds limit = 60s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+// The watch on its own thread, the test plugging radios in beside it.
+struct RunningWatch {
+    CliHarness cli;
+    std::thread thread;
+    CliRun result;
+    bool ended = false;
+    explicit RunningWatch(const std::vector<std::string>& args) {
+        thread = std::thread([this, args] {
+            result = cli.run(args);
+            ended = true;
+        });
+        // The watch has begun once it listed the folder; a moment is enough.
+        std::this_thread::sleep_for(300ms);
+    }
+    CliRun stop() {
+        cli.stopRequested = true;
+        return join();
+    }
+    CliRun join() {
+        if (thread.joinable()) thread.join();
+        return result;
+    }
+    ~RunningWatch() {
+        cli.stopRequested = true;
+        if (thread.joinable()) thread.join();
+    }
+};
+
+// A radio on the bench, its cable plugged in as `name` in `folder`.
+struct PluggedRadio {
+    std::optional<SimulatorProcess> sim;
+    PluggedRadio(const ScratchDir& folder, const std::string& name, std::vector<std::string> more = {}) {
+        std::vector<std::string> options = twoChannelVhf({"--link", folder / name});
+        options.insert(options.end(), more.begin(), more.end());
+        sim.emplace(options, radioWords(onBench));
+    }
+    bool written() const {
+        return sim->eeprom() == plannedWords() && !sim->received().empty() && sim->received().back() == 1;
+    }
+    void unplug() { sim.reset(); }
+};
+
+TEST(Watch, WritesEachRadioOncePerPlugIn) {
+    ScratchDir line;
+    SavedPlan file(planned);
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes"});
+
+    PluggedRadio a(line, "radioA");
+    ASSERT_TRUE(eventually([&] { return a.written(); }));
+    PluggedRadio b(line, "radioB");
+    ASSERT_TRUE(eventually([&] { return b.written(); }));
+    {
+        PluggedRadio c(line, "radioC");
+        ASSERT_TRUE(eventually([&] { return c.written(); }));
+        // Still plugged in: it is not written again.
+        std::this_thread::sleep_for(1s);
+        EXPECT_EQ(writeRequestsTo(*c.sim).size(), 12u);
+    }
+    PluggedRadio again(line, "radioC");
+    ASSERT_TRUE(eventually([&] { return again.written(); }));
+    EXPECT_EQ(writeRequestsTo(*a.sim).size(), 12u);
+
+    CliRun run = watch.stop();
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_EQ(lines.size(), 7u) << run.err;
+    EXPECT_EQ(lines[0], "zok-editor: waiting for radios in " + line.path().string() + "; Ctrl-C ends");
+    EXPECT_EQ(lines[1], "zok-editor: " + (line / "radioA") + ": written, 12 words each confirmed by its echo");
+    EXPECT_EQ(lines[2], "zok-editor: " + (line / "radioB") + ": written, 12 words each confirmed by its echo");
+    EXPECT_EQ(lines[3], "zok-editor: " + (line / "radioC") + ": written, 12 words each confirmed by its echo");
+    EXPECT_EQ(lines[4], lines[3]);
+    EXPECT_EQ(lines[5], "");
+    EXPECT_EQ(lines[6], "zok-editor: 4 radios written, 0 failed");
+}
+
+TEST(Watch, ARadioUnpluggedHalfWayFailsAndCountEndsTheLine) {
+    ScratchDir line;
+    SavedPlan file(planned);
+    RunningWatch watch(
+        {"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--count", "2", "--verify"});
+    {
+        PluggedRadio pulled(line, "radio1");
+        ASSERT_TRUE(eventually([&] { return writeRequestsTo(*pulled.sim).size() >= 4; }));
+        pulled.unplug();
+    }
+    // Two at once, and the line ends by itself once two radios are written.
+    PluggedRadio first(line, "radio1");
+    PluggedRadio second(line, "radio2");
+    ASSERT_TRUE(eventually([&] { return watch.ended; }, 90s));
+    CliRun run = watch.join();
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(first.written());
+    EXPECT_TRUE(second.written());
+    const std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_EQ(lines.size(), 6u) << run.err;
+    const std::string unplugged =
+        "zok-editor: " + (line / "radio1") + ": unplugged before the write was done: words 0-";
+    EXPECT_EQ(lines[1].rfind(unplugged, 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(" were written, the rest unchanged; plug it in again to write it again"), std::string::npos)
+        << lines[1];
+    EXPECT_EQ(lines[4], "zok-editor: 2 radios written (2 verified), 1 failed:");
+    EXPECT_EQ(lines[5], "  " + lines[1].substr(std::string("zok-editor: ").size()));
+}
+
+TEST(Watch, OnlyNamesThatAppearAndMatchAreWritten) {
+    ScratchDir line;
+    SavedPlan file(planned);
+    PluggedRadio before(line, "radio0"); // plugged in before the line started
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--match", "radio*",
+                        "--yes", "--count", "1", "--log", file.dir / "line.log"});
+    PluggedRadio other(line, "modem0");
+    PluggedRadio radio(line, "radio1");
+    ASSERT_TRUE(eventually([&] { return watch.ended; }));
+    CliRun run = watch.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(radio.written());
+    EXPECT_TRUE(before.sim->received().empty());
+    EXPECT_TRUE(other.sim->received().empty());
+    std::ifstream log(file.dir / "line.log");
+    std::string first, second;
+    ASSERT_TRUE(std::getline(log, first));
+    EXPECT_FALSE(std::getline(log, second));
+    const nlohmann::json entry = nlohmann::json::parse(first);
+    EXPECT_EQ(entry["port"], line / "radio1");
+    EXPECT_EQ(entry["result"], "written");
+    EXPECT_EQ(entry["options"]["watch"], true);
+}
+
+TEST(Watch, AFolderThatIsNotThereIsToldBeforeAnything) {
+    SavedPlan file(planned);
+    CliHarness cli;
+    CliRun run = cli.run({"write", file.path, "--watch", "--watch-dir", file.dir / "nowhere", "--yes"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zok-editor: " + (file.dir / "nowhere") +
+                           ": no such directory to watch for radios; nothing was written\n");
+}
+
+TEST(Watch, ItsOptionsGoWithItAlone) {
+    SavedPlan file(planned);
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    for (const Case& c : {Case{{"--watch", "--port", "/dev/ttyUSB0"}, "--watch"}, Case{{"--count", "2"}, "--count"},
+                          Case{{"--watch-dir", "/tmp"}, "--watch-dir"}, Case{{"--match", "tty*"}, "--match"},
+                          Case{{"--watch", "--dry-run"}, "--dry-run"}, Case{{"--watch", "--count", "0"}, "--count"}}) {
+        std::vector<std::string> args = {"write", file.path, "--yes"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        CliHarness cli;
+        CliRun run = cli.run(args);
+        EXPECT_EQ(run.status, 2) << c.args[0];
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
+} // namespace
+} // namespace zok::test
