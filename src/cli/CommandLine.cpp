@@ -187,10 +187,28 @@ void addPortsCommand(CLI::App& app, Invocation& invocation) {
     addCableOptions(*ports, invocation);
 }
 
+void addSetCommand(CLI::App& app, Invocation& invocation) {
+    CLI::App* set = addCommand(app, "set", "change settings or channels of a radio file in place, KEY=VALUE each");
+    set->add_option("file", invocation.set.file, "the radio file, rewritten whole in its own format")
+        ->required()
+        ->type_name("FILE");
+    set->add_option("values", invocation.set.assignments,
+                    "priority_channel=3, channel.5.rx_freq=146.55, channel.5.tx_ql=D023, channel.7=empty: the "
+                    "radio text file's names")
+        ->required()
+        ->type_name("KEY=VALUE")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                const auto equals = text.find('=');
+                return equals == std::string::npos || equals == 0 ? "KEY=VALUE wanted, not " + text : std::string();
+            },
+            "KEY=VALUE"));
+}
+
 Command commandOf(const CLI::App& app) {
     static const std::pair<const char*, Command> commands[] = {
-        {"read", Command::read},   {"write", Command::write},     {"show", Command::show},  {"diff", Command::diff},
-        {"check", Command::check}, {"convert", Command::convert}, {"ports", Command::ports}};
+        {"read", Command::read},   {"write", Command::write},     {"show", Command::show},   {"diff", Command::diff},
+        {"check", Command::check}, {"convert", Command::convert}, {"ports", Command::ports}, {"set", Command::set}};
     for (const auto& [name, command] : commands)
         if (app.got_subcommand(name)) return command;
     return Command::editor;
@@ -235,6 +253,7 @@ void defineCommandLine(CLI::App& app, Invocation& invocation) {
     addEditorOptions(app, invocation.options);
     addCommands(app, invocation);
     addPortsCommand(app, invocation);
+    addSetCommand(app, invocation);
     app.require_subcommand(0, 1);
     app.footer("Exit status: 0 done, 1 a radio or file failure (diff: the two differ), 2 a wrong command line, "
                "130 stopped by Ctrl-C.\nzok-editor COMMAND --help tells more of each command.");

@@ -11,7 +11,7 @@
 
 namespace zok::cli {
 
-enum class Command { editor, read, write, show, diff, check, convert, ports };
+enum class Command { editor, read, write, show, diff, check, convert, ports, set };
 
 struct ReadArgs {
     std::string port;   // a device, or "COM1:"/"COM2:"; empty: the device behind COM1:
@@ -73,6 +73,11 @@ struct PaceArgs {
     int guardMs = 10;               // fast pace: the pause after each answer, in milliseconds
 };
 
+struct SetArgs {
+    std::string file;
+    std::vector<std::string> assignments; // "KEY=VALUE", as the radio text file names the fields
+};
+
 struct Invocation {
     Command command = Command::editor;
     Options options;    // the editor's options; the cable options serve the commands too
@@ -85,6 +90,7 @@ struct Invocation {
     CheckArgs check;
     ConvertArgs convert;
     PortsArgs ports;
+    SetArgs set;
 };
 
 // What parsing gives: an invocation to run, or a status to exit with at once

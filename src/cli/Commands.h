@@ -22,5 +22,6 @@ int diffCommand(const Invocation& invocation, Context& context);
 int readCommand(const Invocation& invocation, Context& context);
 int writeCommand(const Invocation& invocation, Context& context);
 int portsCommand(const Invocation& invocation, Context& context);
+int setCommand(const Invocation& invocation, Context& context);
 
 } // namespace zok::cli

@@ -86,6 +86,7 @@ int runCommand(const Invocation& invocation, Context& context) {
     case Command::read: return readCommand(invocation, context);
     case Command::write: return writeCommand(invocation, context);
     case Command::ports: return portsCommand(invocation, context);
+    case Command::set: return setCommand(invocation, context);
     case Command::editor: break;
     }
     return exitUsage;

@@ -90,6 +90,10 @@ std::string openFailure(const Fault& fault, const DeviceReport& report) {
     }
     if (fault.location == faultAt::serialNotTerminal)
         return "not a serial device " + number + " - " + devicesThere(report);
+    // Before the holders: the shell this program runs in holds its own terminal.
+    if (fault.location == faultAt::serialOwnTerminal)
+        return "the port is the terminal this program runs on " + number + " - name the radio's serial device; " +
+               devicesThere(report);
     if (fault.location == faultAt::serialBusy || fault.location == faultAt::serialExclusive ||
         !report.holders.empty()) {
         if (report.holders.empty())

@@ -128,4 +128,23 @@ std::string utf8ToCp437(std::string_view text, char missing) {
     return out;
 }
 
+std::string cp437UpperCase(std::string_view text) {
+    // The letters beyond ASCII whose upper case the code page also holds:
+    // c cedilla, u umlaut, e acute, a umlaut, a ring, ae, o umlaut, n tilde,
+    // sigma and phi. The others (a circumflex, sharp s, ...) have none there.
+    static const std::pair<unsigned char, unsigned char> pairs[] = {
+        {0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+        {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}, {0xE5, 0xE4}, {0xED, 0xE8},
+    };
+    std::string out(text);
+    for (char& c : out) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 'a' && byte <= 'z') byte = static_cast<unsigned char>(byte - 'a' + 'A');
+        for (const auto& [lower, upper] : pairs)
+            if (byte == lower) byte = upper;
+        c = static_cast<char>(byte);
+    }
+    return out;
+}
+
 } // namespace zok

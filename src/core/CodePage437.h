@@ -31,6 +31,12 @@ std::string cp437ToUtf8(std::string_view text);
 // that is no part of a well-formed character as `missing`.
 std::string utf8ToCp437(std::string_view text, char missing = '?');
 
+// Code page 437 text in upper case, by the one rule SAVE names a file by and
+// LOAD finds it by: "a".."z" as "A".."Z", and each letter of code page 437
+// whose upper case it also has as that letter (\x82 e acute as \x90, \x81 u
+// umlaut as \x9A, \xA4 n tilde as \xA5, ...); every other byte as it is.
+std::string cp437UpperCase(std::string_view text);
+
 // How many bytes a UTF-8 character starting with this byte has: 2 to 4 for
 // the lead byte of a character beyond ASCII, 0 for a byte that cannot start one.
 int utf8LengthAfterLead(unsigned char lead);

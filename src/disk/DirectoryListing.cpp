@@ -17,7 +17,7 @@ constexpr int entryWidth = 18;
 
 // Name cut or padded to 8 columns, "." and the extension in 4, then the kind.
 std::string listingEntry(const ListedFile& file) {
-    std::string name = utf8ToCp437(upperCase(file.name)); // one cell per character
+    std::string name = cp437UpperCase(utf8ToCp437(file.name)); // one cell per character
     std::size_t dot = name.size() - imageFileExtension.size();
     return fitText(name.substr(0, dot), 8) + fitText(name.substr(dot), 4) + (file.directory ? "<DIR> " : "      ");
 }

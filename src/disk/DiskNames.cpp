@@ -27,16 +27,25 @@ bool isBadFileName(std::string_view name) {
 }
 
 std::string imageFileName(std::string_view typedName) {
-    return cp437ToUtf8(upperCase(typedName)) + imageFileExtension;
+    return cp437ToUtf8(cp437UpperCase(typedName)) + imageFileExtension;
 }
+
+namespace {
+
+// A name on disk as SAVE would spell it, to compare by: in code page 437 and
+// upper case by the same rule. A character the code page lacks stays one
+// that no typed name holds.
+std::string foldedName(std::string_view utf8Name) { return cp437UpperCase(utf8ToCp437(utf8Name, '\0')); }
+
+} // namespace
 
 std::vector<fs::path> entriesNamed(const fs::path& directory, std::string_view fileName) {
     std::vector<fs::path> found;
-    const std::string wanted = upperCase(fileName);
+    const std::string wanted = foldedName(fileName);
     std::error_code error;
     fs::directory_iterator it(directory, error);
     for (; !error && it != fs::directory_iterator(); it.increment(error))
-        if (upperCase(it->path().filename().string()) == wanted) found.push_back(it->path());
+        if (foldedName(it->path().filename().string()) == wanted) found.push_back(it->path());
     std::sort(found.begin(), found.end());
     return found;
 }

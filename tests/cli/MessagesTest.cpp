@@ -45,6 +45,9 @@ TEST(OpenFailure, TellsWhatToDoAboutThePort) {
          "plugged in?"},
         {Fault(68, faultAt::serialNotTerminal), DeviceReport{true, "", {}, {"/dev/ttyS0"}},
          "not a serial device (IBM error number 68) - the serial devices here are /dev/ttyS0"},
+        {Fault(68, faultAt::serialOwnTerminal), DeviceReport{true, "tty", {{77, "bash"}}, {"/dev/ttyS0"}},
+         "the port is the terminal this program runs on (IBM error number 68) - name the radio's serial device; the "
+         "serial devices here are /dev/ttyS0"},
         {Fault(24, faultAt::serialDsrAtOpen), dialout,
          "the cable does not signal DSR (IBM error number 24) - if the cable does not wire DSR, give --ignore-dsr"},
         {Fault(57, faultAt::serialSetup), dialout, "cannot be opened: device I/O error (IBM error number 57)"},

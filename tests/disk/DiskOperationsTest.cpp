@@ -14,6 +14,7 @@
 
 #include "DiskRig.h"
 #include "formats/ImageFile.h"
+#include "core/CodePage437.h"
 #include "core/Fault.h"
 #include "core/FaultLocations.h"
 
@@ -98,7 +99,8 @@ TEST(Save, EightCharactersAreEnoughAndNineTooMany) {
 
 // A character beyond ASCII is typed as one key, its code page 437 byte: one
 // cell, one BACKSPACE, one of the eight characters; the file carries the name
-// in UTF-8, and LOAD and DIR find and show it as it was typed.
+// in UTF-8, upper case as SAVE gives every name (each letter of the code page
+// that has an upper case there), and LOAD and DIR find and show it so.
 TEST(Save, ANameBeyondAsciiIsOneCharacterEachAndUtf8OnDisk) {
     DiskRig d;
     d.console.pressF(3).pressF(3).type("caf\x82" "x").press(charKey(8)).type("\x81\x94\x8E\xE5").then([&] {
@@ -106,20 +108,45 @@ TEST(Save, ANameBeyondAsciiIsOneCharacterEachAndUtf8OnDisk) {
     });
     d.console.enter();
     EXPECT_FALSE(d.run());
-    const std::string onDisk = "CAF\xC3\xA9\xC3\xBC\xC3\xB6\xC3\x84\xCF\x83.FIL";
+    const std::string onDisk = "CAF\xC3\x89\xC3\x9C\xC3\x96\xC3\x84\xCE\xA3.FIL"; // CAFÉÜÖÄΣ
     EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{onDisk});
     EXPECT_EQ(readBytes(d.driveA / onDisk), imageFileBytes(d.state.page));
 
     DiskRig again;
     writeBytes(again.driveA / onDisk, imageFileBytes(d.state.page));
-    again.console.pressF(3).pressF(1).then([&] {
-        EXPECT_EQ(again.row(2).substr(0, 12), "CAF\x82\x81\x94\x8E\xE5.FIL");
-    });
+    again.console.pressF(3).pressF(1).then(
+        [&] { EXPECT_EQ(again.row(2).substr(0, 12), "CAF\x90\x9A\x99\x8E\xE4.FIL"); });
     again.console.pressF(2);
-    again.line("CAF\x82\x81\x94\x8E\xE5");
+    again.line("caf\x82\x81\x94\x8E\xE5");
     EXPECT_FALSE(again.run());
     EXPECT_TRUE(isMainPage(again));
-    EXPECT_EQ(again.row(4).substr(0, 19), "NAME: CAF\x82\x81\x94\x8E\xE5     ");
+    EXPECT_EQ(again.row(4).substr(0, 19), "NAME: caf\x82\x81\x94\x8E\xE5     ");
+}
+
+// A name an earlier version left in lower case beyond ASCII ("\xC3\xA9\xC3\xBC\xC3\xB1A.FIL",
+// éüñA) is found by LOAD in either case, and SAVE of it replaces that file.
+TEST(Save, LoadAndSaveFoldTheLettersOfTheCodePageByOneRule) {
+    const std::string oldName = "\xC3\xA9\xC3\xBC\xC3\xB1"
+                                "A.FIL";
+    for (const std::string typed : {"\x90\x9A\xA5"
+                                    "A",
+                                    "\x82\x81\xA4"
+                                    "a",
+                                    "\x90\x81\xA4"
+                                    "A"}) {
+        DiskRig d;
+        writeBytes(d.driveA / oldName, imageFileBytes(d.state.page));
+        d.console.pressF(3).pressF(2);
+        d.line(typed);
+        EXPECT_FALSE(d.run());
+        EXPECT_TRUE(isMainPage(d)) << typed;
+        d.console.pressF(3).pressF(3);
+        d.line(typed);
+        EXPECT_FALSE(d.run());
+        EXPECT_EQ(namesIn(d.driveA), std::vector<std::string>{oldName}) << typed;
+    }
+    // Letters the code page holds in lower case alone stay as they are.
+    EXPECT_EQ(cp437UpperCase("\x83\xE1\x85z"), "\x83\xE1\x85Z");
 }
 
 TEST(Save, AnEmptyNameGoesBackToTheMenu) {

@@ -136,6 +136,7 @@ wait_for "ENTER FILE NAME (UP TO 8 CHARACTERS),<ENTER>?"
 keys -l $'\e[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24;25;26;27;28;29;30m'
 keys -l $'\e]0;xx\a'
 keys -l $'\e]11;rgb:0000/0000/0000\e\\'
+keys -l $'\u009b31m'
 keys -l 'Café'
 keys -l 'x'
 keys BSpace
@@ -144,7 +145,8 @@ settle
 check "typed name" "ENTER FILE NAME (UP TO 8 CHARACTERS),<ENTER>? Cafééèüö" "$(row 1 | sed 's/ *$//')"
 keys Enter
 wait_for "ENT/CLR KEY LOCKOUT"
-check "file name in UTF-8" "CAFééèüö.FIL" "$(cd "$E2E_TMP" && ls ./*.FIL | sed 's|^\./||')"
+# Upper case by the code page's rule: è has no upper case there.
+check "file name in UTF-8" "CAFÉÉèÜÖ.FIL" "$(cd "$E2E_TMP" && ls ./*.FIL | sed 's|^\./||')"
 keys F8
 wait_for "name-editor-ended-0"
 finish

@@ -46,17 +46,41 @@ void skipControlSequence(const InputSource& next) {
     }
 }
 
+constexpr int c1StringTerminator = 0x9C;
+
 // A control string (OSC, DCS, and the rarer SOS, PM and APC) runs up to BEL
-// or to the string terminator ESC \; it is taken whole.
+// or to the string terminator ESC \ (or its one-byte form); it is taken
+// whole. A terminal's answer may come in pieces (a DCS reply over a slow
+// link), so inside a string a pause up to controlStringGapMs is no end.
 void skipControlString(const InputSource& next) {
     for (;;) {
-        int c = next(escapeSequenceGapMs);
-        if (c < 0 || c == bel) return;
+        int c = next(controlStringGapMs);
+        if (c < 0 || c == bel || c == c1StringTerminator) return;
         if (c == esc) {
             next(escapeSequenceGapMs); // the "\" of the terminator
             return;
         }
     }
+}
+
+// The C1 controls (0x80 to 0x9F), whether as the single byte of an 8-bit
+// terminal or as the two bytes of its UTF-8 form (C2 80 to C2 9F): CSI starts
+// a control sequence, DCS, SOS, OSC, PM and APC start a control string, SS2
+// and SS3 take one byte more; every one is a key of its own and nothing of it
+// is typed.
+Key c1Key(int control, const InputSource& next) {
+    switch (control) {
+    case 0x9B: skipControlSequence(next); break;
+    case 0x90:
+    case 0x98:
+    case 0x9D:
+    case 0x9E:
+    case 0x9F: skipControlString(next); break;
+    case 0x8E:
+    case 0x8F: next(escapeSequenceGapMs); break;
+    default: break;
+    }
+    return extendedKey(scan::unknown);
 }
 
 bool startsControlString(int c) { return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_'; }
@@ -67,6 +91,12 @@ Key escapeKey(const InputSource& next) {
     int second = next(escapeSequenceGapMs);
     if (second < 0) return charKey(esc);
     if (second >= 256) return extendedKey(scan::unknown); // Alt with a special key
+    if (second == 0) {
+        // ESC NUL (Alt with Ctrl-@ or Ctrl-space): the NULs that follow are part of it.
+        while (next(escapeSequenceGapMs) == 0) {
+        }
+        return extendedKey(scan::unknown);
+    }
     if (second == '[') {
         skipControlSequence(next);
         return extendedKey(scan::unknown);
@@ -100,6 +130,7 @@ Key characterKey(int lead, const InputSource& next) {
     }
     auto codePoint = utf8Decode(bytes);
     if (!codePoint) return bytes.size() == 1 ? charKey(lead) : extendedKey(scan::unknown);
+    if (*codePoint >= 0x80 && *codePoint <= 0x9F) return c1Key(static_cast<int>(*codePoint), next);
     auto byte = cp437ByteFor(*codePoint);
     if (!byte) return extendedKey(scan::unknown);
     return charKey(*byte);
@@ -115,7 +146,9 @@ Key decodeKey(int first, const InputSource& next) {
     case 8:
     case 127: return charKey(ascii::backspace);
     case esc: return escapeKey(next);
-    default: return first >= 128 ? characterKey(first, next) : charKey(first);
+    default:
+        if (first >= 0x80 && first <= 0x9F) return c1Key(first, next); // no byte of a typed character
+        return first >= 128 ? characterKey(first, next) : charKey(first);
     }
 }
 

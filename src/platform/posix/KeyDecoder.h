@@ -16,6 +16,9 @@ using InputSource = std::function<int(int timeoutMs)>;
 // How long the bytes of one escape sequence may be apart; a lone ESC is
 // followed by nothing within this time.
 constexpr int escapeSequenceGapMs = 30;
+// How long the pieces of a control string (OSC, DCS, ...) may be apart: it
+// ends only at its terminator, or when nothing more comes for this long.
+constexpr int controlStringGapMs = 500;
 
 Key decodeKey(int first, const InputSource& next);
 

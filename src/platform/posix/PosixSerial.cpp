@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 #if defined(__linux__)
 #include <linux/serial.h> // the driver's error counters (TIOCGICOUNT)
 #define ZOK_HAVE_ERROR_COUNTERS 1
@@ -35,7 +36,8 @@ constexpr double pollStep = 0.002;
 
 class PosixSerialPort : public SerialPort {
   public:
-    PosixSerialPort(int fd, Clock& clock, bool ignoreDsr) : fd_(fd), clock_(clock), ignoreDsr_(ignoreDsr) {}
+    PosixSerialPort(FileDescriptor file, Clock& clock, bool ignoreDsr)
+        : file_(std::move(file)), fd_(file_.get()), clock_(clock), ignoreDsr_(ignoreDsr) {}
     ~PosixSerialPort() override { closePort(); }
     PosixSerialPort(const PosixSerialPort&) = delete;
     PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -58,7 +60,8 @@ class PosixSerialPort : public SerialPort {
     void drainOutput();
     void closePort();
 
-    int fd_;
+    FileDescriptor file_; // owns the line
+    int fd_;              // the line's descriptor while it is open, -1 once closed
     Clock& clock_;
     bool ignoreDsr_;
     bool exclusive_ = false;
@@ -290,16 +293,17 @@ void PosixSerialPort::closePort() {
         (void)ioctl(fd_, TIOCNXCL);
         (void)flock(fd_, LOCK_UN);
     }
-    ::close(fd_);
+    file_.reset();
     fd_ = -1;
 }
 
 } // namespace
 
 std::unique_ptr<SerialPort> openPosixSerial(const std::string& device, Clock& clock, bool ignoreDsr) {
-    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throwSerialFault(errno, faultAt::serialOpen);
-    auto port = std::make_unique<PosixSerialPort>(fd, clock, ignoreDsr);
+    FileDescriptor file(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!file) throwSerialFault(errno, faultAt::serialOpen);
+    const int fd = file.get();
+    auto port = std::make_unique<PosixSerialPort>(std::move(file), clock, ignoreDsr);
     if (!isatty(fd)) throwSerialFault(ENOTTY, faultAt::serialNotTerminal);
     port->refuseOwnTerminal();
     port->takeExclusive();

@@ -63,7 +63,8 @@ std::vector<Case> cases() {
         {"alt letter", {27, 'x'}, Key{true, scan::unknown}},
         {"alt function key", {27, KEY_F(1)}, Key{true, scan::unknown}},
         {"OSC ended by BEL", {27, ']', '0', ';', 'x', 'x', 7}, Key{true, scan::unknown}},
-        {"OSC ended by ST", {27, ']', '1', '1', ';', 'r', 'g', 'b', ':', '0', '/', '0', 27, '\\'},
+        {"OSC ended by ST",
+         {27, ']', '1', '1', ';', 'r', 'g', 'b', ':', '0', '/', '0', 27, '\\'},
          Key{true, scan::unknown}},
         {"DCS", {27, 'P', '1', '$', 'r', '0', 'm', 27, '\\'}, Key{true, scan::unknown}},
         {"APC", {27, '_', 'G', 'i', '=', '1', 27, '\\'}, Key{true, scan::unknown}},
@@ -77,6 +78,15 @@ std::vector<Case> cases() {
         {"euro sign", {0xE2, 0x82, 0xAC}, Key{true, scan::unknown}},
         {"a character beyond the basic plane", {0xF0, 0x9F, 0x93, 0xBB}, Key{true, scan::unknown}},
         {"a lone continuation byte", {0xA9}, Key{false, 0xA9}},
+        // C1 controls, as one byte and in UTF-8: nothing of them is typed.
+        {"8-bit CSI", {0x9B, '3', '1', 'm'}, Key{true, scan::unknown}},
+        {"CSI in UTF-8", {0xC2, 0x9B, '3', '1', 'm'}, Key{true, scan::unknown}},
+        {"8-bit OSC ended by its ST", {0x9D, '0', ';', 'x', 0x9C}, Key{true, scan::unknown}},
+        {"DCS in UTF-8 ended by ESC \\", {0xC2, 0x90, '1', '$', 'r', 27, '\\'}, Key{true, scan::unknown}},
+        {"8-bit SS3", {0x8F, 'P'}, Key{true, scan::unknown}},
+        {"another C1 control", {0x85}, Key{true, scan::unknown}},
+        {"ESC NUL", {27, 0}, Key{true, scan::unknown}},
+        {"ESC NUL NUL", {27, 0, 0}, Key{true, scan::unknown}},
     };
     all.insert(all.end(), rest.begin(), rest.end());
     return all;
@@ -118,6 +128,39 @@ TEST(Decoding, LongSequencesAndStringsAreTakenWhole) {
         EXPECT_EQ(decode(input, &left), (Key{true, scan::unknown})) << c.name;
         EXPECT_EQ(left, 1u) << c.name;
     }
+}
+
+// A control string whose pieces come further apart than the bytes of a key
+// (a terminal's answer over a slow link) is still taken whole; one that never
+// ends gives up after the string's own pause.
+TEST(Decoding, AControlStringInSlowPiecesIsTakenWhole) {
+    struct Timed {
+        int code;
+        int afterMs; // since the byte before
+    };
+    auto decodeTimed = [](std::deque<Timed> input, std::size_t* left) {
+        int first = input.front().code;
+        input.pop_front();
+        InputSource next = [&](int timeoutMs) {
+            if (input.empty() || input.front().afterMs > timeoutMs) return -1;
+            int c = input.front().code;
+            input.pop_front();
+            return c;
+        };
+        Key key = decodeKey(first, next);
+        *left = input.size();
+        return key;
+    };
+    std::size_t left = 0;
+    EXPECT_EQ(
+        decodeTimed(
+            {{27, 0}, {'P', 1}, {'1', 100}, {'$', 1}, {'r', 1}, {'0', 100}, {'m', 1}, {27, 100}, {'\\', 1}, {'a', 1}},
+            &left),
+        (Key{true, scan::unknown}));
+    EXPECT_EQ(left, 1u);
+    EXPECT_EQ(decodeTimed({{27, 0}, {']', 1}, {'0', 1}, {'a', controlStringGapMs + 1}}, &left),
+              (Key{true, scan::unknown}));
+    EXPECT_EQ(left, 1u);
 }
 
 // A character whose bytes break off is not taken for another character.

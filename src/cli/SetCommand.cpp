@@ -1,0 +1,136 @@
+// set FILE KEY=VALUE...: small changes to a radio file without the full
+// screen. The values go through the radio text file's reader, so that each
+// is checked by the rules of a file read, and the file is written back whole
+// in its own format, or not at all.
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+
+#include "cli/Commands.h"
+#include "cli/Files.h"
+#include "cli/Messages.h"
+#include "formats/PageFields.h"
+#include "formats/RadioFile.h"
+#include "formats/TextFile.h"
+
+namespace zok::cli {
+
+namespace {
+
+struct Assignment {
+    std::string key;
+    std::string value;
+    std::string field; // the name problems give it: "priority_channel", "channel 5 rx_freq"
+};
+
+const char* const channelKeys[] = {scanKey, rxFreqKey, rxQlKey, txFreqKey, txQlKey};
+
+// "channel.5.rx_freq" -> 5 and "rx_freq"; "channel.7" -> 7 and "".
+bool channelKey(const std::string& key, int& channel, std::string& field) {
+    const std::string prefix = "channel.";
+    if (key.rfind(prefix, 0) != 0) return false;
+    const std::string rest = key.substr(prefix.size());
+    const auto dot = rest.find('.');
+    const std::string number = rest.substr(0, dot);
+    if (number.empty() || number.size() > 2 || !std::all_of(number.begin(), number.end(), ::isdigit)) return false;
+    channel = std::stoi(number);
+    if (channel < 1 || channel > 14) return false;
+    field = dot == std::string::npos ? "" : rest.substr(dot + 1);
+    return field.empty() ||
+           std::any_of(std::begin(channelKeys), std::end(channelKeys), [&](const char* k) { return field == k; });
+}
+
+bool settingKey(const std::string& key) {
+    return std::any_of(settingNames.begin(), settingNames.end(), [&](const SettingName& s) { return key == s.key; });
+}
+
+// Puts one value into the text file's table; false with `why` when the key names nothing.
+bool apply(toml::table& file, Assignment& a, std::string& why) {
+    int channel = 0;
+    std::string field;
+    if (settingKey(a.key)) {
+        if (!file["settings"].is_table()) file.insert_or_assign("settings", toml::table{});
+        file["settings"].as_table()->insert_or_assign(a.key, a.value);
+        a.field = a.key;
+        return true;
+    }
+    if (channelKey(a.key, channel, field)) {
+        if (!file["channels"].is_table()) file.insert_or_assign("channels", toml::table{});
+        toml::table& channels = *file["channels"].as_table();
+        const std::string number = std::to_string(channel);
+        if (field.empty()) {
+            if (a.value != "empty") {
+                why = "a whole channel takes only \"empty\"";
+                return false;
+            }
+            channels.erase(number);
+            return true;
+        }
+        if (!channels[number].is_table()) channels.insert_or_assign(number, toml::table{});
+        channels[number].as_table()->insert_or_assign(field, a.value);
+        a.field = "channel " + number + " " + field;
+        return true;
+    }
+    why = "not a setting or a channel field (radio_type ... ent_clr_key_lockout, channel.N.scan, "
+          "channel.N.rx_freq, channel.N.rx_ql, channel.N.tx_freq, channel.N.tx_ql, channel.N=empty)";
+    return false;
+}
+
+std::string refusal(const std::string& file, const Assignment& a, const std::string& why) {
+    return outside(file) + ": " + outside(a.key) + ": \"" + outside(a.value) + "\": " + why;
+}
+
+} // namespace
+
+int setCommand(const Invocation& invocation, Context& context) {
+    const SetArgs& args = invocation.set;
+    std::optional<Page> page = loadAndTell(args.file, defaultPage(), context.err);
+    if (!page) return exitFailed;
+
+    toml::table file;
+    try {
+        file = toml::parse(textFileText(*page));
+    } catch (const toml::parse_error& e) {
+        context.err << message(outside(args.file) + ": the page cannot be taken apart: " + std::string(e.what()));
+        return exitFailed;
+    }
+    std::vector<Assignment> assignments;
+    bool refused = false;
+    for (const std::string& text : args.assignments) {
+        const auto equals = text.find('=');
+        Assignment a{text.substr(0, equals), text.substr(equals + 1), ""};
+        std::string why;
+        if (!apply(file, a, why)) {
+            context.err << message(refusal(args.file, a, why));
+            refused = true;
+        }
+        assignments.push_back(a);
+    }
+    if (refused) return exitFailed;
+
+    std::ostringstream text;
+    text << file;
+    Page changed = defaultPage();
+    std::vector<Problem> problems = loadTextFile(text.str(), changed);
+    for (const Problem& problem : problems) {
+        auto a = std::find_if(assignments.begin(), assignments.end(),
+                              [&](const Assignment& x) { return !x.field.empty() && x.field == problem.field; });
+        // A warning of a value not set here was told as the file was read.
+        if (a == assignments.end() && problem.warning) continue;
+        Problem unplaced = problem;
+        unplaced.file = args.file;
+        unplaced.line = 0; // the lines of the text put together here mean nothing to the user
+        context.err << message(a != assignments.end() ? refusal(args.file, *a, problem.allowed)
+                                                      : problemText(unplaced));
+    }
+    if (anyProblem(problems)) {
+        context.err << message(outside(args.file) + ": nothing was changed");
+        return exitFailed;
+    }
+    if (!saveAndTell(changed, args.file, context.err)) return exitFailed;
+    return exitDone;
+}
+
+} // namespace zok::cli

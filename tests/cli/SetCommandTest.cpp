@@ -1,0 +1,86 @@
+// set FILE KEY=VALUE...: values checked as a file read checks them, the file
+// rewritten whole in its own format, or left exactly as it was.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "RadioPlans.h"
+
+namespace zok::test {
+namespace {
+
+using namespace bench;
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+Page loaded(const std::string& path) {
+    LoadOptions options;
+    LoadResult result = loadRadioFile(path, defaultPage(), options);
+    EXPECT_TRUE(result.ok()) << path;
+    return result.page;
+}
+
+TEST(SetCommand, ChangesSettingsAndChannelsInEachFormat) {
+    for (const char* name : {"R.FIL", "R.toml", "R.json"}) {
+        Page page = twoChannelRadio("1111111", "146.52  ");
+        page.settingText[valueAt::numberOfChannels] = "     14 ";
+        page.channelCountFlag = ChannelCount::fourteen;
+        page.freqText[7][receiveSide] = "147.0   ";
+        SavedPlan file(page, name);
+        CliHarness cli;
+        CliRun run = cli.run({"set", file.path, "priority_channel=3", "channel.5.rx_freq=146.55",
+                              "channel.5.tx_ql=D023", "channel.7=empty", "channel.1.scan=Y"});
+        ASSERT_EQ(run.status, 0) << name << run.err;
+        const Page after = loaded(file.path);
+        EXPECT_EQ(after.settingText[valueAt::priorityChannel], "      3 ") << name;
+        EXPECT_EQ(after.freqText[5][receiveSide], "146.55  ") << name;
+        EXPECT_EQ(after.codeText[5][transmitSide], "D023 ") << name;
+        EXPECT_EQ(after.freqText[7][receiveSide], "  0.0   ") << name;
+        EXPECT_EQ(after.scanFlag[1], 1) << name;
+        // What was not named stays.
+        EXPECT_EQ(after.freqText[1][receiveSide], "146.52  ") << name;
+        EXPECT_EQ(after.settingText[valueAt::idNumber].substr(0, 7), "1111111") << name;
+    }
+}
+
+TEST(SetCommand, ARefusedValueChangesNothing) {
+    SavedPlan file(twoChannelRadio("1111111", "146.52  "));
+    const std::string before = bytesOf(file.path);
+    struct Case {
+        std::vector<std::string> values;
+        std::string says;
+    };
+    for (const Case& c : {
+             Case{{"priority_channel=3", "channel.1.rx_freq=l46.55"},
+                  "zok-editor: " + file.path + ": channel.1.rx_freq: \"l46.55\": 0 (none) or "},
+             Case{{"priority_channel=0"}, "zok-editor: " + file.path + ": priority_channel: \"0\": a channel from 1"},
+             Case{{"volume=11"}, "zok-editor: " + file.path + ": volume: \"11\": not a setting or a channel field"},
+             Case{{"channel.15.rx_freq=146.52"}, ": channel.15.rx_freq: \"146.52\": not a setting"},
+             Case{{"channel.2=146.52"}, ": channel.2: \"146.52\": a whole channel takes only \"empty\""},
+         }) {
+        CliHarness cli;
+        std::vector<std::string> args = {"set", file.path};
+        args.insert(args.end(), c.values.begin(), c.values.end());
+        CliRun run = cli.run(args);
+        EXPECT_EQ(run.status, 1) << c.values[0];
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(bytesOf(file.path), before) << c.values[0];
+    }
+}
+
+TEST(SetCommand, AnAssignmentWithoutAnEqualsSignIsAUsageError) {
+    SavedPlan file(twoChannelRadio("1111111", "146.52  "));
+    CliHarness cli;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"set", file.path, "priority_channel"},
+                                                 {"set", file.path, "=3"},
+                                                 {"set", file.path}}) {
+        CliRun run = cli.run(args);
+        EXPECT_EQ(run.status, 2) << args.back();
+    }
+}
+
+} // namespace
+} // namespace zok::test
