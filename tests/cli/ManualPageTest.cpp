@@ -1,6 +1,6 @@
-// The manual page against the command line's own definition: every command
-// has its section, every option of a command is named there, and the page
-// renders without a warning.
+// The manual pages against the programs: every command of the command line
+// has its section, every option of a command is named there, every option
+// of the simulator is in its page, and both pages render without a warning.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +16,7 @@ namespace zok::test {
 namespace {
 
 const std::string manualPage = std::string(ZOK_FIXTURES) + "/../../doc/zok-editor.1";
+const std::string simulatorPage = std::string(ZOK_FIXTURES) + "/../../doc/zok-radio-sim.1";
 
 std::vector<std::string> wordsOf(const std::string& line) {
     std::istringstream in(line);
@@ -87,14 +88,45 @@ TEST(ManualPage, NamesEveryCommandAndEveryOptionOfIt) {
     }
 }
 
-TEST(ManualPage, RendersWithoutAWarning) {
-    std::unique_ptr<FILE, int (*)(FILE*)> lint(
-        popen(("mandoc -T lint -W warning '" + manualPage + "' 2>&1; echo status=$?").c_str(), "r"), pclose);
-    ASSERT_TRUE(lint);
-    std::string output;
+// The simulator reads its options by hand: its --help lists them, and its
+// manual page must name each.
+TEST(ManualPage, OfTheSimulatorNamesEveryOptionItsHelpLists) {
+    std::ifstream in(simulatorPage);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    std::set<std::string> named;
+    for (const std::string& line : lines) {
+        std::vector<std::string> words = wordsOf(line);
+        for (std::size_t i = 0; i + 1 < words.size(); ++i)
+            if (words[i] == "Fl" || words[i] == ".Fl") named.insert("-" + words[i + 1]);
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> help(
+        popen(("'" + std::string(ZOK_BUILD_DIR) + "/zok-radio-sim' --help 2>&1").c_str(), "r"), pclose);
+    ASSERT_TRUE(help);
+    std::string text;
     std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), lint.get())) output += buffer.data();
-    EXPECT_EQ(output, "status=0\n") << "mandoc (make deps installs it) says:\n" << output;
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), help.get())) text += buffer.data();
+    std::set<std::string> listed;
+    for (const std::string& word : wordsOf(text))
+        if (word.size() > 2 && word.rfind("--", 0) == 0) listed.insert(word);
+    EXPECT_GT(listed.size(), 5u) << text;
+    for (const std::string& option : listed)
+        EXPECT_TRUE(named.count(option)) << "option " << option
+                                         << " of zok-radio-sim is not in its manual page: add \".It Fl "
+                                         << option.substr(1) << "\" in doc/zok-radio-sim.1";
+}
+
+TEST(ManualPage, BothRenderWithoutAWarning) {
+    for (const std::string& page : {manualPage, simulatorPage}) {
+        std::unique_ptr<FILE, int (*)(FILE*)> lint(
+            popen(("mandoc -T lint -W warning '" + page + "' 2>&1; echo status=$?").c_str(), "r"), pclose);
+        ASSERT_TRUE(lint);
+        std::string output;
+        std::array<char, 512> buffer{};
+        while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), lint.get())) output += buffer.data();
+        EXPECT_EQ(output, "status=0\n") << "mandoc (make deps installs it) says of " << page << ":\n" << output;
+    }
 }
 
 } // namespace
