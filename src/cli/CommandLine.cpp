@@ -254,6 +254,21 @@ Parsed usageError(const CLI::App& app, const std::string& what) {
     parsed.exitStatus = 2;
     // `what` may hold what the user typed (an unknown option, a value).
     parsed.err = std::string(programName) + ": " + printable(what) + "\n" + usageOf(app);
+    // A misspelt command: the usage line of the command meant, not the whole help.
+    const std::size_t meant = what.find("did you mean '");
+    if (meant != std::string::npos) {
+        const std::string name = what.substr(meant + 14, what.find('\'', meant + 14) - meant - 14);
+        for (const CLI::App* command : app.get_subcommands({})) {
+            if (command->get_name() != name) continue;
+            const std::string help = command->help();
+            const std::size_t usage = help.find("Usage: ");
+            if (usage != std::string::npos) {
+                std::string line = help.substr(usage, help.find('\n', usage) - usage);
+                line.replace(0, 7, "Usage: " + std::string(programName) + " ");
+                parsed.err = std::string(programName) + ": " + printable(what) + "\n" + line + "\n";
+            }
+        }
+    }
     return parsed;
 }
 

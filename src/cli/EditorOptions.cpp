@@ -1,5 +1,8 @@
 #include "cli/EditorOptions.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <CLI/CLI.hpp>
 
 #include "formats/RadioFile.h"
@@ -53,10 +56,38 @@ void addEditorOptions(CLI::App& app, Options& options) {
         ->type_name("FILE")
         ->check([](const std::string& value) {
             if (formatOf(value)) return std::string();
-            return "'" + value + "' is no command and no radio file (" + knownExtensions() + ")";
+            std::string text = "'" + value + "' is no command and no radio file (" + knownExtensions() + ")";
+            if (std::string near = nearestCommand(value); !near.empty()) text += ": did you mean '" + near + "'?";
+            return text;
         });
     app.add_flag("-h,--help", options.help, "this text")->disable_flag_override();
     app.add_flag("--version", options.version, "the program's version")->disable_flag_override();
+}
+
+std::string nearestCommand(const std::string& word) {
+    static const char* const commands[] = {"read", "write", "show", "diff", "check", "convert", "ports", "set"};
+    // The edit distance of two short words: letters put in, left out or changed.
+    auto distance = [](const std::string& a, const std::string& b) {
+        std::vector<std::size_t> row(b.size() + 1);
+        for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            std::size_t diagonal = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                const std::size_t above = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        return row[b.size()];
+    };
+    std::string best;
+    std::size_t bestDistance = 3; // two slips at most
+    for (const char* command : commands) {
+        const std::size_t d = distance(word, command);
+        if (d < bestDistance) best = command, bestDistance = d;
+    }
+    return best;
 }
 
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv) {

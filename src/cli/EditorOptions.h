@@ -26,6 +26,9 @@ void addEditorOptions(CLI::App& app, Options& options);
 
 // The editor's options alone, or the reason they are wrong (the whole command
 // line, commands and all, is parsed where the commands are).
+// The command a misspelt word is nearest to ("raed" gives "read"); empty when none is near.
+std::string nearestCommand(const std::string& word);
+
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv);
 
 } // namespace zok::cli

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CliHarness.h"
+
 #include "cli/CommandLine.h"
 
 namespace zok::cli {
@@ -148,6 +150,24 @@ TEST(CommandLine, UsageErrorsExitTwoWithTheUsageOnStandardError) {
         EXPECT_NE(parsed.err.find("Usage:"), std::string::npos) << shown << parsed.err;
         EXPECT_NE(parsed.err.find(c.usageNames), std::string::npos) << shown << parsed.err;
     }
+}
+
+// A misspelt command gets the nearest name and that command's usage line, not the whole help.
+TEST(CommandLine, AMisspeltCommandIsToldTheNearestName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"raed", "read"}, {"wirte", "write"}, {"chek", "check"}, {"convrt", "convert"}};
+    for (const auto& [typed, meant] : cases) {
+        Parsed parsed = parse({typed}, true);
+        EXPECT_EQ(parsed.exitStatus, 2) << typed;
+        const std::vector<std::string> lines = test::linesOf(parsed.err);
+        ASSERT_EQ(lines.size(), 2u) << parsed.err;
+        EXPECT_EQ(lines[0], "zok-editor: file: '" + std::string(typed) +
+                                "' is no command and no radio file (.FIL, .toml, .csv, .json or .hex): did you mean '" +
+                                meant + "'?");
+        EXPECT_EQ(lines[1].rfind("Usage: zok-editor " + std::string(meant) + " [OPTIONS]", 0), 0u) << parsed.err;
+    }
+    // Nothing near: the whole usage, as before.
+    EXPECT_NE(parse({"notes.txt"}, true).err.find("Subcommands:"), std::string::npos);
 }
 
 TEST(CommandLine, AWriteWithNobodyToAskNeedsYes) {
