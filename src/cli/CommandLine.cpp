@@ -8,6 +8,7 @@
 
 #include "cli/Completion.h"
 #include "core/Printable.h"
+#include "cli/Backup.h"
 #include "formats/RadioFile.h"
 #include "core/Version.h"
 
@@ -87,6 +88,26 @@ void addCommands(CLI::App& app, Invocation& invocation) {
                      "its port and the time, with a .FIL beside it when its texts give back the same words")
         ->type_name("DIR")
         ->check(notEmpty);
+    write
+        ->add_flag("--fit-channels", invocation.write.fitChannels,
+                   "a 2-channel radio takes channels 1 and 2 of a plan that uses more, and its line says what was "
+                   "left out (refused without it)")
+        ->disable_flag_override();
+    write
+        ->add_option("--id-from", invocation.write.idFrom,
+                     "give the radios the IDs NNNNNNN, NNNNNNN+1, ... in the order of their --port options")
+        ->type_name("NNNNNNN")
+        ->check(notEmpty);
+    write
+        ->add_option("--base", invocation.write.base,
+                     "a CSV channel list goes with the settings, ID and option words of FILE on every radio "
+                     "(without it each radio is read first and keeps its own)")
+        ->type_name("FILE")
+        ->check(notEmpty);
+    write
+        ->add_flag("--renumber", invocation.write.renumber,
+                   "CSV rows fill channels 1, 2, 3 ... in file order, whatever their Location")
+        ->disable_flag_override();
     write->add_flag("--verify", invocation.write.verify, "read each radio back and compare every word")
         ->disable_flag_override();
     write->add_flag("-y,--yes", invocation.write.yes, "write without asking (needed when not on a terminal)")
@@ -434,6 +455,15 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
         for (const std::string& port : invocation.write.ports)
             if (!devices.insert(deviceOf(port, invocation.options)).second)
                 return usageError(app, "the port " + port + " is named twice: one radio per port");
+        const std::string& idFromText = invocation.write.idFrom;
+        if (!idFromText.empty() && !idFromAcceptable(idFromText))
+            return usageError(app, "--id-from " + idFromText + ": an ID of 7 digits, as 0001234");
+        if (!idFromText.empty() && invocation.write.keepId)
+            return usageError(app, "--id-from and --keep-id cannot go together");
+        const std::size_t radios = std::max<std::size_t>(invocation.write.ports.size(), 1);
+        if (!idFromText.empty() && !idFrom(idFromText, static_cast<int>(radios) - 1))
+            return usageError(app, "--id-from " + idFromText + ": " + std::to_string(radios) +
+                                       " radios would count past 9999999");
         const WriteArgs& write = invocation.write;
         if (!write.watch) {
             if (!write.watchDir.empty()) return usageError(app, "--watch-dir goes with --watch");

@@ -28,11 +28,15 @@ struct WriteArgs {
     bool verify = false;            // read each radio back and compare every word
     bool yes = false;               // no confirmation
     bool dryRun = false;            // read each radio and show what would change; write nothing
-    bool watch = false;             // write each radio as its adapter is plugged in, until Ctrl-C
-    std::string watchDir;           // the folder watched instead of /dev and /dev/serial/by-id
-    std::string match;              // only names matching this pattern count; empty: the adapters' names
-    int count = 0;                  // end once this many radios are written; 0: no end
-    std::string log;                // a file that gets one JSON line per radio; empty: none
+    bool fitChannels = false;       // a 2-channel radio takes the first channels of a larger plan
+    std::string idFrom;             // the first of the IDs the radios get, in the order of their ports
+    std::string base;      // a CSV list's settings, ID and option words for every radio; empty: each radio's own
+    bool renumber = false; // CSV rows in file order, whatever their Location
+    bool watch = false;    // write each radio as its adapter is plugged in, until Ctrl-C
+    std::string watchDir;  // the folder watched instead of /dev and /dev/serial/by-id
+    std::string match;     // only names matching this pattern count; empty: the adapters' names
+    int count = 0;         // end once this many radios are written; 0: no end
+    std::string log;       // a file that gets one JSON line per radio; empty: none
 };
 
 struct ShowArgs {

@@ -10,7 +10,7 @@ namespace zok::cli {
 inline constexpr int exitDone = 0;
 inline constexpr int exitFailed = 1;
 inline constexpr int exitUsage = 2;
-inline constexpr int exitTrouble = 2; // a dry run that could not read or compare a radio
+inline constexpr int exitTrouble = 2; // a file or a radio that could not be read (diff, check, a dry run)
 inline constexpr int exitStopped = 130;
 
 int runCommand(const Invocation& invocation, Context& context);

@@ -1,5 +1,8 @@
 // show, check and convert: the commands that work on files alone.
+#include <filesystem>
 #include <ostream>
+
+#include <unistd.h>
 
 #include "cli/Commands.h"
 #include "cli/Files.h"
@@ -32,6 +35,12 @@ int checkCommand(const Invocation& invocation, Context& context) {
     for (const std::string& note : options.notes) context.err << message(invocation.check.file + ": " + note);
     for (const Problem& problem : loaded.problems) context.out << problemText(problem) << "\n";
     context.out.flush();
+    // A file that is not there, cannot be opened or names no format could
+    // not be read at all: that is not a problem of its values.
+    std::error_code error;
+    const std::string& path = invocation.check.file;
+    if (!formatOf(path) || !std::filesystem::is_regular_file(path, error) || ::access(path.c_str(), R_OK) != 0)
+        return exitTrouble;
     if (!loaded.ok()) return exitFailed;
     return invocation.check.strict && loaded.warned() ? exitFailed : exitDone;
 }

@@ -16,9 +16,12 @@ namespace zok::cli {
 // reaches the terminal; the program's own words have none to escape.
 std::string message(const std::string& text) { return "zok-editor: " + printable(text) + "\n"; }
 
-std::optional<Page> loadAndTell(const std::string& path, const Page& base, std::ostream& err, bool skipUnfit) {
+std::optional<Page> loadAndTell(const std::string& path, const Page& base, std::ostream& err, bool skipUnfit,
+                                bool renumber, const std::string& baseName) {
     LoadOptions options;
     options.skipUnfit = skipUnfit;
+    options.renumber = renumber;
+    options.baseName = baseName;
     LoadResult loaded = loadRadioFile(path, base, options);
     for (const std::string& note : options.notes) err << message(path + ": " + note);
     for (const Problem& problem : loaded.problems) err << problemText(problem) << "\n";

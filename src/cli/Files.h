@@ -11,7 +11,8 @@ namespace zok::cli {
 
 // Loads `path` onto `base` (a CSV file changes only its channels); every
 // problem and every note is one line on `err`. Nothing when there was a problem.
-std::optional<Page> loadAndTell(const std::string& path, const Page& base, std::ostream& err, bool skipUnfit = false);
+std::optional<Page> loadAndTell(const std::string& path, const Page& base, std::ostream& err, bool skipUnfit = false,
+                                bool renumber = false, const std::string& baseName = "");
 
 // The name a file's page shows on row 4, as LOAD shows the name typed: the
 // file's name without its folder and extension.

@@ -153,10 +153,11 @@ std::optional<Page> pageFrom(const std::string& what, const Invocation& invocati
 } // namespace
 
 int diffCommand(const Invocation& invocation, Context& context) {
+    // As diff and cmp do: 1 says they differ, 2 that one could not be read.
     std::optional<Page> first = pageFrom(invocation.diff.first, invocation, context);
-    if (!first) return context.stopRequested ? stoppedStatus(context) : exitFailed;
+    if (!first) return context.stopRequested ? stoppedStatus(context) : exitTrouble;
     std::optional<Page> second = pageFrom(invocation.diff.second, invocation, context);
-    if (!second) return context.stopRequested ? stoppedStatus(context) : exitFailed;
+    if (!second) return context.stopRequested ? stoppedStatus(context) : exitTrouble;
     std::vector<std::string> lines = pageDifferences(*first, *second);
     for (const std::string& line : lines) context.out << line << "\n";
     context.out.flush();
@@ -170,6 +171,87 @@ namespace {
 std::string kept(const std::optional<BackupFiles>& backup) {
     if (!backup) return "";
     return "; the old programming is in " + backup->words.string();
+}
+
+// What of a page a radio of `parameterByte`'s shape cannot hold: the
+// channels beyond its own that are in use, and a priority channel beyond them.
+struct Unfit {
+    std::vector<int> channels;
+    int priorityChannel = 0;
+    bool any() const { return !channels.empty() || priorityChannel != 0; }
+    std::string text() const {
+        std::string out;
+        if (!channels.empty()) {
+            std::string list;
+            for (std::size_t i = 0; i < channels.size();) {
+                std::size_t j = i;
+                while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1) ++j;
+                list += (list.empty() ? "" : ", ") + std::to_string(channels[i]) +
+                        (j > i ? "-" + std::to_string(channels[j]) : "");
+                i = j + 1;
+            }
+            out = std::string(channels.size() == 1 ? "channel " : "channels ") + list;
+        }
+        if (priorityChannel != 0)
+            out += (out.empty() ? "" : " and ") + std::string("priority channel ") + std::to_string(priorityChannel);
+        return out;
+    }
+};
+
+Unfit unfitFor(const Page& page, int parameterByte) {
+    Unfit unfit;
+    if (wire::wordCount(parameterByte) == imageWords) return unfit;
+    for (int ch = 3; ch <= channelCount; ++ch)
+        if (frequencyWord(page.freqText[ch][receiveSide], page.bandFlag) != 0 ||
+            frequencyWord(page.freqText[ch][transmitSide], page.bandFlag) != 0)
+            unfit.channels.push_back(ch);
+    // A priority channel above 2 is what a plan for a 14-channel radio may
+    // name; a file of a 2-channel radio that holds one gives it back as read.
+    const int priority = priorityChannelBits(page.settingText[valueAt::priorityChannel]) + 1;
+    if (priority > 2 && page.channelCountFlag == ChannelCount::fourteen) unfit.priorityChannel = priority;
+    return unfit;
+}
+
+// What a port's line adds: the ID --id-from gave it, what --fit-channels left out.
+std::string named(const std::string& id, const Unfit& leftOut) {
+    return (id.empty() ? "" : "; ID " + id) +
+           (leftOut.any() ? "; " + leftOut.text() + " left out (the radio has 2 channels)" : "");
+}
+
+// A channel list on the programming a radio holds: its channels as the list
+// says, every other word as the radio had it (settings, ID, option words,
+// QUIETLINK, and the words of the channels the list leaves alone).
+std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, std::string& why) {
+    LoadOptions options;
+    options.renumber = args.renumber;
+    options.baseName = "the radio";
+    LoadResult loaded = loadRadioFile(args.file, radio, options);
+    if (!loaded.ok()) {
+        int problems = 0;
+        std::string first;
+        for (const Problem& p : loaded.problems)
+            if (!p.warning && problems++ == 0) first = problemText(p);
+        why = "the channel list does not fit this radio: " + first +
+              (problems > 1 ? " (and " + std::to_string(problems - 1) + " more)" : "");
+        return std::nullopt;
+    }
+    Page page = loaded.page;
+    const bool quietLink = args.quietLink || scanBits::quietLink.of(radio.imageMemory[wordAt::scan]) != 0;
+    const auto encoded = encodedImage(page, quietLink);
+    page.imageMemory = radio.imageMemory;
+    unsigned scanMask = 0;
+    for (int ch = 1; ch <= channelCount; ++ch) scanMask |= scanBits::scanFlag(ch).mask();
+    page.imageMemory[wordAt::scan] =
+        static_cast<std::uint16_t>((radio.imageMemory[wordAt::scan] & ~scanMask) | (encoded[wordAt::scan] & scanMask));
+    if (args.quietLink) page.imageMemory[wordAt::scan] |= static_cast<std::uint16_t>(scanBits::quietLink.mask());
+    for (int ch = 1; ch <= channelsOf(radio.channelCountFlag); ++ch)
+        for (int side : {receiveSide, transmitSide}) {
+            const auto f = static_cast<std::size_t>(frequencyWordAt(ch, side));
+            const auto c = static_cast<std::size_t>(codeWordAt(ch, side));
+            if (page.freqText[ch][side] != radio.freqText[ch][side]) page.imageMemory[f] = encoded[f];
+            if (page.codeText[ch][side] != radio.codeText[ch][side]) page.imageMemory[c] = encoded[c];
+        }
+    return page;
 }
 
 std::string radioShape(int parameterByte) {
@@ -186,30 +268,53 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     PortReport report;
 
     std::optional<BackupFiles> backup;
-    if (!args.backup.empty()) {
-        Page old = defaultPage();
-        LinkResult read = readWithProgress(device, context, old, job.board, slot, "backup");
+    Page old = defaultPage();
+    if (!args.backup.empty() || job.channelList) {
+        LinkResult read =
+            readWithProgress(device, context, old, job.board, slot, args.backup.empty() ? "reading" : "backup");
         report.paceNotes.push_back(paceNote(read, "the backup read"));
         if (read.stopped) {
             report.stopped = true;
-            report.text = stoppedText(job.context) + " while reading the backup; nothing was written";
+            report.text = stoppedText(job.context) +
+                          (args.backup.empty() ? " while reading the radio" : " while reading the backup") +
+                          "; nothing was written";
             return report;
         }
         if (!read.ok) {
-            report.text = "reading the backup: " + read.failure + "; nothing was written";
+            report.text = (args.backup.empty() ? "reading the radio first: " : "reading the backup: ") + read.failure +
+                          "; nothing was written";
             return report;
         }
-        std::string why;
-        backup = saveBackup(old, args.backup, device, context.timeStamp(), why);
-        if (!backup) {
-            report.text = why + "; nothing was written";
-            return report;
+        if (!args.backup.empty()) {
+            std::string why;
+            backup = saveBackup(old, args.backup, device, context.timeStamp(), why);
+            if (!backup) {
+                report.text = why + "; nothing was written";
+                return report;
+            }
+            report.backup = backup->words.string();
         }
-        report.backup = backup->words.string();
         report.idBefore = idOfWords(old.imageMemory);
     }
 
     Page written = job.page;
+    if (job.channelList) {
+        std::string why;
+        std::optional<Page> onto = channelsOnto(old, args, why);
+        if (!onto) {
+            report.text = why + "; nothing was written" + kept(backup);
+            return report;
+        }
+        written = *onto;
+    }
+    std::string id; // the ID --id-from gives this radio
+    if (!args.idFrom.empty()) {
+        id = idFrom(args.idFrom, slot).value_or("");
+        const IdWords words = idWords(id);
+        written.imageMemory[wordAt::idFirst] = words.first;
+        written.imageMemory[wordAt::idSecond] = words.second;
+    }
+    Unfit leftOut;
     std::vector<int> addresses; // the words written and confirmed, in order
     bool loop = !args.keepId;   // the ID read of --keep-id comes first
     radio::WriteOptions options;
@@ -224,6 +329,11 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
                                " holds the words of a radio of " +
                                (job.page.channelCountFlag == ChannelCount::fourteen ? "14 channels" : "2 channels") +
                                " - nothing was written");
+        if (job.wordFile || job.channelList) return;
+        leftOut = unfitFor(job.page, parameterByte);
+        if (leftOut.any() && !args.fitChannels)
+            throw RadioRefused("the radio has 2 channels but " + args.file + " uses " + leftOut.text() +
+                               " (--fit-channels writes channels 1 and 2 alone) - nothing was written");
     };
     options.progress = [&](int address, int total) {
         if (!loop) return;
@@ -256,7 +366,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     const int count = static_cast<int>(addresses.size());
     if (!args.verify) {
         report.ok = true;
-        report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" + kept(backup);
+        report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" + named(id, leftOut) +
+                      kept(backup);
         return report;
     }
 
@@ -289,7 +400,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     }
     report.ok = true;
     report.verified = true;
-    report.text = "written and verified, " + std::to_string(count) + " words read back alike" + kept(backup);
+    report.text =
+        "written and verified, " + std::to_string(count) + " words read back alike" + named(id, leftOut) + kept(backup);
     return report;
 }
 
@@ -305,12 +417,37 @@ PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
 namespace {
 
 // What the one question before a write names: the file, the ports, what is kept.
-std::string confirmation(const WriteArgs& args, bool wordFile, const std::vector<std::string>& devices) {
+std::string shownId(const Page& page) {
+    std::string id = page.settingText[valueAt::idNumber];
+    while (!id.empty() && id.back() == ' ') id.pop_back();
+    while (!id.empty() && id.front() == ' ') id.erase(0, 1);
+    return id.empty() ? "(blank)" : id;
+}
+
+// Who gets which ID, in plain words.
+std::string idPlan(const WriteArgs& args, const Page& page, std::size_t radios) {
+    if (args.keepId) return "each radio keeps its ID";
+    if (!args.idFrom.empty()) {
+        if (radios == 1) return "the radio gets the ID " + args.idFrom;
+        return "the radios get the IDs " + args.idFrom + " to " +
+               idFrom(args.idFrom, static_cast<int>(radios) - 1).value_or("") + ", in the order of their ports";
+    }
+    if (radios == 1) return "the ID is the file's";
+    return "all " + std::to_string(radios) + " radios get the ID " + shownId(page);
+}
+
+std::string confirmation(const WriteArgs& args, const Page& page, bool wordFile,
+                         const std::vector<std::string>& devices) {
     std::string ports;
     for (std::size_t i = 0; i < devices.size(); ++i)
         ports += (i == 0 ? "" : i + 1 == devices.size() ? " and " : ", ") + devices[i];
     std::string keeps;
-    keeps += args.keepId ? "each radio keeps its ID" : "the ID is the file's";
+    if (formatOf(args.file) == FileFormat::csv)
+        keeps += args.base.empty() ? "only the channels of the list; each radio is read first and keeps its settings, "
+                                     "ID and option words"
+                                   : "the channels of the list with the settings, ID and option words of " + args.base;
+    else
+        keeps += idPlan(args, page, devices.size());
     if (wordFile) {
         keeps += ", every word as the file holds it, option words 4 to 7 too";
     } else {
@@ -347,7 +484,18 @@ Page pageToWrite(const Page& page, const WriteArgs& args) {
 
 int writeCommand(const Invocation& invocation, Context& context) {
     const WriteArgs& args = invocation.write;
-    std::optional<Page> page = loadAndTell(args.file, defaultPage(), context.err);
+    // A channel list changes only channels: without --base each radio is read
+    // first and keeps all else it holds. (The dry run and the watch take the
+    // list onto the start page, as they always have.)
+    const bool channelList = formatOf(args.file) == FileFormat::csv && args.base.empty() && !args.dryRun && !args.watch;
+    std::optional<Page> page = defaultPage();
+    if (formatOf(args.file) == FileFormat::csv && !args.base.empty()) {
+        std::optional<Page> base = loadAndTell(args.base, defaultPage(), context.err);
+        if (!base) return exitFailed;
+        page = loadAndTell(args.file, *base, context.err, false, args.renumber, args.base);
+    } else if (!channelList) {
+        page = loadAndTell(args.file, defaultPage(), context.err);
+    }
     if (!page) return exitFailed;
     std::vector<std::string> devices;
     for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));
@@ -385,7 +533,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
         log->describeFile(args.file, fileSha256(args.file));
     }
     if (!args.yes &&
-        !confirmed(context, confirmation(args, isWordFile(args),
+        !confirmed(context, confirmation(args, *page, isWordFile(args),
                                          args.watch ? std::vector<std::string>{"every radio plugged in"} : devices))) {
         // Ctrl-C at the question is an answer too.
         const bool stopped = context.stopRequested;
@@ -402,7 +550,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
     {
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
                             columnsOf(context));
-        WriteJob job{invocation, context, board, encoded, wordFile, log.get()};
+        WriteJob job{invocation, context, board, encoded, wordFile, log.get(), channelList};
         std::vector<std::thread> threads;
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
             threads.emplace_back([&, slot] {
@@ -428,6 +576,15 @@ int writeCommand(const Invocation& invocation, Context& context) {
         anyStopped = anyStopped || reports[slot].stopped;
         if (!reports[slot].ok || !invocation.quiet) context.err << message(devices[slot] + ": " + reports[slot].text);
     }
+    // Nobody was asked: the end says that the file's one ID went to many radios.
+    int writtenRadios = 0;
+    for (const PortReport& report : reports) writtenRadios += report.ok ? 1 : 0;
+    if (args.yes && devices.size() > 1 && !args.keepId && args.idFrom.empty() && !channelList && writtenRadios > 0)
+        context.err << message((writtenRadios == 1
+                                    ? std::string("the radio written has")
+                                    : "the " + std::to_string(writtenRadios) + " radios written all have") +
+                               " the ID " + shownId(*page) + " of " + args.file +
+                               " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
     if (anyStopped) return stoppedStatus(context);
     return allOk && !(log && log->failed()) ? exitDone : exitFailed;
 }

@@ -46,6 +46,9 @@ struct WriteJob {
     // words too, and only to a radio of its channel count.
     bool wordFile = false;
     WriteLog* log = nullptr; // --log: where each radio's line goes
+    // The file is a channel list written onto each radio's own programming:
+    // the radio is read first and only its channels change.
+    bool channelList = false;
 };
 
 // Puts the radio's line in the log, if there is one; a line that could not

@@ -50,14 +50,28 @@ std::optional<std::string> readWholeFile(const fs::path& path, std::string& why)
     return bytes;
 }
 
-std::vector<Problem> loadImage(const std::string& bytes, Page& page) {
+// A radio text file under an image file's name: its header or its table of settings.
+bool looksLikeTextFile(const std::string& bytes) {
+    return bytes.rfind("# zok-editor radio file", 0) == 0 || bytes.rfind("[settings]", 0) == 0 ||
+           bytes.find("\n[settings]") != std::string::npos;
+}
+
+std::vector<Problem> loadImage(const std::string& bytes, Page& page, const fs::path& path) {
+    if (looksLikeTextFile(bytes))
+        return {{"", 0, "", "", "is a radio text file, not an image file: name it " + path.stem().string() + ".toml"}};
     if (bytes.size() < imageFileSize)
         return {
             {"", 0, "", "",
              "holds " + std::to_string(bytes.size()) + " bytes; an image file holds " + std::to_string(imageFileSize)}};
     std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     loadImageFileBytes(page, data);
-    return {};
+    if (bytes.size() == imageFileSize) return {};
+    // LOAD reads the first 454 bytes and nothing after them.
+    Problem longer{"", 0, "", "",
+                   "holds " + std::to_string(bytes.size()) + " bytes; the first " + std::to_string(imageFileSize) +
+                       " are taken, as LOAD takes them"};
+    longer.warning = true;
+    return {longer};
 }
 
 } // namespace
@@ -115,7 +129,7 @@ LoadResult loadRadioFile(const fs::path& path, const Page& base, LoadOptions& op
     }
     std::vector<FieldProblem> fieldProblems;
     switch (*format) {
-    case FileFormat::image: result.problems = loadImage(*bytes, result.page); break;
+    case FileFormat::image: result.problems = loadImage(*bytes, result.page, path); break;
     case FileFormat::text: result.problems = loadTextFile(*bytes, result.page); break;
     case FileFormat::json: result.problems = loadJsonFile(*bytes, result.page); break;
     case FileFormat::csv: result.problems = loadCsvFile(*bytes, result.page, options); break;

@@ -269,13 +269,37 @@ TEST(CheckCommand, FilesThatCannotBeReadAtAll) {
     std::ofstream(dir / "short.FIL") << "too short";
     std::ofstream(dir / "notes.txt") << "hello";
     std::ofstream(dir / "broken.toml") << "[settings\n";
-    for (const std::string& path : {dir / "missing.FIL", dir / "short.FIL", dir / "notes.txt", dir / "broken.toml"}) {
+    std::ofstream(dir / "PLAN.FIL") << "# zok-editor radio file\n\n[settings]\nradio_type = \"VHF\"\n";
+    // Exit 2 when the file could not be read at all, 1 for a file read that is wrong, as diff and cmp do.
+    const std::pair<std::string, int> cases[] = {{dir / "missing.FIL", 2},
+                                                 {dir / "notes.txt", 2},
+                                                 {dir / "short.FIL", 1},
+                                                 {dir / "broken.toml", 1},
+                                                 {dir / "PLAN.FIL", 1}};
+    for (const auto& [path, status] : cases) {
         CliHarness cli;
         CliRun run = cli.run({"check", path});
-        EXPECT_EQ(run.status, 1) << path;
+        EXPECT_EQ(run.status, status) << path;
         ASSERT_EQ(linesOf(run.out).size(), 1u) << path << run.out;
         EXPECT_EQ(run.out.rfind(path + ":", 0), 0u) << run.out;
     }
+    // A radio text file named .FIL is told to be named .toml, not shown its bytes' problems.
+    CliRun misnamed = CliHarness().run({"check", dir / "PLAN.FIL"});
+    EXPECT_EQ(misnamed.out, dir / "PLAN.FIL" + ": is a radio text file, not an image file: name it PLAN.toml\n");
+}
+
+// A .FIL longer than 454 bytes is taken as LOAD takes it, with one warning.
+TEST(CheckCommand, ALongerImageFileIsTakenAsLoadTakesIt) {
+    ScratchDir dir;
+    ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "R.FIL").empty());
+    std::ofstream(dir / "R.FIL", std::ios::app) << "trailing bytes";
+    CliHarness cli;
+    CliRun check = cli.run({"check", dir / "R.FIL"});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out, dir / "R.FIL" + ": holds 468 bytes; the first 454 are taken, as LOAD takes them\n");
+    CliRun show = cli.run({"show", dir / "R.FIL"});
+    EXPECT_EQ(show.status, 0);
+    EXPECT_EQ(linesOf(show.out).size(), 23u);
 }
 
 TEST(DiffCommand, OnlyWhatDiffersSettingBySettingAndChannelByChannel) {
@@ -341,7 +365,8 @@ TEST(DiffCommand, AFileThatDoesNotLoadIsAFailureWithItsProblems) {
     ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "a.FIL").empty());
     CliHarness cli;
     CliRun run = cli.run({"diff", dir / "a.FIL", dir / "missing.toml"});
-    EXPECT_EQ(run.status, 1);
+    // 2, as diff and cmp say that something could not be read; 1 is "they differ".
+    EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(dir / "missing.toml"), std::string::npos);
 }

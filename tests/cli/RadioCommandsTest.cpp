@@ -19,6 +19,8 @@
 #include "core/FileDescriptor.h"
 #include "formats/RadioFile.h"
 #include "image/Codec.h"
+#include "programming/RadioPage.h"
+#include "image/WordMap.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
 #include "shell/Program.h"
@@ -432,6 +434,120 @@ TEST(WriteCommand, ABackupThatIsNoDirectoryIsSaidSoBeforeAnyWord) {
     EXPECT_TRUE(sim.received().empty());
 }
 
+// A plan that uses channels 3 to 14, or a priority channel above 2, does
+// not fit a 2-channel radio: refused before any word, unless --fit-channels.
+TEST(WriteCommand, A2ChannelRadioRefusesAPlanThatDoesNotFit) {
+    struct Case {
+        const char* name;
+        std::function<void(Page&)> plan;
+        std::string uses;
+    };
+    const std::vector<Case> cases = {
+        {"channels 3-14", [](Page& p) { p.freqText[3][receiveSide] = p.freqText[14][transmitSide] = "146.52  "; },
+         "channels 3, 14"},
+        {"priority channel 5", [](Page& p) { p.settingText[valueAt::priorityChannel] = "      5 "; },
+         "priority channel 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Words old = first(wordsOf(oldRadio), 16);
+        SimulatorProcess sim(twoChannelVhf(), old);
+        ScratchDir dir;
+        Page page = plan;
+        page.settingText[valueAt::numberOfChannels] = "     14 ";
+        page.channelCountFlag = ChannelCount::fourteen;
+        c.plan(page);
+        ASSERT_TRUE(saveRadioFile(page, dir / "big.toml").empty());
+        CliHarness cli;
+        CliRun refused = cli.run({"write", dir / "big.toml", "--port", sim.device(), "--yes"});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "zok-editor: " + sim.device() + ": the radio has 2 channels but " + (dir / "big.toml") +
+                                   " uses " + c.uses +
+                                   " (--fit-channels writes channels 1 and 2 alone) - nothing was written\n");
+        EXPECT_TRUE(writeRequests(sim).empty());
+        EXPECT_EQ(first(sim.eeprom(), 16), old);
+
+        CliRun fitted = cli.run({"write", dir / "big.toml", "--port", sim.device(), "--yes", "--fit-channels"});
+        EXPECT_EQ(fitted.status, 0) << fitted.err;
+        EXPECT_EQ(fitted.err, "zok-editor: " + sim.device() + ": written, 12 words each confirmed by its echo; " +
+                                  c.uses + " left out (the radio has 2 channels)\n");
+    }
+}
+
+// --id-from numbers the radios in the order of their ports; each line names its ID.
+TEST(WriteCommand, IdFromNumbersTheFleet) {
+    const Words old = first(wordsOf(oldRadio), 16);
+    SimulatorProcess one(twoChannelVhf(), old);
+    SimulatorProcess two(twoChannelVhf(), old);
+    PlanFile file;
+    CliHarness cli;
+    CliRun run =
+        cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--yes", "--id-from", "0001234"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(linesOf(run.err),
+              (std::vector<std::string>{
+                  "zok-editor: " + one.device() + ": written, 12 words each confirmed by its echo; ID 0001234",
+                  "zok-editor: " + two.device() + ": written, 12 words each confirmed by its echo; ID 0001235"}));
+    EXPECT_EQ(idText(one.eeprom()[2], one.eeprom()[3]), "0001234");
+    EXPECT_EQ(idText(two.eeprom()[2], two.eeprom()[3]), "0001235");
+
+    // The question says who gets which ID.
+    cli.inputIsTerminal = true;
+    cli.input = "n\n";
+    CliRun many = cli.run({"write", file.path, "--port", one.device(), "--port", two.device()});
+    EXPECT_NE(many.err.find("(all 2 radios get the ID 2222222, "), std::string::npos) << many.err;
+    CliRun numbered =
+        cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--id-from", "0000007"});
+    EXPECT_NE(numbered.err.find("(the radios get the IDs 0000007 to 0000008, in the order of their ports, "),
+              std::string::npos)
+        << numbered.err;
+}
+
+// A channel list written to a radio changes its channels and nothing else:
+// the radio is read first and keeps its settings, ID and option words (or
+// every radio gets those of --base).
+TEST(WriteCommand, AChannelListChangesOnlyTheChannels) {
+    Words old = first(wordsOf(oldRadio, true), 16);
+    old[11] = 0x8013; // a code word without bit 11, on a channel the list leaves alone
+    const std::string list = "Location,Frequency,Duplex,Offset,Tone,rToneFreq,Skip\n2,151.625000,,0,Tone,100.0,S\n";
+    {
+        SimulatorProcess sim(twoChannelVhf(), old);
+        ScratchDir dir;
+        std::ofstream(dir / "list.csv") << list;
+        CliHarness cli;
+        CliRun run = cli.run({"write", dir / "list.csv", "--port", sim.device(), "--yes"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": written, 12 words each confirmed by its echo\n");
+        radio::Words all{};
+        std::copy(old.begin(), old.end(), all.begin());
+        Page expected = pageOfRadio(all, 0); // 2 channels, VHF
+        expected.freqText[2][receiveSide] = expected.freqText[2][transmitSide] = "151.625 ";
+        expected.codeText[2][receiveSide] = "  0.0";
+        expected.codeText[2][transmitSide] = "100.0";
+        const auto encoded = encodedImage(expected, true);
+        Words words = old;
+        for (int a : {12, 13, 14, 15}) words[static_cast<std::size_t>(a)] = encoded[static_cast<std::size_t>(a)];
+        words[0] = static_cast<std::uint16_t>(old[0] & ~0x2u); // channel 2 skipped
+        EXPECT_EQ(first(sim.eeprom(), 16), words);
+    }
+    {
+        SimulatorProcess sim(twoChannelVhf(), old);
+        ScratchDir dir;
+        std::ofstream(dir / "list.csv") << list;
+        ASSERT_TRUE(saveRadioFile(plan, dir / "base.FIL").empty());
+        CliHarness cli;
+        cli.inputIsTerminal = true;
+        cli.input = "y\n";
+        CliRun run = cli.run({"write", dir / "list.csv", "--port", sim.device(), "--base", dir / "base.FIL"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("(the channels of the list with the settings, ID and option words of " +
+                               (dir / "base.FIL") + ", "),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(idText(sim.eeprom()[2], sim.eeprom()[3]), "2222222");
+    }
+}
+
 TEST(WriteCommand, VerifyCatchesARadioThatStoresOtherThanItEchoed) {
     PlanFile file;
     {
@@ -468,13 +584,16 @@ TEST(WriteCommand, AFleetOfThreeWhereOneHasTheWrongBandAndOneStopsHalfWay) {
                           stopping.device(), "--yes", "--verify"});
     EXPECT_EQ(run.status, 1);
     std::vector<std::string> lines = linesOf(run.err);
-    ASSERT_EQ(lines.size(), 3u) << run.err;
+    ASSERT_EQ(lines.size(), 4u) << run.err;
     EXPECT_EQ(lines[0], "zok-editor: " + good.device() + ": written and verified, 12 words read back alike");
     EXPECT_EQ(lines[1], "zok-editor: " + uhf.device() + ": the radio is UHF but " + file.path +
                             " is VHF (link failure 6) - nothing was written");
     EXPECT_EQ(lines[2], "zok-editor: " + stopping.device() +
                             ": the radio stopped answering at word 9 (09) while writing (error number 1) - 5 words "
                             "before it are written, the rest unchanged; check the cable and the radio's battery");
+    // Nobody was asked: the end says that the file's one ID went to the radios.
+    EXPECT_EQ(lines[3], "zok-editor: the radio written has the ID 2222222 of " + file.path +
+                            " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
 
     Words expected = first(wordsOf(plan), 16);
     for (int a = 4; a <= 7; ++a) expected[a] = old[a];
