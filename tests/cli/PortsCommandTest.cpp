@@ -109,6 +109,7 @@ TEST(PortsProbe, ReadsBandChannelsAndIdAndWritesNothing) {
                            ": no answer to the wake-up (link failure 4) - is the radio switched on and the cable "
                            "seated?\n");
     // Wake-up, handshake, the two ID read requests, the end byte: no write request.
+    vhf.waitForLog(89, 0);
     std::vector<std::uint8_t> received = vhf.received();
     ASSERT_EQ(received.size(), 89u);
     EXPECT_EQ(std::vector<std::uint8_t>(received.begin() + 85, received.end()),

@@ -109,6 +109,21 @@ std::vector<std::uint8_t> SimulatorProcess::sent() const {
     return bytes;
 }
 
+void SimulatorProcess::waitForLog(std::size_t received, std::size_t sent) const {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < limit) {
+        std::size_t taken = 0, given = 0;
+        for (const LoggedByte& e : log()) {
+            if (!e.toRadio)
+                ++given;
+            else if (!e.lost)
+                ++taken;
+        }
+        if (taken >= received && given >= sent) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 std::vector<std::uint16_t> SimulatorProcess::eeprom() const {
     std::ifstream in(dir_ / "eeprom.txt");
     std::vector<std::uint16_t> words;

@@ -37,6 +37,11 @@ class SimulatorProcess {
     std::vector<std::uint8_t> lost() const;     // every byte a busy radio lost
     std::vector<std::uint8_t> sent() const;     // every byte the radio sent
     std::vector<std::uint16_t> eeprom() const;  // the EEPROM file as saved
+    // The simulator logs a byte just after it passes, so a test that has seen
+    // the last answer arrive may read the log a moment before its line is
+    // there: waits (a few seconds at most) until the log holds at least this
+    // many bytes taken and sent.
+    void waitForLog(std::size_t received, std::size_t sent) const;
 
   private:
     std::filesystem::path dir_;

@@ -415,6 +415,7 @@ TEST(SimulatorTiming, AnswersAfterTheRadiosTimeAndLosesWhatReachesItWhileWriting
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(wire::wordOf(after[0], after[1]), sampleEeprom(64)[3]);
 
+    sim.waitForLog(wire::wakeUpSequence().size() + 6, 8);
     EXPECT_EQ(sim.lost(), std::vector<std::uint8_t>{wire::readRequest(2)});
     // In order: the wake-up's answer, the parameter byte, word 9, the echo, word 3.
     std::vector<double> sent, taken;
