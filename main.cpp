@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/CommandLine.h"
 #include "cli/Files.h"
+#include "cli/Messages.h"
 #include "platform/posix/CommandEnvironment.h"
 #include "platform/posix/EndingSignals.h"
 #include "platform/posix/MonotonicClock.h"
@@ -55,6 +56,7 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
                               {},
                               zok::localIsoTime};
     context.stopSignal = [] { return zok::StopOnInterrupt::signal(); };
+    context.defaultPort = zok::userDefaultPort;
     int status = zok::cli::runCommand(invocation, context);
     if (trace && !trace->trace().complete()) {
         // A trace with holes would be taken for the whole exchange.
@@ -64,7 +66,17 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
     return status;
 }
 
-int runEditor(const zok::Options& options) {
+int runEditor(zok::Options options) {
+    if (!options.com1Given) {
+        // A default port the user named stands behind COM1:; without one,
+        // COM1: stays the device it always was.
+        const zok::DefaultPort chosen = zok::userDefaultPort();
+        if (!chosen.problem.empty()) {
+            std::cerr << zok::cli::message(zok::cli::outside(chosen.problem));
+            return 2;
+        }
+        if (!chosen.port.empty()) options.com1 = zok::deviceOf(chosen.port, options);
+    }
     // A file to start with is read and checked before the terminal is taken,
     // so that its problems are told on a plain terminal.
     std::optional<zok::Page> loaded;

@@ -52,7 +52,9 @@ CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& 
 
 void addCommands(CLI::App& app, Invocation& invocation) {
     CLI::App* read = addCommand(app, "read", "read the radio (16 or 64 words) into FILE, or show its page");
-    read->add_option("--port", invocation.read.port, "the radio's serial device, or COM1: or COM2: (default COM1:)")
+    read->add_option(
+            "--port", invocation.read.port,
+            "the radio's serial device, or COM1: or COM2: (default: ZOK_EDITOR_PORT, else the config file's port)")
         ->type_name("DEVICE")
         ->check(notEmpty);
     read->add_option("-o,--output", invocation.read.output,
@@ -70,7 +72,7 @@ void addCommands(CLI::App& app, Invocation& invocation) {
     write
         ->add_option("--port", invocation.write.ports,
                      "a radio's serial device, or COM1: or COM2:; repeat it to write several radios at once "
-                     "(default COM1:)")
+                     "(default: ZOK_EDITOR_PORT, else the config file's port)")
         ->type_name("DEVICE")
         ->take_all()
         ->check(notEmpty);
@@ -447,6 +449,7 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
         return parsed;
     }
     invocation.command = commandOf(app);
+    invocation.options.com1Given = app.get_option_no_throw("--com1") && app.get_option_no_throw("--com1")->count() > 0;
     if (guardWithoutFastPace(app, invocation)) return usageError(app, "--guard goes with --pace fast");
     if (invocation.command != Command::editor && !invocation.options.file.empty())
         return usageError(app, "a radio file for the editor and a command cannot go together");

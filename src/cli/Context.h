@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/DefaultPort.h"
 #include "platform/DeviceReport.h"
 #include "platform/FolderWatch.h"
 #include "platform/Platform.h"
@@ -50,6 +51,8 @@ struct Context {
     // The signal that set stopRequested (SIGTERM, SIGHUP, ...); without it,
     // or when it gives 0 or SIGINT, the stop was Ctrl-C.
     std::function<int()> stopSignal = {};
+    // The port the user named for commands given no --port; without it, none.
+    std::function<DefaultPort()> defaultPort = {};
 };
 
 // "stopped by Ctrl-C", or "stopped by SIGTERM" and so on, as every port that

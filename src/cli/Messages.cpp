@@ -77,6 +77,12 @@ std::string ibmNumber(int number) { return "(IBM error number " + std::to_string
 
 std::string faultWords(int number) { return std::string(faultName(number)) + " " + ibmNumber(number); }
 
+std::string noPortGiven(const DeviceReport& report) {
+    return "no port given: name one with --port, or set ZOK_EDITOR_PORT or a line port = DEVICE in "
+           "~/.config/zok-editor/config - " +
+           devicesThere(report);
+}
+
 std::string openFailure(const Fault& fault, const DeviceReport& report) {
     const std::string number = ibmNumber(fault.number);
     if (!report.exists) return "no such device " + number + " - " + devicesThere(report);

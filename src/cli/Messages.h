@@ -20,6 +20,8 @@ std::string ibmNumber(int number);
 // the device: permission (the group and the command that adds the user to
 // it), a busy port (who holds it), a missing device (the ones there are).
 std::string openFailure(const Fault& fault, const DeviceReport& report);
+// A command that talks to a radio was given no port and the user named no default.
+std::string noPortGiven(const DeviceReport& report);
 
 // What a transfer was doing when it failed.
 struct TransferContext {

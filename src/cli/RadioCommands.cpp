@@ -81,12 +81,31 @@ LinkResult readOneRadio(const std::string& device, const Invocation& invocation,
     return result;
 }
 
+// The device a command's --port names; without one, the device of the port
+// the user named as the default. None, told on standard error, when neither
+// names one or the config file has a line not understood.
+std::optional<std::string> portDevice(const std::string& port, const Invocation& invocation, Context& context) {
+    if (!port.empty()) return deviceOf(port, invocation.options);
+    const DefaultPort chosen = context.defaultPort ? context.defaultPort() : DefaultPort{};
+    if (!chosen.problem.empty()) {
+        context.err << message(outside(chosen.problem));
+        return std::nullopt;
+    }
+    if (chosen.port.empty()) {
+        context.err << message(noPortGiven(context.describeDevice ? context.describeDevice("") : DeviceReport{}));
+        return std::nullopt;
+    }
+    return deviceOf(chosen.port, invocation.options);
+}
+
 } // namespace
 
 // --- read ---------------------------------------------------------------------
 
 int readCommand(const Invocation& invocation, Context& context) {
-    const std::string device = deviceOf(invocation.read.port, invocation.options);
+    const std::optional<std::string> named = portDevice(invocation.read.port, invocation, context);
+    if (!named) return exitUsage;
+    const std::string device = *named;
     Page page = defaultPage();
     const LinkResult result = readOneRadio(device, invocation, context, page);
     if (result.stopped) {
@@ -499,7 +518,11 @@ int writeCommand(const Invocation& invocation, Context& context) {
     if (!page) return exitFailed;
     std::vector<std::string> devices;
     for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));
-    if (devices.empty()) devices.push_back(deviceOf("", invocation.options));
+    if (devices.empty() && !args.watch) {
+        const std::optional<std::string> named = portDevice("", invocation, context);
+        if (!named) return exitUsage;
+        devices.push_back(*named);
+    }
     if (args.dryRun) return dryRunWrite(invocation, context, *page, devices);
     if (!args.backup.empty()) {
         std::error_code error;

@@ -9,13 +9,14 @@
 namespace zok {
 
 struct Options {
-    std::string com1 = "/dev/ttyS0"; // the device behind "COM1:"
-    std::string com2 = "/dev/ttyS1"; // the device behind "COM2:"
+    std::string com1 = "/dev/ttyS0";              // the device behind "COM1:"
+    std::string com2 = "/dev/ttyS1";              // the device behind "COM2:"
+    bool com1Given = false;                       // --com1 was given: no default port of the user's stands behind COM1:
     std::map<char, std::filesystem::path> drives; // A is the current directory unless given
-    std::string printer = "|lp";     // a file to append to, or "|command" to pipe into
-    std::string trace;               // a file every byte on the wire is appended to (none when empty)
-    bool ignoreDsr = false;          // for cables that do not wire DSR: never wait for it
-    std::string file;                // a radio file the editor starts with loaded (none when empty)
+    std::string printer = "|lp";                  // a file to append to, or "|command" to pipe into
+    std::string trace;                            // a file every byte on the wire is appended to (none when empty)
+    bool ignoreDsr = false;                       // for cables that do not wire DSR: never wait for it
+    std::string file;                             // a radio file the editor starts with loaded (none when empty)
     bool help = false;
     bool version = false;
 };

@@ -55,6 +55,7 @@ CliRun CliHarness::run(const std::vector<std::string>& args) {
                          {},
                          [] { return std::string("2026-12-22T14:15:00+0000"); }};
     context.stopSignal = [this] { return stopSignal.load(); };
+    context.defaultPort = defaultPort;
     result.status = cli::runCommand(*parsed.invocation, context);
     result.out = out.str();
     result.err = err.str();

@@ -42,6 +42,9 @@ struct CliHarness {
         return info;
     };
 
+    // The port the user named for commands given no --port (by default: none).
+    std::function<DefaultPort()> defaultPort = [] { return DefaultPort{}; };
+
     // Parses `args` (without the program's name) and runs the command.
     CliRun run(const std::vector<std::string>& args);
 };

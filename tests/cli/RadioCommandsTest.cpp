@@ -21,6 +21,7 @@
 #include "image/Codec.h"
 #include "programming/RadioPage.h"
 #include "image/WordMap.h"
+#include "platform/posix/CommandEnvironment.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
 #include "shell/Program.h"
@@ -862,6 +863,115 @@ TEST(PortFailures, ABusyPortIsSaidSo) {
 
 // Whatever a name holds, no control byte of it reaches the terminal: each
 // message shows it as \xNN, and so does the question before a write.
+// Sets an environment variable (or unsets it, for nullptr) while it lives.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* before = std::getenv(name);
+        if (before) before_ = before;
+        had_ = before != nullptr;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (had_)
+            ::setenv(name_.c_str(), before_.c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+
+  private:
+    std::string name_;
+    std::string before_;
+    bool had_ = false;
+};
+
+TEST(DefaultPort, ACommandWithoutPortTakesTheUsersDefaultOrSaysThereIsNone) {
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    ScratchDir config;
+    fs::create_directories(config.path() / "zok-editor");
+    struct Case {
+        const char* what;
+        const char* variable;   // ZOK_EDITOR_PORT; nullptr: unset
+        std::string configFile; // the config file's text; empty: no file
+        std::vector<std::string> args;
+        int status;
+        std::string told; // a part of standard error
+    };
+    const std::string noPort = "zok-editor: no port given: name one with --port, or set ZOK_EDITOR_PORT";
+    const std::vector<Case> cases = {
+        {"the variable", "/dev/zok-from-variable", "", {"read"}, 1, "/dev/zok-from-variable: no such device"},
+        {"the variable naming COM2:",
+         "COM2:",
+         "",
+         {"--com2", "/dev/zok-com2", "read"},
+         1,
+         "/dev/zok-com2: no such device"},
+        {"the config file",
+         nullptr,
+         "# the shop's cable\n\nport = /dev/zok-from-file\n",
+         {"read"},
+         1,
+         "/dev/zok-from-file: no such device"},
+        {"the variable before the file",
+         "/dev/zok-from-variable",
+         "port = /dev/zok-from-file\n",
+         {"read"},
+         1,
+         "/dev/zok-from-variable: no such device"},
+        {"--port before both",
+         "/dev/zok-from-variable",
+         "port = /dev/zok-from-file\n",
+         {"read", "--port", "/dev/zok-given"},
+         1,
+         "/dev/zok-given: no such device"},
+        {"a config line not understood",
+         nullptr,
+         "# ports\nprot = /dev/ttyUSB0\n",
+         {"read"},
+         2,
+         "zok-editor: " + (config.path() / "zok-editor" / "config").string() +
+             " line 2: not understood; the config file takes a line port = DEVICE\n"},
+        {"a port line without a device", nullptr, "port =\n", {"read"}, 2, " line 1: not understood"},
+        {"no default: read", nullptr, "", {"read"}, 2, noPort},
+        {"no default: write", nullptr, "", {"write", "", "--yes"}, 2, noPort},
+        {"no default: a dry run", nullptr, "", {"write", "", "--dry-run"}, 2, noPort},
+        {"an empty variable is none", "", "", {"read"}, 2, noPort},
+    };
+    PlanFile file;
+    for (const Case& c : cases) {
+        ScopedVariable variable("ZOK_EDITOR_PORT", c.variable);
+        ScopedVariable home("XDG_CONFIG_HOME", config.path().c_str());
+        const fs::path configPath = config.path() / "zok-editor" / "config";
+        fs::remove(configPath);
+        if (!c.configFile.empty()) std::ofstream(configPath) << c.configFile;
+        CliHarness cli;
+        cli.defaultPort = userDefaultPort;
+        int opened = 0;
+        cli.wrap = [&](std::unique_ptr<SerialPort> port, const std::string&) {
+            ++opened;
+            return port;
+        };
+        std::vector<std::string> args = c.args;
+        for (std::string& arg : args)
+            if (arg.empty()) arg = file.path;
+        // COM1: is the simulator: a command that fell back on it would open it.
+        args.insert(args.begin(), {"--com1", sim.device()});
+        CliRun run = cli.run(args);
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.told), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(opened, 0) << c.what;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
+        if (c.told == noPort) {
+            EXPECT_TRUE(run.err.find(" - the serial devices here are ") != std::string::npos ||
+                        run.err.find(" - this machine shows no serial devices") != std::string::npos)
+                << run.err;
+        }
+    }
+}
+
 TEST(OutsideTexts, ReachTheTerminalEscaped) {
     const std::string crafted = "\x1b]0;pwn\x07\x1b[2J";
     const std::string shown = "\\x1B]0;pwn\\x07\\x1B[2J";
@@ -878,7 +988,7 @@ TEST(OutsideTexts, ReachTheTerminalEscaped) {
         {"a missing device", {"read", "--port", "/dev/zok" + crafted}},
         {"a missing file", {"check", file.dir / ("no" + crafted + ".toml")}},
         {"a file that does not load", {"write", file.dir / ("no" + crafted + ".FIL"), "--yes"}},
-        {"a backup directory", {"write", file.path, "--yes", "--backup", file.dir / crafted}},
+        {"a backup directory", {"write", file.path, "--yes", "--port", sim.device(), "--backup", file.dir / crafted}},
         {"an unknown option", {"read", "--bogus" + crafted}},
         {"an output name", {"read", "-o", "x" + crafted + ".txt"}},
         {"a port named twice", {"write", file.path, "--yes", "--port", crafted, "--port", crafted}},

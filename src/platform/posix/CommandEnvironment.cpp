@@ -4,7 +4,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <map>
 
 #include "platform/posix/EndingSignals.h"
@@ -28,7 +30,49 @@ extern "C" void onStopSignal(int sig) {
     }
 }
 
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
 } // namespace
+
+std::string configFilePath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config) return std::string(config) + "/zok-editor/config";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.config/zok-editor/config";
+}
+
+DefaultPort userDefaultPort() {
+    DefaultPort result;
+    const char* variable = std::getenv("ZOK_EDITOR_PORT");
+    if (variable && *variable) {
+        result.port = variable;
+        return result;
+    }
+    const std::string path = configFilePath();
+    std::ifstream file(path);
+    if (!file) return result;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        const std::string text = trimmed(line);
+        if (text.empty() || text[0] == '#') continue;
+        const auto equals = text.find('=');
+        const std::string key = equals == std::string::npos ? text : trimmed(text.substr(0, equals));
+        const std::string value = equals == std::string::npos ? "" : trimmed(text.substr(equals + 1));
+        if (key != "port" || value.empty()) {
+            result.problem = path + " line " + std::to_string(number) +
+                             ": not understood; the config file takes a line port = DEVICE";
+            return result;
+        }
+        result.port = value;
+        return result;
+    }
+    return result;
+}
 
 bool isTerminal(int fd) { return ::isatty(fd) == 1; }
 

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <string>
 
+#include "platform/DefaultPort.h"
+
 namespace zok {
 
 bool isTerminal(int fd);
@@ -23,6 +25,15 @@ std::string localIsoTime();
 // stopped transfer closes it and the line says what was written. A second one
 // while the first is still being acted on ends the program at once, for a
 // technician who cannot wait; the serial lines get their settings back even then.
+// The config file: $XDG_CONFIG_HOME/zok-editor/config, or
+// ~/.config/zok-editor/config when XDG_CONFIG_HOME is unset or empty.
+std::string configFilePath();
+
+// The port the user named: ZOK_EDITOR_PORT when set and not empty, else the
+// first "port = DEVICE" line of the config file. A missing file names none;
+// a line other than that, a blank line or a "#" comment is a problem.
+DefaultPort userDefaultPort();
+
 class StopOnInterrupt {
   public:
     StopOnInterrupt();
