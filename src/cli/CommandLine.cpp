@@ -96,8 +96,10 @@ void addCommands(CLI::App& app, Invocation& invocation) {
                    "left out (refused without it)")
         ->disable_flag_override();
     write
-        ->add_option("--id-from", invocation.write.idFrom,
-                     "give the radios the IDs NNNNNNN, NNNNNNN+1, ... in the order of their --port options")
+        ->add_option(
+            "--id-from", invocation.write.idFrom,
+            "give the radios the IDs NNNNNNN, NNNNNNN+1, ... in the order of their --port options, or with --watch "
+            "in the order they are plugged in")
         ->type_name("NNNNNNN")
         ->check(notEmpty);
     write
@@ -478,7 +480,10 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
             return usageError(app, "--id-from " + idFromText + ": an ID of 7 digits, as 0001234");
         if (!idFromText.empty() && invocation.write.keepId)
             return usageError(app, "--id-from and --keep-id cannot go together");
-        const std::size_t radios = std::max<std::size_t>(invocation.write.ports.size(), 1);
+        // A watch with --count numbers that many radios; one without it, as far as the IDs go.
+        const std::size_t radios = invocation.write.watch
+                                       ? static_cast<std::size_t>(std::max(invocation.write.count, 1))
+                                       : std::max<std::size_t>(invocation.write.ports.size(), 1);
         if (!idFromText.empty() && !idFrom(idFromText, static_cast<int>(radios) - 1))
             return usageError(app, "--id-from " + idFromText + ": " + std::to_string(radios) +
                                        " radios would count past 9999999");

@@ -281,7 +281,7 @@ std::string radioShape(int parameterByte) {
 
 namespace {
 
-PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& device) {
+PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& device, int number) {
     const WriteArgs& args = job.invocation.write;
     Context& context = job.context;
     PortReport report;
@@ -328,7 +328,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     }
     std::string id; // the ID --id-from gives this radio
     if (!args.idFrom.empty()) {
-        id = idFrom(args.idFrom, slot).value_or("");
+        id = idFrom(args.idFrom, number).value_or("");
         const IdWords words = idWords(id);
         written.imageMemory[wordAt::idFirst] = words.first;
         written.imageMemory[wordAt::idSecond] = words.second;
@@ -427,8 +427,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
 } // namespace
 
 // The port's line says the pace too, and where the radio needed the described one.
-PortReport writeOne(const WriteJob& job, int slot, const std::string& device) {
-    PortReport report = writeOneRadio(job, slot, device);
+PortReport writeOne(const WriteJob& job, int slot, const std::string& device, int number) {
+    PortReport report = writeOneRadio(job, slot, device, number);
     if (!report.stopped) report.text += paceNotes(job.context.pacing.pace, report.paceNotes);
     return report;
 }
@@ -447,6 +447,7 @@ std::string shownId(const Page& page) {
 std::string idPlan(const WriteArgs& args, const Page& page, std::size_t radios) {
     if (args.keepId) return "each radio keeps its ID";
     if (!args.idFrom.empty()) {
+        if (args.watch) return "each radio plugged in gets the next ID from " + args.idFrom + " up";
         if (radios == 1) return "the radio gets the ID " + args.idFrom;
         return "the radios get the IDs " + args.idFrom + " to " +
                idFrom(args.idFrom, static_cast<int>(radios) - 1).value_or("") + ", in the order of their ports";
@@ -578,7 +579,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
             threads.emplace_back([&, slot] {
                 try {
-                    reports[slot] = writeOne(job, static_cast<int>(slot), devices[slot]);
+                    reports[slot] = writeOne(job, static_cast<int>(slot), devices[slot], static_cast<int>(slot));
                 } catch (const std::exception& e) {
                     reports[slot].text = std::string("unexpected failure: ") + e.what();
                 }

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <thread>
 
+#include "cli/Backup.h"
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/WriteLog.h"
@@ -183,14 +184,24 @@ class Line {
             entry.stage = Stage::leftAlone;
             return;
         }
+        // Each write started takes the next --id-from ID, in the order the radios came.
+        if (!args_.idFrom.empty() && !idFrom(args_.idFrom, numbered_)) {
+            entry.stage = Stage::leftAlone;
+            const std::string failure = outside(path) + ": not written: the IDs from " + args_.idFrom +
+                                        " have counted up to 9999999; start the line again with a new --id-from";
+            say(message(failure));
+            tally_.failures.push_back(failure);
+            return;
+        }
+        const int number = numbered_++;
         entry.stage = Stage::running;
         entry.slot = board_.add(path);
         entry.run = std::make_unique<Run>();
         Run& run = *entry.run;
         const int slot = entry.slot;
-        run.thread = std::thread([this, &run, slot, path] {
+        run.thread = std::thread([this, &run, slot, number, path] {
             try {
-                run.report = writeOne(job_, slot, path);
+                run.report = writeOne(job_, slot, path, number);
             } catch (const std::exception& e) {
                 run.report.text = std::string("unexpected failure: ") + e.what();
             }
@@ -265,6 +276,7 @@ class Line {
     WriteJob job_;
     std::map<std::string, Plugged> plugged_;
     Tally tally_;
+    int numbered_ = 0; // the writes started so far: the next one's place in the --id-from order
 };
 
 } // namespace

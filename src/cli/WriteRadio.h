@@ -55,7 +55,8 @@ struct WriteJob {
 // be written is said (and WriteLog::failed then ends the command with exit 1).
 void recordRadio(const WriteJob& job, const std::string& device, const PortReport& report);
 
-PortReport writeOne(const WriteJob& job, int slot, const std::string& device);
+// `number` is the radio's place in the order --id-from counts (0 for the first).
+PortReport writeOne(const WriteJob& job, int slot, const std::string& device, int number);
 
 // The page a write sends: a word file's words as they are (QUIETLINK set
 // when asked), any other file's texts encoded.

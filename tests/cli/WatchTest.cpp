@@ -142,6 +142,46 @@ TEST(Watch, ARadioUnpluggedHalfWayFailsAndCountEndsTheLine) {
     EXPECT_EQ(lines[5], "  " + lines[1].substr(std::string("zok-editor: ").size()));
 }
 
+TEST(Watch, IdFromNumbersTheRadiosInTheOrderTheyCome) {
+    ScratchDir line;
+    SavedPlan file(planned);
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--id-from",
+                        "0000099", "--count", "2"});
+    // What the plan leaves in a radio with the ID --id-from gave it.
+    const auto numbered = [](const std::string& id) {
+        Words words = radioWords(twoChannelRadio(id, "151.625 "));
+        const Words old = radioWords(onBench);
+        for (int a = 4; a <= 7; ++a) words[a] = old[a];
+        return words;
+    };
+    // Plugged in as "radioB" first: the order they come counts, not their names.
+    PluggedRadio first(line, "radioB");
+    ASSERT_TRUE(eventually([&] { return first.sim->eeprom() == numbered("0000099"); }));
+    PluggedRadio second(line, "radioA");
+    ASSERT_TRUE(eventually([&] { return watch.ended; }));
+    CliRun run = watch.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(first.sim->eeprom(), numbered("0000099"));
+    EXPECT_EQ(second.sim->eeprom(), numbered("0000100"));
+    const std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_EQ(lines.size(), 4u) << run.err;
+    EXPECT_EQ(lines[1],
+              "zok-editor: " + (line / "radioB") + ": written, 12 words each confirmed by its echo; ID 0000099");
+    EXPECT_EQ(lines[2],
+              "zok-editor: " + (line / "radioA") + ": written, 12 words each confirmed by its echo; ID 0000100");
+
+    // Refused before anything, as for a fleet write: with --keep-id, and a count past the last ID.
+    for (const std::vector<std::string>& more : {std::vector<std::string>{"--id-from", "0000099", "--keep-id"},
+                                                 std::vector<std::string>{"--id-from", "9999999", "--count", "2"}}) {
+        std::vector<std::string> args = {"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes"};
+        args.insert(args.end(), more.begin(), more.end());
+        CliHarness cli;
+        CliRun refused = cli.run(args);
+        EXPECT_EQ(refused.status, 2) << refused.err;
+        EXPECT_NE(refused.err.find("--id-from"), std::string::npos) << refused.err;
+    }
+}
+
 TEST(Watch, OnlyNamesThatAppearAndMatchAreWritten) {
     ScratchDir line;
     SavedPlan file(planned);
