@@ -113,8 +113,8 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
     {
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
                             columnsOf(context));
-        WriteJob job{invocation, context, board, encoded, isWordFile(invocation.write), nullptr,
-                     isChannelList(invocation.write)};
+        WriteJob job{invocation, context, board, encoded, isWordFile(invocation.write)};
+        job.channelList = isChannelList(invocation.write);
         std::vector<std::thread> threads;
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
             threads.emplace_back([&, slot] {

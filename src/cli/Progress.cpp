@@ -95,8 +95,7 @@ ProgressBoard::ProgressBoard(std::ostream& err, bool shown, Clock& clock, std::v
 ProgressBoard::~ProgressBoard() { close(); }
 
 std::string ProgressBoard::barText(const std::string& port, const std::string& phase, int done, int total,
-                                   double secondsLeft, std::size_t portWidth, int columns,
-                                   const std::string& after) {
+                                   double secondsLeft, std::size_t portWidth, int columns, const std::string& after) {
     const std::string name = padded(port, portWidth) + "  " + padded(phase, 9) + " ";
     std::string left;
     if (secondsLeft >= 0) left = ", " + std::to_string(static_cast<int>(std::ceil(secondsLeft))) + " s left";

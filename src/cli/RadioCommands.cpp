@@ -243,8 +243,9 @@ std::string unfitRefusal(const std::string& file, const Unfit& unfit) {
 // left out, and for a channel list what the radio kept of its own.
 std::string named(const std::string& id, const std::string& leftOut, bool channelList) {
     std::string kept;
-    if (channelList) kept = id.empty() ? "; the radio kept its settings, ID and option words"
-                                       : "; the radio kept its settings and option words";
+    if (channelList)
+        kept = id.empty() ? "; the radio kept its settings, ID and option words"
+                          : "; the radio kept its settings and option words";
     return (id.empty() ? "" : "; ID " + id) + kept +
            (leftOut.empty() ? "" : "; " + leftOut + " left out (the radio has 2 channels)");
 }
@@ -430,9 +431,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
         addresses.push_back(address);
         job.board.update(slot, static_cast<int>(addresses.size()));
         const bool idWritten = (address == wordAt::idFirst || address == wordAt::idSecond) &&
-                               std::count_if(addresses.begin(), addresses.end(), [](int a) {
-                                   return a == wordAt::idFirst || a == wordAt::idSecond;
-                               }) == 2;
+                               std::count_if(addresses.begin(), addresses.end(),
+                                             [](int a) { return a == wordAt::idFirst || a == wordAt::idSecond; }) == 2;
         if (idWritten && !args.keepId) showId(job, slot, idOfWords(written.imageMemory));
     };
     LinkResult write = writeOn(device, context, written, options, args.file);
@@ -458,8 +458,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     const int count = static_cast<int>(addresses.size());
     if (!args.verify) {
         report.ok = true;
-        report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" + named(id, leftOut, job.channelList) +
-                      kept(backup);
+        report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" +
+                      named(id, leftOut, job.channelList) + kept(backup);
         return report;
     }
 
@@ -492,8 +492,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     }
     report.ok = true;
     report.verified = true;
-    report.text =
-        "written and verified, " + std::to_string(count) + " words read back alike" + named(id, leftOut, job.channelList) + kept(backup);
+    report.text = "written and verified, " + std::to_string(count) + " words read back alike" +
+                  named(id, leftOut, job.channelList) + kept(backup);
     return report;
 }
 

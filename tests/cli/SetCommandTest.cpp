@@ -86,9 +86,11 @@ TEST(SetCommand, AnAssignmentWithoutAnEqualsSignIsAUsageError) {
 TEST(SetCommand, AChannelListTakesChannelKeysAndRefusesSettings) {
     SavedPlan file(twoChannelRadio("1111111", "146.52  "), "list.csv");
     const std::string before = bytesOf(file.path);
-    for (const std::vector<std::string>& values :
-         {std::vector<std::string>{"priority_channel=2"}, {"id_number=0001234"}, {"tx_time_out_timer=OFF"},
-          {"radio_type=UHF"}, {"channel.1.rx_freq=146.55", "scan_hold_time=1.5"}}) {
+    for (const std::vector<std::string>& values : {std::vector<std::string>{"priority_channel=2"},
+                                                   {"id_number=0001234"},
+                                                   {"tx_time_out_timer=OFF"},
+                                                   {"radio_type=UHF"},
+                                                   {"channel.1.rx_freq=146.55", "scan_hold_time=1.5"}}) {
         const std::string key = values.back().substr(0, values.back().find('='));
         std::vector<std::string> args = {"set", file.path};
         args.insert(args.end(), values.begin(), values.end());

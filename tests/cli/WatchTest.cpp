@@ -249,15 +249,15 @@ TEST(Watch, AChannelListChangesOnlyEachRadiosChannels) {
         Words after;
         std::string says;
     };
-    for (const Case& c :
-         {Case{"own", false, radioWords(listed), "; the radio kept its settings, ID and option words"},
-          Case{"base", true, plannedWords(), ""}}) {
+    for (const Case& c : {Case{"own", false, radioWords(listed), "; the radio kept its settings, ID and option words"},
+                          Case{"base", true, plannedWords(), ""}}) {
         SCOPED_TRACE(c.name);
         ScratchDir line;
         SavedPlan base(planned, "base.FIL");
         std::ofstream(base.dir / "list.csv") << "Location,Frequency,Duplex,Offset,Skip\n1,151.625000,,0,S\n";
-        std::vector<std::string> args = {"write", base.dir / "list.csv", "--watch", "--watch-dir",
-                                         line.path().string(), "--yes", "--count", "1", "--verify"};
+        std::vector<std::string> args = {
+            "write",   base.dir / "list.csv", "--watch", "--watch-dir", line.path().string(), "--yes", "--count", "1",
+            "--verify"};
         if (c.base) args.insert(args.end(), {"--base", base.path});
         RunningWatch watch(args);
         PluggedRadio radio(line, "radioA", {}, radioWords(own));
@@ -268,8 +268,8 @@ TEST(Watch, AChannelListChangesOnlyEachRadiosChannels) {
         // The radio's line, after what loading the list onto --base said.
         const std::vector<std::string> lines = linesOf(run.err);
         ASSERT_EQ(lines.size(), c.base ? 4u : 3u) << run.err;
-        EXPECT_EQ(lines[lines.size() - 2], "zok-editor: " + (line / "radioA") +
-                                               ": written and verified, 12 words read back alike" + c.says);
+        EXPECT_EQ(lines[lines.size() - 2],
+                  "zok-editor: " + (line / "radioA") + ": written and verified, 12 words read back alike" + c.says);
     }
 }
 
