@@ -354,15 +354,16 @@ std::optional<Parsed> unknownOption(const CLI::App& app, const std::vector<std::
     const CLI::App& judge = command ? *command : app;
     if (command && command->get_option_no_throw(name))
         // Only the options of the run go before the command word.
-        return toldWithUsageLine(judge, name + " is an option of " + command->get_name() +
-                                            ": it goes after the command word");
+        return toldWithUsageLine(judge,
+                                 name + " is an option of " + command->get_name() + ": it goes after the command word");
     if (const std::string takers = takersOf(app, name); !takers.empty())
         return toldWithUsageLine(judge, nameOf(judge) + " takes no " + name + "; " + takers +
                                             (takers.find(" and ") == std::string::npos ? " takes it" : " take it"));
     if (const std::string near = nearestName(name, optionNamesOf(judge)); !near.empty())
         return toldWithUsageLine(judge, "unknown option " + name + ": did you mean '" + near + "'?");
     // The editor, with nothing near: its whole usage, as for a word that is no command.
-    if (!command) return usageFailure(std::string(programName) + ": unknown option " + printable(name) + "\n" + app.help());
+    if (!command)
+        return usageFailure(std::string(programName) + ": unknown option " + printable(name) + "\n" + app.help());
     return toldWithUsageLine(judge, "unknown option " + name);
 }
 
