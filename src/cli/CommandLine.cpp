@@ -595,8 +595,11 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
         parsed.out = usageOf(app);
         return parsed;
     } catch (const CLI::ParseError& error) {
-        if (std::optional<Parsed> unknown = unknownOption(app, words)) return *unknown;
-        return usageError(app, error.what());
+        const std::string what = error.what();
+        // A misspelt command is told first: the options after it were meant for it.
+        if (what.find("did you mean '") == std::string::npos)
+            if (std::optional<Parsed> unknown = unknownOption(app, words)) return *unknown;
+        return usageError(app, what);
     }
     if (invocation.options.help) {
         Parsed parsed;

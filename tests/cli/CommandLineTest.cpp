@@ -314,6 +314,12 @@ TEST(CommandLine, AMisspeltOptionIsToldTheNearestName) {
         EXPECT_EQ(parsed.exitStatus, 2) << shown;
         EXPECT_EQ(parsed.err, "zok-editor: " + c.line + "\nUsage: zok-editor " + c.usage + "\n") << shown;
     }
+    // A misspelt command is told before the options around it.
+    const std::vector<std::string> misspelt = test::linesOf(parse({"-q", "raed", "--prot", "x"}, true).err);
+    ASSERT_EQ(misspelt.size(), 2u);
+    EXPECT_NE(misspelt[0].find("'raed' is no command"), std::string::npos) << misspelt[0];
+    EXPECT_EQ(misspelt[1], "Usage: zok-editor read [OPTIONS]");
+
     // The editor, with nothing near: its whole usage, as for a word that is no command.
     const Parsed editor = parse({"--bogus"}, true);
     EXPECT_EQ(editor.err.rfind("zok-editor: unknown option --bogus\n", 0), 0u) << editor.err;
