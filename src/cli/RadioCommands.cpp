@@ -171,14 +171,20 @@ std::optional<Page> pageFrom(const std::string& what, const Invocation& invocati
 
 } // namespace
 
-int diffCommand(const Invocation& invocation, Context& context) {
+int diffCommand(const Invocation& given, Context& context) {
+    // --brief says only whether they differ: no progress either.
+    Invocation invocation = given;
+    invocation.quiet = given.quiet || given.diff.brief;
     // As diff and cmp do: 1 says they differ, 2 that one could not be read.
     std::optional<Page> first = pageFrom(invocation.diff.first, invocation, context);
     if (!first) return context.stopRequested ? stoppedStatus(context) : exitTrouble;
     std::optional<Page> second = pageFrom(invocation.diff.second, invocation, context);
     if (!second) return context.stopRequested ? stoppedStatus(context) : exitTrouble;
     std::vector<std::string> lines = pageDifferences(*first, *second);
-    for (const std::string& line : lines) context.out << line << "\n";
+    if (invocation.diff.brief && !lines.empty())
+        context.out << printable(invocation.diff.first) << " and " << printable(invocation.diff.second) << " differ\n";
+    else if (!invocation.diff.brief)
+        for (const std::string& line : lines) context.out << line << "\n";
     context.out.flush();
     return lines.empty() ? exitDone : exitFailed;
 }
