@@ -292,10 +292,11 @@ std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, std::
                 wider.codeText[ch][side] = clearedCodeText;
             }
         const LoadResult wide = listOnto(wider, args, false);
-        if (wide.ok()) {
-            Unfit unfit;
+        Unfit unfit;
+        if (wide.ok())
             for (int ch = 3; ch <= channelCount; ++ch)
                 if (channelInUse(wide.page, ch)) unfit.channels.push_back(ch);
+        if (unfit.any()) {
             if (!args.fitChannels) {
                 why = unfitRefusal(args.file, unfit);
                 return std::nullopt;
