@@ -15,11 +15,13 @@ enum class Command { editor, read, write, show, diff, check, convert, ports, set
 
 struct ReadArgs {
     std::string port;   // a device, or "COM1:"/"COM2:"; empty: the device behind COM1:
-    std::string output; // the file to write; empty: the page on standard output
+    std::string output; // the file to write; empty: the page on standard output; "-": standard output in `format`
+    std::string format; // with "-": fil, toml, json, csv or hex
 };
 
 struct WriteArgs {
-    std::string file;
+    std::string file;               // "-": standard input, in `format`
+    std::string format;             // with "-": fil, toml, json, csv or hex
     std::vector<std::string> ports; // one radio per port, written at once; empty: COM1:
     bool keepId = false;            // RDYID: the radio keeps its own ID words
     bool writeOptionWords = false;  // EEPROM locations 4 to 7 are written too
@@ -42,6 +44,7 @@ struct WriteArgs {
 struct ShowArgs {
     std::string file;
     std::string format = "text"; // "text" (the printout's lines) or "json"
+    std::string inputFormat;     // the format of "-" (standard input): fil, toml, json, csv or hex
 };
 
 struct DiffArgs {
@@ -50,13 +53,16 @@ struct DiffArgs {
 };
 
 struct CheckArgs {
-    std::string file;
+    std::string file;   // "-": standard input, in `format`
+    std::string format; // with "-": fil, toml, json, csv or hex
     bool strict = false; // warnings fail the check too
 };
 
 struct ConvertArgs {
-    std::string in;
-    std::string out;
+    std::string in;           // "-": standard input
+    std::string out;          // "-": standard output
+    std::string format;       // the format of the side that is "-" (with both, of standard input)
+    std::string outputFormat; // the format of standard output, with "-" for both
     std::string base;  // the page a CSV file's channels go onto
     std::string band;  // or an empty radio of this band, "vhf" or "uhf"
     int channels = 14; // and this many channels

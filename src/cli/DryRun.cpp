@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/PageDiff.h"
+#include "cli/StandardStreams.h"
 #include "cli/WriteRadio.h"
 #include "image/Codec.h"
 #include "programming/RadioPage.h"
@@ -73,14 +74,14 @@ DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
         TransferContext transfer;
         transfer.writing = true;
         transfer.imageBand = job.page.bandFlag;
-        transfer.file = job.invocation.write.file;
+        transfer.file = inputName(job.invocation.write.file);
         run.trouble = transferFailure(fault, transfer);
         return run;
     }
     const bool radioHasAll = wire::wordCount(parameterByte) == imageWords;
     if (job.wordFile && radioHasAll != (job.page.channelCountFlag == ChannelCount::fourteen)) {
         run.trouble = "the radio holds " + std::to_string(wire::wordCount(parameterByte)) + " words but " +
-                      job.invocation.write.file + " holds the words of another radio";
+                      inputName(job.invocation.write.file) + " holds the words of another radio";
         return run;
     }
     run.lines =

@@ -13,6 +13,7 @@
 #include "cli/Link.h"
 #include "cli/PageDiff.h"
 #include "cli/Progress.h"
+#include "cli/StandardStreams.h"
 #include "cli/WriteLog.h"
 #include "cli/WriteRadio.h"
 #include "core/Printable.h"
@@ -103,6 +104,10 @@ std::optional<std::string> portDevice(const std::string& port, const Invocation&
 // --- read ---------------------------------------------------------------------
 
 int readCommand(const Invocation& invocation, Context& context) {
+    const std::string& output = invocation.read.output;
+    const std::optional<FileFormat> format = formatOfFile(output, invocation.read.format);
+    // Known before the radio is read, not after.
+    if (binaryToTerminal(context, output, format)) return exitUsage;
     const std::optional<std::string> named = portDevice(invocation.read.port, invocation, context);
     if (!named) return exitUsage;
     const std::string device = *named;
@@ -118,29 +123,32 @@ int readCommand(const Invocation& invocation, Context& context) {
         context.err << message(device + ": " + result.failure + pace);
         return exitFailed;
     }
-    if (formatOf(invocation.read.output) != FileFormat::words) tellUnkeptWords(page, device, context.err);
-    const std::string& output = invocation.read.output;
+    if (format != FileFormat::words) tellUnkeptWords(page, device, context.err);
     if (output.empty()) {
         for (const std::string& line : pageText(page, startPort, "")) context.out << line << "\n";
         context.out.flush();
-    } else if (formatOf(output) == FileFormat::words) {
+    } else if (format == FileFormat::words) {
         // The words as the radio holds them, with where and when they were read.
         WordFile file = wordsOfPage(page);
         file.words = page.imageMemory;
         file.from = device;
         file.read = context.timeStamp();
         try {
-            saveWordFile(file, output);
+            if (isStandardStream(output)) {
+                if (!writeStandardOutput(context, wordFileText(file))) return exitFailed;
+            } else {
+                saveWordFile(file, output);
+            }
         } catch (const Fault& fault) {
             context.err << message(output + ": cannot be written: " + faultWords(fault.number));
             return exitFailed;
         }
-    } else if (!saveAndTell(page, output, context.err)) {
+    } else if (!saveNamedFile(context, page, output, invocation.read.format)) {
         return exitFailed;
     }
     if (!invocation.quiet)
         context.err << message(device + ": " + std::to_string(result.outcome.wordsTransferred) + " words read" +
-                               (output.empty() ? "" : " into " + output) + pace);
+                               (output.empty() ? "" : " into " + outputName(output)) + pace);
     return exitDone;
 }
 
@@ -240,11 +248,11 @@ std::string named(const std::string& id, const Unfit& leftOut) {
 // A channel list on the programming a radio holds: its channels as the list
 // says, every other word as the radio had it (settings, ID, option words,
 // QUIETLINK, and the words of the channels the list leaves alone).
-std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, std::string& why) {
+std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, Context& context, std::string& why) {
     LoadOptions options;
     options.renumber = args.renumber;
     options.baseName = "the radio";
-    LoadResult loaded = loadRadioFile(args.file, radio, options);
+    LoadResult loaded = loadNamedFile(context, args.file, args.format, radio, options);
     if (!loaded.ok()) {
         int problems = 0;
         std::string first;
@@ -319,7 +327,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     Page written = job.page;
     if (job.channelList) {
         std::string why;
-        std::optional<Page> onto = channelsOnto(old, args, why);
+        std::optional<Page> onto = channelsOnto(old, args, context, why);
         if (!onto) {
             report.text = why + "; nothing was written" + kept(backup);
             return report;
@@ -344,14 +352,14 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     options.radioChecked = [&](int parameterByte) {
         const bool radioHasAll = wire::wordCount(parameterByte) == imageWords;
         if (job.wordFile && radioHasAll != (job.page.channelCountFlag == ChannelCount::fourteen))
-            throw RadioRefused("the radio has " + radioShape(parameterByte) + " but " + args.file +
+            throw RadioRefused("the radio has " + radioShape(parameterByte) + " but " + inputName(args.file) +
                                " holds the words of a radio of " +
                                (job.page.channelCountFlag == ChannelCount::fourteen ? "14 channels" : "2 channels") +
                                " - nothing was written");
         if (job.wordFile || job.channelList) return;
         leftOut = unfitFor(job.page, parameterByte);
         if (leftOut.any() && !args.fitChannels)
-            throw RadioRefused("the radio has 2 channels but " + args.file + " uses " + leftOut.text() +
+            throw RadioRefused("the radio has 2 channels but " + inputName(args.file) + " uses " + leftOut.text() +
                                " (--fit-channels writes channels 1 and 2 alone) - nothing was written");
     };
     options.progress = [&](int address, int total) {
@@ -362,7 +370,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
         addresses.push_back(address);
         job.board.update(slot, static_cast<int>(addresses.size()));
     };
-    LinkResult write = writeOn(device, context, written, options, args.file);
+    LinkResult write = writeOn(device, context, written, options, inputName(args.file));
     report.paceNotes.push_back(paceNote(write));
     report.written = addresses;
     if (args.keepId && loop) report.idBefore = idOfWords(written.imageMemory);
@@ -462,7 +470,7 @@ std::string confirmation(const WriteArgs& args, const Page& page, bool wordFile,
     for (std::size_t i = 0; i < devices.size(); ++i)
         ports += (i == 0 ? "" : i + 1 == devices.size() ? " and " : ", ") + devices[i];
     std::string keeps;
-    if (formatOf(args.file) == FileFormat::csv)
+    if (formatOfFile(args.file, args.format) == FileFormat::csv)
         keeps += args.base.empty() ? "only the channels of the list; each radio is read first and keeps its settings, "
                                      "ID and option words"
                                    : "the channels of the list with the settings, ID and option words of " + args.base;
@@ -475,7 +483,7 @@ std::string confirmation(const WriteArgs& args, const Page& page, bool wordFile,
         keeps += args.quietLink ? ", QUIETLINK on" : ", QUIETLINK off";
     }
     if (!args.backup.empty()) keeps += ", old programming saved in " + args.backup;
-    return "write " + args.file + " to " + ports + " (" + keeps + ")? [y/N] ";
+    return "write " + inputName(args.file) + " to " + ports + " (" + keeps + ")? [y/N] ";
 }
 
 bool confirmed(Context& context, const std::string& question) {
@@ -490,7 +498,7 @@ bool confirmed(Context& context, const std::string& question) {
 
 } // namespace
 
-bool isWordFile(const WriteArgs& args) { return formatOf(args.file) == FileFormat::words; }
+bool isWordFile(const WriteArgs& args) { return formatOfFile(args.file, args.format) == FileFormat::words; }
 
 // A word file's words go as they are; any other file's are its texts encoded.
 Page pageToWrite(const Page& page, const WriteArgs& args) {
@@ -507,14 +515,31 @@ int writeCommand(const Invocation& invocation, Context& context) {
     // A channel list changes only channels: without --base each radio is read
     // first and keeps all else it holds. (The dry run and the watch take the
     // list onto the start page, as they always have.)
-    const bool channelList = formatOf(args.file) == FileFormat::csv && args.base.empty() && !args.dryRun && !args.watch;
+    const std::optional<FileFormat> format = formatOfFile(args.file, args.format);
+    const bool channelList = format == FileFormat::csv && args.base.empty() && !args.dryRun && !args.watch;
     std::optional<Page> page = defaultPage();
-    if (formatOf(args.file) == FileFormat::csv && !args.base.empty()) {
+    if (format == FileFormat::csv && !args.base.empty()) {
         std::optional<Page> base = loadAndTell(args.base, defaultPage(), context.err);
         if (!base) return exitFailed;
-        page = loadAndTell(args.file, *base, context.err, false, args.renumber, args.base);
+        page = loadAndTell(context, args.file, args.format, *base, false, args.renumber, args.base);
     } else if (!channelList) {
-        page = loadAndTell(args.file, defaultPage(), context.err);
+        page = loadAndTell(context, args.file, args.format, defaultPage());
+    } else if (isStandardStream(args.file)) {
+        // Each radio's write loads the list onto what that radio holds, on
+        // threads of their own: standard input is read here, once, and all
+        // they share. A list that does not fit a radio is told on its line.
+        std::string why;
+        const std::string* bytes = standardInputBytes(context, why);
+        if (!bytes) {
+            context.err << message("standard input: " + why);
+            return exitFailed;
+        }
+        if (bytes->empty() || bytes->size() > largestRadioFile()) {
+            LoadOptions options;
+            for (const Problem& problem : loadRadioBytes(*bytes, *format, "standard input", defaultPage(), options).problems)
+                context.err << problemText(problem) << "\n";
+            return exitFailed;
+        }
     }
     if (!page) return exitFailed;
     std::vector<std::string> devices;
@@ -554,7 +579,8 @@ int writeCommand(const Invocation& invocation, Context& context) {
             context.err << message(outside(args.log) + ": the log " + why + "; nothing was written");
             return exitFailed;
         }
-        log->describeFile(args.file, fileSha256(args.file));
+        log->describeFile(args.file, isStandardStream(args.file) ? bytesSha256(context.standardInput.value_or(""))
+                                                                 : fileSha256(args.file));
     }
     if (!args.yes &&
         !confirmed(context, confirmation(args, *page, isWordFile(args),
@@ -607,7 +633,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
         context.err << message((writtenRadios == 1
                                     ? std::string("the radio written has")
                                     : "the " + std::to_string(writtenRadios) + " radios written all have") +
-                               " the ID " + shownId(*page) + " of " + args.file +
+                               " the ID " + shownId(*page) + " of " + inputName(args.file) +
                                " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
     if (anyStopped) return stoppedStatus(context);
     return allOk && !(log && log->failed()) ? exitDone : exitFailed;
