@@ -48,9 +48,7 @@ void addCableOptions(CLI::App& command, Invocation& invocation) {
 // --format (or --input-format, --output-format) for a radio file that is "-":
 // standard input or output have no extension to tell it.
 void addFormatOption(CLI::App& command, const std::string& name, std::string& format, const std::string& what) {
-    command.add_option(name, format, what)
-        ->check(CLI::IsMember(formatNames(), CLI::ignore_case))
-        ->type_name("FORMAT");
+    command.add_option(name, format, what)->check(CLI::IsMember(formatNames(), CLI::ignore_case))->type_name("FORMAT");
 }
 
 CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& description) {
@@ -72,7 +70,8 @@ void addCommands(CLI::App& app, Invocation& invocation) {
                      "output")
         ->type_name("FILE")
         ->check(notEmpty);
-    addFormatOption(*read, "--format", invocation.read.format, "with -o - (standard output): the format written (fil, toml, json, csv or hex, as the extensions)");
+    addFormatOption(*read, "--format", invocation.read.format,
+                    "with -o - (standard output): the format written (fil, toml, json, csv or hex, as the extensions)");
     addCableOptions(*read, invocation);
 
     CLI::App* write = addCommand(app, "write", "write FILE to the radio, or to several radios at once");
@@ -186,7 +185,8 @@ void addCommands(CLI::App& app, Invocation& invocation) {
         ->required()
         ->type_name("FILE")
         ->check(notEmpty);
-    addFormatOption(*check, "--format", invocation.check.format, "with FILE - (standard input): its format (fil, toml, json, csv or hex, as the extensions)");
+    addFormatOption(*check, "--format", invocation.check.format,
+                    "with FILE - (standard input): its format (fil, toml, json, csv or hex, as the extensions)");
     check
         ->add_flag("--strict", invocation.check.strict,
                    "exit 1 on warnings too (values a radio holds that the keyboard would not take)")

@@ -53,21 +53,23 @@ struct DiffArgs {
 };
 
 struct CheckArgs {
-    std::string file;   // "-": standard input, in `format`
-    std::string format; // with "-": fil, toml, json, csv or hex
+    std::string file;    // "-": standard input, in `format`
+    std::string format;  // with "-": fil, toml, json, csv or hex
     bool strict = false; // warnings fail the check too
 };
 
 struct ConvertArgs {
-    std::string in;           // "-": standard input
-    std::string out;          // "-": standard output
-    std::string format;       // the format of the side that is "-" (with both, of standard input)
-    std::string outputFormat; // the format of standard output, with "-" for both
+    std::string in;    // "-": standard input
+    std::string out;   // "-": standard output
     std::string base;  // the page a CSV file's channels go onto
     std::string band;  // or an empty radio of this band, "vhf" or "uhf"
     int channels = 14; // and this many channels
     bool skipUnfit = false;
     bool renumber = false; // CSV rows in file order, whatever their Location
+    // The format of the side that is "-" (with both, of standard input), and
+    // of standard output when both are.
+    std::string format;
+    std::string outputFormat;
 };
 
 struct PortsArgs {

@@ -73,8 +73,7 @@ int convertStream(const ConvertArgs& args, const Page& base, LoadOptions& option
         return exitFailed;
     }
     if (!fromInput && context.outputIsFile && context.outputIsFile(args.in)) {
-        context.err << message("standard output: is " + args.in +
-                               ", the file being converted; it is not overwritten");
+        context.err << message("standard output: is " + args.in + ", the file being converted; it is not overwritten");
         return exitFailed;
     }
     LoadResult loaded = loadNamedFile(context, args.in, inFormat, base, options);

@@ -536,7 +536,8 @@ int writeCommand(const Invocation& invocation, Context& context) {
         }
         if (bytes->empty() || bytes->size() > largestRadioFile()) {
             LoadOptions options;
-            for (const Problem& problem : loadRadioBytes(*bytes, *format, "standard input", defaultPage(), options).problems)
+            for (const Problem& problem :
+                 loadRadioBytes(*bytes, *format, "standard input", defaultPage(), options).problems)
                 context.err << problemText(problem) << "\n";
             return exitFailed;
         }

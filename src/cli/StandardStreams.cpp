@@ -66,7 +66,8 @@ std::string standardStreamProblem(const Invocation& invocation) {
     switch (invocation.command) {
     case Command::show:
         return formatProblem("show", invocation.show.file, "--input-format", invocation.show.inputFormat, false);
-    case Command::check: return formatProblem("check", invocation.check.file, "--format", invocation.check.format, false);
+    case Command::check:
+        return formatProblem("check", invocation.check.file, "--format", invocation.check.format, false);
     case Command::convert:
         if (isStandardStream(invocation.convert.base)) return "--base -: the base is a radio file named by its path";
         return convertProblem(invocation.convert);

@@ -44,8 +44,8 @@ struct Format {
 };
 
 const Format formats[] = {
-    {"fil", ".FIL", {}},  {"toml", ".toml", {}}, {"json", ".json", {}},
-    {"csv", ".csv", {"--band", "vhf"}}, {"hex", ".hex", {}},
+    {"fil", ".FIL", {}}, {"toml", ".toml", {}}, {"json", ".json", {}}, {"csv", ".csv", {"--band", "vhf"}},
+    {"hex", ".hex", {}},
 };
 
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
@@ -223,10 +223,10 @@ TEST(Pipes, ReadingStandardInputItIsNamedAndBounded) {
     const std::string good = "rx_freq = \"147.0125\"";
     ASSERT_NE(badFrequency.find(good), std::string::npos);
     badFrequency.replace(badFrequency.find(good), good.size(), "rx_freq = \"1x7.0125\"");
-    const int line = static_cast<int>(std::count(badFrequency.begin(),
-                                                 badFrequency.begin() + static_cast<long>(badFrequency.find("1x7")),
-                                                 '\n')) +
-                     1;
+    const int line =
+        static_cast<int>(std::count(badFrequency.begin(),
+                                    badFrequency.begin() + static_cast<long>(badFrequency.find("1x7")), '\n')) +
+        1;
     const Case cases[] = {
         {"", "standard input: is empty: no radio file came in"},
         {std::string(largestRadioFile() + 1, '#'), "standard input: is too large for a radio file"},
@@ -266,21 +266,22 @@ TEST(Pipes, AFileIsNotConvertedIntoItselfThroughStandardInputOrOutput) {
     in.inputFile = json; // convert - R.json < R.json
     CliRun run = in.run({"convert", "-", json, "--format", "toml"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "zok-editor: " + json + ": is standard input, the file being converted; it is not overwritten\n");
+    EXPECT_EQ(run.err,
+              "zok-editor: " + json + ": is standard input, the file being converted; it is not overwritten\n");
     CliHarness out;
     out.outputFile = json; // convert R.json - >> R.json
     run = out.run({"convert", json, "-", "--format", "toml"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "zok-editor: standard output: is " + json +
-                           ", the file being converted; it is not overwritten\n");
+    EXPECT_EQ(run.err,
+              "zok-editor: standard output: is " + json + ", the file being converted; it is not overwritten\n");
     EXPECT_EQ(fileBytes(json), before);
 }
 
 TEST(Pipes, TheProgramReadsItsOwnStandardInput) {
     Files files;
-    CliRun run = runProgram({"convert", "-", "-", "--format", "toml", "--output-format", "json"},
-                            fileBytes(files.source));
+    CliRun run =
+        runProgram({"convert", "-", "-", "--format", "toml", "--output-format", "json"}, fileBytes(files.source));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, fileBytes(files.in({"json", ".json", {}})));
     EXPECT_EQ(run.err, "");
@@ -341,8 +342,8 @@ TEST(Pipes, AChannelListFromStandardInputGoesOntoEachRadio) {
     ASSERT_TRUE(saveRadioFile(page, dir / "list.csv").empty());
     CliHarness cli;
     cli.input = fileBytes(dir / "list.csv");
-    CliRun run = cli.run({"write", "-", "--format", "csv", "--port", first.device(), "--port", second.device(),
-                          "--yes", "--log", dir / "log.jsonl", "--pace", "fast"});
+    CliRun run = cli.run({"write", "-", "--format", "csv", "--port", first.device(), "--port", second.device(), "--yes",
+                          "--log", dir / "log.jsonl", "--pace", "fast"});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const SimulatorProcess* sim : {&first, &second}) {
         Words expected = words;
