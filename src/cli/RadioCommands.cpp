@@ -225,13 +225,16 @@ struct Unfit {
     }
 };
 
+bool channelInUse(const Page& page, int ch) {
+    return frequencyWord(page.freqText[ch][receiveSide], page.bandFlag) != 0 ||
+           frequencyWord(page.freqText[ch][transmitSide], page.bandFlag) != 0;
+}
+
 Unfit unfitFor(const Page& page, int parameterByte) {
     Unfit unfit;
     if (wire::wordCount(parameterByte) == imageWords) return unfit;
     for (int ch = 3; ch <= channelCount; ++ch)
-        if (frequencyWord(page.freqText[ch][receiveSide], page.bandFlag) != 0 ||
-            frequencyWord(page.freqText[ch][transmitSide], page.bandFlag) != 0)
-            unfit.channels.push_back(ch);
+        if (channelInUse(page, ch)) unfit.channels.push_back(ch);
     // A priority channel above 2 is what a plan for a 14-channel radio may
     // name; a file of a 2-channel radio that holds one gives it back as read.
     const int priority = priorityChannelBits(page.settingText[valueAt::priorityChannel]) + 1;
@@ -239,27 +242,68 @@ Unfit unfitFor(const Page& page, int parameterByte) {
     return unfit;
 }
 
-// What a port's line adds: the ID --id-from gave it, what --fit-channels left out.
-std::string named(const std::string& id, const Unfit& leftOut) {
-    return (id.empty() ? "" : "; ID " + id) +
-           (leftOut.any() ? "; " + leftOut.text() + " left out (the radio has 2 channels)" : "");
+std::string unfitRefusal(const std::string& file, const Unfit& unfit) {
+    return "the radio has 2 channels but " + file + " uses " + unfit.text() +
+           " (--fit-channels writes channels 1 and 2 alone) - nothing was written";
+}
+
+// What a port's line adds: the ID --id-from gave it, what --fit-channels
+// left out, and for a channel list what the radio kept of its own.
+std::string named(const std::string& id, const std::string& leftOut, bool channelList) {
+    std::string kept;
+    if (channelList)
+        kept = id.empty() ? "; the radio kept its settings, ID and option words"
+                          : "; the radio kept its settings and option words";
+    return (id.empty() ? "" : "; ID " + id) + kept +
+           (leftOut.empty() ? "" : "; " + leftOut + " left out (the radio has 2 channels)");
+}
+
+LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit) {
+    LoadOptions options;
+    options.renumber = args.renumber;
+    options.skipUnfit = skipUnfit;
+    options.baseName = "the radio";
+    return loadNamedFile(context, args.file, args.format, radio, options);
 }
 
 // A channel list on the programming a radio holds: its channels as the list
 // says, every other word as the radio had it (settings, ID, option words,
-// QUIETLINK, and the words of the channels the list leaves alone).
-std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, Context& context, std::string& why) {
-    LoadOptions options;
-    options.renumber = args.renumber;
-    options.baseName = "the radio";
-    LoadResult loaded = loadNamedFile(context, args.file, args.format, radio, options);
+// QUIETLINK, and the words of the channels the list leaves alone). Rows for
+// channels a 2-channel radio does not have refuse it, as a plan that uses
+// them does, unless --fit-channels leaves them out (named in `leftOut`).
+std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, Context& context, std::string& leftOut,
+                                 std::string& why) {
+    LoadResult loaded = listOnto(radio, args, context, false);
+    if (!loaded.ok() && radio.channelCountFlag == ChannelCount::two) {
+        // The list as a 14-channel radio would take it: when it fits that
+        // one, only its channels beyond 2 kept it off this radio.
+        Page wider = radio;
+        wider.channelCountFlag = ChannelCount::fourteen;
+        for (int ch = 3; ch <= channelCount; ++ch)
+            for (int side : {receiveSide, transmitSide}) {
+                wider.freqText[ch][side] = clearedFreqText;
+                wider.codeText[ch][side] = clearedCodeText;
+            }
+        const LoadResult wide = listOnto(wider, args, context, false);
+        if (wide.ok()) {
+            Unfit unfit;
+            for (int ch = 3; ch <= channelCount; ++ch)
+                if (channelInUse(wide.page, ch)) unfit.channels.push_back(ch);
+            if (!args.fitChannels) {
+                why = unfitRefusal(inputName(args.file), unfit);
+                return std::nullopt;
+            }
+            leftOut = unfit.text();
+            loaded = listOnto(radio, args, context, true);
+        }
+    }
     if (!loaded.ok()) {
         int problems = 0;
         std::string first;
         for (const Problem& p : loaded.problems)
             if (!p.warning && problems++ == 0) first = problemText(p);
         why = "the channel list does not fit this radio: " + first +
-              (problems > 1 ? " (and " + std::to_string(problems - 1) + " more)" : "");
+              (problems > 1 ? " (and " + std::to_string(problems - 1) + " more)" : "") + "; nothing was written";
         return std::nullopt;
     }
     Page page = loaded.page;
@@ -267,7 +311,7 @@ std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, Conte
     const auto encoded = encodedImage(page, quietLink);
     page.imageMemory = radio.imageMemory;
     unsigned scanMask = 0;
-    for (int ch = 1; ch <= channelCount; ++ch) scanMask |= scanBits::scanFlag(ch).mask();
+    for (int ch = 1; ch <= channelsOf(radio.channelCountFlag); ++ch) scanMask |= scanBits::scanFlag(ch).mask();
     page.imageMemory[wordAt::scan] =
         static_cast<std::uint16_t>((radio.imageMemory[wordAt::scan] & ~scanMask) | (encoded[wordAt::scan] & scanMask));
     if (args.quietLink) page.imageMemory[wordAt::scan] |= static_cast<std::uint16_t>(scanBits::quietLink.mask());
@@ -287,7 +331,49 @@ std::string radioShape(int parameterByte) {
 
 } // namespace
 
+bool isChannelList(const WriteArgs& args) {
+    return formatOfFile(args.file, args.format) == FileFormat::csv && args.base.empty();
+}
+
+std::optional<Page> pageForRadio(const WriteJob& job, const Page& radio, int number, std::string& leftOut,
+                                 std::string& why) {
+    const WriteArgs& args = job.invocation.write;
+    Page page = job.page;
+    if (job.channelList) {
+        std::optional<Page> onto = channelsOnto(radio, args, job.context, leftOut, why);
+        if (!onto) return std::nullopt;
+        page = *onto;
+    }
+    if (!args.idFrom.empty()) {
+        const IdWords words = idWords(idFrom(args.idFrom, number).value_or(""));
+        page.imageMemory[wordAt::idFirst] = words.first;
+        page.imageMemory[wordAt::idSecond] = words.second;
+    }
+    return page;
+}
+
+std::string shapeRefusal(const WriteJob& job, int parameterByte, std::string& leftOut) {
+    const WriteArgs& args = job.invocation.write;
+    const bool radioHasAll = wire::wordCount(parameterByte) == imageWords;
+    if (job.wordFile && radioHasAll != (job.page.channelCountFlag == ChannelCount::fourteen))
+        return "the radio has " + radioShape(parameterByte) + " but " + inputName(args.file) +
+               " holds the words of a radio of " +
+               (job.page.channelCountFlag == ChannelCount::fourteen ? "14 channels" : "2 channels") +
+               " - nothing was written";
+    // A channel list was fitted to the radio as it was put onto it.
+    if (job.wordFile || job.channelList) return "";
+    const Unfit unfit = unfitFor(job.page, parameterByte);
+    if (unfit.any() && !args.fitChannels) return unfitRefusal(inputName(args.file), unfit);
+    leftOut = unfit.text();
+    return "";
+}
+
 namespace {
+
+// "ID 0001234" in the board's ID column; "ID none" for a radio without one.
+void showId(const WriteJob& job, int slot, const std::string& id) {
+    if (job.idColumn) job.board.identify(slot, id.empty() ? "none" : id);
+}
 
 PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& device, int number) {
     const WriteArgs& args = job.invocation.write;
@@ -322,45 +408,32 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
             report.backup = backup->words.string();
         }
         report.idBefore = idOfWords(old.imageMemory);
+        showId(job, slot, *report.idBefore);
     }
 
-    Page written = job.page;
-    if (job.channelList) {
-        std::string why;
-        std::optional<Page> onto = channelsOnto(old, args, context, why);
-        if (!onto) {
-            report.text = why + "; nothing was written" + kept(backup);
-            return report;
-        }
-        written = *onto;
+    std::string leftOut; // what --fit-channels leaves out
+    std::string why;
+    std::optional<Page> planned = pageForRadio(job, old, number, leftOut, why);
+    if (!planned) {
+        report.text = why + kept(backup);
+        return report;
     }
-    std::string id; // the ID --id-from gives this radio
-    if (!args.idFrom.empty()) {
-        id = idFrom(args.idFrom, number).value_or("");
-        const IdWords words = idWords(id);
-        written.imageMemory[wordAt::idFirst] = words.first;
-        written.imageMemory[wordAt::idSecond] = words.second;
-    }
-    Unfit leftOut;
+    Page written = *planned;
+    // The ID --id-from gives this radio.
+    const std::string id = args.idFrom.empty() ? "" : idFrom(args.idFrom, number).value_or("");
     std::vector<int> addresses; // the words written and confirmed, in order
     bool loop = !args.keepId;   // the ID read of --keep-id comes first
     radio::WriteOptions options;
     options.keepRadioId = args.keepId;
     // A word file puts back every word, the option words too, as a backup must.
     options.skipOptionWords = !args.writeOptionWords && !job.wordFile;
-    options.radioIdRead = [&loop] { loop = true; };
+    options.radioIdRead = [&] {
+        loop = true;
+        showId(job, slot, idOfWords(written.imageMemory));
+    };
     options.radioChecked = [&](int parameterByte) {
-        const bool radioHasAll = wire::wordCount(parameterByte) == imageWords;
-        if (job.wordFile && radioHasAll != (job.page.channelCountFlag == ChannelCount::fourteen))
-            throw RadioRefused("the radio has " + radioShape(parameterByte) + " but " + inputName(args.file) +
-                               " holds the words of a radio of " +
-                               (job.page.channelCountFlag == ChannelCount::fourteen ? "14 channels" : "2 channels") +
-                               " - nothing was written");
-        if (job.wordFile || job.channelList) return;
-        leftOut = unfitFor(job.page, parameterByte);
-        if (leftOut.any() && !args.fitChannels)
-            throw RadioRefused("the radio has 2 channels but " + inputName(args.file) + " uses " + leftOut.text() +
-                               " (--fit-channels writes channels 1 and 2 alone) - nothing was written");
+        const std::string refusal = shapeRefusal(job, parameterByte, leftOut);
+        if (!refusal.empty()) throw RadioRefused(refusal);
     };
     options.progress = [&](int address, int total) {
         if (!loop) return;
@@ -369,6 +442,10 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
                             options.skipOptionWords ? total - (wordAt::lastOption - wordAt::firstOption + 1) : total);
         addresses.push_back(address);
         job.board.update(slot, static_cast<int>(addresses.size()));
+        const bool idWritten = (address == wordAt::idFirst || address == wordAt::idSecond) &&
+                               std::count_if(addresses.begin(), addresses.end(),
+                                             [](int a) { return a == wordAt::idFirst || a == wordAt::idSecond; }) == 2;
+        if (idWritten && !args.keepId) showId(job, slot, idOfWords(written.imageMemory));
     };
     LinkResult write = writeOn(device, context, written, options, inputName(args.file));
     report.paceNotes.push_back(paceNote(write));
@@ -393,8 +470,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     const int count = static_cast<int>(addresses.size());
     if (!args.verify) {
         report.ok = true;
-        report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" + named(id, leftOut) +
-                      kept(backup);
+        report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" +
+                      named(id, leftOut, job.channelList) + kept(backup);
         return report;
     }
 
@@ -427,8 +504,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     }
     report.ok = true;
     report.verified = true;
-    report.text =
-        "written and verified, " + std::to_string(count) + " words read back alike" + named(id, leftOut) + kept(backup);
+    report.text = "written and verified, " + std::to_string(count) + " words read back alike" +
+                  named(id, leftOut, job.channelList) + kept(backup);
     return report;
 }
 
@@ -513,10 +590,9 @@ Page pageToWrite(const Page& page, const WriteArgs& args) {
 int writeCommand(const Invocation& invocation, Context& context) {
     const WriteArgs& args = invocation.write;
     // A channel list changes only channels: without --base each radio is read
-    // first and keeps all else it holds. (The dry run and the watch take the
-    // list onto the start page, as they always have.)
+    // first and keeps all else it holds, in a dry run and a watch too.
+    const bool channelList = isChannelList(args);
     const std::optional<FileFormat> format = formatOfFile(args.file, args.format);
-    const bool channelList = format == FileFormat::csv && args.base.empty() && !args.dryRun && !args.watch;
     std::optional<Page> page = defaultPage();
     if (format == FileFormat::csv && !args.base.empty()) {
         std::optional<Page> base = loadAndTell(args.base, defaultPage(), context.err);
@@ -631,11 +707,11 @@ int writeCommand(const Invocation& invocation, Context& context) {
     int writtenRadios = 0;
     for (const PortReport& report : reports) writtenRadios += report.ok ? 1 : 0;
     if (args.yes && devices.size() > 1 && !args.keepId && args.idFrom.empty() && !channelList && writtenRadios > 0)
-        context.err << message((writtenRadios == 1
-                                    ? std::string("the radio written has")
-                                    : "the " + std::to_string(writtenRadios) + " radios written all have") +
-                               " the ID " + shownId(*page) + " of " + inputName(args.file) +
-                               " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
+        context.err << message(
+            (writtenRadios == 1 ? std::string("the radio written has")
+                                : "the " + std::to_string(writtenRadios) + " radios written all have") +
+            " the ID " + shownId(*page) + " of " + (args.base.empty() ? inputName(args.file) : args.base) +
+            " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
     if (anyStopped) return stoppedStatus(context);
     return allOk && !(log && log->failed()) ? exitDone : exitFailed;
 }

@@ -340,6 +340,13 @@ TEST(Pipes, AChannelListFromStandardInputGoesOntoEachRadio) {
     SimulatorProcess second(radio, Words(otherImage.begin(), otherImage.begin() + 16));
     ScratchDir dir;
     ASSERT_TRUE(saveRadioFile(page, dir / "list.csv").empty());
+    // A dry run takes the list from standard input onto each radio as the write does.
+    CliHarness dry;
+    dry.input = fileBytes(dir / "list.csv");
+    CliRun looked = dry.run({"write", "-", "--format", "csv", "--port", first.device(), "--dry-run", "--pace", "fast"});
+    EXPECT_EQ(looked.status, 1) << looked.err;
+    EXPECT_NE(looked.out.find("150.0"), std::string::npos) << looked.out;
+    EXPECT_EQ(looked.out.find("7654321"), std::string::npos) << looked.out;
     CliHarness cli;
     cli.input = fileBytes(dir / "list.csv");
     CliRun run = cli.run({"write", "-", "--format", "csv", "--port", first.device(), "--port", second.device(), "--yes",
