@@ -14,12 +14,14 @@ namespace zok::cli {
 enum class Command { editor, read, write, show, diff, check, convert, ports, set };
 
 struct ReadArgs {
+    bool operator==(const ReadArgs&) const = default;
     std::string port;   // a device, or "COM1:"/"COM2:"; empty: the device behind COM1:
     std::string output; // the file to write; empty: the page on standard output; "-": standard output in `format`
     std::string format; // with "-": fil, toml, json, csv or hex
 };
 
 struct WriteArgs {
+    bool operator==(const WriteArgs&) const = default;
     std::string file;               // "-": standard input, in `format`
     std::string format;             // with "-": fil, toml, json, csv or hex
     std::vector<std::string> ports; // one radio per port, written at once; empty: COM1:
@@ -42,23 +44,28 @@ struct WriteArgs {
 };
 
 struct ShowArgs {
+    bool operator==(const ShowArgs&) const = default;
     std::string file;
     std::string format = "text"; // "text" (the printout's lines) or "json"
     std::string inputFormat;     // the format of "-" (standard input): fil, toml, json, csv or hex
 };
 
 struct DiffArgs {
+    bool operator==(const DiffArgs&) const = default;
     std::string first; // a file, or "port:DEVICE" for a radio
     std::string second;
+    bool brief = false; // -q: one line when they differ, nothing when alike
 };
 
 struct CheckArgs {
+    bool operator==(const CheckArgs&) const = default;
     std::string file;    // "-": standard input, in `format`
     std::string format;  // with "-": fil, toml, json, csv or hex
     bool strict = false; // warnings fail the check too
 };
 
 struct ConvertArgs {
+    bool operator==(const ConvertArgs&) const = default;
     std::string in;    // "-": standard input
     std::string out;   // "-": standard output
     std::string base;  // the page a CSV file's channels go onto
@@ -73,6 +80,7 @@ struct ConvertArgs {
 };
 
 struct PortsArgs {
+    bool operator==(const PortsArgs&) const = default;
     std::string format = "text";    // "text" (a line each) or "json"
     std::vector<std::string> probe; // ports to wake and ask for band, channels and ID
     bool probeUsb = false;          // probe every USB serial adapter too
@@ -81,16 +89,19 @@ struct PortsArgs {
 // --pace and --guard: how the word loops of a command's transfers go (the
 // editor always goes at the described pacing).
 struct PaceArgs {
+    bool operator==(const PaceArgs&) const = default;
     std::string pace = "described"; // or "fast"
     int guardMs = 10;               // fast pace: the pause after each answer, in milliseconds
 };
 
 struct SetArgs {
+    bool operator==(const SetArgs&) const = default;
     std::string file;
     std::vector<std::string> assignments; // "KEY=VALUE", as the radio text file names the fields
 };
 
 struct Invocation {
+    bool operator==(const Invocation&) const = default;
     Command command = Command::editor;
     Options options;    // the editor's options; the cable options serve the commands too
     bool quiet = false; // no progress and no line of success
