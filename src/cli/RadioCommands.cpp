@@ -246,13 +246,23 @@ std::string unfitRefusal(const std::string& file, const Unfit& unfit) {
 }
 
 // What a port's line adds: the ID --id-from gave it, what --fit-channels
-// left out, and for a channel list what the radio kept of its own.
-std::string named(const std::string& id, const std::string& leftOut, bool channelList) {
-    std::string kept;
-    if (channelList)
-        kept = id.empty() ? "; the radio kept its settings, ID and option words"
+// left out, and for a channel list what the radio kept of its own, or what
+// it got of --base.
+std::string named(const std::string& id, const std::string& leftOut, const WriteJob& job) {
+    const WriteArgs& args = job.invocation.write;
+    std::string from;
+    if (job.channelList) {
+        from = id.empty() ? "; the radio kept its settings, ID and option words"
                           : "; the radio kept its settings and option words";
-    return (id.empty() ? "" : "; ID " + id) + kept +
+    } else if (formatOf(args.file) == FileFormat::csv) {
+        std::vector<std::string> parts = {"settings"};
+        if (id.empty() && !args.keepId) parts.push_back("ID");
+        if (args.writeOptionWords) parts.push_back("option words");
+        from = "; the " + parts[0];
+        for (std::size_t i = 1; i < parts.size(); ++i) from += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+        from += " of " + args.base;
+    }
+    return (id.empty() ? "" : "; ID " + id) + from +
            (leftOut.empty() ? "" : "; " + leftOut + " left out (the radio has 2 channels)");
 }
 
@@ -465,7 +475,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     if (!args.verify) {
         report.ok = true;
         report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" +
-                      named(id, leftOut, job.channelList) + kept(backup);
+                      named(id, leftOut, job) + kept(backup);
         return report;
     }
 
@@ -499,7 +509,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     report.ok = true;
     report.verified = true;
     report.text = "written and verified, " + std::to_string(count) + " words read back alike" +
-                  named(id, leftOut, job.channelList) + kept(backup);
+                  named(id, leftOut, job) + kept(backup);
     return report;
 }
 
