@@ -16,6 +16,7 @@
 #include "cli/WriteLog.h"
 #include "cli/WriteRadio.h"
 #include "core/Printable.h"
+#include "formats/ChannelNames.h"
 #include "formats/ImageFile.h"
 #include "formats/PageText.h"
 #include "formats/RadioFile.h"
@@ -177,7 +178,14 @@ int diffCommand(const Invocation& invocation, Context& context) {
     if (!first) return context.stopRequested ? stoppedStatus(context) : exitTrouble;
     std::optional<Page> second = pageFrom(invocation.diff.second, invocation, context);
     if (!second) return context.stopRequested ? stoppedStatus(context) : exitTrouble;
-    std::vector<std::string> lines = pageDifferences(*first, *second);
+    // Channel names are compared between files that keep them; a radio, an
+    // image file and a word file hold none, so they have none to differ in.
+    const auto keepsNames = [](const std::string& what) {
+        const std::optional<FileFormat> format = formatOf(what);
+        return what.rfind(portPrefix, 0) != 0 && format && keepsChannelNames(*format);
+    };
+    std::vector<std::string> lines =
+        pageDifferences(*first, *second, keepsNames(invocation.diff.first) && keepsNames(invocation.diff.second));
     for (const std::string& line : lines) context.out << line << "\n";
     context.out.flush();
     return lines.empty() ? exitDone : exitFailed;
@@ -325,6 +333,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
             return report;
         }
         written = *onto;
+        report.namesNote = namesLeftOut(written, "a radio").value_or("");
     }
     std::string id; // the ID --id-from gives this radio
     if (!args.idFrom.empty()) {
@@ -517,6 +526,9 @@ int writeCommand(const Invocation& invocation, Context& context) {
         page = loadAndTell(args.file, defaultPage(), context.err);
     }
     if (!page) return exitFailed;
+    // A radio keeps no channel names: said once, however many radios there are.
+    if (std::optional<std::string> note = namesLeftOut(*page, "a radio"))
+        context.err << message(args.file + ": " + *note);
     std::vector<std::string> devices;
     for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));
     if (devices.empty() && !args.watch) {
@@ -600,6 +612,10 @@ int writeCommand(const Invocation& invocation, Context& context) {
         anyStopped = anyStopped || reports[slot].stopped;
         if (!reports[slot].ok || !invocation.quiet) context.err << message(devices[slot] + ": " + reports[slot].text);
     }
+    // A channel list is put onto each radio as it is read: its names are told once, after them all.
+    const auto withNames = std::find_if(reports.begin(), reports.end(),
+                                        [](const PortReport& report) { return !report.namesNote.empty(); });
+    if (withNames != reports.end()) context.err << message(args.file + ": " + withNames->namesNote);
     // Nobody was asked: the end says that the file's one ID went to many radios.
     int writtenRadios = 0;
     for (const PortReport& report : reports) writtenRadios += report.ok ? 1 : 0;

@@ -35,6 +35,7 @@ struct PortReport {
     std::optional<std::string> idBefore; // the radio's ID before, when it was read
     std::optional<std::string> idAfter;  // the ID the radio holds after, when written
     std::vector<std::string> paceNotes;  // how each transfer at the fast pace went over to the described pacing
+    std::string namesNote;               // a channel list's names the radio did not take; said once for all radios
 };
 
 struct WriteJob {
