@@ -79,8 +79,8 @@ bool keepsChannelNames(FileFormat format) {
 std::optional<std::string> namesLeftOut(const Page& page, const std::string& what) {
     const int named = namedChannels(page);
     if (named == 0) return std::nullopt;
-    return "channel names are not kept by " + what + ": " + std::to_string(named) +
-           (named == 1 ? " name" : " names") + " left out";
+    return "channel names are not kept by " + what + ": " + std::to_string(named) + (named == 1 ? " name" : " names") +
+           " left out";
 }
 
 std::string formatWords(FileFormat format) {

@@ -210,7 +210,8 @@ class Reader {
         const std::string field = channelNameField(ch);
         const auto* s = node.as_string();
         if (!s) {
-            problems_.push_back({"", lineOf(node), field, shownValue(node), "a text in quotes: " + allowedChannelName()});
+            problems_.push_back(
+                {"", lineOf(node), field, shownValue(node), "a text in quotes: " + allowedChannelName()});
             return;
         }
         const std::string& name = s->get();
