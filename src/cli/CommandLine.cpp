@@ -18,18 +18,19 @@ namespace {
 
 const char* const programName = "zok-editor";
 
-// The cable options, on every command that talks to a radio; they mean what
-// they mean for the editor.
-void addCableOptions(CLI::App& command, Invocation& invocation) {
-    command
-        .add_option("--trace", invocation.options.trace,
-                    "append every byte on the serial cable, both ways, with a time stamp, to FILE")
-        ->type_name("FILE")
-        ->check(notEmpty);
-    command
-        .add_flag("--ignore-dsr", invocation.options.ignoreDsr, "do not wait for DSR (for cables that do not wire it)")
-        ->disable_flag_override();
-    command.add_flag("-q,--quiet", invocation.quiet, "no progress and no line of success")->disable_flag_override();
+// The help's heading of the options of the run on a command: the editor's
+// port and cable options, -q and the pacing. They may come before the
+// command word too.
+const std::string runOptionsGroup = "Run options";
+
+// The options of the run, on every command that talks to a radio; they mean
+// what they mean for the editor. diff spells its quiet "--quiet" alone: its
+// -q is --brief.
+void addCableOptions(CLI::App& command, Invocation& invocation, const std::string& quietNames = "-q,--quiet") {
+    const std::size_t before = command.get_options().size();
+    addPortOptions(command, invocation.options);
+    addLineOptions(command, invocation.options);
+    command.add_flag(quietNames, invocation.quiet, "no progress and no line of success")->disable_flag_override();
     command
         .add_option("--pace", invocation.pace.pace,
                     "fast: each word as soon as the radio has answered it, falling back word by word to the "
@@ -42,6 +43,11 @@ void addCableOptions(CLI::App& command, Invocation& invocation) {
                     "with --pace fast, the pause after each answer before the next request (0 to 1000, default 10)")
         ->check(CLI::Range(0, 1000))
         ->type_name("MS");
+    const std::vector<CLI::Option*> options = command.get_options();
+    for (std::size_t at = before; at < options.size(); ++at) options[at]->group(runOptionsGroup);
+    command.footer(quietNames == "-q,--quiet"
+                       ? "Run options may come before the command word too."
+                       : "Run options may come before the command word too; there -q is --quiet.");
 }
 
 CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& description) {
@@ -159,7 +165,11 @@ void addCommands(CLI::App& app, Invocation& invocation) {
         ->required()
         ->type_name("B")
         ->check(notEmpty);
-    addCableOptions(*diff, invocation);
+    diff->add_flag("-q,--brief", invocation.diff.brief,
+                   "only say whether they differ: one line when they do, nothing when they are alike; no progress")
+        ->disable_flag_override();
+    addCableOptions(*diff, invocation, "--quiet");
+    diff->get_option("--quiet")->description("no progress; the differences are still listed");
 
     CLI::App* check = addCommand(app, "check", "check every value of a radio file; exit 1 on any problem");
     check->add_option("file", invocation.check.file, "the radio file")->required()->type_name("FILE")->check(notEmpty);
@@ -239,10 +249,16 @@ Command commandOf(const CLI::App& app) {
     return Command::editor;
 }
 
+// The command the command line names (it parsed), or none: the editor.
+const CLI::App* givenCommand(const CLI::App& app) {
+    for (const CLI::App* command : app.get_subcommands())
+        if (command->parsed()) return command;
+    return nullptr;
+}
+
 // The usage of the command a wrong argument was given to, or the whole usage.
 std::string usageOf(const CLI::App& app) {
-    for (const CLI::App* command : app.get_subcommands()) {
-        if (!command->parsed()) continue;
+    if (const CLI::App* command = givenCommand(app)) {
         // A command's usage line names the program too: "Usage: zok-editor read [OPTIONS]".
         std::string help = command->help();
         const std::string usage = "Usage: " + command->get_name();
@@ -253,27 +269,169 @@ std::string usageOf(const CLI::App& app) {
     return app.help();
 }
 
-Parsed usageError(const CLI::App& app, const std::string& what) {
+// "Usage: zok-editor read [OPTIONS]", the first line of a command's usage (or of the editor's).
+std::string usageLineOf(const CLI::App& command) {
+    const std::string help = command.help();
+    const std::size_t usage = help.find("Usage: ");
+    if (usage == std::string::npos) return "";
+    std::string line = help.substr(usage, help.find('\n', usage) - usage);
+    if (command.get_parent() != nullptr) line.replace(0, 7, "Usage: " + std::string(programName) + " ");
+    return line + "\n";
+}
+
+Parsed usageFailure(const std::string& text) {
     Parsed parsed;
     parsed.exitStatus = 2;
-    // `what` may hold what the user typed (an unknown option, a value).
-    parsed.err = std::string(programName) + ": " + printable(what) + "\n" + usageOf(app);
-    // A misspelt command: the usage line of the command meant, not the whole help.
+    parsed.err = text;
+    return parsed;
+}
+
+// A misspelt or misplaced word: one line that says so, then the usage line of
+// the command it belongs to, not the whole help. `what` may hold what the
+// user typed.
+Parsed toldWithUsageLine(const CLI::App& command, const std::string& what) {
+    return usageFailure(std::string(programName) + ": " + printable(what) + "\n" + usageLineOf(command));
+}
+
+Parsed usageError(const CLI::App& app, const std::string& what) {
+    // A misspelt command: the usage line of the command meant.
     const std::size_t meant = what.find("did you mean '");
     if (meant != std::string::npos) {
         const std::string name = what.substr(meant + 14, what.find('\'', meant + 14) - meant - 14);
-        for (const CLI::App* command : app.get_subcommands({})) {
-            if (command->get_name() != name) continue;
-            const std::string help = command->help();
-            const std::size_t usage = help.find("Usage: ");
-            if (usage != std::string::npos) {
-                std::string line = help.substr(usage, help.find('\n', usage) - usage);
-                line.replace(0, 7, "Usage: " + std::string(programName) + " ");
-                parsed.err = std::string(programName) + ": " + printable(what) + "\n" + line + "\n";
-            }
+        for (const CLI::App* command : app.get_subcommands({}))
+            if (command->get_name() == name) return toldWithUsageLine(*command, what);
+    }
+    // `what` may hold what the user typed (an unknown option, a value).
+    return usageFailure(std::string(programName) + ": " + printable(what) + "\n" + usageOf(app));
+}
+
+// What the help and the messages call a command: "read", or for the editor
+// "zok-editor without a command".
+std::string nameOf(const CLI::App& command) {
+    return command.get_parent() ? command.get_name() : std::string(programName) + " without a command";
+}
+
+// "-q", "--port": every name of every option of `command`.
+std::vector<std::string> optionNamesOf(const CLI::App& command) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : command.get_options()) {
+        for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    }
+    return names;
+}
+
+// "the editor, read and write": the parts of the command line that take the option `name`.
+std::string takersOf(const CLI::App& app, const std::string& name) {
+    std::vector<std::string> takers;
+    if (app.get_option_no_throw(name)) takers.push_back("the editor");
+    for (const CLI::App* command : app.get_subcommands({}))
+        if (command->get_option_no_throw(name)) takers.push_back(command->get_name());
+    std::string text;
+    for (std::size_t at = 0; at < takers.size(); ++at)
+        text += (at == 0 ? "" : at + 1 == takers.size() ? " and " : ", ") + takers[at];
+    return text;
+}
+
+// The option the user typed first (of the words given to the parser) that
+// was taken nowhere: one line naming it and the command, with the nearest
+// name the command has or the parts of the command line that take it, then
+// the command's usage line. None when every option was taken.
+std::optional<Parsed> unknownOption(const CLI::App& app, const std::vector<std::string>& words) {
+    const CLI::App* command = givenCommand(app);
+    std::size_t first = words.size();
+    for (const CLI::App* part : {&app, command}) {
+        if (part == nullptr) continue;
+        for (const std::string& left : part->remaining()) {
+            if (left.size() < 2 || left[0] != '-' || left == "--") continue;
+            const auto at = std::find(words.begin(), words.end(), left);
+            first = std::min(first, static_cast<std::size_t>(at - words.begin()));
         }
     }
-    return parsed;
+    if (first == words.size()) return std::nullopt;
+    const std::string typed = words[first];
+    const std::string name = typed.rfind("--", 0) == 0 ? typed.substr(0, typed.find('=')) : typed.substr(0, 2);
+    const CLI::App& judge = command ? *command : app;
+    if (command && command->get_option_no_throw(name))
+        // Only the options of the run go before the command word.
+        return toldWithUsageLine(judge,
+                                 name + " is an option of " + command->get_name() + ": it goes after the command word");
+    if (const std::string takers = takersOf(app, name); !takers.empty())
+        return toldWithUsageLine(judge, nameOf(judge) + " takes no " + name + "; " + takers +
+                                            (takers.find(" and ") == std::string::npos ? " takes it" : " take it"));
+    if (const std::string near = nearestName(name, optionNamesOf(judge)); !near.empty())
+        return toldWithUsageLine(judge, "unknown option " + name + ": did you mean '" + near + "'?");
+    // The editor, with nothing near: its whole usage, as for a word that is no command.
+    if (!command)
+        return usageFailure(std::string(programName) + ": unknown option " + printable(name) + "\n" + app.help());
+    return toldWithUsageLine(judge, "unknown option " + name);
+}
+
+// Whether the option `name` was given, to the editor or to the command.
+bool given(const CLI::App& app, const std::string& name) {
+    if (const CLI::Option* option = app.get_option_no_throw(name); option && option->count() > 0) return true;
+    const CLI::App* command = givenCommand(app);
+    const CLI::Option* option = command ? command->get_option_no_throw(name) : nullptr;
+    return option && option->count() > 0;
+}
+
+// Any option of the command line named `name` ("--trace", "-q"): the
+// editor's or a command's; none when no part of the command line has one.
+const CLI::Option* anyOption(const CLI::App& app, const std::string& name) {
+    if (const CLI::Option* option = app.get_option_no_throw(name)) return option;
+    for (const CLI::App* command : app.get_subcommands({}))
+        if (const CLI::Option* option = command->get_option_no_throw(name)) return option;
+    return nullptr;
+}
+
+// Whether `name` is an option of the run: one of the editor's but its help
+// and version, or one a command takes among its options of the run.
+bool isRunOption(const CLI::App& app, const std::string& name) {
+    if (name == "-h" || name == "--help" || name == "--version") return false;
+    if (app.get_option_no_throw(name)) return true;
+    for (const CLI::App* command : app.get_subcommands({}))
+        if (const CLI::Option* option = command->get_option_no_throw(name))
+            if (option->get_group() == runOptionsGroup) return true;
+    return false;
+}
+
+// The options of the run given before the command word go behind it, so
+// that "zok-editor --trace t.log -q read" is "zok-editor read --trace t.log
+// -q": the command takes them there, or says that it does not. What else
+// stands before the word (the editor's file, --help, an option of a command)
+// stays where it is, and a command line without a command word, or with a
+// word before it that is no option known, is left as it is.
+std::vector<std::string> runOptionsBehindTheCommand(const CLI::App& app, const std::vector<std::string>& words) {
+    std::vector<std::string> before;
+    std::vector<std::string> moved;
+    std::vector<std::size_t> quiet; // where "-q" is among the moved, as an option (not a value)
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        const std::string& word = words[at];
+        bool isCommand = false;
+        for (const CLI::App* command : app.get_subcommands({})) isCommand = isCommand || command->check_name(word);
+        if (isCommand) {
+            std::vector<std::string> result = before;
+            result.push_back(word);
+            // Before the word -q is the run's --quiet; diff's own -q is --brief.
+            if (word == "diff")
+                for (std::size_t q : quiet) moved[q] = "--quiet";
+            result.insert(result.end(), moved.begin(), moved.end());
+            result.insert(result.end(), words.begin() + static_cast<std::ptrdiff_t>(at) + 1, words.end());
+            return result;
+        }
+        const bool longOption = word.size() > 2 && word.rfind("--", 0) == 0;
+        const bool shortOption = word.size() == 2 && word[0] == '-' && word[1] != '-';
+        if (!longOption && !shortOption) return words;
+        const std::string name = word.substr(0, word.find('='));
+        const CLI::Option* option = anyOption(app, name);
+        if (option == nullptr) return words;
+        std::vector<std::string>& into = isRunOption(app, name) ? moved : before;
+        if (&into == &moved && word == "-q") quiet.push_back(moved.size());
+        into.push_back(word);
+        if (option->get_expected_max() > 0 && word.find('=') == std::string::npos && at + 1 < words.size())
+            into.push_back(words[++at]);
+    }
+    return words;
 }
 
 // --guard says how fast the fast pace goes; with the described pacing it has nothing to say.
@@ -426,14 +584,22 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
     defineCommandLine(app, invocation);
     std::string shell;
     CLI::App* completion = addCompletionCommand(app, shell);
+    const std::vector<std::string> words =
+        runOptionsBehindTheCommand(app, std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    std::vector<const char*> arguments{programName};
+    for (const std::string& word : words) arguments.push_back(word.c_str());
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(arguments.size()), arguments.data());
     } catch (const CLI::CallForHelp&) {
         Parsed parsed;
         parsed.out = usageOf(app);
         return parsed;
     } catch (const CLI::ParseError& error) {
-        return usageError(app, error.what());
+        const std::string what = error.what();
+        // A misspelt command is told first: the options after it were meant for it.
+        if (what.find("did you mean '") == std::string::npos)
+            if (std::optional<Parsed> unknown = unknownOption(app, words)) return *unknown;
+        return usageError(app, what);
     }
     if (invocation.options.help) {
         Parsed parsed;
@@ -451,7 +617,7 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
         return parsed;
     }
     invocation.command = commandOf(app);
-    invocation.options.com1Given = app.get_option_no_throw("--com1") && app.get_option_no_throw("--com1")->count() > 0;
+    invocation.options.com1Given = given(app, "--com1");
     if (guardWithoutFastPace(app, invocation)) return usageError(app, "--guard goes with --pace fast");
     if (invocation.command != Command::editor && !invocation.options.file.empty())
         return usageError(app, "a radio file for the editor and a command cannot go together");

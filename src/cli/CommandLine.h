@@ -14,11 +14,13 @@ namespace zok::cli {
 enum class Command { editor, read, write, show, diff, check, convert, ports, set };
 
 struct ReadArgs {
+    bool operator==(const ReadArgs&) const = default;
     std::string port;   // a device, or "COM1:"/"COM2:"; empty: the device behind COM1:
     std::string output; // the file to write; empty: the page on standard output
 };
 
 struct WriteArgs {
+    bool operator==(const WriteArgs&) const = default;
     std::string file;
     std::vector<std::string> ports; // one radio per port, written at once; empty: COM1:
     bool keepId = false;            // RDYID: the radio keeps its own ID words
@@ -40,21 +42,26 @@ struct WriteArgs {
 };
 
 struct ShowArgs {
+    bool operator==(const ShowArgs&) const = default;
     std::string file;
     std::string format = "text"; // "text" (the printout's lines) or "json"
 };
 
 struct DiffArgs {
+    bool operator==(const DiffArgs&) const = default;
     std::string first; // a file, or "port:DEVICE" for a radio
     std::string second;
+    bool brief = false; // -q: one line when they differ, nothing when alike
 };
 
 struct CheckArgs {
+    bool operator==(const CheckArgs&) const = default;
     std::string file;
     bool strict = false; // warnings fail the check too
 };
 
 struct ConvertArgs {
+    bool operator==(const ConvertArgs&) const = default;
     std::string in;
     std::string out;
     std::string base;  // the page a CSV file's channels go onto
@@ -65,6 +72,7 @@ struct ConvertArgs {
 };
 
 struct PortsArgs {
+    bool operator==(const PortsArgs&) const = default;
     std::string format = "text";    // "text" (a line each) or "json"
     std::vector<std::string> probe; // ports to wake and ask for band, channels and ID
     bool probeUsb = false;          // probe every USB serial adapter too
@@ -73,16 +81,19 @@ struct PortsArgs {
 // --pace and --guard: how the word loops of a command's transfers go (the
 // editor always goes at the described pacing).
 struct PaceArgs {
+    bool operator==(const PaceArgs&) const = default;
     std::string pace = "described"; // or "fast"
     int guardMs = 10;               // fast pace: the pause after each answer, in milliseconds
 };
 
 struct SetArgs {
+    bool operator==(const SetArgs&) const = default;
     std::string file;
     std::vector<std::string> assignments; // "KEY=VALUE", as the radio text file names the fields
 };
 
 struct Invocation {
+    bool operator==(const Invocation&) const = default;
     Command command = Command::editor;
     Options options;    // the editor's options; the cable options serve the commands too
     bool quiet = false; // no progress and no line of success

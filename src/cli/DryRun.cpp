@@ -32,9 +32,17 @@ struct DryRun {
     LinkResult read;
     std::string trouble;            // why this radio cannot be compared
     std::vector<std::string> lines; // what would change
+    std::string leftOut;            // what --fit-channels would leave out
 };
 
-// The page does not hold the user QUIETLINK bit; the words do.
+// The words a page of `words` gives back when its texts are encoded again.
+radio::Words throughTexts(const radio::Words& words, int parameterByte) {
+    return encodedImage(pageOfRadio(words, parameterByte), scanBits::quietLink.of(words[wordAt::scan]) != 0);
+}
+
+// The texts that would change, then each word whose change they do not show:
+// a word that its texts give back exactly changes only with them. The page
+// does not hold the user QUIETLINK bit; the words do.
 std::vector<std::string> changes(const radio::Words& before, const radio::Words& after, int parameterByte) {
     std::vector<std::string> lines =
         pageDifferences(pageOfRadio(before, parameterByte), pageOfRadio(after, parameterByte));
@@ -43,16 +51,19 @@ std::vector<std::string> changes(const radio::Words& before, const radio::Words&
     if (quietBefore != quietAfter)
         lines.push_back(std::string("quietlink: ") + (quietBefore ? "on" : "off") + " -> " +
                         (quietAfter ? "on" : "off"));
-    if (lines.empty())
-        for (int address = 0; address < wire::wordCount(parameterByte); ++address) {
-            const auto a = static_cast<std::size_t>(address);
-            if (before[a] != after[a])
-                lines.push_back("word " + std::to_string(address) + ": 0x" + hexWordText(before[a]) + " -> 0x" +
-                                hexWordText(after[a]));
-        }
+    const radio::Words textsBefore = throughTexts(before, parameterByte);
+    const radio::Words textsAfter = throughTexts(after, parameterByte);
+    for (int address = 0; address < wire::wordCount(parameterByte); ++address) {
+        const auto a = static_cast<std::size_t>(address);
+        if (before[a] == after[a] || (textsBefore[a] == before[a] && textsAfter[a] == after[a])) continue;
+        lines.push_back("word " + std::to_string(address) + ": 0x" + hexWordText(before[a]) + " -> 0x" +
+                        hexWordText(after[a]));
+    }
     return lines;
 }
 
+// What the write would do to the radio on `device`, by the write's own rules
+// for each radio (a channel list put onto what it holds, --id-from, the shape).
 DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
     DryRun run;
     Page radioPage = defaultPage();
@@ -77,14 +88,18 @@ DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
         run.trouble = transferFailure(fault, transfer);
         return run;
     }
-    const bool radioHasAll = wire::wordCount(parameterByte) == imageWords;
-    if (job.wordFile && radioHasAll != (job.page.channelCountFlag == ChannelCount::fourteen)) {
-        run.trouble = "the radio holds " + std::to_string(wire::wordCount(parameterByte)) + " words but " +
-                      job.invocation.write.file + " holds the words of another radio";
+    std::string why;
+    const std::optional<Page> written = pageForRadio(job, radioPage, slot, run.leftOut, why);
+    if (!written) {
+        run.trouble = why;
+        return run;
+    }
+    if (std::string refusal = shapeRefusal(job, parameterByte, run.leftOut); !refusal.empty()) {
+        run.trouble = refusal;
         return run;
     }
     run.lines =
-        changes(radioWords, wordsAfterWrite(job.page.imageMemory, radioWords, parameterByte, job.invocation.write),
+        changes(radioWords, wordsAfterWrite(written->imageMemory, radioWords, parameterByte, job.invocation.write),
                 parameterByte);
     return run;
 }
@@ -99,6 +114,7 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
                             columnsOf(context));
         WriteJob job{invocation, context, board, encoded, isWordFile(invocation.write)};
+        job.channelList = isChannelList(invocation.write);
         std::vector<std::thread> threads;
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
             threads.emplace_back([&, slot] {
@@ -120,6 +136,9 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
             context.err << message(outside(devices[slot]) + ": " + run.trouble);
             continue;
         }
+        if (!run.leftOut.empty())
+            context.err << message(outside(devices[slot]) + ": " + run.leftOut +
+                                   " left out (the radio has 2 channels)");
         changed = changed || !run.lines.empty();
         // For a fleet, a block per port: its name, then its lines indented.
         if (blocks) context.out << outside(devices[slot]) << (run.lines.empty() ? ": no change\n" : ":\n");

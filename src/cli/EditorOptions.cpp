@@ -13,13 +13,26 @@ std::string notEmpty(const std::string& value) { return value.empty() ? std::str
 
 const std::string editorDescription = "Reads, edits and writes the EEPROM of a radio over a serial cable.";
 
-void addEditorOptions(CLI::App& app, Options& options) {
+void addPortOptions(CLI::App& app, Options& options) {
     app.add_option("--com1", options.com1, "serial device behind COM1: (default /dev/ttyS0)")
         ->type_name("DEVICE")
         ->check(notEmpty);
     app.add_option("--com2", options.com2, "serial device behind COM2: (default /dev/ttyS1)")
         ->type_name("DEVICE")
         ->check(notEmpty);
+}
+
+void addLineOptions(CLI::App& app, Options& options) {
+    app.add_option("--trace", options.trace,
+                   "append every byte on the serial cable, both ways, with a time stamp, to FILE")
+        ->type_name("FILE")
+        ->check(notEmpty);
+    app.add_flag("--ignore-dsr", options.ignoreDsr, "do not wait for DSR (for cables that do not wire it)")
+        ->disable_flag_override();
+}
+
+void addEditorOptions(CLI::App& app, Options& options) {
+    addPortOptions(app, options);
     app.add_option(
            "--drive",
            [&options](const CLI::results_t& values) {
@@ -45,12 +58,7 @@ void addEditorOptions(CLI::App& app, Options& options) {
                    "a file to append the printout to, or |command to pipe it into (default |lp)")
         ->type_name("DEST")
         ->check(notEmpty);
-    app.add_option("--trace", options.trace,
-                   "append every byte on the serial cable, both ways, with a time stamp, to FILE")
-        ->type_name("FILE")
-        ->check(notEmpty);
-    app.add_flag("--ignore-dsr", options.ignoreDsr, "do not wait for DSR (for cables that do not wire it)")
-        ->disable_flag_override();
+    addLineOptions(app, options);
     app.add_option("file", options.file,
                    "a radio file (" + knownExtensions() + ") to start with, loaded as LOAD shows it")
         ->type_name("FILE")
@@ -64,30 +72,36 @@ void addEditorOptions(CLI::App& app, Options& options) {
     app.add_flag("--version", options.version, "the program's version")->disable_flag_override();
 }
 
-std::string nearestCommand(const std::string& word) {
-    static const char* const commands[] = {"read", "write", "show", "diff", "check", "convert", "ports", "set"};
-    // The edit distance of two short words: letters put in, left out or changed.
+std::string nearestName(const std::string& word, const std::vector<std::string>& names) {
+    // The edit distance of two short words: letters put in, left out or
+    // changed, and two neighbours swapped ("--yse" is one slip from "--yes").
     auto distance = [](const std::string& a, const std::string& b) {
-        std::vector<std::size_t> row(b.size() + 1);
-        for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-        for (std::size_t i = 1; i <= a.size(); ++i) {
-            std::size_t diagonal = row[0];
-            row[0] = i;
+        std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+        for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+        for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+        for (std::size_t i = 1; i <= a.size(); ++i)
             for (std::size_t j = 1; j <= b.size(); ++j) {
-                const std::size_t above = row[j];
-                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-                diagonal = above;
+                d[i][j] =
+                    std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                    d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
             }
-        }
-        return row[b.size()];
+        return d[a.size()][b.size()];
     };
+    // The dashes of an option are no letters of it: "-x" is near no other
+    // single letter, "--prot" is near "--port".
+    const std::size_t letters = word.size() - std::min(word.find_first_not_of('-'), word.size());
     std::string best;
     std::size_t bestDistance = 3; // two slips at most
-    for (const char* command : commands) {
-        const std::size_t d = distance(word, command);
-        if (d < bestDistance) best = command, bestDistance = d;
+    for (const std::string& name : names) {
+        const std::size_t d = distance(word, name);
+        if (d < bestDistance && 2 * d <= letters) best = name, bestDistance = d;
     }
     return best;
+}
+
+std::string nearestCommand(const std::string& word) {
+    return nearestName(word, {"read", "write", "show", "diff", "check", "convert", "ports", "set"});
 }
 
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv) {

@@ -5,6 +5,7 @@
 // declared once here, on a CLI11 application that the command line extends.
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "programming/RunOptions.h"
 
@@ -24,11 +25,21 @@ std::string notEmpty(const std::string& value);
 // Declares the editor's options (and its FILE) on `app`, stored into `options`.
 void addEditorOptions(CLI::App& app, Options& options);
 
-// The editor's options alone, or the reason they are wrong (the whole command
-// line, commands and all, is parsed where the commands are).
+// --com1 and --com2 (the devices COM1: and COM2: stand for), and --trace and
+// --ignore-dsr (how the cable is used): options of the editor that every
+// command talking to a radio takes too, declared alike on each.
+void addPortOptions(CLI::App& app, Options& options);
+void addLineOptions(CLI::App& app, Options& options);
+
+// The one of `names` a misspelt word is nearest to ("--porrt" gives
+// "--port"), by letters put in, left out or changed: two slips at most, and
+// fewer than half the word's letters; empty when none is near.
+std::string nearestName(const std::string& word, const std::vector<std::string>& names);
 // The command a misspelt word is nearest to ("raed" gives "read"); empty when none is near.
 std::string nearestCommand(const std::string& word);
 
+// The editor's options alone, or the reason they are wrong (the whole command
+// line, commands and all, is parsed where the commands are).
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv);
 
 } // namespace zok::cli

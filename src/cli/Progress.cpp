@@ -85,7 +85,7 @@ ProgressBoard::ProgressBoard(std::ostream& err, bool shown, Clock& clock, std::v
                              Columns columns)
     : err_(err), shown_(shown), clock_(clock), columns_(std::move(columns)) {
     // A device name from outside never reaches the terminal as a control sequence.
-    for (const std::string& port : ports) bars_.push_back({printable(port), "waiting", 0, 0, 0, ""});
+    for (const std::string& port : ports) bars_.push_back({printable(port), "waiting", 0, 0, 0, "", ""});
     if (!shown_) return;
     fitNames(columns_());
     for (std::size_t slot = 0; slot < bars_.size(); ++slot) err_ << rowText(static_cast<int>(slot)) << "\n";
@@ -95,10 +95,11 @@ ProgressBoard::ProgressBoard(std::ostream& err, bool shown, Clock& clock, std::v
 ProgressBoard::~ProgressBoard() { close(); }
 
 std::string ProgressBoard::barText(const std::string& port, const std::string& phase, int done, int total,
-                                   double secondsLeft, std::size_t portWidth, int columns) {
+                                   double secondsLeft, std::size_t portWidth, int columns, const std::string& after) {
     const std::string name = padded(port, portWidth) + "  " + padded(phase, 9) + " ";
     std::string left;
     if (secondsLeft >= 0) left = ", " + std::to_string(static_cast<int>(std::ceil(secondsLeft))) + " s left";
+    left += after;
     const std::string head = name + "[";
     std::string tail = "]  word " + std::to_string(done) + " of " + std::to_string(total) + left;
     const int room = columns - 1 - static_cast<int>(head.size() + tail.size());
@@ -127,15 +128,18 @@ std::string ProgressBoard::rowText(int slot) {
     const Bar& bar = bars_[static_cast<std::size_t>(slot)];
     const std::string& name = names_[static_cast<std::size_t>(slot)];
     if (!bar.ended.empty()) return fitted(padded(name, portWidth_) + "  " + bar.ended, drawnColumns_);
-    if (bar.total == 0) return fitted(padded(name, portWidth_) + "  " + bar.phase, drawnColumns_);
+    const std::string id = bar.id.empty() ? "" : "  ID " + bar.id;
+    if (bar.total == 0)
+        return fitted(padded(name, portWidth_) + "  " + (id.empty() ? bar.phase : padded(bar.phase, 9) + id),
+                      drawnColumns_);
     double left = -1;
     if (bar.done > 0) left = (clock_.now() - bar.started) / bar.done * (bar.total - bar.done);
-    return barText(name, bar.phase, bar.done, bar.total, left, portWidth_, drawnColumns_);
+    return barText(name, bar.phase, bar.done, bar.total, left, portWidth_, drawnColumns_, id);
 }
 
 int ProgressBoard::add(const std::string& port) {
     std::lock_guard lock(mutex_);
-    bars_.push_back({port, "waiting", 0, 0, 0, ""});
+    bars_.push_back({printable(port), "waiting", 0, 0, 0, "", ""});
     const int slot = static_cast<int>(bars_.size()) - 1;
     if (!shown_ || closed_) return slot;
     const std::size_t width = portWidth_;
@@ -164,6 +168,13 @@ void ProgressBoard::start(int slot, const std::string& phase, int total) {
 void ProgressBoard::update(int slot, int done) {
     std::lock_guard lock(mutex_);
     bars_[static_cast<std::size_t>(slot)].done = done;
+    draw(slot);
+}
+
+void ProgressBoard::identify(int slot, const std::string& id) {
+    std::lock_guard lock(mutex_);
+    // An ID from a radio never reaches the terminal as a control sequence.
+    bars_[static_cast<std::size_t>(slot)].id = printable(id);
     draw(slot);
 }
 

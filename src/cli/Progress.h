@@ -33,6 +33,8 @@ class ProgressBoard {
     void start(int slot, const std::string& phase, int total);
     // Port `slot` has moved `done` words of its phase.
     void update(int slot, int done);
+    // Port `slot`'s radio has the ID `id`: shown after its bar from now on, until it ends.
+    void identify(int slot, const std::string& id);
     // Port `slot` has ended; its bar shows `text` from now on.
     void end(int slot, const std::string& text);
     // A whole line above the bars, which move down one row (on a terminal only).
@@ -44,9 +46,11 @@ class ProgressBoard {
 
     // The bar's text: "/dev/ttyUSB0  writing   [#####-----]  word 23 of 64, 8 s left", at
     // most `columns` - 1 characters (the bar itself shrinks first); where
-    // there is no room for a bar, "/dev/ttyUSB0  writing   36%, 8 s left".
+    // there is no room for a bar, "/dev/ttyUSB0  writing   36%, 8 s left". `after`
+    // follows the line ("  ID 0001234"), the bar shrinking for it.
     static std::string barText(const std::string& port, const std::string& phase, int done, int total,
-                               double secondsLeft, std::size_t portWidth, int columns = 80);
+                               double secondsLeft, std::size_t portWidth, int columns = 80,
+                               const std::string& after = "");
 
     // The names a board shows for `ports` when they must fit in `width`
     // characters: the folder goes first, then what all of them share at the
@@ -61,6 +65,7 @@ class ProgressBoard {
         int total = 0;
         double started = 0;
         std::string ended;
+        std::string id; // the radio's ID, once known
     };
     void draw(int slot);
     void drawAll();

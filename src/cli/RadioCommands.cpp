@@ -172,7 +172,10 @@ std::optional<Page> pageFrom(const std::string& what, const Invocation& invocati
 
 } // namespace
 
-int diffCommand(const Invocation& invocation, Context& context) {
+int diffCommand(const Invocation& given, Context& context) {
+    // --brief says only whether they differ: no progress either.
+    Invocation invocation = given;
+    invocation.quiet = given.quiet || given.diff.brief;
     // As diff and cmp do: 1 says they differ, 2 that one could not be read.
     std::optional<Page> first = pageFrom(invocation.diff.first, invocation, context);
     if (!first) return context.stopRequested ? stoppedStatus(context) : exitTrouble;
@@ -186,7 +189,10 @@ int diffCommand(const Invocation& invocation, Context& context) {
     };
     std::vector<std::string> lines =
         pageDifferences(*first, *second, keepsNames(invocation.diff.first) && keepsNames(invocation.diff.second));
-    for (const std::string& line : lines) context.out << line << "\n";
+    if (invocation.diff.brief && !lines.empty())
+        context.out << printable(invocation.diff.first) << " and " << printable(invocation.diff.second) << " differ\n";
+    else if (!invocation.diff.brief)
+        for (const std::string& line : lines) context.out << line << "\n";
     context.out.flush();
     return lines.empty() ? exitDone : exitFailed;
 }
@@ -229,9 +235,7 @@ Unfit unfitFor(const Page& page, int parameterByte) {
     Unfit unfit;
     if (wire::wordCount(parameterByte) == imageWords) return unfit;
     for (int ch = 3; ch <= channelCount; ++ch)
-        if (frequencyWord(page.freqText[ch][receiveSide], page.bandFlag) != 0 ||
-            frequencyWord(page.freqText[ch][transmitSide], page.bandFlag) != 0)
-            unfit.channels.push_back(ch);
+        if (channelInUse(page, ch)) unfit.channels.push_back(ch);
     // A priority channel above 2 is what a plan for a 14-channel radio may
     // name; a file of a 2-channel radio that holds one gives it back as read.
     const int priority = priorityChannelBits(page.settingText[valueAt::priorityChannel]) + 1;
@@ -239,27 +243,82 @@ Unfit unfitFor(const Page& page, int parameterByte) {
     return unfit;
 }
 
-// What a port's line adds: the ID --id-from gave it, what --fit-channels left out.
-std::string named(const std::string& id, const Unfit& leftOut) {
-    return (id.empty() ? "" : "; ID " + id) +
-           (leftOut.any() ? "; " + leftOut.text() + " left out (the radio has 2 channels)" : "");
+std::string unfitRefusal(const std::string& file, const Unfit& unfit) {
+    return "the radio has 2 channels but " + file + " uses " + unfit.text() +
+           " (--fit-channels writes channels 1 and 2 alone) - nothing was written";
+}
+
+// What a port's line adds: the ID --id-from gave it, what --fit-channels
+// left out, and for a channel list what the radio kept of its own.
+std::string named(const std::string& id, const std::string& leftOut, bool channelList) {
+    std::string kept;
+    if (channelList)
+        kept = id.empty() ? "; the radio kept its settings, ID and option words"
+                          : "; the radio kept its settings and option words";
+    return (id.empty() ? "" : "; ID " + id) + kept +
+           (leftOut.empty() ? "" : "; " + leftOut + " left out (the radio has 2 channels)");
+}
+
+LoadResult listOnto(const Page& radio, const WriteArgs& args, bool skipUnfit) {
+    LoadOptions options;
+    options.renumber = args.renumber;
+    options.skipUnfit = skipUnfit;
+    options.baseName = "the radio";
+    return loadRadioFile(args.file, radio, options);
+}
+
+// The channel names a list gives a radio, before any radio is read: the list
+// on an empty radio of 14 channels of the band its rows are in (the other
+// band's radio takes none of them).
+Page namedByList(const WriteArgs& args) {
+    Page named = defaultPage();
+    for (Band band : {Band::vhf, Band::uhf}) {
+        Page radio = defaultPage();
+        radio.bandFlag = band;
+        radio.settingText[valueAt::radioType] = radioTypeText(band) + " ";
+        const LoadResult loaded = listOnto(radio, args, true);
+        if (loaded.ok() && namedChannels(loaded.page) > namedChannels(named)) named = loaded.page;
+    }
+    return named;
 }
 
 // A channel list on the programming a radio holds: its channels as the list
 // says, every other word as the radio had it (settings, ID, option words,
-// QUIETLINK, and the words of the channels the list leaves alone).
-std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, std::string& why) {
-    LoadOptions options;
-    options.renumber = args.renumber;
-    options.baseName = "the radio";
-    LoadResult loaded = loadRadioFile(args.file, radio, options);
+// QUIETLINK, and the words of the channels the list leaves alone). Rows for
+// channels a 2-channel radio does not have refuse it, as a plan that uses
+// them does, unless --fit-channels leaves them out (named in `leftOut`).
+std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, std::string& leftOut, std::string& why) {
+    LoadResult loaded = listOnto(radio, args, false);
+    if (!loaded.ok() && radio.channelCountFlag == ChannelCount::two) {
+        // The list as a 14-channel radio would take it: when it fits that
+        // one, only its channels beyond 2 kept it off this radio.
+        Page wider = radio;
+        wider.channelCountFlag = ChannelCount::fourteen;
+        for (int ch = 3; ch <= channelCount; ++ch)
+            for (int side : {receiveSide, transmitSide}) {
+                wider.freqText[ch][side] = clearedFreqText;
+                wider.codeText[ch][side] = clearedCodeText;
+            }
+        const LoadResult wide = listOnto(wider, args, false);
+        if (wide.ok()) {
+            Unfit unfit;
+            for (int ch = 3; ch <= channelCount; ++ch)
+                if (channelInUse(wide.page, ch)) unfit.channels.push_back(ch);
+            if (!args.fitChannels) {
+                why = unfitRefusal(args.file, unfit);
+                return std::nullopt;
+            }
+            leftOut = unfit.text();
+            loaded = listOnto(radio, args, true);
+        }
+    }
     if (!loaded.ok()) {
         int problems = 0;
         std::string first;
         for (const Problem& p : loaded.problems)
             if (!p.warning && problems++ == 0) first = problemText(p);
         why = "the channel list does not fit this radio: " + first +
-              (problems > 1 ? " (and " + std::to_string(problems - 1) + " more)" : "");
+              (problems > 1 ? " (and " + std::to_string(problems - 1) + " more)" : "") + "; nothing was written";
         return std::nullopt;
     }
     Page page = loaded.page;
@@ -267,7 +326,7 @@ std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, std::
     const auto encoded = encodedImage(page, quietLink);
     page.imageMemory = radio.imageMemory;
     unsigned scanMask = 0;
-    for (int ch = 1; ch <= channelCount; ++ch) scanMask |= scanBits::scanFlag(ch).mask();
+    for (int ch = 1; ch <= channelsOf(radio.channelCountFlag); ++ch) scanMask |= scanBits::scanFlag(ch).mask();
     page.imageMemory[wordAt::scan] =
         static_cast<std::uint16_t>((radio.imageMemory[wordAt::scan] & ~scanMask) | (encoded[wordAt::scan] & scanMask));
     if (args.quietLink) page.imageMemory[wordAt::scan] |= static_cast<std::uint16_t>(scanBits::quietLink.mask());
@@ -287,7 +346,46 @@ std::string radioShape(int parameterByte) {
 
 } // namespace
 
+bool isChannelList(const WriteArgs& args) { return formatOf(args.file) == FileFormat::csv && args.base.empty(); }
+
+std::optional<Page> pageForRadio(const WriteJob& job, const Page& radio, int number, std::string& leftOut,
+                                 std::string& why) {
+    const WriteArgs& args = job.invocation.write;
+    Page page = job.page;
+    if (job.channelList) {
+        std::optional<Page> onto = channelsOnto(radio, args, leftOut, why);
+        if (!onto) return std::nullopt;
+        page = *onto;
+    }
+    if (!args.idFrom.empty()) {
+        const IdWords words = idWords(idFrom(args.idFrom, number).value_or(""));
+        page.imageMemory[wordAt::idFirst] = words.first;
+        page.imageMemory[wordAt::idSecond] = words.second;
+    }
+    return page;
+}
+
+std::string shapeRefusal(const WriteJob& job, int parameterByte, std::string& leftOut) {
+    const WriteArgs& args = job.invocation.write;
+    const bool radioHasAll = wire::wordCount(parameterByte) == imageWords;
+    if (job.wordFile && radioHasAll != (job.page.channelCountFlag == ChannelCount::fourteen))
+        return "the radio has " + radioShape(parameterByte) + " but " + args.file + " holds the words of a radio of " +
+               (job.page.channelCountFlag == ChannelCount::fourteen ? "14 channels" : "2 channels") +
+               " - nothing was written";
+    // A channel list was fitted to the radio as it was put onto it.
+    if (job.wordFile || job.channelList) return "";
+    const Unfit unfit = unfitFor(job.page, parameterByte);
+    if (unfit.any() && !args.fitChannels) return unfitRefusal(args.file, unfit);
+    leftOut = unfit.text();
+    return "";
+}
+
 namespace {
+
+// "ID 0001234" in the board's ID column; "ID none" for a radio without one.
+void showId(const WriteJob& job, int slot, const std::string& id) {
+    if (job.idColumn) job.board.identify(slot, id.empty() ? "none" : id);
+}
 
 PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& device, int number) {
     const WriteArgs& args = job.invocation.write;
@@ -322,46 +420,32 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
             report.backup = backup->words.string();
         }
         report.idBefore = idOfWords(old.imageMemory);
+        showId(job, slot, *report.idBefore);
     }
 
-    Page written = job.page;
-    if (job.channelList) {
-        std::string why;
-        std::optional<Page> onto = channelsOnto(old, args, why);
-        if (!onto) {
-            report.text = why + "; nothing was written" + kept(backup);
-            return report;
-        }
-        written = *onto;
-        report.namesNote = namesLeftOut(written, "a radio").value_or("");
+    std::string leftOut; // what --fit-channels leaves out
+    std::string why;
+    std::optional<Page> planned = pageForRadio(job, old, number, leftOut, why);
+    if (!planned) {
+        report.text = why + kept(backup);
+        return report;
     }
-    std::string id; // the ID --id-from gives this radio
-    if (!args.idFrom.empty()) {
-        id = idFrom(args.idFrom, number).value_or("");
-        const IdWords words = idWords(id);
-        written.imageMemory[wordAt::idFirst] = words.first;
-        written.imageMemory[wordAt::idSecond] = words.second;
-    }
-    Unfit leftOut;
+    Page written = *planned;
+    // The ID --id-from gives this radio.
+    const std::string id = args.idFrom.empty() ? "" : idFrom(args.idFrom, number).value_or("");
     std::vector<int> addresses; // the words written and confirmed, in order
     bool loop = !args.keepId;   // the ID read of --keep-id comes first
     radio::WriteOptions options;
     options.keepRadioId = args.keepId;
     // A word file puts back every word, the option words too, as a backup must.
     options.skipOptionWords = !args.writeOptionWords && !job.wordFile;
-    options.radioIdRead = [&loop] { loop = true; };
+    options.radioIdRead = [&] {
+        loop = true;
+        showId(job, slot, idOfWords(written.imageMemory));
+    };
     options.radioChecked = [&](int parameterByte) {
-        const bool radioHasAll = wire::wordCount(parameterByte) == imageWords;
-        if (job.wordFile && radioHasAll != (job.page.channelCountFlag == ChannelCount::fourteen))
-            throw RadioRefused("the radio has " + radioShape(parameterByte) + " but " + args.file +
-                               " holds the words of a radio of " +
-                               (job.page.channelCountFlag == ChannelCount::fourteen ? "14 channels" : "2 channels") +
-                               " - nothing was written");
-        if (job.wordFile || job.channelList) return;
-        leftOut = unfitFor(job.page, parameterByte);
-        if (leftOut.any() && !args.fitChannels)
-            throw RadioRefused("the radio has 2 channels but " + args.file + " uses " + leftOut.text() +
-                               " (--fit-channels writes channels 1 and 2 alone) - nothing was written");
+        const std::string refusal = shapeRefusal(job, parameterByte, leftOut);
+        if (!refusal.empty()) throw RadioRefused(refusal);
     };
     options.progress = [&](int address, int total) {
         if (!loop) return;
@@ -370,6 +454,10 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
                             options.skipOptionWords ? total - (wordAt::lastOption - wordAt::firstOption + 1) : total);
         addresses.push_back(address);
         job.board.update(slot, static_cast<int>(addresses.size()));
+        const bool idWritten = (address == wordAt::idFirst || address == wordAt::idSecond) &&
+                               std::count_if(addresses.begin(), addresses.end(),
+                                             [](int a) { return a == wordAt::idFirst || a == wordAt::idSecond; }) == 2;
+        if (idWritten && !args.keepId) showId(job, slot, idOfWords(written.imageMemory));
     };
     LinkResult write = writeOn(device, context, written, options, args.file);
     report.paceNotes.push_back(paceNote(write));
@@ -394,8 +482,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     const int count = static_cast<int>(addresses.size());
     if (!args.verify) {
         report.ok = true;
-        report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" + named(id, leftOut) +
-                      kept(backup);
+        report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" +
+                      named(id, leftOut, job.channelList) + kept(backup);
         return report;
     }
 
@@ -428,8 +516,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     }
     report.ok = true;
     report.verified = true;
-    report.text =
-        "written and verified, " + std::to_string(count) + " words read back alike" + named(id, leftOut) + kept(backup);
+    report.text = "written and verified, " + std::to_string(count) + " words read back alike" +
+                  named(id, leftOut, job.channelList) + kept(backup);
     return report;
 }
 
@@ -514,9 +602,8 @@ Page pageToWrite(const Page& page, const WriteArgs& args) {
 int writeCommand(const Invocation& invocation, Context& context) {
     const WriteArgs& args = invocation.write;
     // A channel list changes only channels: without --base each radio is read
-    // first and keeps all else it holds. (The dry run and the watch take the
-    // list onto the start page, as they always have.)
-    const bool channelList = formatOf(args.file) == FileFormat::csv && args.base.empty() && !args.dryRun && !args.watch;
+    // first and keeps all else it holds, in a dry run and a watch too.
+    const bool channelList = isChannelList(args);
     std::optional<Page> page = defaultPage();
     if (formatOf(args.file) == FileFormat::csv && !args.base.empty()) {
         std::optional<Page> base = loadAndTell(args.base, defaultPage(), context.err);
@@ -526,8 +613,9 @@ int writeCommand(const Invocation& invocation, Context& context) {
         page = loadAndTell(args.file, defaultPage(), context.err);
     }
     if (!page) return exitFailed;
-    // A radio keeps no channel names: said once, however many radios there are.
-    if (std::optional<std::string> note = namesLeftOut(*page, "a radio"))
+    // A radio keeps no channel names: said once, however many radios there
+    // are, and for a channel list before each radio takes it.
+    if (std::optional<std::string> note = namesLeftOut(channelList ? namedByList(args) : *page, "a radio"))
         context.err << message(args.file + ": " + *note);
     std::vector<std::string> devices;
     for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));
@@ -612,10 +700,6 @@ int writeCommand(const Invocation& invocation, Context& context) {
         anyStopped = anyStopped || reports[slot].stopped;
         if (!reports[slot].ok || !invocation.quiet) context.err << message(devices[slot] + ": " + reports[slot].text);
     }
-    // A channel list is put onto each radio as it is read: its names are told once, after them all.
-    const auto withNames = std::find_if(reports.begin(), reports.end(),
-                                        [](const PortReport& report) { return !report.namesNote.empty(); });
-    if (withNames != reports.end()) context.err << message(args.file + ": " + withNames->namesNote);
     // Nobody was asked: the end says that the file's one ID went to many radios.
     int writtenRadios = 0;
     for (const PortReport& report : reports) writtenRadios += report.ok ? 1 : 0;
@@ -623,7 +707,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
         context.err << message((writtenRadios == 1
                                     ? std::string("the radio written has")
                                     : "the " + std::to_string(writtenRadios) + " radios written all have") +
-                               " the ID " + shownId(*page) + " of " + args.file +
+                               " the ID " + shownId(*page) + " of " + (args.base.empty() ? args.file : args.base) +
                                " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
     if (anyStopped) return stoppedStatus(context);
     return allOk && !(log && log->failed()) ? exitDone : exitFailed;

@@ -87,6 +87,18 @@ std::string refusal(const std::string& file, const Assignment& a, const std::str
 
 int setCommand(const Invocation& invocation, Context& context) {
     const SetArgs& args = invocation.set;
+    // A CSV file keeps the channels alone: a setting put into it would be lost as it is written.
+    if (formatOf(args.file) == FileFormat::csv) {
+        bool refused = false;
+        for (const std::string& text : args.assignments) {
+            const std::string key = text.substr(0, text.find('='));
+            if (!settingKey(key)) continue;
+            context.err << message(outside(args.file) + ": " + outside(key) +
+                                   ": a channel list keeps channels only; set it in a radio file (.toml, .json, .FIL)");
+            refused = true;
+        }
+        if (refused) return exitFailed;
+    }
     std::optional<Page> page = loadAndTell(args.file, defaultPage(), context.err);
     if (!page) return exitFailed;
 

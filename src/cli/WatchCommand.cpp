@@ -100,7 +100,8 @@ class Line {
     Line(const Invocation& invocation, Context& context, FolderWatch& watch, const Page& page, WriteLog* log)
         : invocation_(invocation), args_(invocation.write), context_(context), watch_(watch),
           board_(context.err, progressShown(invocation, context), context.clock, {}, columnsOf(context)),
-          job_{invocation, context, board_, page, isWordFile(invocation.write), log} {}
+          job_{invocation, context, board_, page, isWordFile(invocation.write), log, isChannelList(invocation.write),
+               true} {}
 
     int run(const std::vector<std::string>& folders) {
         for (const std::string& path : watch_.present())

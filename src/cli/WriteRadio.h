@@ -35,7 +35,6 @@ struct PortReport {
     std::optional<std::string> idBefore; // the radio's ID before, when it was read
     std::optional<std::string> idAfter;  // the ID the radio holds after, when written
     std::vector<std::string> paceNotes;  // how each transfer at the fast pace went over to the described pacing
-    std::string namesNote;               // a channel list's names the radio did not take; said once for all radios
 };
 
 struct WriteJob {
@@ -50,7 +49,25 @@ struct WriteJob {
     // The file is a channel list written onto each radio's own programming:
     // the radio is read first and only its channels change.
     bool channelList = false;
+    // The board shows each radio's ID as soon as it is known (the watch's table).
+    bool idColumn = false;
 };
+
+// The file is a CSV channel list without --base: each radio keeps all but its channels.
+bool isChannelList(const WriteArgs& args);
+
+// The page written to one radio: for a channel list, the list put onto the
+// radio's own programming (`radio`, as read), else the file's page; with the
+// ID --id-from gives the radio numbered `number`. Nothing, with `why`, when
+// the list does not fit the radio; `leftOut` names what --fit-channels left out.
+std::optional<Page> pageForRadio(const WriteJob& job, const Page& radio, int number, std::string& leftOut,
+                                 std::string& why);
+
+// Why a radio of `parameterByte`'s shape refuses the file (a word file of
+// another channel count; a plan that uses channels or a priority channel a
+// 2-channel radio lacks, without --fit-channels); empty when it takes it,
+// with `leftOut` naming what --fit-channels leaves out.
+std::string shapeRefusal(const WriteJob& job, int parameterByte, std::string& leftOut);
 
 // Puts the radio's line in the log, if there is one; a line that could not
 // be written is said (and WriteLog::failed then ends the command with exit 1).

@@ -9,6 +9,7 @@
 namespace zok {
 
 struct Options {
+    bool operator==(const Options&) const = default;
     std::string com1 = "/dev/ttyS0";              // the device behind "COM1:"
     std::string com2 = "/dev/ttyS1";              // the device behind "COM2:"
     bool com1Given = false;                       // --com1 was given: no default port of the user's stands behind COM1:

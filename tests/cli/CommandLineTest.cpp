@@ -3,6 +3,8 @@
 #include "CliHarness.h"
 
 #include "cli/CommandLine.h"
+#include "formats/RadioFile.h"
+#include "image/Page.h"
 
 namespace zok::cli {
 namespace {
@@ -101,7 +103,6 @@ TEST(CommandLine, UsageErrorsExitTwoWithTheUsageOnStandardError) {
         {{"write", "a.FIL", "--port"}, "--keep-id"},
         {{"write", "a.FIL", "--keep-id=yes", "--yes"}, "--keep-id"},
         {{"write", "a.FIL", "--port", "/dev/a", "--port", "/dev/a", "--yes"}, "--keep-id"},
-        {{"write", "a.FIL", "--port", "COM1:", "--com1", "/dev/a"}, "--keep-id"},
         {{"show"}, "--format"},
         {{"show", "a.FIL", "--format", "yaml"}, "--format"},
         {{"diff", "a.FIL"}, "port:DEVICE"},
@@ -168,6 +169,203 @@ TEST(CommandLine, AMisspeltCommandIsToldTheNearestName) {
     }
     // Nothing near: the whole usage, as before.
     EXPECT_NE(parse({"notes.txt"}, true).err.find("Subcommands:"), std::string::npos);
+}
+
+// The options of the run mean the same before the command word as after it.
+TEST(CommandLine, OptionsOfTheRunGoBeforeOrAfterTheCommandWord) {
+    struct Case {
+        std::vector<const char*> before;
+        std::vector<const char*> after;
+    };
+    const std::vector<Case> cases = {
+        {{"--trace", "t.log", "-q", "read", "--port", "X"}, {"read", "--port", "X", "--trace", "t.log", "-q"}},
+        {{"--com1", "/dev/ttyUSB0", "read", "--port", "COM1:"}, {"read", "--port", "COM1:", "--com1", "/dev/ttyUSB0"}},
+        {{"--com2=/dev/ttyUSB1", "--ignore-dsr", "read", "-o", "r.toml"},
+         {"read", "-o", "r.toml", "--com2=/dev/ttyUSB1", "--ignore-dsr"}},
+        {{"--pace", "fast", "--guard", "25", "--quiet", "write", "a.FIL", "--port", "/dev/a", "--yes"},
+         {"write", "a.FIL", "--port", "/dev/a", "--yes", "--pace", "fast", "--guard=25", "--quiet"}},
+        {{"--trace=t.log", "-q", "diff", "port:COM1:", "b.FIL"},
+         {"diff", "port:COM1:", "b.FIL", "--trace", "t.log", "--quiet"}},
+        {{"--ignore-dsr", "ports", "--probe", "COM2:"}, {"ports", "--probe", "COM2:", "--ignore-dsr"}},
+        // A value that names a command is the option's value, never the command word.
+        {{"--trace", "read", "-q", "read"}, {"read", "-q", "--trace", "read"}},
+        // The program's own flags stay where they are.
+        {{"--version", "--trace", "t", "read"}, {"--version", "read", "--trace", "t"}},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* a : c.before) shown += std::string(a) + " ";
+        const Parsed before = parse(c.before, true);
+        const Parsed after = parse(c.after, true);
+        ASSERT_TRUE(before.invocation || before.exitStatus == 0) << shown << before.err;
+        EXPECT_EQ(before.invocation, after.invocation) << shown << before.err << after.err;
+        EXPECT_EQ(before.out, after.out) << shown;
+    }
+    const Invocation read = invocationOf(parse({"--trace", "t.log", "-q", "--com1", "/dev/ttyUSB0", "read"}));
+    EXPECT_EQ(read.command, Command::read);
+    EXPECT_EQ(read.options.trace, "t.log");
+    EXPECT_TRUE(read.quiet);
+    EXPECT_EQ(read.options.com1, "/dev/ttyUSB0");
+    EXPECT_TRUE(read.options.com1Given);
+    EXPECT_FALSE(invocationOf(parse({"read", "--com2", "/dev/x"})).options.com1Given);
+
+    // Before diff, -q is the run's --quiet; after it, diff's --brief.
+    const Invocation quiet = invocationOf(parse({"-q", "diff", "a.FIL", "b.FIL"}));
+    EXPECT_TRUE(quiet.quiet);
+    EXPECT_FALSE(quiet.diff.brief);
+    const Invocation brief = invocationOf(parse({"diff", "-q", "a.FIL", "b.FIL"}));
+    EXPECT_FALSE(brief.quiet);
+    EXPECT_TRUE(brief.diff.brief);
+    EXPECT_TRUE(invocationOf(parse({"diff", "--brief", "a.FIL", "b.FIL"})).diff.brief);
+    EXPECT_EQ(invocationOf(parse({"--trace", "-q", "diff", "a.FIL", "b.FIL"})).options.trace, "-q");
+
+    // Without a command the editor has its options, and only those.
+    const Invocation editor = invocationOf(parse({"--com1", "/dev/ttyUSB0", "--trace", "t.log", "plan.toml"}));
+    EXPECT_EQ(editor.command, Command::editor);
+    EXPECT_EQ(editor.options.file, "plan.toml");
+    EXPECT_EQ(editor.options.trace, "t.log");
+}
+
+// An option that the command (or the editor) does not take, wherever it
+// stands: one line naming the option and the command, and the usage line.
+TEST(CommandLine, AnOptionTheCommandDoesNotTakeIsNamedWithTheCommand) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string line;
+        std::string usage;
+    };
+    const std::vector<Case> cases = {
+        {{"--printer", "out.prn", "read"}, "read takes no --printer; the editor takes it", "read [OPTIONS]"},
+        {{"read", "--printer", "out.prn"}, "read takes no --printer; the editor takes it", "read [OPTIONS]"},
+        {{"--drive", "B=/tmp", "write", "a.FIL", "--yes"},
+         "write takes no --drive; the editor takes it",
+         "write [OPTIONS] file"},
+        {{"-q", "show", "a.FIL"}, "show takes no -q; read, write, diff and ports take it", "show [OPTIONS] file"},
+        {{"--trace", "t.log", "check", "a.FIL"},
+         "check takes no --trace; the editor, read, write, diff and ports take it",
+         "check [OPTIONS] file"},
+        {{"convert", "a.FIL", "b.toml", "--com1", "/dev/a"},
+         "convert takes no --com1; the editor, read, write, diff and ports take it",
+         "convert [OPTIONS] in out"},
+        {{"--pace", "fast", "set", "a.FIL", "id_number=1234567"},
+         "set takes no --pace; read, write, diff and ports take it",
+         "set [OPTIONS] file values..."},
+        {{"--port", "/dev/a", "read"}, "--port is an option of read: it goes after the command word", "read [OPTIONS]"},
+        {{"--strict", "read"}, "read takes no --strict; check takes it", "read [OPTIONS]"},
+        // The editor refuses what it refused.
+        {{"-q"},
+         "zok-editor without a command takes no -q; read, write, diff and ports take it",
+         "[OPTIONS] [file] [SUBCOMMAND]"},
+        {{"--pace", "fast", "plan.toml"},
+         "zok-editor without a command takes no --pace; read, write, diff and ports take it",
+         "[OPTIONS] [file] [SUBCOMMAND]"},
+        {{"--port", "/dev/a"},
+         "zok-editor without a command takes no --port; read and write take it",
+         "[OPTIONS] [file] [SUBCOMMAND]"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* a : c.args) shown += std::string(a) + " ";
+        const Parsed parsed = parse(c.args, true);
+        EXPECT_FALSE(parsed.invocation) << shown;
+        EXPECT_EQ(parsed.exitStatus, 2) << shown;
+        EXPECT_EQ(parsed.err, "zok-editor: " + c.line + "\nUsage: zok-editor " + c.usage + "\n") << shown;
+    }
+}
+
+// A misspelt option: the nearest name the command has, or the option named
+// alone, and the command's usage line; never the whole help.
+TEST(CommandLine, AMisspeltOptionIsToldTheNearestName) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string line;
+        std::string usage;
+    };
+    const std::vector<Case> cases = {
+        {{"read", "--porrt", "/dev/ttyUSB0"}, "unknown option --porrt: did you mean '--port'?", "read [OPTIONS]"},
+        {{"read", "--otuput=r.toml"}, "unknown option --otuput: did you mean '--output'?", "read [OPTIONS]"},
+        {{"--tarce", "t.log", "read"}, "unknown option --tarce: did you mean '--trace'?", "read [OPTIONS]"},
+        {{"write", "a.FIL", "--yse"}, "unknown option --yse: did you mean '--yes'?", "write [OPTIONS] file"},
+        {{"write", "a.FIL", "--dryrun", "--yes"},
+         "unknown option --dryrun: did you mean '--dry-run'?",
+         "write [OPTIONS] file"},
+        {{"diff", "a.FIL", "b.FIL", "--breif"},
+         "unknown option --breif: did you mean '--brief'?",
+         "diff [OPTIONS] first second"},
+        {{"check", "--strikt", "a.FIL"}, "unknown option --strikt: did you mean '--strict'?", "check [OPTIONS] file"},
+        // The value after a misspelt option is no reason to name anything else.
+        {{"set", "--formt", "json", "a.FIL", "x=1"}, "unknown option --formt", "set [OPTIONS] file values..."},
+        {{"show", "--formt", "json", "a.FIL"},
+         "unknown option --formt: did you mean '--format'?",
+         "show [OPTIONS] file"},
+        // Nothing near: the option alone.
+        {{"read", "--xyzzy"}, "unknown option --xyzzy", "read [OPTIONS]"},
+        {{"read", "-x"}, "unknown option -x", "read [OPTIONS]"},
+        // The first one typed is named.
+        {{"read", "--first", "--second"}, "unknown option --first", "read [OPTIONS]"},
+        {{"--comm1", "/dev/a"}, "unknown option --comm1: did you mean '--com1'?", "[OPTIONS] [file] [SUBCOMMAND]"},
+        // What the user typed is shown with its control bytes escaped.
+        {{"read", "--po\x1b]0;x\x07rt"}, "unknown option --po\\x1B]0;x\\x07rt", "read [OPTIONS]"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* a : c.args) shown += std::string(a) + " ";
+        const Parsed parsed = parse(c.args, true);
+        EXPECT_EQ(parsed.exitStatus, 2) << shown;
+        EXPECT_EQ(parsed.err, "zok-editor: " + c.line + "\nUsage: zok-editor " + c.usage + "\n") << shown;
+    }
+    // A misspelt command is told before the options around it.
+    const std::vector<std::string> misspelt = test::linesOf(parse({"-q", "raed", "--prot", "x"}, true).err);
+    ASSERT_EQ(misspelt.size(), 2u);
+    EXPECT_NE(misspelt[0].find("'raed' is no command"), std::string::npos) << misspelt[0];
+    EXPECT_EQ(misspelt[1], "Usage: zok-editor read [OPTIONS]");
+
+    // The editor, with nothing near: its whole usage, as for a word that is no command.
+    const Parsed editor = parse({"--bogus"}, true);
+    EXPECT_EQ(editor.err.rfind("zok-editor: unknown option --bogus\n", 0), 0u) << editor.err;
+    EXPECT_NE(editor.err.find("Subcommands:"), std::string::npos) << editor.err;
+}
+
+// diff -q says only whether the two differ, with the exit status of diff.
+TEST(CommandLine, DiffBriefSaysOnlyWhetherTheTwoDiffer) {
+    test::ScratchDir dir;
+    Page page = defaultPage();
+    page.settingText[valueAt::idNumber] = "1234567 ";
+    ASSERT_TRUE(saveRadioFile(page, dir / "a.FIL").empty());
+    ASSERT_TRUE(saveRadioFile(page, dir / "same.toml").empty());
+    page.settingText[valueAt::idNumber] = "7654321 ";
+    ASSERT_TRUE(saveRadioFile(page, dir / "other.toml").empty());
+    const std::string odd = dir / "b\x1b[2J.FIL";
+    ASSERT_TRUE(saveRadioFile(page, odd).empty());
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        bool errors; // something on standard error
+    };
+    const std::vector<Case> cases = {
+        {{"diff", "-q", dir / "a.FIL", dir / "same.toml"}, 0, "", false},
+        {{"diff", "-q", dir / "a.FIL", dir / "other.toml"},
+         1,
+         dir / "a.FIL" + " and " + dir / "other.toml" + " differ\n",
+         false},
+        {{"diff", dir / "a.FIL", dir / "other.toml", "--brief"},
+         1,
+         dir / "a.FIL" + " and " + dir / "other.toml" + " differ\n",
+         false},
+        {{"diff", "-q", dir / "a.FIL", odd}, 1, dir / "a.FIL" + " and " + dir / "b\\x1B[2J.FIL differ\n", false},
+        {{"diff", "-q", dir / "a.FIL", dir / "missing.toml"}, 2, "", true},
+        // --quiet, and -q before the command word, still list the differences.
+        {{"diff", "--quiet", dir / "a.FIL", dir / "other.toml"}, 1, "id_number: \"1234567\" -> \"7654321\"\n", false},
+        {{"-q", "diff", dir / "a.FIL", dir / "other.toml"}, 1, "id_number: \"1234567\" -> \"7654321\"\n", false},
+    };
+    for (const Case& c : cases) {
+        test::CliHarness cli;
+        const test::CliRun run = cli.run(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[1] << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args[1];
+        EXPECT_EQ(!run.err.empty(), c.errors) << c.args[1] << run.err;
+    }
 }
 
 TEST(CommandLine, AWriteWithNobodyToAskNeedsYes) {

@@ -1,7 +1,10 @@
 // write --dry-run against the simulator: what would change, and nothing written.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "RadioPlans.h"
+#include "formats/WordFile.h"
 
 namespace zok::test {
 namespace {
@@ -91,6 +94,121 @@ TEST(DryRun, AFleetGetsABlockPerPortAndTroubleIsExitTwo) {
     EXPECT_EQ(run.err, "zok-editor: " + uhf.device() + ": the radio is UHF but " + file.path +
                            " is VHF (link failure 6) - nothing was written\n");
     for (const SimulatorProcess* sim : {&same, &other, &uhf}) EXPECT_TRUE(writeRequestsTo(*sim).empty());
+}
+
+const std::string channelOne = "Location,Frequency,Duplex,Offset,Skip\n1,151.625000,,0,S\n";
+
+struct ListCase {
+    const char* name;
+    std::string list;
+    std::vector<std::string> flags; // "BASE" stands for the base file
+    int status;
+    std::vector<std::string> lines; // standard output
+    std::string err;                // standard error, DEVICE, LIST and BASE standing for the names
+};
+
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
+
+class DryRunOfAChannelList : public ::testing::TestWithParam<ListCase> {};
+
+// A channel list is put onto what each radio holds, as `write list.csv` puts
+// it: only channel lines, unless --id-from or --base say otherwise.
+TEST_P(DryRunOfAChannelList, ShowsWhatTheWriteWouldDoToThatRadio) {
+    const ListCase& c = GetParam();
+    const Words eeprom = radioWords(withOwnSettings(onBench));
+    SimulatorProcess sim(twoChannelVhf(), eeprom);
+    SavedPlan base(planned, "base.FIL");
+    std::ofstream(base.dir / "list.csv") << c.list;
+    std::vector<std::string> args = {"write", base.dir / "list.csv", "--port", sim.device(), "--dry-run"};
+    for (const std::string& flag : c.flags) args.push_back(flag == "BASE" ? base.path : flag);
+    CliHarness cli;
+    CliRun run = cli.run(args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(linesOf(run.out), c.lines) << run.out;
+    std::string err = c.err;
+    for (const auto& [name, is] : {std::pair<std::string, std::string>{"DEVICE", sim.device()},
+                                   {"LIST", base.dir / "list.csv"},
+                                   {"BASE", base.path}})
+        for (auto at = err.find(name); at != std::string::npos; at = err.find(name, at + is.size()))
+            err.replace(at, name.size(), is);
+    EXPECT_EQ(run.err, err);
+    EXPECT_TRUE(writeRequestsTo(sim).empty());
+    EXPECT_EQ(sim.eeprom(), eeprom);
+}
+
+const std::vector<std::string> channelOneLines = {rxLine, txLine};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, DryRunOfAChannelList,
+    ::testing::Values(
+        ListCase{"keepsTheRadiosOwn", channelOne, {}, 1, channelOneLines, ""},
+        ListCase{"idFrom",
+                 channelOne,
+                 {"--id-from", "0000042"},
+                 1,
+                 {"id_number: \"1111111\" -> \"0000042\"", rxLine, txLine},
+                 ""},
+        ListCase{"sameChannels", "Location,Frequency,Duplex,Offset,Skip\n1,146.520000,,0,S\n", {}, 0, {}, ""},
+        ListCase{"base",
+                 channelOne,
+                 {"--base", "BASE"},
+                 1,
+                 {"id_number: \"1111111\" -> \"2222222\"", "tx_time_out_timer: \"30 SEC\" -> \"OFF\"",
+                  "scan_hold_time: \"1.0 SEC\" -> \"0.0 SEC\"", "priority_channel: \"2\" -> \"1\"", rxLine, txLine},
+                 "zok-editor: LIST: channel 2 kept from BASE\n"},
+        ListCase{"beyondTwoChannels",
+                 channelOne + "3,147.000000,,0,S\n",
+                 {},
+                 2,
+                 {},
+                 "zok-editor: DEVICE: the radio has 2 channels but LIST uses channel 3 (--fit-channels writes "
+                 "channels 1 and 2 alone) - nothing was written\n"},
+        ListCase{"fitChannels",
+                 channelOne + "3,147.000000,,0,S\n",
+                 {"--fit-channels"},
+                 1,
+                 channelOneLines,
+                 "zok-editor: DEVICE: channel 3 left out (the radio has 2 channels)\n"}),
+    [](const ::testing::TestParamInfo<ListCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// A word file's words are compared exactly: a dry run says 0 only when
+// writing the file would change no word at all.
+TEST(DryRun, AWordFileIsComparedWordForWord) {
+    const Words eeprom = radioWords(onBench);
+    struct Case {
+        const char* name;
+        std::function<void(Words&)> change;
+        int status;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"the same words", [](Words&) {}, 0, {}},
+        {"an option word", [](Words& w) { w[5] = 0xBEEF; }, 1, {"option_words.word_2: 0x1105 -> 0xBEEF"}},
+        {"a channel and a word its texts do not show",
+         [](Words& w) {
+             const Words other = radioWords(planned);
+             w[8] = other[8];
+             w[11] = 0x8013; // a code word without bit 11
+         },
+         1,
+         {rxLine, "channel 1 tx_ql: \"0.0\" -> \"D023\"", "word 11: 0x0000 -> 0x8013"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatorProcess sim(twoChannelVhf(), eeprom);
+        ScratchDir dir;
+        WordFile file;
+        file.channels = ChannelCount::two;
+        Words words = eeprom;
+        c.change(words);
+        std::copy(words.begin(), words.end(), file.words.begin());
+        saveWordFile(file, dir / "R.hex");
+        CliHarness cli;
+        CliRun run = cli.run({"write", dir / "R.hex", "--port", sim.device(), "--dry-run"});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(linesOf(run.out), c.lines) << run.out;
+        EXPECT_TRUE(writeRequestsTo(sim).empty());
+    }
 }
 
 } // namespace

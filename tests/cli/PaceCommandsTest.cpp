@@ -6,39 +6,14 @@
 
 #include <fstream>
 
-#include "CliHarness.h"
-#include "SimulatorProcess.h"
-#include "formats/RadioFile.h"
-#include "image/Codec.h"
+#include "RadioPlans.h"
 
 namespace zok::test {
 namespace {
 
-using Words = std::vector<std::uint16_t>;
-
-// A two-channel VHF radio's page, with a frequency of its own on channel 1.
-Page twoChannelPage(const std::string& freq) {
-    Page page = defaultPage();
-    page.settingText[valueAt::numberOfChannels] = "      2 ";
-    page.channelCountFlag = ChannelCount::two;
-    page.freqText[1][receiveSide] = freq;
-    page.freqText[1][transmitSide] = freq;
-    page.freqText[2][receiveSide] = "147.0125";
-    page.freqText[2][transmitSide] = "147.6125";
-    return page;
-}
-
-// The 16 words a two-channel radio holds for `page`.
-Words sixteenWords(const Page& page) {
-    const auto image = encodedImage(page, false);
-    return Words(image.begin(), image.begin() + 16);
-}
-
-std::vector<std::string> twoChannelRadio(std::vector<std::string> timing) {
-    std::vector<std::string> options = {"--channels", "2", "--band", "vhf"};
-    options.insert(options.end(), timing.begin(), timing.end());
-    return options;
-}
+using bench::radioWords;
+using bench::twoChannelVhf;
+using bench::Words;
 
 std::string wholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,8 +21,8 @@ std::string wholeFile(const std::string& path) {
 }
 
 TEST(PaceCommands, AFastReadGivesTheFileOfTheDescribedOneAndSaysItsPace) {
-    const Words eeprom = sixteenWords(twoChannelPage("146.52  "));
-    SimulatorProcess sim(twoChannelRadio({"--answer-after", "2"}), eeprom);
+    const Words eeprom = radioWords(bench::twoChannelRadio("", "146.52  ", std::nullopt));
+    SimulatorProcess sim(twoChannelVhf({"--answer-after", "2"}), eeprom);
     ScratchDir dir;
     CliHarness cli;
     CliRun described = cli.run({"read", "--port", sim.device(), "-o", dir / "described.FIL"});
@@ -79,14 +54,14 @@ TEST(PaceCommands, AFastReadGivesTheFileOfTheDescribedOneAndSaysItsPace) {
 }
 
 TEST(PaceCommands, AFastWriteToRadiosBusyAfterEachWriteWritesEveryWordAndSaysWhereItFellBack) {
-    const Words old = sixteenWords(twoChannelPage("146.52  "));
+    const Words old = radioWords(bench::twoChannelRadio("", "146.52  ", std::nullopt));
     std::vector<std::unique_ptr<SimulatorProcess>> radios;
     for (int i = 0; i < 2; ++i)
         radios.push_back(std::make_unique<SimulatorProcess>(
-            twoChannelRadio({"--answer-after", "2", "--busy-after-write", "30"}), old));
+            twoChannelVhf({"--answer-after", "2", "--busy-after-write", "30"}), old));
     ScratchDir dir;
     const std::string plan = dir / "PLAN.FIL";
-    const Page page = twoChannelPage("151.625 ");
+    const Page page = bench::twoChannelRadio("", "151.625 ", std::nullopt);
     ASSERT_TRUE(saveRadioFile(page, plan).empty());
     CliHarness cli;
     std::vector<std::string> args = {"write", plan, "--yes", "--write-option-words", "--pace", "fast", "--verify"};
@@ -97,7 +72,7 @@ TEST(PaceCommands, AFastWriteToRadiosBusyAfterEachWriteWritesEveryWordAndSaysWhe
     CliRun run = cli.run(args);
     ASSERT_EQ(run.status, 0) << run.err;
     for (const auto& radio : radios) {
-        EXPECT_EQ(radio->eeprom(), sixteenWords(page));
+        EXPECT_EQ(radio->eeprom(), radioWords(page));
         EXPECT_FALSE(radio->lost().empty()) << "the radio was busy when a request came";
         const std::string line = "zok-editor: " + radio->device() +
                                  ": written and verified, 16 words read back alike (fast pace; at the described "

@@ -80,6 +80,24 @@ TEST(ProgressBoardRows, ARowAddedAndALineSaidAboveTheBars) {
     EXPECT_EQ(err.str(), "\a");
 }
 
+TEST(ProgressBoardRows, ARadiosIdFollowsItsBarUntilItEnds) {
+    FakeClock clock;
+    std::ostringstream err;
+    ProgressBoard board(err, true, clock, {"/dev/ttyUSB0"}, 80);
+    err.str("");
+    board.identify(0, "0001234");
+    EXPECT_EQ(err.str(), "\x1b[1A\r/dev/ttyUSB0  waiting    ID 0001234\x1b[K\x1b[1B\r");
+    board.start(0, "writing", 64);
+    err.str("");
+    board.update(0, 32);
+    // The bar shrinks for the ID: the row keeps within 79 of the 80 columns.
+    EXPECT_EQ(err.str(), "\x1b[1A\r/dev/ttyUSB0  writing   [########--------]  word 32 of 64, 0 s left  ID "
+                         "0001234\x1b[K\x1b[1B\r");
+    err.str("");
+    board.end(0, "written, ID 0001234");
+    EXPECT_EQ(err.str(), "\x1b[1A\r/dev/ttyUSB0  written, ID 0001234\x1b[K\x1b[1B\r");
+}
+
 TEST(ProgressBoardRows, NothingWithoutATerminal) {
     FakeClock clock;
     std::ostringstream err;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "CliHarness.h"
+#include "RadioPlans.h"
 #include "cli/Backup.h"
 #include "SimulatorProcess.h"
 #include "core/FileDescriptor.h"
@@ -34,23 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using Words = std::vector<std::uint16_t>;
-
-// A two-channel VHF radio's page with an ID, two channels and option words.
-Page twoChannelPage(const std::string& id, const std::string& freq, std::uint16_t optionBase) {
-    Page page = defaultPage();
-    page.settingText[valueAt::numberOfChannels] = "      2 ";
-    page.channelCountFlag = ChannelCount::two;
-    page.settingText[valueAt::idNumber] = id + " ";
-    page.freqText[1][receiveSide] = freq;
-    page.freqText[1][transmitSide] = freq;
-    page.codeText[1][receiveSide] = " 88.5";
-    page.codeText[1][transmitSide] = "D023-";
-    page.freqText[2][receiveSide] = "147.0125";
-    page.freqText[2][transmitSide] = "147.6125";
-    page.scanFlag[2] = 1;
-    for (int w = 4; w <= 7; ++w) page.imageMemory[w] = static_cast<std::uint16_t>(optionBase + w);
-    return page;
-}
+using bench::twoChannelVhf;
 
 Words wordsOf(const Page& page, bool quietLink = false) {
     auto image = encodedImage(page, quietLink);
@@ -62,14 +47,8 @@ Words first(const Words& words, std::size_t count) {
 }
 
 // The radio on the bench before the write, and the plan written to it.
-const Page oldRadio = twoChannelPage("1111111", "146.52  ", 0x1100);
-const Page plan = twoChannelPage("2222222", "151.625 ", 0xAA00);
-
-std::vector<std::string> twoChannelVhf(std::vector<std::string> more = {}) {
-    std::vector<std::string> options = {"--channels", "2", "--band", "vhf"};
-    options.insert(options.end(), more.begin(), more.end());
-    return options;
-}
+const Page oldRadio = bench::twoChannelRadio("1111111", "146.52  ", 0x1100, true);
+const Page plan = bench::twoChannelRadio("2222222", "151.625 ", 0xAA00, true);
 
 struct PlanFile {
     ScratchDir dir;
@@ -518,7 +497,9 @@ TEST(WriteCommand, AChannelListChangesOnlyTheChannels) {
         CliHarness cli;
         CliRun run = cli.run({"write", dir / "list.csv", "--port", sim.device(), "--yes"});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": written, 12 words each confirmed by its echo\n");
+        EXPECT_EQ(run.err, "zok-editor: " + sim.device() +
+                               ": written, 12 words each confirmed by its echo; the radio kept its settings, ID and "
+                               "option words\n");
         radio::Words all{};
         std::copy(old.begin(), old.end(), all.begin());
         Page expected = pageOfRadio(all, 0); // 2 channels, VHF
@@ -866,14 +847,11 @@ TEST(WriteCommand, ChannelNamesAreLeftOutAndSaidOnce) {
         int status;
         std::string line; // the one line about the names; empty: none
     };
+    const std::string namedLine = "zok-editor: " + (dir / "named.toml") + ": " + said + "2 names left out";
+    const std::string listLine = "zok-editor: " + list + ": " + said + "1 name left out";
     for (const Case& c :
-         {Case{dir / "named.toml", {}, 0, "zok-editor: " + (dir / "named.toml") + ": " + said + "2 names left out"},
-          Case{dir / "named.toml",
-               {"--dry-run"},
-               1,
-               "zok-editor: " + (dir / "named.toml") + ": " + said + "2 names left out"},
-          Case{list, {}, 0, "zok-editor: " + list + ": " + said + "1 name left out"},
-          Case{dir / "plain.toml", {}, 0, ""}}) {
+         {Case{dir / "named.toml", {}, 0, namedLine}, Case{dir / "named.toml", {"--dry-run"}, 1, namedLine},
+          Case{list, {}, 0, listLine}, Case{list, {"--dry-run"}, 1, listLine}, Case{dir / "plain.toml", {}, 0, ""}}) {
         SCOPED_TRACE(c.file + (c.more.empty() ? "" : " " + c.more[0]));
         SimulatorProcess one(twoChannelVhf(), old);
         SimulatorProcess two(twoChannelVhf(), old);

@@ -2,6 +2,7 @@
 // Radios and files for the tests of the bench commands (ports, dry runs,
 // the watch): a two-channel VHF page, its words, and what the simulator got.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,22 +11,41 @@
 #include "formats/RadioFile.h"
 #include "image/Codec.h"
 #include "image/Page.h"
+#include "image/SettingValues.h"
 
 namespace zok::test::bench {
 
 using Words = std::vector<std::uint16_t>;
 
-// A two-channel VHF radio's page with an ID and a frequency on channel 1.
-inline Page twoChannelRadio(const std::string& id, const std::string& freq) {
+// A two-channel VHF radio's page with an ID (none: the page's own), a
+// frequency on channel 1 and another pair on channel 2, and option words from
+// `optionBase` (none: the page's own). `withCodes`: channel 1 has squelch
+// codes and channel 2 is in the scan list too.
+inline Page twoChannelRadio(const std::string& id, const std::string& freq,
+                            std::optional<std::uint16_t> optionBase = 0x1100, bool withCodes = false) {
     Page page = defaultPage();
     page.settingText[valueAt::numberOfChannels] = "      2 ";
     page.channelCountFlag = ChannelCount::two;
-    page.settingText[valueAt::idNumber] = id + " ";
+    if (!id.empty()) page.settingText[valueAt::idNumber] = id + " ";
     page.freqText[1][receiveSide] = freq;
     page.freqText[1][transmitSide] = freq;
+    if (withCodes) {
+        page.codeText[1][receiveSide] = " 88.5";
+        page.codeText[1][transmitSide] = "D023-";
+    }
     page.freqText[2][receiveSide] = "147.0125";
     page.freqText[2][transmitSide] = "147.6125";
-    for (int w = 4; w <= 7; ++w) page.imageMemory[w] = static_cast<std::uint16_t>(0x1100 + w);
+    if (withCodes) page.scanFlag[2] = 1;
+    if (optionBase)
+        for (int w = 4; w <= 7; ++w) page.imageMemory[w] = static_cast<std::uint16_t>(*optionBase + w);
+    return page;
+}
+
+// The page with settings of its own: a time-out timer, a scan hold, priority channel 2.
+inline Page withOwnSettings(Page page) {
+    page.settingText[valueAt::txTimeOut] = steppedTimeOut(steppedTimeOut(page.settingText[valueAt::txTimeOut]));
+    page.settingText[valueAt::scanHoldTime] = steppedScanHold(steppedScanHold(page.settingText[valueAt::scanHoldTime]));
+    page.settingText[valueAt::priorityChannel] = "      2 ";
     return page;
 }
 

@@ -138,5 +138,33 @@ TEST(SetCommand, AnAssignmentWithoutAnEqualsSignIsAUsageError) {
     }
 }
 
+// A CSV file keeps only channels: a setting is refused, not taken and lost.
+TEST(SetCommand, AChannelListTakesChannelKeysAndRefusesSettings) {
+    SavedPlan file(twoChannelRadio("1111111", "146.52  "), "list.csv");
+    const std::string before = bytesOf(file.path);
+    for (const std::vector<std::string>& values : {std::vector<std::string>{"priority_channel=2"},
+                                                   {"id_number=0001234"},
+                                                   {"tx_time_out_timer=OFF"},
+                                                   {"radio_type=UHF"},
+                                                   {"channel.1.rx_freq=146.55", "scan_hold_time=1.5"}}) {
+        const std::string key = values.back().substr(0, values.back().find('='));
+        std::vector<std::string> args = {"set", file.path};
+        args.insert(args.end(), values.begin(), values.end());
+        CliHarness cli;
+        CliRun run = cli.run(args);
+        EXPECT_EQ(run.status, 1) << key;
+        EXPECT_EQ(run.err, "zok-editor: " + file.path + ": " + key +
+                               ": a channel list keeps channels only; set it in a radio file (.toml, .json, .FIL)\n");
+        EXPECT_EQ(bytesOf(file.path), before) << key;
+    }
+    CliHarness cli;
+    CliRun run = cli.run({"set", file.path, "channel.1.rx_freq=146.55", "channel.2.scan=N", "channel.5.rx_freq=147.0"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Page after = loaded(file.path);
+    EXPECT_EQ(after.freqText[1][receiveSide], "146.55  ");
+    EXPECT_EQ(after.scanFlag[2], 0);
+    EXPECT_EQ(after.freqText[5][receiveSide], "147.00  ");
+}
+
 } // namespace
 } // namespace zok::test

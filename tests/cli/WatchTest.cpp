@@ -44,7 +44,9 @@ struct RunningWatch {
     std::thread thread;
     CliRun result;
     bool ended = false;
-    explicit RunningWatch(const std::vector<std::string>& args) {
+    // `terminal`: standard error is a terminal, where the live table is drawn.
+    explicit RunningWatch(const std::vector<std::string>& args, bool terminal = false) {
+        cli.errorIsTerminal = terminal;
         thread = std::thread([this, args] {
             result = cli.run(args);
             ended = true;
@@ -69,10 +71,11 @@ struct RunningWatch {
 // A radio on the bench, its cable plugged in as `name` in `folder`.
 struct PluggedRadio {
     std::optional<SimulatorProcess> sim;
-    PluggedRadio(const ScratchDir& folder, const std::string& name, std::vector<std::string> more = {}) {
+    PluggedRadio(const ScratchDir& folder, const std::string& name, std::vector<std::string> more = {},
+                 const Words& eeprom = radioWords(onBench)) {
         std::vector<std::string> options = twoChannelVhf({"--link", folder / name});
         options.insert(options.end(), more.begin(), more.end());
-        sim.emplace(options, radioWords(onBench));
+        sim.emplace(options, eeprom);
     }
     bool written() const {
         return sim->eeprom() == plannedWords() && !sim->received().empty() && sim->received().back() == 1;
@@ -230,6 +233,76 @@ TEST(Watch, ItsOptionsGoWithItAlone) {
         CliRun run = cli.run(args);
         EXPECT_EQ(run.status, 2) << c.args[0];
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
+// A channel list on the line changes only each radio's channels, as
+// `write list.csv` does: the radio is read first and keeps its settings, ID
+// and option words, or every radio gets those of --base.
+TEST(Watch, AChannelListChangesOnlyEachRadiosChannels) {
+    const Page own = withOwnSettings(onBench);
+    Page listed = own;
+    listed.freqText[1][receiveSide] = listed.freqText[1][transmitSide] = "151.625 ";
+    struct Case {
+        const char* name;
+        bool base;
+        Words after;
+        std::string says;
+    };
+    for (const Case& c : {Case{"own", false, radioWords(listed), "; the radio kept its settings, ID and option words"},
+                          Case{"base", true, plannedWords(), ""}}) {
+        SCOPED_TRACE(c.name);
+        ScratchDir line;
+        SavedPlan base(planned, "base.FIL");
+        std::ofstream(base.dir / "list.csv") << "Location,Frequency,Duplex,Offset,Skip\n1,151.625000,,0,S\n";
+        std::vector<std::string> args = {
+            "write",   base.dir / "list.csv", "--watch", "--watch-dir", line.path().string(), "--yes", "--count", "1",
+            "--verify"};
+        if (c.base) args.insert(args.end(), {"--base", base.path});
+        RunningWatch watch(args);
+        PluggedRadio radio(line, "radioA", {}, radioWords(own));
+        ASSERT_TRUE(eventually([&] { return watch.ended; }));
+        CliRun run = watch.join();
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(radio.sim->eeprom(), c.after);
+        // The radio's line, after what loading the list onto --base said.
+        const std::vector<std::string> lines = linesOf(run.err);
+        ASSERT_EQ(lines.size(), c.base ? 4u : 3u) << run.err;
+        EXPECT_EQ(lines[lines.size() - 2],
+                  "zok-editor: " + (line / "radioA") + ": written and verified, 12 words read back alike" + c.says);
+    }
+}
+
+// On a terminal the row of each radio shows its ID as soon as it is known:
+// the ID read before the write, else the ID the write gives it.
+TEST(Watch, TheLiveTableShowsTheIdBeforeTheEnd) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> flags;
+        std::string id;
+    };
+    for (const Case& c : {Case{"read first", {"--keep-id"}, "1111111"}, Case{"written", {}, "2222222"}}) {
+        SCOPED_TRACE(c.name);
+        ScratchDir line;
+        SavedPlan file(planned);
+        std::vector<std::string> args = {"write", file.path, "--watch", "--watch-dir", line.path().string(),
+                                         "--yes", "--count", "1"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        RunningWatch watch(args, true);
+        PluggedRadio radio(line, "radioA");
+        ASSERT_TRUE(eventually([&] { return watch.ended; }));
+        CliRun run = watch.join();
+        EXPECT_EQ(run.status, 0) << run.err;
+        const auto live = run.err.find("writing   [");
+        const auto idWhileWriting = run.err.find("  ID " + c.id, live);
+        const auto end = run.err.find("radioA  written, ID " + c.id);
+        ASSERT_NE(live, std::string::npos) << run.err;
+        ASSERT_NE(end, std::string::npos) << run.err;
+        EXPECT_LT(idWhileWriting, end) << run.err;
+        // The ID is on a row that is still being written (a bar or a percentage).
+        const std::string row = run.err.substr(run.err.rfind('\r', idWhileWriting));
+        EXPECT_EQ(row.substr(0, row.find('\x1b')).find("written"), std::string::npos) << row;
+        EXPECT_NE(row.substr(0, row.find('\x1b')).find("  writing   "), std::string::npos) << row;
     }
 }
 
