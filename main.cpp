@@ -57,6 +57,9 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
                               zok::localIsoTime};
     context.stopSignal = [] { return zok::StopOnInterrupt::signal(); };
     context.defaultPort = zok::userDefaultPort;
+    context.outputIsTerminal = zok::isTerminal(1);
+    context.inputIsFile = [](const std::string& path) { return zok::isRegularFileAt(0, path); };
+    context.outputIsFile = [](const std::string& path) { return zok::isRegularFileAt(1, path); };
     int status = zok::cli::runCommand(invocation, context);
     if (trace && !trace->trace().complete()) {
         // A trace with holes would be taken for the whole exchange.

@@ -9,6 +9,7 @@
 #include "cli/Completion.h"
 #include "core/Printable.h"
 #include "cli/Backup.h"
+#include "cli/StandardStreams.h"
 #include "formats/RadioFile.h"
 #include "core/Version.h"
 
@@ -50,6 +51,12 @@ void addCableOptions(CLI::App& command, Invocation& invocation, const std::strin
                        : "Run options may come before the command word too; there -q is --quiet.");
 }
 
+// --format (or --input-format, --output-format) for a radio file that is "-":
+// standard input or output have no extension to tell it.
+void addFormatOption(CLI::App& command, const std::string& name, std::string& format, const std::string& what) {
+    command.add_option(name, format, what)->check(CLI::IsMember(formatNames(), CLI::ignore_case))->type_name("FORMAT");
+}
+
 CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& description) {
     CLI::App* command = app.add_subcommand(name, description);
     command->set_help_flag("-h,--help", "this text");
@@ -65,16 +72,22 @@ void addCommands(CLI::App& app, Invocation& invocation) {
         ->check(notEmpty);
     read->add_option("-o,--output", invocation.read.output,
                      "the file to write (.FIL, .toml, .json, .csv, or .hex for the words exactly, by its "
-                     "extension); without it the page goes to standard output")
+                     "extension; - for standard output, with --format); without it the page goes to standard "
+                     "output")
         ->type_name("FILE")
         ->check(notEmpty);
+    addFormatOption(*read, "--format", invocation.read.format,
+                    "with -o - (standard output): the format written (fil, toml, json, csv or hex, as the extensions)");
     addCableOptions(*read, invocation);
 
     CLI::App* write = addCommand(app, "write", "write FILE to the radio, or to several radios at once");
-    write->add_option("file", invocation.write.file, "the radio file to write")
+    write->add_option("file", invocation.write.file, "the radio file to write; - for standard input (with --format)")
         ->required()
         ->type_name("FILE")
         ->check(notEmpty);
+    addFormatOption(*write, "--format", invocation.write.format,
+                    "with FILE - (standard input): its format (fil, toml, json, csv or hex, as the extensions); "
+                    "--yes is then needed");
     write
         ->add_option("--port", invocation.write.ports,
                      "a radio's serial device, or COM1: or COM2:; repeat it to write several radios at once "
@@ -151,10 +164,16 @@ void addCommands(CLI::App& app, Invocation& invocation) {
     addCableOptions(*write, invocation);
 
     CLI::App* show = addCommand(app, "show", "show a radio file's page as text (or JSON)");
-    show->add_option("file", invocation.show.file, "the radio file")->required()->type_name("FILE")->check(notEmpty);
+    show->add_option("file", invocation.show.file, "the radio file; - for standard input (with --input-format)")
+        ->required()
+        ->type_name("FILE")
+        ->check(notEmpty);
     show->add_option("--format", invocation.show.format, "text (the printout's 23 lines) or json (default text)")
         ->check(CLI::IsMember({"text", "json"}))
         ->type_name("FORMAT");
+    addFormatOption(*show, "--input-format", invocation.show.inputFormat,
+                    "with FILE - (standard input): the format it comes in (fil, toml, json, csv or hex, as the "
+                    "extensions); --format names what show prints");
 
     CLI::App* diff = addCommand(app, "diff", "what differs between two radios or files; exit 1 when they differ");
     diff->add_option("first", invocation.diff.first, "a radio file, or port:DEVICE for a radio")
@@ -172,18 +191,31 @@ void addCommands(CLI::App& app, Invocation& invocation) {
     diff->get_option("--quiet")->description("no progress; the differences are still listed");
 
     CLI::App* check = addCommand(app, "check", "check every value of a radio file; exit 1 on any problem");
-    check->add_option("file", invocation.check.file, "the radio file")->required()->type_name("FILE")->check(notEmpty);
+    check->add_option("file", invocation.check.file, "the radio file; - for standard input (with --format)")
+        ->required()
+        ->type_name("FILE")
+        ->check(notEmpty);
+    addFormatOption(*check, "--format", invocation.check.format,
+                    "with FILE - (standard input): its format (fil, toml, json, csv or hex, as the extensions)");
     check
         ->add_flag("--strict", invocation.check.strict,
                    "exit 1 on warnings too (values a radio holds that the keyboard would not take)")
         ->disable_flag_override();
 
     CLI::App* convert = addCommand(app, "convert", "convert a radio file into another format, by the extensions");
-    convert->add_option("in", invocation.convert.in, "the file to read")->required()->type_name("IN")->check(notEmpty);
-    convert->add_option("out", invocation.convert.out, "the file to write; never IN itself")
+    convert->add_option("in", invocation.convert.in, "the file to read; - for standard input")
+        ->required()
+        ->type_name("IN")
+        ->check(notEmpty);
+    convert->add_option("out", invocation.convert.out, "the file to write; never IN itself; - for standard output")
         ->required()
         ->type_name("OUT")
         ->check(notEmpty);
+    addFormatOption(*convert, "--format", invocation.convert.format,
+                    "the format of IN or OUT, whichever is - (standard input or output: fil, toml, json, csv or "
+                    "hex, as the extensions); with both -, of IN");
+    addFormatOption(*convert, "--output-format", invocation.convert.outputFormat,
+                    "the format of OUT when it is - (standard output); needed when IN is - too");
     convert
         ->add_option("--base", invocation.convert.base,
                      "the radio file whose settings, ID and option words a CSV channel list goes with")
@@ -621,17 +653,19 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
     if (guardWithoutFastPace(app, invocation)) return usageError(app, "--guard goes with --pace fast");
     if (invocation.command != Command::editor && !invocation.options.file.empty())
         return usageError(app, "a radio file for the editor and a command cannot go together");
+    if (const std::string problem = standardStreamProblem(invocation); !problem.empty())
+        return usageError(app, problem);
     // Known before the radio is read, not after.
     const std::string& output = invocation.read.output;
     const ConvertArgs& convertArgs = invocation.convert;
-    if (invocation.command == Command::convert && formatOf(convertArgs.in) == FileFormat::csv &&
+    if (invocation.command == Command::convert && formatOfFile(convertArgs.in, convertArgs.format) == FileFormat::csv &&
         convertArgs.base.empty() && convertArgs.band.empty())
-        return usageError(app, "convert " + convertArgs.in +
+        return usageError(app, "convert " + inputName(convertArgs.in) +
                                    ": a channel list has no settings: give --base FILE (the radio's settings, ID and "
                                    "option words) or --band vhf|uhf [--channels 14|2] (an empty radio of that kind)");
     if (invocation.command == Command::convert && !convertArgs.base.empty() && !convertArgs.band.empty())
         return usageError(app, "--base and --band cannot go together: the base names its band");
-    if (invocation.command == Command::read && !output.empty() && !formatOf(output))
+    if (invocation.command == Command::read && !output.empty() && !isStandardStream(output) && !formatOf(output))
         return usageError(app, "-o " + output + ": the name must end in " + knownExtensions());
     if (invocation.command == Command::diff)
         for (const std::string* side : {&invocation.diff.first, &invocation.diff.second})

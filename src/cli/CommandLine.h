@@ -16,12 +16,14 @@ enum class Command { editor, read, write, show, diff, check, convert, ports, set
 struct ReadArgs {
     bool operator==(const ReadArgs&) const = default;
     std::string port;   // a device, or "COM1:"/"COM2:"; empty: the device behind COM1:
-    std::string output; // the file to write; empty: the page on standard output
+    std::string output; // the file to write; empty: the page on standard output; "-": standard output in `format`
+    std::string format; // with "-": fil, toml, json, csv or hex
 };
 
 struct WriteArgs {
     bool operator==(const WriteArgs&) const = default;
-    std::string file;
+    std::string file;               // "-": standard input, in `format`
+    std::string format;             // with "-": fil, toml, json, csv or hex
     std::vector<std::string> ports; // one radio per port, written at once; empty: COM1:
     bool keepId = false;            // RDYID: the radio keeps its own ID words
     bool writeOptionWords = false;  // EEPROM locations 4 to 7 are written too
@@ -45,6 +47,7 @@ struct ShowArgs {
     bool operator==(const ShowArgs&) const = default;
     std::string file;
     std::string format = "text"; // "text" (the printout's lines) or "json"
+    std::string inputFormat;     // the format of "-" (standard input): fil, toml, json, csv or hex
 };
 
 struct DiffArgs {
@@ -56,19 +59,24 @@ struct DiffArgs {
 
 struct CheckArgs {
     bool operator==(const CheckArgs&) const = default;
-    std::string file;
+    std::string file;    // "-": standard input, in `format`
+    std::string format;  // with "-": fil, toml, json, csv or hex
     bool strict = false; // warnings fail the check too
 };
 
 struct ConvertArgs {
     bool operator==(const ConvertArgs&) const = default;
-    std::string in;
-    std::string out;
+    std::string in;    // "-": standard input
+    std::string out;   // "-": standard output
     std::string base;  // the page a CSV file's channels go onto
     std::string band;  // or an empty radio of this band, "vhf" or "uhf"
     int channels = 14; // and this many channels
     bool skipUnfit = false;
     bool renumber = false; // CSV rows in file order, whatever their Location
+    // The format of the side that is "-" (with both, of standard input), and
+    // of standard output when both are.
+    std::string format;
+    std::string outputFormat;
 };
 
 struct PortsArgs {

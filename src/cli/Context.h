@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,15 @@ struct Context {
     std::function<int()> stopSignal = {};
     // The port the user named for commands given no --port; without it, none.
     std::function<DefaultPort()> defaultPort = {};
+    // Standard output is a terminal: no binary .FIL goes to it.
+    bool outputIsTerminal = false;
+    // Whether standard input or standard output is the regular file at a
+    // path (as a file converted into itself would be); without them, neither is.
+    std::function<bool(const std::string& path)> inputIsFile = {};
+    std::function<bool(const std::string& path)> outputIsFile = {};
+    // Standard input's bytes once a command has read them for a file "-": a
+    // pipe is read once, and what it held serves every load of "-" after.
+    std::optional<std::string> standardInput = {};
 };
 
 // "stopped by Ctrl-C", or "stopped by SIGTERM" and so on, as every port that

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/PageDiff.h"
+#include "cli/StandardStreams.h"
 #include "cli/WriteRadio.h"
 #include "image/Codec.h"
 #include "programming/RadioPage.h"
@@ -84,7 +85,7 @@ DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
         TransferContext transfer;
         transfer.writing = true;
         transfer.imageBand = job.page.bandFlag;
-        transfer.file = job.invocation.write.file;
+        transfer.file = inputName(job.invocation.write.file);
         run.trouble = transferFailure(fault, transfer);
         return run;
     }

@@ -7,7 +7,9 @@
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/Messages.h"
+#include "cli/StandardStreams.h"
 #include "core/Fault.h"
+#include "formats/ChannelNames.h"
 #include "formats/JsonFile.h"
 #include "formats/PageText.h"
 #include "formats/RadioFile.h"
@@ -17,13 +19,15 @@
 namespace zok::cli {
 
 int showCommand(const Invocation& invocation, Context& context) {
-    std::optional<Page> page = loadAndTell(invocation.show.file, defaultPage(), context.err);
+    const ShowArgs& args = invocation.show;
+    std::optional<Page> page = loadAndTell(context, args.file, args.inputFormat, defaultPage());
     if (!page) return exitFailed;
-    if (invocation.show.format == "json") {
+    if (args.format == "json") {
         context.out << jsonFileText(*page);
     } else {
-        for (const std::string& line : pageText(*page, startPort, nameOfFile(invocation.show.file)))
-            context.out << line << "\n";
+        // Standard input has no name for row 4, as a radio read has none.
+        const std::string name = isStandardStream(args.file) ? "" : nameOfFile(args.file);
+        for (const std::string& line : pageText(*page, startPort, name)) context.out << line << "\n";
     }
     context.out.flush();
     return exitDone;
@@ -31,19 +35,63 @@ int showCommand(const Invocation& invocation, Context& context) {
 
 int checkCommand(const Invocation& invocation, Context& context) {
     LoadOptions options;
-    LoadResult loaded = loadRadioFile(invocation.check.file, defaultPage(), options);
-    for (const std::string& note : options.notes) context.err << message(invocation.check.file + ": " + note);
+    const std::string& path = invocation.check.file;
+    LoadResult loaded = loadNamedFile(context, path, invocation.check.format, defaultPage(), options);
+    for (const std::string& note : options.notes) context.err << message(inputName(path) + ": " + note);
     for (const Problem& problem : loaded.problems) context.out << problemText(problem) << "\n";
     context.out.flush();
     // A file that is not there, cannot be opened or names no format could
-    // not be read at all: that is not a problem of its values.
+    // not be read at all: that is not a problem of its values. Nor is a
+    // standard input that could not be read or held nothing.
     std::error_code error;
-    const std::string& path = invocation.check.file;
-    if (!formatOf(path) || !std::filesystem::is_regular_file(path, error) || ::access(path.c_str(), R_OK) != 0)
+    if (isStandardStream(path)) {
+        if (!context.standardInput || context.standardInput->empty()) return exitTrouble;
+    } else if (!formatOf(path) || !std::filesystem::is_regular_file(path, error) || ::access(path.c_str(), R_OK) != 0)
         return exitTrouble;
     if (!loaded.ok()) return exitFailed;
     return invocation.check.strict && loaded.warned() ? exitFailed : exitDone;
 }
+
+namespace {
+
+// convert with "-" for IN, OUT or both: the file read from standard input,
+// written to standard output, as convertFile converts files.
+int convertStream(const ConvertArgs& args, const Page& base, LoadOptions& options, Context& context) {
+    const bool fromInput = isStandardStream(args.in);
+    const std::string inFormat = fromInput ? args.format : "";
+    const std::string outFormat = !isStandardStream(args.out) ? ""
+                                  : fromInput                 ? args.outputFormat
+                                                              : args.format + args.outputFormat;
+    const std::optional<FileFormat> out = formatOfFile(args.out, outFormat);
+    if (binaryToTerminal(context, args.out, out)) return exitUsage;
+    if (!out) {
+        context.err << message(args.out + ": names no radio file format: the name must end in " + knownExtensions());
+        return exitFailed;
+    }
+    // Neither side is written over the file being read, whichever names it.
+    if (fromInput && !isStandardStream(args.out) && context.inputIsFile && context.inputIsFile(args.out)) {
+        context.err << message(args.out + ": is standard input, the file being converted; it is not overwritten");
+        return exitFailed;
+    }
+    if (!fromInput && context.outputIsFile && context.outputIsFile(args.in)) {
+        context.err << message("standard output: is " + args.in + ", the file being converted; it is not overwritten");
+        return exitFailed;
+    }
+    LoadResult loaded = loadNamedFile(context, args.in, inFormat, base, options);
+    for (const std::string& note : options.notes) context.err << message(inputName(args.in) + ": " + note);
+    for (const Problem& problem : loaded.problems) context.err << problemText(problem) << "\n";
+    if (!loaded.ok()) return exitFailed;
+    if (!saveNamedFile(context, loaded.page, args.out, outFormat)) return exitFailed;
+    if (!keepsChannelNames(*out))
+        if (std::optional<std::string> note = namesLeftOut(loaded.page, formatWords(*out)))
+            context.err << message(inputName(args.in) + ": " + *note);
+    // Words become texts: say which words the texts do not keep, as a read does.
+    if (formatOfFile(args.in, inFormat) == FileFormat::words && out != FileFormat::words)
+        tellUnkeptWords(loaded.page, inputName(args.in), context.err);
+    return exitDone;
+}
+
+} // namespace
 
 int convertCommand(const Invocation& invocation, Context& context) {
     const ConvertArgs& args = invocation.convert;
@@ -66,6 +114,7 @@ int convertCommand(const Invocation& invocation, Context& context) {
     options.skipUnfit = args.skipUnfit;
     options.renumber = args.renumber;
     options.baseName = baseName;
+    if (isStandardStream(args.in) || isStandardStream(args.out)) return convertStream(args, base, options, context);
     std::vector<Problem> problems;
     try {
         problems = convertFile(args.in, args.out, base, options);

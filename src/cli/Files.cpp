@@ -1,11 +1,14 @@
 #include "cli/Files.h"
 
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 
 #include "cli/Messages.h"
+#include "cli/StandardStreams.h"
 #include "core/Fault.h"
 #include "core/Printable.h"
+#include "formats/FileBytes.h"
 #include "formats/PageFields.h"
 #include "formats/RadioFile.h"
 
@@ -27,6 +30,84 @@ std::optional<Page> loadAndTell(const std::string& path, const Page& base, std::
     for (const Problem& problem : loaded.problems) err << problemText(problem) << "\n";
     if (!loaded.ok()) return std::nullopt;
     return loaded.page;
+}
+
+namespace {
+
+std::string plainError(int error) {
+    if (error == 0) return "a read error";
+    std::string text = std::strerror(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
+
+} // namespace
+
+const std::string* standardInputBytes(Context& context, std::string& why) {
+    if (!context.standardInput) {
+        FileReadFailure failure;
+        std::optional<std::string> bytes = readStreamBytes(context.in, largestRadioFile() + 1, failure);
+        if (!bytes) {
+            why = "cannot be read: " + plainError(failure.error);
+            return nullptr;
+        }
+        context.standardInput = std::move(bytes);
+    }
+    return &*context.standardInput;
+}
+
+LoadResult loadNamedFile(Context& context, const std::string& name, const std::string& formatName, const Page& base,
+                         LoadOptions& options) {
+    if (!isStandardStream(name)) return loadRadioFile(name, base, options);
+    const std::string shown = inputName(name);
+    std::string why;
+    const std::string* bytes = standardInputBytes(context, why);
+    std::optional<FileFormat> format = formatNamed(formatName);
+    if (!format) why = "has no format named: give --format " + formatChoices();
+    if (!bytes || !format) return {base, {{shown, 0, "", "", why}}};
+    return loadRadioBytes(*bytes, *format, shown, base, options);
+}
+
+std::optional<Page> loadAndTell(Context& context, const std::string& name, const std::string& formatName,
+                                const Page& base, bool skipUnfit, bool renumber, const std::string& baseName) {
+    if (!isStandardStream(name)) return loadAndTell(name, base, context.err, skipUnfit, renumber, baseName);
+    LoadOptions options;
+    options.skipUnfit = skipUnfit;
+    options.renumber = renumber;
+    options.baseName = baseName;
+    LoadResult loaded = loadNamedFile(context, name, formatName, base, options);
+    for (const std::string& note : options.notes) context.err << message(inputName(name) + ": " + note);
+    for (const Problem& problem : loaded.problems) context.err << problemText(problem) << "\n";
+    if (!loaded.ok()) return std::nullopt;
+    return loaded.page;
+}
+
+bool writeStandardOutput(Context& context, const std::string& bytes) {
+    context.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    context.out.flush();
+    if (context.out) return true;
+    context.err << message("standard output: cannot be written in full");
+    return false;
+}
+
+bool saveNamedFile(Context& context, const Page& page, const std::string& name, const std::string& formatName) {
+    if (!isStandardStream(name)) return saveAndTell(page, name, context.err);
+    std::optional<FileFormat> format = formatNamed(formatName);
+    if (!format) {
+        context.err << message("standard output has no format named: give --format " + formatChoices());
+        return false;
+    }
+    std::string bytes;
+    std::vector<Problem> problems = radioFileBytes(page, *format, outputName(name), bytes);
+    for (const Problem& problem : problems) context.err << problemText(problem) << "\n";
+    if (!problems.empty()) return false;
+    return writeStandardOutput(context, bytes);
+}
+
+bool binaryToTerminal(Context& context, const std::string& name, std::optional<FileFormat> format) {
+    if (!isStandardStream(name) || format != FileFormat::image || !context.outputIsTerminal) return false;
+    context.err << message("binary .FIL to a terminal: redirect it, as > R.FIL");
+    return true;
 }
 
 void tellUnkeptWords(const Page& page, const std::string& where, std::ostream& err) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "cli/Context.h"
+#include "formats/RadioFile.h"
 #include "image/Page.h"
 
 namespace zok::cli {
@@ -13,6 +15,36 @@ namespace zok::cli {
 // problem and every note is one line on `err`. Nothing when there was a problem.
 std::optional<Page> loadAndTell(const std::string& path, const Page& base, std::ostream& err, bool skipUnfit = false,
                                 bool renumber = false, const std::string& baseName = "");
+
+// Reads a radio file the user named onto `base`: the file at that path, or
+// for "-" standard input in the format `formatName` names. Standard input is
+// read once, up to the size of the largest radio file and one byte more, and
+// kept in the context; problems name it "standard input".
+LoadResult loadNamedFile(Context& context, const std::string& name, const std::string& formatName, const Page& base,
+                         LoadOptions& options);
+
+// loadAndTell for a file the user named, "-" (standard input) too; told on context.err.
+std::optional<Page> loadAndTell(Context& context, const std::string& name, const std::string& formatName,
+                                const Page& base, bool skipUnfit = false, bool renumber = false,
+                                const std::string& baseName = "");
+
+// Standard input's bytes, read now unless a load of "-" has read them, and
+// kept in the context; none, with why, when they cannot be read. Read before
+// threads that load "-" start, as they share it.
+const std::string* standardInputBytes(Context& context, std::string& why);
+
+// Writes the page to the file the user named as saveAndTell does, or for "-"
+// to standard output in the format `formatName` names. False when it was not
+// written in full.
+bool saveNamedFile(Context& context, const Page& page, const std::string& name, const std::string& formatName);
+
+// Sends the bytes to standard output; false, told, when they did not all go.
+bool writeStandardOutput(Context& context, const std::string& bytes);
+
+// An image file (.FIL) is bytes no terminal should be sent: for "-" in that
+// format while standard output is a terminal, the refusal is told and true
+// returned.
+bool binaryToTerminal(Context& context, const std::string& name, std::optional<FileFormat> format);
 
 // The name a file's page shows on row 4, as LOAD shows the name typed: the
 // file's name without its folder and extension.

@@ -13,6 +13,7 @@
 #include "cli/Link.h"
 #include "cli/PageDiff.h"
 #include "cli/Progress.h"
+#include "cli/StandardStreams.h"
 #include "cli/WriteLog.h"
 #include "cli/WriteRadio.h"
 #include "core/Printable.h"
@@ -104,6 +105,10 @@ std::optional<std::string> portDevice(const std::string& port, const Invocation&
 // --- read ---------------------------------------------------------------------
 
 int readCommand(const Invocation& invocation, Context& context) {
+    const std::string& output = invocation.read.output;
+    const std::optional<FileFormat> format = formatOfFile(output, invocation.read.format);
+    // Known before the radio is read, not after.
+    if (binaryToTerminal(context, output, format)) return exitUsage;
     const std::optional<std::string> named = portDevice(invocation.read.port, invocation, context);
     if (!named) return exitUsage;
     const std::string device = *named;
@@ -119,29 +124,32 @@ int readCommand(const Invocation& invocation, Context& context) {
         context.err << message(device + ": " + result.failure + pace);
         return exitFailed;
     }
-    if (formatOf(invocation.read.output) != FileFormat::words) tellUnkeptWords(page, device, context.err);
-    const std::string& output = invocation.read.output;
+    if (format != FileFormat::words) tellUnkeptWords(page, device, context.err);
     if (output.empty()) {
         for (const std::string& line : pageText(page, startPort, "")) context.out << line << "\n";
         context.out.flush();
-    } else if (formatOf(output) == FileFormat::words) {
+    } else if (format == FileFormat::words) {
         // The words as the radio holds them, with where and when they were read.
         WordFile file = wordsOfPage(page);
         file.words = page.imageMemory;
         file.from = device;
         file.read = context.timeStamp();
         try {
-            saveWordFile(file, output);
+            if (isStandardStream(output)) {
+                if (!writeStandardOutput(context, wordFileText(file))) return exitFailed;
+            } else {
+                saveWordFile(file, output);
+            }
         } catch (const Fault& fault) {
             context.err << message(output + ": cannot be written: " + faultWords(fault.number));
             return exitFailed;
         }
-    } else if (!saveAndTell(page, output, context.err)) {
+    } else if (!saveNamedFile(context, page, output, invocation.read.format)) {
         return exitFailed;
     }
     if (!invocation.quiet)
         context.err << message(device + ": " + std::to_string(result.outcome.wordsTransferred) + " words read" +
-                               (output.empty() ? "" : " into " + output) + pace);
+                               (output.empty() ? "" : " into " + outputName(output)) + pace);
     return exitDone;
 }
 
@@ -249,34 +257,44 @@ std::string unfitRefusal(const std::string& file, const Unfit& unfit) {
 }
 
 // What a port's line adds: the ID --id-from gave it, what --fit-channels
-// left out, and for a channel list what the radio kept of its own.
-std::string named(const std::string& id, const std::string& leftOut, bool channelList) {
-    std::string kept;
-    if (channelList)
-        kept = id.empty() ? "; the radio kept its settings, ID and option words"
+// left out, and for a channel list what the radio kept of its own, or what
+// it got of --base.
+std::string named(const std::string& id, const std::string& leftOut, const WriteJob& job) {
+    const WriteArgs& args = job.invocation.write;
+    std::string from;
+    if (job.channelList) {
+        from = id.empty() ? "; the radio kept its settings, ID and option words"
                           : "; the radio kept its settings and option words";
-    return (id.empty() ? "" : "; ID " + id) + kept +
+    } else if (formatOf(args.file) == FileFormat::csv) {
+        std::vector<std::string> parts = {"settings"};
+        if (id.empty() && !args.keepId) parts.push_back("ID");
+        if (args.writeOptionWords) parts.push_back("option words");
+        from = "; the " + parts[0];
+        for (std::size_t i = 1; i < parts.size(); ++i) from += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+        from += " of " + args.base;
+    }
+    return (id.empty() ? "" : "; ID " + id) + from +
            (leftOut.empty() ? "" : "; " + leftOut + " left out (the radio has 2 channels)");
 }
 
-LoadResult listOnto(const Page& radio, const WriteArgs& args, bool skipUnfit) {
+LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit) {
     LoadOptions options;
     options.renumber = args.renumber;
     options.skipUnfit = skipUnfit;
     options.baseName = "the radio";
-    return loadRadioFile(args.file, radio, options);
+    return loadNamedFile(context, args.file, args.format, radio, options);
 }
 
 // The channel names a list gives a radio, before any radio is read: the list
 // on an empty radio of 14 channels of the band its rows are in (the other
 // band's radio takes none of them).
-Page namedByList(const WriteArgs& args) {
+Page namedByList(const WriteArgs& args, Context& context) {
     Page named = defaultPage();
     for (Band band : {Band::vhf, Band::uhf}) {
         Page radio = defaultPage();
         radio.bandFlag = band;
         radio.settingText[valueAt::radioType] = radioTypeText(band) + " ";
-        const LoadResult loaded = listOnto(radio, args, true);
+        const LoadResult loaded = listOnto(radio, args, context, true);
         if (loaded.ok() && namedChannels(loaded.page) > namedChannels(named)) named = loaded.page;
     }
     return named;
@@ -287,8 +305,9 @@ Page namedByList(const WriteArgs& args) {
 // QUIETLINK, and the words of the channels the list leaves alone). Rows for
 // channels a 2-channel radio does not have refuse it, as a plan that uses
 // them does, unless --fit-channels leaves them out (named in `leftOut`).
-std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, std::string& leftOut, std::string& why) {
-    LoadResult loaded = listOnto(radio, args, false);
+std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, Context& context, std::string& leftOut,
+                                 std::string& why) {
+    LoadResult loaded = listOnto(radio, args, context, false);
     if (!loaded.ok() && radio.channelCountFlag == ChannelCount::two) {
         // The list as a 14-channel radio would take it: when it fits that
         // one, only its channels beyond 2 kept it off this radio.
@@ -299,17 +318,17 @@ std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, std::
                 wider.freqText[ch][side] = clearedFreqText;
                 wider.codeText[ch][side] = clearedCodeText;
             }
-        const LoadResult wide = listOnto(wider, args, false);
+        const LoadResult wide = listOnto(wider, args, context, false);
         if (wide.ok()) {
             Unfit unfit;
             for (int ch = 3; ch <= channelCount; ++ch)
                 if (channelInUse(wide.page, ch)) unfit.channels.push_back(ch);
             if (!args.fitChannels) {
-                why = unfitRefusal(args.file, unfit);
+                why = unfitRefusal(inputName(args.file), unfit);
                 return std::nullopt;
             }
             leftOut = unfit.text();
-            loaded = listOnto(radio, args, true);
+            loaded = listOnto(radio, args, context, true);
         }
     }
     if (!loaded.ok()) {
@@ -346,14 +365,16 @@ std::string radioShape(int parameterByte) {
 
 } // namespace
 
-bool isChannelList(const WriteArgs& args) { return formatOf(args.file) == FileFormat::csv && args.base.empty(); }
+bool isChannelList(const WriteArgs& args) {
+    return formatOfFile(args.file, args.format) == FileFormat::csv && args.base.empty();
+}
 
 std::optional<Page> pageForRadio(const WriteJob& job, const Page& radio, int number, std::string& leftOut,
                                  std::string& why) {
     const WriteArgs& args = job.invocation.write;
     Page page = job.page;
     if (job.channelList) {
-        std::optional<Page> onto = channelsOnto(radio, args, leftOut, why);
+        std::optional<Page> onto = channelsOnto(radio, args, job.context, leftOut, why);
         if (!onto) return std::nullopt;
         page = *onto;
     }
@@ -369,13 +390,14 @@ std::string shapeRefusal(const WriteJob& job, int parameterByte, std::string& le
     const WriteArgs& args = job.invocation.write;
     const bool radioHasAll = wire::wordCount(parameterByte) == imageWords;
     if (job.wordFile && radioHasAll != (job.page.channelCountFlag == ChannelCount::fourteen))
-        return "the radio has " + radioShape(parameterByte) + " but " + args.file + " holds the words of a radio of " +
+        return "the radio has " + radioShape(parameterByte) + " but " + inputName(args.file) +
+               " holds the words of a radio of " +
                (job.page.channelCountFlag == ChannelCount::fourteen ? "14 channels" : "2 channels") +
                " - nothing was written";
     // A channel list was fitted to the radio as it was put onto it.
     if (job.wordFile || job.channelList) return "";
     const Unfit unfit = unfitFor(job.page, parameterByte);
-    if (unfit.any() && !args.fitChannels) return unfitRefusal(args.file, unfit);
+    if (unfit.any() && !args.fitChannels) return unfitRefusal(inputName(args.file), unfit);
     leftOut = unfit.text();
     return "";
 }
@@ -459,7 +481,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
                                              [](int a) { return a == wordAt::idFirst || a == wordAt::idSecond; }) == 2;
         if (idWritten && !args.keepId) showId(job, slot, idOfWords(written.imageMemory));
     };
-    LinkResult write = writeOn(device, context, written, options, args.file);
+    LinkResult write = writeOn(device, context, written, options, inputName(args.file));
     report.paceNotes.push_back(paceNote(write));
     report.written = addresses;
     if (args.keepId && loop) report.idBefore = idOfWords(written.imageMemory);
@@ -483,7 +505,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     if (!args.verify) {
         report.ok = true;
         report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" +
-                      named(id, leftOut, job.channelList) + kept(backup);
+                      named(id, leftOut, job) + kept(backup);
         return report;
     }
 
@@ -517,7 +539,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     report.ok = true;
     report.verified = true;
     report.text = "written and verified, " + std::to_string(count) + " words read back alike" +
-                  named(id, leftOut, job.channelList) + kept(backup);
+                  named(id, leftOut, job) + kept(backup);
     return report;
 }
 
@@ -559,7 +581,7 @@ std::string confirmation(const WriteArgs& args, const Page& page, bool wordFile,
     for (std::size_t i = 0; i < devices.size(); ++i)
         ports += (i == 0 ? "" : i + 1 == devices.size() ? " and " : ", ") + devices[i];
     std::string keeps;
-    if (formatOf(args.file) == FileFormat::csv)
+    if (formatOfFile(args.file, args.format) == FileFormat::csv)
         keeps += args.base.empty() ? "only the channels of the list; each radio is read first and keeps its settings, "
                                      "ID and option words"
                                    : "the channels of the list with the settings, ID and option words of " + args.base;
@@ -572,7 +594,7 @@ std::string confirmation(const WriteArgs& args, const Page& page, bool wordFile,
         keeps += args.quietLink ? ", QUIETLINK on" : ", QUIETLINK off";
     }
     if (!args.backup.empty()) keeps += ", old programming saved in " + args.backup;
-    return "write " + args.file + " to " + ports + " (" + keeps + ")? [y/N] ";
+    return "write " + inputName(args.file) + " to " + ports + " (" + keeps + ")? [y/N] ";
 }
 
 bool confirmed(Context& context, const std::string& question) {
@@ -587,7 +609,7 @@ bool confirmed(Context& context, const std::string& question) {
 
 } // namespace
 
-bool isWordFile(const WriteArgs& args) { return formatOf(args.file) == FileFormat::words; }
+bool isWordFile(const WriteArgs& args) { return formatOfFile(args.file, args.format) == FileFormat::words; }
 
 // A word file's words go as they are; any other file's are its texts encoded.
 Page pageToWrite(const Page& page, const WriteArgs& args) {
@@ -604,19 +626,37 @@ int writeCommand(const Invocation& invocation, Context& context) {
     // A channel list changes only channels: without --base each radio is read
     // first and keeps all else it holds, in a dry run and a watch too.
     const bool channelList = isChannelList(args);
+    const std::optional<FileFormat> format = formatOfFile(args.file, args.format);
     std::optional<Page> page = defaultPage();
-    if (formatOf(args.file) == FileFormat::csv && !args.base.empty()) {
+    if (format == FileFormat::csv && !args.base.empty()) {
         std::optional<Page> base = loadAndTell(args.base, defaultPage(), context.err);
         if (!base) return exitFailed;
-        page = loadAndTell(args.file, *base, context.err, false, args.renumber, args.base);
+        page = loadAndTell(context, args.file, args.format, *base, false, args.renumber, args.base);
     } else if (!channelList) {
-        page = loadAndTell(args.file, defaultPage(), context.err);
+        page = loadAndTell(context, args.file, args.format, defaultPage());
+    } else if (isStandardStream(args.file)) {
+        // Each radio's write loads the list onto what that radio holds, on
+        // threads of their own: standard input is read here, once, and all
+        // they share. A list that does not fit a radio is told on its line.
+        std::string why;
+        const std::string* bytes = standardInputBytes(context, why);
+        if (!bytes) {
+            context.err << message("standard input: " + why);
+            return exitFailed;
+        }
+        if (bytes->empty() || bytes->size() > largestRadioFile()) {
+            LoadOptions options;
+            for (const Problem& problem :
+                 loadRadioBytes(*bytes, *format, "standard input", defaultPage(), options).problems)
+                context.err << problemText(problem) << "\n";
+            return exitFailed;
+        }
     }
     if (!page) return exitFailed;
     // A radio keeps no channel names: said once, however many radios there
     // are, and for a channel list before each radio takes it.
-    if (std::optional<std::string> note = namesLeftOut(channelList ? namedByList(args) : *page, "a radio"))
-        context.err << message(args.file + ": " + *note);
+    if (std::optional<std::string> note = namesLeftOut(channelList ? namedByList(args, context) : *page, "a radio"))
+        context.err << message(inputName(args.file) + ": " + *note);
     std::vector<std::string> devices;
     for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));
     if (devices.empty() && !args.watch) {
@@ -654,7 +694,8 @@ int writeCommand(const Invocation& invocation, Context& context) {
             context.err << message(outside(args.log) + ": the log " + why + "; nothing was written");
             return exitFailed;
         }
-        log->describeFile(args.file, fileSha256(args.file));
+        log->describeFile(args.file, isStandardStream(args.file) ? bytesSha256(context.standardInput.value_or(""))
+                                                                 : fileSha256(args.file));
     }
     if (!args.yes &&
         !confirmed(context, confirmation(args, *page, isWordFile(args),
@@ -704,11 +745,11 @@ int writeCommand(const Invocation& invocation, Context& context) {
     int writtenRadios = 0;
     for (const PortReport& report : reports) writtenRadios += report.ok ? 1 : 0;
     if (args.yes && devices.size() > 1 && !args.keepId && args.idFrom.empty() && !channelList && writtenRadios > 0)
-        context.err << message((writtenRadios == 1
-                                    ? std::string("the radio written has")
-                                    : "the " + std::to_string(writtenRadios) + " radios written all have") +
-                               " the ID " + shownId(*page) + " of " + (args.base.empty() ? args.file : args.base) +
-                               " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
+        context.err << message(
+            (writtenRadios == 1 ? std::string("the radio written has")
+                                : "the " + std::to_string(writtenRadios) + " radios written all have") +
+            " the ID " + shownId(*page) + " of " + (args.base.empty() ? inputName(args.file) : args.base) +
+            " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
     if (anyStopped) return stoppedStatus(context);
     return allOk && !(log && log->failed()) ? exitDone : exitFailed;
 }

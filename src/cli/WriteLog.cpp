@@ -90,6 +90,20 @@ void recordRadio(const WriteJob& job, const std::string& device, const PortRepor
                                outside(device) + " is missing from it");
 }
 
+namespace {
+
+std::string digestText(const unsigned char* digest, unsigned int length) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+        text += digits[digest[i] >> 4];
+        text += digits[digest[i] & 15];
+    }
+    return text;
+}
+
+} // namespace
+
 std::string fileSha256(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "";
@@ -103,13 +117,14 @@ std::string fileSha256(const std::string& path) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return "";
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        text += digits[digest[i] >> 4];
-        text += digits[digest[i] & 15];
-    }
-    return text;
+    return digestText(digest, length);
+}
+
+std::string bytesSha256(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "";
+    return digestText(digest, length);
 }
 
 } // namespace zok::cli

@@ -43,5 +43,7 @@ class WriteLog {
 
 // The SHA-256 of a file's bytes in hexadecimal; empty when it cannot be read.
 std::string fileSha256(const std::string& path);
+// The SHA-256 of bytes held (a file that came in on standard input), in hexadecimal.
+std::string bytesSha256(const std::string& bytes);
 
 } // namespace zok::cli

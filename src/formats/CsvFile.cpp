@@ -613,13 +613,20 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
     return warnings;
 }
 
-std::vector<Problem> saveCsvFile(const Page& page, const std::filesystem::path& path) {
+std::vector<Problem> csvFileChecked(const Page& page, std::string& text) {
+    text.clear();
     std::vector<Problem> problems;
     for (FieldProblem& p : checkPageFields(page))
         if (p.field.kind != PageField::setting && p.field.channel <= radioChannels(page) && !p.problem.warning)
             problems.push_back(std::move(p.problem));
+    if (problems.empty()) text = csvFileText(page);
+    return problems;
+}
+
+std::vector<Problem> saveCsvFile(const Page& page, const std::filesystem::path& path) {
+    std::string text;
+    std::vector<Problem> problems = csvFileChecked(page, text);
     if (!problems.empty()) return problems;
-    std::string text = csvFileText(page);
     replaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     return {};
 }

@@ -20,6 +20,10 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
 // Writes the page's channel list to `path` whole. A channel whose texts do
 // not check is a problem and nothing is written; file-system failures are
 // raised as faults.
+// The page's channel list as saveCsvFile writes it, in `text`; the same
+// problems leave `text` empty.
+std::vector<Problem> csvFileChecked(const Page& page, std::string& text);
+
 std::vector<Problem> saveCsvFile(const Page& page, const std::filesystem::path& path);
 
 } // namespace zok

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <istream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,24 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path, std:
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+std::optional<std::string> readStreamBytes(std::istream& in, std::size_t limit, FileReadFailure& failure) {
+    std::string bytes;
+    char buffer[8192];
+    while (bytes.size() < limit && in) {
+        const std::size_t wanted = std::min(sizeof buffer, limit - bytes.size());
+        errno = 0;
+        in.read(buffer, static_cast<std::streamsize>(wanted));
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    // The end of the stream sets eof and fail together; bad alone is a
+    // failure of the reading itself.
+    if (in.bad()) {
+        failure = {FileReadFailure::readError, errno};
+        return std::nullopt;
     }
     return bytes;
 }

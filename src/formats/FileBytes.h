@@ -1,9 +1,11 @@
 #pragma once
 // The one reader of radio files from disk: LOAD's image files and every file
 // the command line loads. Non-blocking, so that a FIFO of that name cannot
-// hold the program; only a regular file is read.
+// hold the program; only a regular file is read. A stream (standard input,
+// where a command is given "-") is read the same way, up to a limit.
 #include <cstddef>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -19,5 +21,10 @@ struct FileReadFailure {
 // cannot be read.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit,
                                          FileReadFailure& failure);
+
+// The stream's first `limit` bytes (all it holds when it ends before), or
+// why it cannot be read. Nothing after the limit is read, so an endless
+// stream costs no more than `limit` bytes.
+std::optional<std::string> readStreamBytes(std::istream& in, std::size_t limit, FileReadFailure& failure);
 
 } // namespace zok

@@ -57,9 +57,8 @@ bool looksLikeTextFile(const std::string& bytes) {
            bytes.find("\n[settings]") != std::string::npos;
 }
 
-std::vector<Problem> loadImage(const std::string& bytes, Page& page, const fs::path& path) {
-    if (looksLikeTextFile(bytes))
-        return {{"", 0, "", "", "is a radio text file, not an image file: name it " + path.stem().string() + ".toml"}};
+std::vector<Problem> loadImage(const std::string& bytes, Page& page, const std::string& renameTo) {
+    if (looksLikeTextFile(bytes)) return {{"", 0, "", "", "is a radio text file, not an image file: " + renameTo}};
     if (bytes.size() < imageFileSize)
         return {
             {"", 0, "", "",
@@ -103,6 +102,14 @@ std::optional<FileFormat> formatOf(const fs::path& path) {
 
 std::string knownExtensions() { return ".FIL, .toml, .csv, .json or .hex"; }
 
+std::optional<FileFormat> formatNamed(const std::string& name) {
+    // Each name is its extension, so the two can never disagree.
+    if (name.empty() || name.find('.') != std::string::npos) return std::nullopt;
+    return formatOf("file." + name);
+}
+
+std::vector<std::string> formatNames() { return {"fil", "toml", "json", "csv", "hex"}; }
+
 std::string problemText(const Problem& problem) {
     // Control characters, whichever part brings them (a value from a file, a
     // library's message, a file name), are shown and never sent.
@@ -112,6 +119,37 @@ std::string problemText(const Problem& problem) {
     if (!problem.field.empty()) text += printable(problem.field) + ": \"" + printableQuoted(problem.value) + "\": ";
     return text + printable(problem.allowed);
 }
+
+namespace {
+
+// `renameTo`: for an image file that holds a radio text file, what to do
+// about it ("name it R.toml").
+LoadResult loadBytes(const std::string& bytes, FileFormat format, const std::string& name, const Page& base,
+                     LoadOptions& options, const std::string& renameTo) {
+    LoadResult result{base, {}};
+    // Every format but a channel list gives the whole page, its channel names
+    // too (the image and word files have none).
+    if (format != FileFormat::csv) result.page.channelName = {};
+    switch (format) {
+    case FileFormat::image: result.problems = loadImage(bytes, result.page, renameTo); break;
+    case FileFormat::text: result.problems = loadTextFile(bytes, result.page); break;
+    case FileFormat::json: result.problems = loadJsonFile(bytes, result.page); break;
+    case FileFormat::csv: result.problems = loadCsvFile(bytes, result.page, options); break;
+    // The words are what they are: whatever they decode to is the page.
+    case FileFormat::words: result.problems = loadWordFile(bytes, result.page); break;
+    }
+    // The readers report what they found wrong with the file itself; what is
+    // left is the page, checked as the editor would check it.
+    if (!anyProblem(result.problems) && (format == FileFormat::image || format == FileFormat::csv))
+        for (FieldProblem& p : checkPageFields(result.page))
+            // A channel list's reader has told the values it keeps with their lines.
+            if (!(p.problem.warning && format == FileFormat::csv)) result.problems.push_back(std::move(p.problem));
+    for (Problem& p : result.problems) p.file = name;
+    if (!result.ok()) result.page = base;
+    return result;
+}
+
+} // namespace
 
 LoadResult loadRadioFile(const fs::path& path, const Page& base, LoadOptions& options) {
     LoadResult result{base, {}};
@@ -128,27 +166,16 @@ LoadResult loadRadioFile(const fs::path& path, const Page& base, LoadOptions& op
         whole(why);
         return result;
     }
-    std::vector<FieldProblem> fieldProblems;
-    // Every format but a channel list gives the whole page, its channel names
-    // too (the image and word files have none).
-    if (*format != FileFormat::csv) result.page.channelName = {};
-    switch (*format) {
-    case FileFormat::image: result.problems = loadImage(*bytes, result.page, path); break;
-    case FileFormat::text: result.problems = loadTextFile(*bytes, result.page); break;
-    case FileFormat::json: result.problems = loadJsonFile(*bytes, result.page); break;
-    case FileFormat::csv: result.problems = loadCsvFile(*bytes, result.page, options); break;
-    // The words are what they are: whatever they decode to is the page.
-    case FileFormat::words: result.problems = loadWordFile(*bytes, result.page); break;
-    }
-    // The readers report what they found wrong with the file itself; what is
-    // left is the page, checked as the editor would check it.
-    if (!anyProblem(result.problems) && (*format == FileFormat::image || *format == FileFormat::csv))
-        for (FieldProblem& p : checkPageFields(result.page))
-            // A channel list's reader has told the values it keeps with their lines.
-            if (!(p.problem.warning && *format == FileFormat::csv)) result.problems.push_back(std::move(p.problem));
-    for (Problem& p : result.problems) p.file = name;
-    if (!result.ok()) result.page = base;
-    return result;
+    return loadBytes(*bytes, *format, name, base, options, "name it " + path.stem().string() + ".toml");
+}
+
+std::size_t largestRadioFile() { return largestFile; }
+
+LoadResult loadRadioBytes(const std::string& bytes, FileFormat format, const std::string& name, const Page& base,
+                          LoadOptions& options) {
+    if (bytes.empty()) return {base, {{name, 0, "", "", "is empty: no radio file came in"}}};
+    if (bytes.size() > largestFile) return {base, {{name, 0, "", "", "is too large for a radio file"}}};
+    return loadBytes(bytes, format, name, base, options, "read it as a radio text file (toml)");
 }
 
 std::vector<Problem> saveRadioFile(const Page& page, const fs::path& path) {
@@ -164,6 +191,24 @@ std::vector<Problem> saveRadioFile(const Page& page, const fs::path& path) {
     case FileFormat::words: saveWordFile(wordsOfPage(page), path); break;
     }
     for (Problem& p : problems) p.file = path.string();
+    return problems;
+}
+
+std::vector<Problem> radioFileBytes(const Page& page, FileFormat format, const std::string& name, std::string& bytes) {
+    bytes.clear();
+    std::vector<Problem> problems;
+    switch (format) {
+    case FileFormat::image: {
+        const std::vector<std::uint8_t> image = imageFileBytes(page);
+        bytes.assign(image.begin(), image.end());
+        break;
+    }
+    case FileFormat::text: bytes = textFileText(page); break;
+    case FileFormat::json: bytes = jsonFileText(page); break;
+    case FileFormat::csv: problems = csvFileChecked(page, bytes); break;
+    case FileFormat::words: bytes = wordFileText(wordsOfPage(page)); break;
+    }
+    for (Problem& p : problems) p.file = name;
     return problems;
 }
 

@@ -31,6 +31,14 @@ std::optional<FileFormat> formatOf(const std::filesystem::path& path);
 // The extensions formatOf knows, for messages: ".FIL, .toml, .csv, .json or .hex".
 std::string knownExtensions();
 
+// The format a name asks for where no file name tells it (standard input or
+// output): "fil", "toml", "csv", "json" or "hex", in any letter case, as the
+// extensions name them; none for any other.
+std::optional<FileFormat> formatNamed(const std::string& name);
+
+// The names formatNamed knows, for options and messages: {"fil", "toml", "json", "csv", "hex"}.
+std::vector<std::string> formatNames();
+
 // One thing wrong with a file or a page. `field` and `value` are empty for a
 // problem of the whole file (it cannot be read, it is not the format).
 struct Problem {
@@ -87,10 +95,24 @@ bool anyProblem(const std::vector<Problem>& problems);
 // is kept, as LOAD keeps it. The page is checked with checkPage: any problem fails the load.
 LoadResult loadRadioFile(const std::filesystem::path& path, const Page& base, LoadOptions& options);
 
+// The most bytes a radio file may hold; more is not one of ours. A stream is
+// read up to one byte past it, so that a longer one is told, not taken.
+std::size_t largestRadioFile();
+
+// Reads a radio file's bytes (standard input's, say) onto `base` as
+// loadRadioFile reads a file of that format; `name` is what the problems
+// call it ("standard input"). No bytes at all is a problem of the whole file.
+LoadResult loadRadioBytes(const std::string& bytes, FileFormat format, const std::string& name, const Page& base,
+                          LoadOptions& options);
+
 // Writes the page to `path` in the format of its extension. Problems (an
 // extension that names no format; for CSV, a channel whose texts do not check)
 // leave the file untouched; file-system failures are raised as faults.
 std::vector<Problem> saveRadioFile(const Page& page, const std::filesystem::path& path);
+
+// The bytes saveRadioFile would write in `format`, for a stream (standard
+// output); the same problems leave `bytes` empty. `name` is what the problems call it.
+std::vector<Problem> radioFileBytes(const Page& page, FileFormat format, const std::string& name, std::string& bytes);
 
 // Every value of the page checked by the editor's own rules: frequencies by
 // the field commit's check in the band of bandFlag, squelch codes as the code

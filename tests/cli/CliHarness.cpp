@@ -56,6 +56,13 @@ CliRun CliHarness::run(const std::vector<std::string>& args) {
                          [] { return std::string("2026-12-22T14:15:00+0000"); }};
     context.stopSignal = [this] { return stopSignal.load(); };
     context.defaultPort = defaultPort;
+    context.outputIsTerminal = outputIsTerminal;
+    const auto isFile = [](const std::string& stream, const std::string& path) {
+        std::error_code error;
+        return !stream.empty() && fs::equivalent(stream, path, error);
+    };
+    context.inputIsFile = [this, isFile](const std::string& path) { return isFile(inputFile, path); };
+    context.outputIsFile = [this, isFile](const std::string& path) { return isFile(outputFile, path); };
     result.status = cli::runCommand(*parsed.invocation, context);
     result.out = out.str();
     result.err = err.str();

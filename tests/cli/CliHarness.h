@@ -30,6 +30,11 @@ struct CliHarness {
     bool inputIsTerminal = false;
     bool errorIsTerminal = false;
     std::string input; // what standard input holds
+    bool outputIsTerminal = false;
+    // The files standard input and standard output are, as a shell's < and >
+    // would make them; empty: a pipe.
+    std::string inputFile;
+    std::string outputFile;
     std::string timeStamp = "20261222-141500";
     // Wraps each port the command opens (by default it is used as it is).
     std::function<std::unique_ptr<SerialPort>(std::unique_ptr<SerialPort>, const std::string& device)> wrap;

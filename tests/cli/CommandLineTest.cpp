@@ -187,6 +187,8 @@ TEST(CommandLine, OptionsOfTheRunGoBeforeOrAfterTheCommandWord) {
         {{"--trace=t.log", "-q", "diff", "port:COM1:", "b.FIL"},
          {"diff", "port:COM1:", "b.FIL", "--trace", "t.log", "--quiet"}},
         {{"--ignore-dsr", "ports", "--probe", "COM2:"}, {"ports", "--probe", "COM2:", "--ignore-dsr"}},
+        {{"--com1", "/dev/a", "write", "a.FIL", "--port", "COM1:"},
+         {"write", "a.FIL", "--port", "COM1:", "--com1", "/dev/a"}},
         // A value that names a command is the option's value, never the command word.
         {{"--trace", "read", "-q", "read"}, {"read", "-q", "--trace", "read"}},
         // The program's own flags stay where they are.

@@ -527,6 +527,10 @@ TEST(WriteCommand, AChannelListChangesOnlyTheChannels) {
                   std::string::npos)
             << run.err;
         EXPECT_EQ(idText(sim.eeprom()[2], sim.eeprom()[3]), "2222222");
+        EXPECT_NE(run.err.find(": written, 12 words each confirmed by its echo; the settings and ID of " +
+                               (dir / "base.FIL") + "\n"),
+                  std::string::npos)
+            << run.err;
     }
 }
 

@@ -250,7 +250,7 @@ TEST(Watch, AChannelListChangesOnlyEachRadiosChannels) {
         std::string says;
     };
     for (const Case& c : {Case{"own", false, radioWords(listed), "; the radio kept its settings, ID and option words"},
-                          Case{"base", true, plannedWords(), ""}}) {
+                          Case{"base", true, plannedWords(), "; the settings and ID of BASE"}}) {
         SCOPED_TRACE(c.name);
         ScratchDir line;
         SavedPlan base(planned, "base.FIL");
@@ -268,8 +268,10 @@ TEST(Watch, AChannelListChangesOnlyEachRadiosChannels) {
         // The radio's line, after what loading the list onto --base said.
         const std::vector<std::string> lines = linesOf(run.err);
         ASSERT_EQ(lines.size(), c.base ? 4u : 3u) << run.err;
+        std::string says = c.says;
+        if (c.base) says.replace(says.find("BASE"), 4, base.path);
         EXPECT_EQ(lines[lines.size() - 2],
-                  "zok-editor: " + (line / "radioA") + ": written and verified, 12 words read back alike" + c.says);
+                  "zok-editor: " + (line / "radioA") + ": written and verified, 12 words read back alike" + says);
     }
 }
 

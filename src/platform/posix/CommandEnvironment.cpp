@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -75,6 +76,13 @@ DefaultPort userDefaultPort() {
 }
 
 bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+
+bool isRegularFileAt(int fd, const std::string& path) {
+    struct stat stream {
+    }, file{};
+    return ::fstat(fd, &stream) == 0 && S_ISREG(stream.st_mode) && ::stat(path.c_str(), &file) == 0 &&
+           stream.st_dev == file.st_dev && stream.st_ino == file.st_ino;
+}
 
 int terminalColumns(int fd) {
     winsize size{};

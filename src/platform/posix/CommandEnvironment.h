@@ -10,6 +10,8 @@
 namespace zok {
 
 bool isTerminal(int fd);
+// The stream `fd` is the regular file at `path` (a link followed).
+bool isRegularFileAt(int fd, const std::string& path);
 // The width of the terminal on `fd`; 80 when it does not say.
 int terminalColumns(int fd);
 
