@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "image/Page.h"
+#include "formats/ChannelNames.h"
 #include "formats/ImageFile.h"
 #include "formats/JsonFile.h"
 #include "formats/RadioFile.h"
@@ -29,10 +30,15 @@ inline void checkAccepted(const char* target, const Page& page, const Page& star
     if (!loadTextFile(text, again).empty()) fail(target, "the text file of an accepted page does not load");
     if (imageFileBytes(again) != imageFileBytes(page)) fail(target, "the text file does not give the same page");
     if (textFileText(again) != text) fail(target, "the text file does not write back the same");
+    if (again.channelName != page.channelName) fail(target, "the text file does not give the same channel names");
+    for (int ch = 1; ch <= channelCount; ++ch)
+        if (!page.channelName[ch].empty() && (!channelNameAcceptable(page.channelName[ch]) || !channelInUse(page, ch)))
+            fail(target, "an accepted file names a channel with a name it may not have");
 
     Page json = start;
     if (!loadJsonFile(jsonFileText(page), json).empty()) fail(target, "the JSON of an accepted page does not load");
     if (imageFileBytes(json) != imageFileBytes(page)) fail(target, "the JSON does not give the same page");
+    if (json.channelName != page.channelName) fail(target, "the JSON does not give the same channel names");
 
     // Written to the radio and read back: the words the page gives are the
     // words the page read from them gives again.

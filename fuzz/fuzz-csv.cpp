@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zok::LoadOptions quiet;
     if (!zok::loadCsvFile(zok::csvFileText(page), again, quiet).empty())
         zok::fuzz::fail(target, "the export of an accepted list does not import");
-    if (again.freqText != page.freqText || again.codeText != page.codeText || again.scanFlag != page.scanFlag)
+    if (again.freqText != page.freqText || again.codeText != page.codeText || again.scanFlag != page.scanFlag ||
+        again.channelName != page.channelName)
         zok::fuzz::fail(target, "the export does not import as the same channels");
     return 0;
 }

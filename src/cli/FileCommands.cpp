@@ -9,6 +9,7 @@
 #include "cli/Messages.h"
 #include "cli/StandardStreams.h"
 #include "core/Fault.h"
+#include "formats/ChannelNames.h"
 #include "formats/JsonFile.h"
 #include "formats/PageText.h"
 #include "formats/RadioFile.h"
@@ -81,6 +82,9 @@ int convertStream(const ConvertArgs& args, const Page& base, LoadOptions& option
     for (const Problem& problem : loaded.problems) context.err << problemText(problem) << "\n";
     if (!loaded.ok()) return exitFailed;
     if (!saveNamedFile(context, loaded.page, args.out, outFormat)) return exitFailed;
+    if (!keepsChannelNames(*out))
+        if (std::optional<std::string> note = namesLeftOut(loaded.page, formatWords(*out)))
+            context.err << message(inputName(args.in) + ": " + *note);
     // Words become texts: say which words the texts do not keep, as a read does.
     if (formatOfFile(args.in, inFormat) == FileFormat::words && out != FileFormat::words)
         tellUnkeptWords(loaded.page, inputName(args.in), context.err);

@@ -1,5 +1,7 @@
 #include "cli/PageDiff.h"
 
+#include "core/Printable.h"
+#include "formats/ChannelNames.h"
 #include "formats/PageFields.h"
 #include "image/ImageMemory.h"
 #include "image/WordMap.h"
@@ -25,7 +27,7 @@ void compare(std::vector<std::string>& lines, const PageField& field, const std:
 
 } // namespace
 
-std::vector<std::string> pageDifferences(const Page& first, const Page& second) {
+std::vector<std::string> pageDifferences(const Page& first, const Page& second, bool compareNames) {
     std::vector<std::string> lines;
     for (const SettingName& setting : settingNames)
         compare(lines, {PageField::setting, setting.at, 0, 0}, first.settingText[setting.at],
@@ -39,6 +41,9 @@ std::vector<std::string> pageDifferences(const Page& first, const Page& second) 
             compare(lines, {PageField::frequency, 0, ch, side}, first.freqText[ch][side], second.freqText[ch][side]);
             compare(lines, {PageField::code, 0, ch, side}, first.codeText[ch][side], second.codeText[ch][side]);
         }
+        if (compareNames && first.channelName[ch] != second.channelName[ch])
+            lines.push_back(channelNameField(ch) + ": \"" + printableQuoted(first.channelName[ch]) + "\" -> \"" +
+                            printableQuoted(second.channelName[ch]) + "\"");
     }
     for (int word = wordAt::firstOption; word <= wordAt::lastOption; ++word)
         if (first.imageMemory[word] != second.imageMemory[word])

@@ -17,6 +17,7 @@
 #include "cli/WriteLog.h"
 #include "cli/WriteRadio.h"
 #include "core/Printable.h"
+#include "formats/ChannelNames.h"
 #include "formats/ImageFile.h"
 #include "formats/PageText.h"
 #include "formats/RadioFile.h"
@@ -188,7 +189,14 @@ int diffCommand(const Invocation& given, Context& context) {
     if (!first) return context.stopRequested ? stoppedStatus(context) : exitTrouble;
     std::optional<Page> second = pageFrom(invocation.diff.second, invocation, context);
     if (!second) return context.stopRequested ? stoppedStatus(context) : exitTrouble;
-    std::vector<std::string> lines = pageDifferences(*first, *second);
+    // Channel names are compared between files that keep them; a radio, an
+    // image file and a word file hold none, so they have none to differ in.
+    const auto keepsNames = [](const std::string& what) {
+        const std::optional<FileFormat> format = formatOf(what);
+        return what.rfind(portPrefix, 0) != 0 && format && keepsChannelNames(*format);
+    };
+    std::vector<std::string> lines =
+        pageDifferences(*first, *second, keepsNames(invocation.diff.first) && keepsNames(invocation.diff.second));
     if (invocation.diff.brief && !lines.empty())
         context.out << printable(invocation.diff.first) << " and " << printable(invocation.diff.second) << " differ\n";
     else if (!invocation.diff.brief)
@@ -230,11 +238,6 @@ struct Unfit {
         return out;
     }
 };
-
-bool channelInUse(const Page& page, int ch) {
-    return frequencyWord(page.freqText[ch][receiveSide], page.bandFlag) != 0 ||
-           frequencyWord(page.freqText[ch][transmitSide], page.bandFlag) != 0;
-}
 
 Unfit unfitFor(const Page& page, int parameterByte) {
     Unfit unfit;
@@ -280,6 +283,21 @@ LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, 
     options.skipUnfit = skipUnfit;
     options.baseName = "the radio";
     return loadNamedFile(context, args.file, args.format, radio, options);
+}
+
+// The channel names a list gives a radio, before any radio is read: the list
+// on an empty radio of 14 channels of the band its rows are in (the other
+// band's radio takes none of them).
+Page namedByList(const WriteArgs& args, Context& context) {
+    Page named = defaultPage();
+    for (Band band : {Band::vhf, Band::uhf}) {
+        Page radio = defaultPage();
+        radio.bandFlag = band;
+        radio.settingText[valueAt::radioType] = radioTypeText(band) + " ";
+        const LoadResult loaded = listOnto(radio, args, context, true);
+        if (loaded.ok() && namedChannels(loaded.page) > namedChannels(named)) named = loaded.page;
+    }
+    return named;
 }
 
 // A channel list on the programming a radio holds: its channels as the list
@@ -636,6 +654,10 @@ int writeCommand(const Invocation& invocation, Context& context) {
         }
     }
     if (!page) return exitFailed;
+    // A radio keeps no channel names: said once, however many radios there
+    // are, and for a channel list before each radio takes it.
+    if (std::optional<std::string> note = namesLeftOut(channelList ? namedByList(args, context) : *page, "a radio"))
+        context.err << message(inputName(args.file) + ": " + *note);
     std::vector<std::string> devices;
     for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));
     if (devices.empty() && !args.watch) {

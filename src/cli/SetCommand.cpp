@@ -11,6 +11,7 @@
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/Messages.h"
+#include "formats/ChannelNames.h"
 #include "formats/PageFields.h"
 #include "formats/RadioFile.h"
 #include "formats/TextFile.h"
@@ -25,7 +26,7 @@ struct Assignment {
     std::string field; // the name problems give it: "priority_channel", "channel 5 rx_freq"
 };
 
-const char* const channelKeys[] = {scanKey, rxFreqKey, rxQlKey, txFreqKey, txQlKey};
+const char* const channelKeys[] = {scanKey, rxFreqKey, rxQlKey, txFreqKey, txQlKey, nameKey};
 
 // "channel.5.rx_freq" -> 5 and "rx_freq"; "channel.7" -> 7 and "".
 bool channelKey(const std::string& key, int& channel, std::string& field) {
@@ -74,7 +75,7 @@ bool apply(toml::table& file, Assignment& a, std::string& why) {
         return true;
     }
     why = "not a setting or a channel field (radio_type ... ent_clr_key_lockout, channel.N.scan, "
-          "channel.N.rx_freq, channel.N.rx_ql, channel.N.tx_freq, channel.N.tx_ql, channel.N=empty)";
+          "channel.N.rx_freq, channel.N.rx_ql, channel.N.tx_freq, channel.N.tx_ql, channel.N.name, channel.N=empty)";
     return false;
 }
 
@@ -114,7 +115,16 @@ int setCommand(const Invocation& invocation, Context& context) {
         const auto equals = text.find('=');
         Assignment a{text.substr(0, equals), text.substr(equals + 1), ""};
         std::string why;
-        if (!apply(file, a, why)) {
+        int channel = 0;
+        std::string field;
+        const std::optional<FileFormat> format = formatOf(args.file);
+        // A name set in a file that keeps none would be gone at once.
+        if (channelKey(a.key, channel, field) && field == nameKey && format && !keepsChannelNames(*format)) {
+            context.err << message(refusal(args.file, a,
+                                           formatWords(*format) + " keeps no channel names (a .toml, .json or .csv "
+                                                                  "file does)"));
+            refused = true;
+        } else if (!apply(file, a, why)) {
             context.err << message(refusal(args.file, a, why));
             refused = true;
         }

@@ -3,15 +3,17 @@
 // transmit frequency, Tone (with CrossMode) says which of rToneFreq,
 // cToneFreq, DtcsCode and RxDtcsCode are the squelch codes of each side,
 // DtcsPolarity marks inverted digital codes (TX letter, then RX), Skip "S"
-// keeps a channel out of the scan list. What this radio does not hold (Name,
-// Mode, TStep, Power, Comment and the digital voice columns) is written as
-// plain constants and dropped on reading.
+// keeps a channel out of the scan list, Name is the channel's name (which the
+// files keep and the radio does not; "CH<n>" when it has none). What this
+// radio does not hold (Mode, TStep, Power, Comment and the digital voice
+// columns) is written as plain constants and dropped on reading.
 #include "formats/CsvFile.h"
 
 #include <cstdio>
 #include <map>
 #include <set>
 
+#include "formats/ChannelNames.h"
 #include "formats/CsvRecords.h"
 #include "formats/PageFields.h"
 #include "formats/ReplaceFile.h"
@@ -29,8 +31,11 @@ const std::vector<std::string> header = {
     "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
 
 // Columns of the layout this radio has no place for.
-const std::vector<std::string> droppedColumns = {"Name",   "Mode",     "TStep",    "Power", "Comment",
+const std::vector<std::string> droppedColumns = {"Mode",   "TStep",    "Power",    "Comment",
                                                  "URCALL", "RPT1CALL", "RPT2CALL", "DVCODE"};
+
+// The export's own values in the columns the radio does not hold (defined below).
+bool ownDefault(const std::string& column, const std::string& value, long channel);
 
 const char* const lineEnd = "\r\n";
 
@@ -211,8 +216,9 @@ std::string exportRow(const Page& page, int ch) {
     // The tuning step other programmers expect: 5 kHz where both frequencies
     // are on it, else 12.5 kHz.
     const bool fiveKhz = rx % 50 == 0 && tx % 50 == 0;
+    const std::string& name = page.channelName[ch];
     const std::vector<std::string> fields = {std::to_string(ch),
-                                             "CH" + std::to_string(ch),
+                                             name.empty() ? "CH" + std::to_string(ch) : name,
                                              mhzText(rx),
                                              duplex,
                                              offset,
@@ -244,12 +250,15 @@ int radioChannels(const Page& page) { return channelsOf(page.channelCountFlag); 
 struct Channel {
     std::string rxFreq, txFreq, rxCode, txCode;
     int scan = 1;
+    std::string name;
 };
 
 class RowReader {
   public:
-    RowReader(const std::map<std::string, std::size_t>& columns, const CsvRecord& row, Band band)
-        : columns_(columns), row_(row), band_(band) {}
+    // `channel`: the one the row goes to, for the Name this program's export
+    // gives a channel without a name.
+    RowReader(const std::map<std::string, std::size_t>& columns, const CsvRecord& row, Band band, long channel)
+        : columns_(columns), row_(row), band_(band), channel_(channel) {}
 
     std::optional<Channel> read() {
         Channel channel;
@@ -269,6 +278,14 @@ class RowReader {
             channel.scan = 0;
         else if (!skip.empty() && skip != "P")
             refuse("Skip", "empty (in the scan list), S (skipped) or P");
+        // "CH<n>" on its own channel is the export's word for no name.
+        const std::string name = field("Name");
+        if (!ownDefault("Name", name, channel_)) {
+            if (channelNameAcceptable(name))
+                channel.name = name;
+            else
+                refuse("Name", allowedChannelName());
+        }
         if (!problems_.empty()) return std::nullopt;
         return channel;
     }
@@ -409,6 +426,7 @@ class RowReader {
     const std::map<std::string, std::size_t>& columns_;
     const CsvRecord& row_;
     Band band_;
+    long channel_;
     std::string polarity_ = "NN";
 };
 
@@ -521,7 +539,7 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
     for (std::size_t r = 1; r < records->size(); ++r) {
         const CsvRecord& row = (*records)[r];
         const long channel = channelOfRow[r - 1];
-        RowReader reader(columns, row, page.bandFlag);
+        RowReader reader(columns, row, page.bandFlag, channel);
         std::optional<Channel> read = reader.read();
         if (!read) {
             ++refusedRows;
@@ -587,6 +605,7 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
         page.codeText[ch][receiveSide] = c.rxCode.empty() ? clearedCodeText : c.rxCode;
         page.codeText[ch][transmitSide] = c.txCode.empty() ? clearedCodeText : c.txCode;
         page.scanFlag[ch] = c.scan;
+        page.channelName[ch] = c.name;
     }
     if (!kept.empty())
         options.notes.push_back((kept.size() == 1 ? "channel " : "channels ") + ranges(kept) + " kept from " +

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "formats/ChannelNames.h"
 #include "formats/PageFields.h"
 #include "formats/RadioTable.h"
 #include "formats/ReplaceFile.h"
@@ -155,6 +156,7 @@ std::string jsonFileText(const Page& page) {
         channel[rxQlKey] = written({PageField::code, 0, ch, receiveSide}, page.codeText[ch][receiveSide]);
         channel[txFreqKey] = written({PageField::frequency, 0, ch, transmitSide}, page.freqText[ch][transmitSide]);
         channel[txQlKey] = written({PageField::code, 0, ch, transmitSide}, page.codeText[ch][transmitSide]);
+        if (!page.channelName[ch].empty()) channel[nameKey] = page.channelName[ch];
         channels[std::to_string(ch)] = std::move(channel);
     }
     Json options = Json::object();
@@ -164,8 +166,11 @@ std::string jsonFileText(const Page& page) {
     root[settingsTable] = std::move(settings);
     root[channelsTable] = std::move(channels);
     root[optionsTable] = std::move(options);
-    // ASCII only: a page byte above 7F is written as its \u escape.
-    return root.dump(2, ' ', true) + "\n";
+    // ASCII only: a page byte above 7F is written as its \u escape, and so is
+    // every character of a name beyond ASCII (a name is UTF-8; one that is
+    // not, which no reader gives, has its bad bytes replaced rather than
+    // failing the whole file).
+    return root.dump(2, ' ', true, Json::error_handler_t::replace) + "\n";
 }
 
 std::vector<Problem> loadJsonFile(const std::string& contents, Page& page) {

@@ -5,6 +5,7 @@
 
 #include "core/Fault.h"
 #include "core/Printable.h"
+#include "formats/ChannelNames.h"
 #include "formats/CsvFile.h"
 #include "formats/FileBytes.h"
 #include "formats/ImageFile.h"
@@ -126,6 +127,9 @@ namespace {
 LoadResult loadBytes(const std::string& bytes, FileFormat format, const std::string& name, const Page& base,
                      LoadOptions& options, const std::string& renameTo) {
     LoadResult result{base, {}};
+    // Every format but a channel list gives the whole page, its channel names
+    // too (the image and word files have none).
+    if (format != FileFormat::csv) result.page.channelName = {};
     switch (format) {
     case FileFormat::image: result.problems = loadImage(bytes, result.page, renameTo); break;
     case FileFormat::text: result.problems = loadTextFile(bytes, result.page); break;
@@ -221,6 +225,10 @@ std::vector<Problem> convertFile(const fs::path& in, const fs::path& out, const 
     std::vector<Problem> told = loaded.problems;
     if (!loaded.ok()) return told;
     for (Problem& p : saveRadioFile(loaded.page, out)) told.push_back(std::move(p));
+    const FileFormat into = *formatOf(out);
+    if (!anyProblem(told) && !keepsChannelNames(into))
+        if (std::optional<std::string> note = namesLeftOut(loaded.page, formatWords(into)))
+            options.notes.push_back(*note);
     return told;
 }
 

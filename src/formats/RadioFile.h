@@ -126,7 +126,8 @@ std::vector<Problem> checkPage(const Page& page);
 // overwritten (the same name, or the same file by another name or link);
 // OUT is written only when IN loaded without problems, whole, as
 // saveRadioFile writes it. `base` is what a CSV file's channels go onto.
-// The result holds the problems and the warnings (Problem::warning).
+// The result holds the problems and the warnings (Problem::warning); an OUT
+// that keeps no channel names (.FIL, .hex) adds a note of the names left out.
 std::vector<Problem> convertFile(const std::filesystem::path& in, const std::filesystem::path& out, const Page& base,
                                  LoadOptions& options);
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "formats/ChannelNames.h"
 #include "formats/ImageFile.h"
 #include "formats/PageFields.h"
 #include "image/ImageMemory.h"
@@ -95,6 +96,11 @@ class Reader {
             if (at != lines_.end()) p.problem.value = at->second.written;
             problems_.push_back(std::move(p.problem));
         }
+        // A name labels a channel in use; on an empty one it would label nothing.
+        for (const auto& [ch, line] : nameLines_)
+            if (!channelInUse(page_, ch))
+                problems_.push_back(
+                    {"", line, channelNameField(ch), page_.channelName[ch], allowedNameOnEmptyChannel()});
         std::stable_sort(problems_.begin(), problems_.end(),
                          [](const Problem& a, const Problem& b) { return a.line < b.line; });
         return std::move(problems_);
@@ -188,12 +194,34 @@ class Reader {
             } else if (name == rxQlKey || name == txQlKey) {
                 int side = name == rxQlKey ? receiveSide : transmitSide;
                 place({PageField::code, 0, ch, side}, node, page_.codeText[ch][side], allowedCode());
+            } else if (name == nameKey) {
+                readName(ch, node);
             } else {
                 fileProblem(lineOf(node), "unknown key \"" + name + "\" of channel " + std::to_string(ch) +
                                               ": a channel has " + scanKey + ", " + rxFreqKey + ", " + rxQlKey + ", " +
                                               txFreqKey + " and " + txQlKey);
             }
         }
+    }
+
+    // A channel's name: any printable text of a sensible length, kept as
+    // written; an empty one is no name.
+    void readName(int ch, const toml::node& node) {
+        const std::string field = channelNameField(ch);
+        const auto* s = node.as_string();
+        if (!s) {
+            problems_.push_back(
+                {"", lineOf(node), field, shownValue(node), "a text in quotes: " + allowedChannelName()});
+            return;
+        }
+        const std::string& name = s->get();
+        if (name.empty()) return;
+        if (!channelNameAcceptable(name)) {
+            problems_.push_back({"", lineOf(node), field, name, allowedChannelName()});
+            return;
+        }
+        page_.channelName[ch] = name;
+        nameLines_[ch] = lineOf(node);
     }
 
     // An integer, or (as JSON writes it) a text of "0x" and hexadecimal digits.
@@ -242,6 +270,7 @@ class Reader {
     std::vector<Problem> problems_;
     std::map<std::string, Written> lines_;
     std::set<std::string> reported_;
+    std::map<int, int> nameLines_; // the line of each channel's name
 };
 
 } // namespace
@@ -249,6 +278,7 @@ class Reader {
 std::vector<Problem> loadRadioTable(const toml::table& root, Page& page) {
     for (int ch = 1; ch <= channelCount; ++ch) {
         page.scanFlag[ch] = 0;
+        page.channelName[ch].clear();
         for (int side : {receiveSide, transmitSide}) {
             page.freqText[ch][side] = clearedFreqText;
             page.codeText[ch][side] = clearedCodeText;

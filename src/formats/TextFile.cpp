@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/Format.h"
+#include "formats/ChannelNames.h"
 #include "formats/PageFields.h"
 #include "formats/RadioTable.h"
 #include "formats/ReplaceFile.h"
@@ -47,6 +48,26 @@ std::string tomlString(std::string_view text) {
     return out + "\"";
 }
 
+// A channel name in a TOML basic string: it is UTF-8 and goes as it is, but
+// for the quote and the backslash (and a control character, which no name
+// read from a file has) escaped.
+std::string tomlName(std::string_view name) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (unsigned char c : name) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\u00";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+            continue;
+        }
+        out += static_cast<char>(c);
+    }
+    return out + "\"";
+}
+
 std::string aligned(std::string text, std::size_t width) { return fitText(text, std::max(width, text.size())); }
 
 std::string channelLine(const Page& page, int ch) {
@@ -62,7 +83,11 @@ std::string channelLine(const Page& page, int ch) {
     line += item(rxFreqKey, {PageField::frequency, 0, ch, receiveSide}, page.freqText[ch][receiveSide], 10);
     line += item(rxQlKey, {PageField::code, 0, ch, receiveSide}, page.codeText[ch][receiveSide], 7);
     line += item(txFreqKey, {PageField::frequency, 0, ch, transmitSide}, page.freqText[ch][transmitSide], 10);
-    line += item(txQlKey, {PageField::code, 0, ch, transmitSide}, page.codeText[ch][transmitSide], 7, true);
+    // A channel's name, when it has one, comes last, after a TX QL padded as
+    // the others are.
+    const std::string& name = page.channelName[ch];
+    line += item(txQlKey, {PageField::code, 0, ch, transmitSide}, page.codeText[ch][transmitSide], 7, name.empty());
+    if (!name.empty()) line += std::string(nameKey) + " = " + tomlName(name);
     return line + " }\n";
 }
 

@@ -37,6 +37,10 @@ struct Page {
     std::array<std::array<std::string, 3>, 15> freqText{}; // [channel][side], 8 characters
     std::array<std::array<std::string, 3>, 15> codeText{}; // [channel][side], 5 characters
     std::array<int, 15> scanFlag{};                        // [channel]: any value but 0 scans
+    // [channel]: the technician's label for a channel, as the text, JSON and
+    // CSV files keep it (UTF-8; empty: no name). The radio has no place for
+    // it: encoding never looks at it, and neither does the editor.
+    std::array<std::string, 15> channelName{};
     Band bandFlag = Band::vhf;
     ChannelCount channelCountFlag = ChannelCount::fourteen;
     OnOff batterySaverFlag = OnOff::on;

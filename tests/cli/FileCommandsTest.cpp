@@ -371,6 +371,95 @@ TEST(DiffCommand, AFileThatDoesNotLoadIsAFailureWithItsProblems) {
     EXPECT_NE(run.err.find(dir / "missing.toml"), std::string::npos);
 }
 
+// smallRadio with names on its two channels.
+Page namedRadio() {
+    Page page = smallRadio();
+    page.channelName[1] = "Repeater North";
+    page.channelName[2] = "Fire, \"Dispatch\"";
+    return page;
+}
+
+TEST(ConvertCommand, AFileThatKeepsNoNamesSaysOnceThatTheyAreLeftOut) {
+    ScratchDir dir;
+    const std::string named = dir / "named.toml";
+    ASSERT_TRUE(saveRadioFile(namedRadio(), named).empty());
+    Page one = smallRadio();
+    one.channelName[2] = "Simplex";
+    ASSERT_TRUE(saveRadioFile(one, dir / "one.json").empty());
+    ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "plain.toml").empty());
+    struct Case {
+        std::string in, out, err;
+    };
+    for (const Case& c : {
+             Case{named, dir / "R.FIL",
+                  "zok-editor: " + named + ": channel names are not kept by an image file (.FIL): 2 names left out\n"},
+             Case{named, dir / "R.hex",
+                  "zok-editor: " + named + ": channel names are not kept by a word file (.hex): 2 names left out\n"},
+             Case{dir / "one.json", dir / "R.FIL",
+                  "zok-editor: " + (dir / "one.json") +
+                      ": channel names are not kept by an image file (.FIL): 1 name left out\n"},
+             Case{named, dir / "R.json", ""},
+             Case{named, dir / "R.csv", ""},
+             Case{dir / "plain.toml", dir / "R.FIL", ""},
+         }) {
+        SCOPED_TRACE(c.in + " -> " + c.out);
+        std::filesystem::remove(c.out);
+        CliHarness cli;
+        CliRun run = cli.run({"convert", c.in, c.out});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.err);
+    }
+    // The image file is the same as that of the file without names.
+    CliHarness cli;
+    ASSERT_EQ(cli.run({"convert", named, dir / "NAMED.FIL"}).status, 0);
+    ASSERT_EQ(cli.run({"convert", dir / "plain.toml", dir / "PLAIN.FIL"}).status, 0);
+    EXPECT_EQ(fileBytes(dir / "NAMED.FIL"), fileBytes(dir / "PLAIN.FIL"));
+}
+
+TEST(DiffCommand, ChannelNamesDifferOnlyBetweenFilesThatKeepThem) {
+    ScratchDir dir;
+    ASSERT_TRUE(saveRadioFile(namedRadio(), dir / "a.toml").empty());
+    Page other = namedRadio();
+    other.channelName[1] = "Repeater South";
+    other.channelName[2].clear();
+    other.freqText[5][receiveSide] = "146.55  ";
+    other.channelName[5] = "New";
+    ASSERT_TRUE(saveRadioFile(other, dir / "b.json").empty());
+    ASSERT_TRUE(saveRadioFile(other, dir / "b.FIL").empty());
+    CliHarness cli;
+    CliRun run = cli.run({"diff", dir / "a.toml", dir / "b.json"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(linesOf(run.out), (std::vector<std::string>{"channel 1 name: \"Repeater North\" -> \"Repeater South\"",
+                                                          "channel 2 name: \"Fire, \\\"Dispatch\\\"\" -> \"\"",
+                                                          "channel 5 rx_freq: \"0.0\" -> \"146.55\"",
+                                                          "channel 5 name: \"\" -> \"New\""}));
+    // An image file holds no names: only the frequency differs.
+    run = cli.run({"diff", dir / "a.toml", dir / "b.FIL"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(linesOf(run.out), (std::vector<std::string>{"channel 5 rx_freq: \"0.0\" -> \"146.55\""}));
+    run = cli.run({"diff", dir / "a.toml", dir / "a.toml"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(ShowCommand, NamesAreInTheJsonAndNotInThePrintout) {
+    ScratchDir dir;
+    ASSERT_TRUE(saveRadioFile(namedRadio(), dir / "small.toml").empty());
+    ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "small.FIL").empty());
+    CliHarness cli;
+    CliRun named = cli.run({"show", dir / "small.toml"});
+    CliRun plain = cli.run({"show", dir / "small.FIL"});
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.out, plain.out);
+    EXPECT_EQ(named.err, "");
+    CliRun json = cli.run({"show", dir / "small.toml", "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    nlohmann::json tree = nlohmann::json::parse(json.out);
+    EXPECT_EQ(tree["channels"]["1"]["name"], "Repeater North");
+    EXPECT_EQ(tree["channels"]["2"]["name"], "Fire, \"Dispatch\"");
+    EXPECT_FALSE(tree["channels"]["3"].contains("name"));
+}
+
 TEST(ConvertCommand, ImageToTextAndBackGivesTheSameBytes) {
     ScratchDir dir;
     const std::string fixture = dir / "SMALL.FIL";

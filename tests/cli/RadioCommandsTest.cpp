@@ -826,6 +826,64 @@ TEST(DiffCommand, ARadioBesideAFile) {
                   "option_words.word_4: 0x1107 -> 0xAA07"}));
 }
 
+// A radio keeps no channel names: a write of a file with names (to one radio
+// or a fleet, a dry run, a channel list read onto each radio) says once that
+// they are left out, and the words written are those of the file without them.
+TEST(WriteCommand, ChannelNamesAreLeftOutAndSaidOnce) {
+    const Words old = first(wordsOf(oldRadio), 16);
+    ScratchDir dir;
+    Page named = plan;
+    named.channelName[1] = "Repeater North";
+    named.channelName[2] = "Simplex";
+    ASSERT_TRUE(saveRadioFile(named, dir / "named.toml").empty());
+    ASSERT_TRUE(saveRadioFile(plan, dir / "plain.toml").empty());
+    const std::string list = dir / "list.csv";
+    std::ofstream(list) << "Location,Name,Frequency\n1,Repeater North,151.625000\n2,CH2,147.012500\n";
+    const std::string said = "channel names are not kept by a radio: ";
+    auto times = [](const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    struct Case {
+        std::string file;
+        std::vector<std::string> more;
+        int status;
+        std::string line; // the one line about the names; empty: none
+    };
+    const std::string namedLine = "zok-editor: " + (dir / "named.toml") + ": " + said + "2 names left out";
+    const std::string listLine = "zok-editor: " + list + ": " + said + "1 name left out";
+    for (const Case& c :
+         {Case{dir / "named.toml", {}, 0, namedLine}, Case{dir / "named.toml", {"--dry-run"}, 1, namedLine},
+          Case{list, {}, 0, listLine}, Case{list, {"--dry-run"}, 1, listLine}, Case{dir / "plain.toml", {}, 0, ""}}) {
+        SCOPED_TRACE(c.file + (c.more.empty() ? "" : " " + c.more[0]));
+        SimulatorProcess one(twoChannelVhf(), old);
+        SimulatorProcess two(twoChannelVhf(), old);
+        CliHarness cli;
+        std::vector<std::string> args = {"write", c.file, "--port", one.device(), "--port", two.device(), "--yes"};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        CliRun run = cli.run(args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(times(run.err, said), c.line.empty() ? 0u : 1u) << run.err;
+        if (!c.line.empty()) {
+            EXPECT_EQ(times(run.err, c.line + "\n"), 1u) << run.err;
+        }
+    }
+    // The words a file with names gives a radio are those of the same file without them.
+    SimulatorProcess fromNamed(twoChannelVhf(), old);
+    SimulatorProcess fromPlain(twoChannelVhf(), old);
+    CliHarness cli;
+    ASSERT_EQ(cli.run({"write", dir / "named.toml", "--port", fromNamed.device(), "--yes"}).status, 0);
+    ASSERT_EQ(cli.run({"write", dir / "plain.toml", "--port", fromPlain.device(), "--yes"}).status, 0);
+    EXPECT_EQ(fromNamed.eeprom(), fromPlain.eeprom());
+    // A radio has no names to compare: a diff against it says nothing of them.
+    CliRun diff = cli.run({"diff", "port:" + fromNamed.device(), dir / "named.toml", "--quiet"});
+    CliRun plainDiff = cli.run({"diff", "port:" + fromNamed.device(), dir / "plain.toml", "--quiet"});
+    EXPECT_EQ(diff.status, plainDiff.status) << diff.err;
+    EXPECT_EQ(diff.out, plainDiff.out);
+    EXPECT_EQ(diff.out.find("name"), std::string::npos) << diff.out;
+}
+
 TEST(PortFailures, AMissingDeviceNamesTheOnesThereAre) {
     CliHarness cli;
     CliRun run = cli.run({"read", "--port", "/dev/zok-no-such-radio"});

@@ -71,6 +71,62 @@ TEST(SetCommand, ARefusedValueChangesNothing) {
     }
 }
 
+TEST(SetCommand, AChannelNameIsAKeyLikeAnyOther) {
+    for (const char* name : {"R.toml", "R.json", "R.csv"}) {
+        SCOPED_TRACE(name);
+        SavedPlan file(twoChannelRadio("1111111", "146.52  "), name);
+        CliHarness cli;
+        CliRun run = cli.run({"set", file.path, "channel.1.name=Repeater North", "channel.2.name=Fire, \"Dispatch\""});
+        ASSERT_EQ(run.status, 0) << run.err;
+        Page after = loaded(file.path);
+        EXPECT_EQ(after.channelName[1], "Repeater North");
+        EXPECT_EQ(after.channelName[2], "Fire, \"Dispatch\"");
+        // An empty name is none; an empty channel has none.
+        run = cli.run({"set", file.path, "channel.1.name=", "channel.2=empty"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        after = loaded(file.path);
+        EXPECT_EQ(after.channelName[1], "");
+        EXPECT_EQ(after.channelName[2], "");
+        EXPECT_EQ(after.freqText[2][receiveSide], "  0.0   ");
+    }
+    SavedPlan file(twoChannelRadio("1111111", "146.52  "), "R.toml");
+    const std::string before = bytesOf(file.path);
+    const std::string allowed =
+        "a name of at most 32 printable characters (no tabs, line ends or other control characters)";
+    struct Case {
+        std::string value, says;
+    };
+    for (const Case& c : {
+             Case{"channel.1.name=" + std::string(33, 'x'),
+                  "channel.1.name: \"" + std::string(33, 'x') + "\": " + allowed},
+             Case{"channel.1.name=a\tb", "channel.1.name: \"a\\x09b\": " + allowed},
+             Case{"channel.5.name=Spare",
+                  "channel.5.name: \"Spare\": a name only on a channel in use: this channel has no RX or TX frequency"},
+         }) {
+        SCOPED_TRACE(c.value);
+        CliHarness cli;
+        CliRun run = cli.run({"set", file.path, c.value});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "zok-editor: " + file.path + ": " + c.says + "\nzok-editor: " + file.path +
+                               ": nothing was changed\n");
+        EXPECT_EQ(bytesOf(file.path), before);
+    }
+    // A file that keeps no names takes none.
+    for (const char* name : {"R.FIL", "R.hex"}) {
+        SavedPlan image(twoChannelRadio("1111111", "146.52  "), name);
+        const std::string old = bytesOf(image.path);
+        CliHarness cli;
+        CliRun run = cli.run({"set", image.path, "channel.1.name=North"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(": channel.1.name: \"North\": " +
+                               std::string(name[2] == 'F' ? "an image file (.FIL)" : "a word file (.hex)") +
+                               " keeps no channel names (a .toml, .json or .csv file does)\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(bytesOf(image.path), old);
+    }
+}
+
 TEST(SetCommand, AnAssignmentWithoutAnEqualsSignIsAUsageError) {
     SavedPlan file(twoChannelRadio("1111111", "146.52  "));
     CliHarness cli;

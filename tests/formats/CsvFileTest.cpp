@@ -330,13 +330,79 @@ TEST_F(CsvFiles, WhatIsLeftOutIsSaidOnce) {
     ASSERT_TRUE(result.ok());
     EXPECT_TRUE(options.notes.empty());
     result = load("Frequency,Name\n146.52,CALL\n");
-    EXPECT_EQ(texts(options.notes), (std::vector<std::string>{"Name is not held by this radio and was left out",
-                                                              "channel 2 kept from the base"}));
+    // A Name is the channel's name, kept (not left out).
+    EXPECT_EQ(texts(options.notes), (std::vector<std::string>{"channel 2 kept from the base"}));
+    EXPECT_EQ(result.page.channelName[1], "CALL");
     options.notes.clear();
     writeFile(dir / "own.csv", csvFileText(knownPage()));
     base.channelCountFlag = ChannelCount::fourteen;
     ASSERT_TRUE(loadRadioFile(dir / "own.csv", base, options).ok());
     EXPECT_EQ(texts(options.notes), (std::vector<std::string>{"channel 13 kept from the base"}));
+}
+
+// A row with its Name filled in (row() leaves it empty); a CSV field, quoted as needed.
+std::string withName(std::string line, const std::string& name) { return line.insert(line.find(',') + 1, name); }
+
+// Name is the channel's name, but for the "CH<n>" an export gives a channel
+// without one; names are checked as the text file checks them.
+TEST_F(CsvFiles, NameFillsTheChannelNamesAndAnExportWritesThemBack) {
+    base.channelName[9] = "Kept";
+    LoadResult result =
+        load(header + withName(row(1, "146.94", "-", "0.6", ""), "Repeater North") +
+             withName(row(2, "146.52", "", "0", ""), "CH2") + withName(row(3, "147.06", "", "0", ""), "CH7") +
+             row(4, "147.12", "", "0", "") + withName(row(5, "147.18", "", "0", ""), "\"Fire, \"\"Dispatch\"\"\""));
+    for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
+    EXPECT_EQ(result.page.channelName[1], "Repeater North");
+    EXPECT_EQ(result.page.channelName[2], "") << "the export's own CH2";
+    EXPECT_EQ(result.page.channelName[3], "CH7") << "CH7 is no default for channel 3";
+    EXPECT_EQ(result.page.channelName[4], "");
+    EXPECT_EQ(result.page.channelName[5], "Fire, \"Dispatch\"");
+    EXPECT_EQ(result.page.channelName[9], "Kept") << "a channel the list does not name keeps the base's name";
+    // A name is no column left out.
+    EXPECT_EQ(texts(options.notes), (std::vector<std::string>{"Power is not held by this radio and was left out",
+                                                              "channels 6-14 kept from the base"}));
+
+    const std::string exported = csvFileText(result.page);
+    std::vector<std::string> names;
+    CsvError error;
+    const std::optional<std::vector<CsvRecord>> records = csvRecords(exported, error);
+    ASSERT_TRUE(records);
+    for (const CsvRecord& record : *records) names.push_back(record.fields[1]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Name", "Repeater North", "CH2", "CH7", "CH4", "Fire, \"Dispatch\""}));
+    EXPECT_NE(exported.find(",\"Fire, \"\"Dispatch\"\"\","), std::string::npos) << exported;
+
+    const std::string allowed =
+        "a name of at most 32 printable characters (no tabs, line ends or other control characters)";
+    struct Refused {
+        std::string name;  // as the CSV field is written
+        std::string shown; // as the problem shows it
+    };
+    for (const Refused& r :
+         {Refused{std::string(33, 'n'), std::string(33, 'n')}, Refused{"\"Fire\tDispatch\"", "Fire\\x09Dispatch"},
+          Refused{"\"two\nlines\"", "two\\x0Alines"}, Refused{"\x1B[2J", "\\x1B[2J"}}) {
+        SCOPED_TRACE(r.shown);
+        EXPECT_EQ(problems(load(header + withName(row(1, "146.94", "", "0", ""), r.name))),
+                  (std::vector<std::string>{"list.csv:2: Name: \"" + r.shown + "\": " + allowed,
+                                            "list.csv: 1 row does not fit the radio; --skip-unfit takes the rest"}));
+    }
+}
+
+// A channel list through the text file and back is the same list, names and all.
+TEST_F(CsvFiles, AListThroughTheTextFileAndBackKeepsItsNames) {
+    Page page = knownPage();
+    page.channelName[1] = "Repeater North";
+    page.channelName[7] = "W\xC3\xB6rth, \"am See\"";
+    page.channelName[14] = std::string(32, 'x');
+    writeFile(dir / "first.csv", csvFileText(page));
+    for (const char* middle : {"middle.toml", "middle.json"}) {
+        SCOPED_TRACE(middle);
+        for (const Problem& p : convertFile(dir / "first.csv", dir / middle, defaultPage(), options))
+            ADD_FAILURE() << problemText(p);
+        for (const Problem& p : convertFile(dir / middle, dir / "again.csv", defaultPage(), options))
+            ADD_FAILURE() << problemText(p);
+        EXPECT_EQ(readFile(dir / "again.csv"), readFile(dir / "first.csv"));
+        EXPECT_EQ(loadRadioFile(dir / middle, defaultPage(), options).page.channelName, page.channelName);
+    }
 }
 
 TEST_F(CsvFiles, MoreRowsThanTheRadioHasChannels) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "FormatsFixture.h"
+#include "formats/JsonFile.h"
 #include "formats/RadioFile.h"
+#include "formats/TextFile.h"
 
 namespace zok::test {
 namespace {
@@ -291,6 +293,101 @@ TEST_F(TextFiles, ABadFileChangesNothing) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.page.freqText[1][receiveSide], "146.52  ");
     EXPECT_EQ(result.page.settingText[5], base.settingText[5]);
+}
+
+// A channel's name: read as written, checked as any value (printable, at
+// most 32 characters, on a channel in use), written after TX QL only for the
+// channels that have one; the text file and JSON alike.
+TEST_F(TextFiles, ChannelNamesAreReadCheckedAndWrittenBack) {
+    const std::string allowed =
+        "a name of at most 32 printable characters (no tabs, line ends or other control characters)";
+    struct Case {
+        std::string channel; // channel 3's table
+        std::string name;    // the name read; for a problem, empty
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"rx_freq = \"146.52\", name = \"Repeater North\"", "Repeater North", {}},
+        {"tx_freq = \"146.52\", name = \"Fire, \\\"Dispatch\\\" 2\"", "Fire, \"Dispatch\" 2", {}},
+        {"rx_freq = \"146.52\", name = \"W\u00f6rth am See\"", "W\xC3\xB6rth am See", {}},
+        {"rx_freq = \"146.52\", name = \"" + std::string(32, 'x') + "\"", std::string(32, 'x'), {}},
+        // 32 characters of two bytes each.
+        {"rx_freq = \"146.52\", name = \"" + repeated("\xC3\xA9", 32) + "\"", repeated("\xC3\xA9", 32), {}},
+        {"rx_freq = \"146.52\", name = \"\"", "", {}},
+        {"rx_freq = \"146.52\", name = \"" + std::string(33, 'x') + "\"",
+         "",
+         {"plan.toml:13: channel 3 name: \"" + std::string(33, 'x') + "\": " + allowed}},
+        {"rx_freq = \"146.52\", name = \"Fire\\tDispatch\"",
+         "",
+         {"plan.toml:13: channel 3 name: \"Fire\\x09Dispatch\": " + allowed}},
+        {"rx_freq = \"146.52\", name = \"a\\nb\"", "", {"plan.toml:13: channel 3 name: \"a\\x0Ab\": " + allowed}},
+        {"rx_freq = \"146.52\", name = \"\\u001b]0;x\\u0007\"",
+         "",
+         {"plan.toml:13: channel 3 name: \"\\x1B]0;x\\x07\": " + allowed}},
+        {"rx_freq = \"146.52\", name = \"\\u0085\"", "", {"plan.toml:13: channel 3 name: \"\\xC2\\x85\": " + allowed}},
+        {"rx_freq = \"146.52\", name = \"abc\\u202Edef\"",
+         "",
+         {"plan.toml:13: channel 3 name: \"abc\xE2\x80\xAE"
+          "def\": " +
+          allowed}},
+        {"rx_freq = \"146.52\", name = 5", "", {"plan.toml:13: channel 3 name: \"5\": a text in quotes: " + allowed}},
+        {"name = \"Spare\"",
+         "",
+         {"plan.toml:13: channel 3 name: \"Spare\": a name only on a channel in use: this channel has no RX or TX "
+          "frequency"}},
+        {"rx_freq = \"0\", tx_freq = \"0.0\", name = \"Spare\"",
+         "",
+         {"plan.toml:13: channel 3 name: \"Spare\": a name only on a channel in use: this channel has no RX or TX "
+          "frequency"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.channel);
+        const std::string contents = goodSettings + "[channels]\n3 = { " + c.channel + " }\n";
+        EXPECT_EQ(problems(contents), c.problems);
+        LoadResult result = load(contents);
+        if (!c.problems.empty()) continue;
+        EXPECT_EQ(result.page.channelName[3], c.name);
+        for (int ch : {1, 2, 4, 14}) EXPECT_EQ(result.page.channelName[ch], "") << ch;
+        // JSON holds the same name.
+        ASSERT_TRUE(saveRadioFile(result.page, dir / "page.json").empty());
+        EXPECT_EQ(loadRadioFile(dir / "page.json", base, options).page.channelName[3], c.name);
+    }
+
+    // Written last in the channel's line, only where there is a name.
+    Page page = defaultPage();
+    page.freqText[1][receiveSide] = page.freqText[1][transmitSide] = "146.52  ";
+    page.freqText[2][receiveSide] = page.freqText[2][transmitSide] = "146.94  ";
+    const std::string unnamed = textFileText(page);
+    page.channelName[2] = "Repeater \"North\"";
+    const std::string named = textFileText(page);
+    EXPECT_NE(named.find("\n1  = { scan = \"N\", rx_freq = \"146.52\",   rx_ql = \"0.0\",   tx_freq = \"146.52\",   "
+                         "tx_ql = \"0.0\" }\n2  = { scan = \"N\", rx_freq = \"146.94\",   rx_ql = \"0.0\",   "
+                         "tx_freq = \"146.94\",   tx_ql = \"0.0\",   name = \"Repeater \\\"North\\\"\" }\n"),
+              std::string::npos)
+        << named;
+    EXPECT_EQ(load(named).page.channelName, page.channelName);
+    const std::string json = jsonFileText(page);
+    EXPECT_NE(json.find("\"tx_ql\": \"0.0\",\n      \"name\": \"Repeater \\\"North\\\"\"\n    }"), std::string::npos)
+        << json;
+    page.channelName[2].clear();
+    EXPECT_EQ(jsonFileText(page).find("\"name\""), std::string::npos);
+    EXPECT_EQ(textFileText(page), unnamed);
+}
+
+// A radio, an image file and a word file have no names: loading one onto a
+// page with names gives none.
+TEST_F(TextFiles, AFileWithoutNamesLeavesNoNameOfTheBase) {
+    base.channelName[1] = "Old";
+    base.freqText[1][receiveSide] = "146.52  ";
+    for (const char* name : {"R.FIL", "R.hex", "R.toml"}) {
+        SCOPED_TRACE(name);
+        Page page = defaultPage();
+        page.freqText[1][receiveSide] = "146.55  ";
+        ASSERT_TRUE(saveRadioFile(page, dir / name).empty());
+        LoadResult result = loadRadioFile(dir / name, base, options);
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result.page.channelName[1], "");
+    }
 }
 
 TEST_F(TextFiles, JsonProblemsReadTheSameWithoutLines) {

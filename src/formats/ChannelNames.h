@@ -1,0 +1,59 @@
+#pragma once
+// Channel names: a label per channel ("Repeater North") that the radio text
+// file, JSON and a CSV channel list keep for the technician. The radio has no
+// place for one (no word holds it), and neither have the image file and the
+// word file: a name goes no further than the files that keep it, and whatever
+// leaves it behind says so once.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "formats/RadioFile.h"
+#include "image/Page.h"
+
+namespace zok {
+
+// A channel's key for its name in the text file and JSON.
+inline constexpr const char* nameKey = "name";
+
+// A name is a label that one line of a file, a diff or a CSV cell shows
+// beside the channel's values: 32 characters hold a place and a purpose
+// ("County Fire Dispatch Repeater 2") and keep a channel's line of the text
+// file readable, while other programmers' exports (whose radios show 6 to 16
+// characters) always fit.
+inline constexpr std::size_t longestChannelName = 32;
+
+// "channel 5 name", as problems and diff lines name it.
+std::string channelNameField(int channel);
+
+// What a name takes, in plain words, for a problem line.
+std::string allowedChannelName();
+
+// True for a name a file may hold: at most longestChannelName characters of
+// well-formed UTF-8, none of them a control character (no tab, no line end,
+// no C1 control), a line or paragraph separator or a mark that turns the
+// direction of the text around.
+bool channelNameAcceptable(std::string_view name);
+
+// A channel that a name may be given: one with a receive or a transmit
+// frequency.
+bool channelInUse(const Page& page, int channel);
+// What a name on a channel not in use is told.
+std::string allowedNameOnEmptyChannel();
+
+// How many channels of the page have a name.
+int namedChannels(const Page& page);
+
+// Whether a file of that format keeps channel names (text, JSON, CSV).
+bool keepsChannelNames(FileFormat format);
+
+// The one line that says the page's names are left behind by `what` ("a
+// radio", "an image file (.FIL)"): "channel names are not kept by a radio: 3
+// names left out"; nothing when the page has no names.
+std::optional<std::string> namesLeftOut(const Page& page, const std::string& what);
+
+// The words of a file format for namesLeftOut: "an image file (.FIL)", "a word file (.hex)".
+std::string formatWords(FileFormat format);
+
+} // namespace zok
