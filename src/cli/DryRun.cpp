@@ -34,6 +34,7 @@ struct DryRun {
     std::string trouble;            // why this radio cannot be compared
     std::vector<std::string> lines; // what would change
     std::string leftOut;            // what --fit-channels would leave out
+    std::string keptNote;           // a channel list's channels the radio would keep
 };
 
 // The words a page of `words` gives back when its texts are encoded again.
@@ -79,8 +80,10 @@ DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
         return run;
     }
     const int parameterByte = run.read.outcome.parameterByte;
+    // A channel list has no band of its own: it goes onto the radio's
+    // programming, and rows the radio's band cannot hold refuse it there.
     try {
-        radio::checkBand(parameterByte, job.page.bandFlag);
+        if (!job.channelList) radio::checkBand(parameterByte, job.page.bandFlag);
     } catch (const LinkFault& fault) {
         TransferContext transfer;
         transfer.writing = true;
@@ -90,7 +93,7 @@ DryRun tryOne(const WriteJob& job, int slot, const std::string& device) {
         return run;
     }
     std::string why;
-    const std::optional<Page> written = pageForRadio(job, radioPage, slot, run.leftOut, why);
+    const std::optional<Page> written = pageForRadio(job, radioPage, slot, run.leftOut, run.keptNote, why);
     if (!written) {
         run.trouble = why;
         return run;
@@ -140,6 +143,7 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
         if (!run.leftOut.empty())
             context.err << message(outside(devices[slot]) + ": " + run.leftOut +
                                    " left out (the radio has 2 channels)");
+        if (!run.keptNote.empty()) context.err << message(outside(devices[slot]) + ": " + run.keptNote);
         changed = changed || !run.lines.empty();
         // For a fleet, a block per port: its name, then its lines indented.
         if (blocks) context.out << outside(devices[slot]) << (run.lines.empty() ? ": no change\n" : ":\n");

@@ -256,15 +256,23 @@ std::string unfitRefusal(const std::string& file, const Unfit& unfit) {
            " (--fit-channels writes channels 1 and 2 alone) - nothing was written";
 }
 
+// What a channel list's channels go onto when each radio is its own base:
+// its load says "channels 3-13 kept from the radio".
+const std::string ownBase = "the radio";
+const std::string keptFromOwn = " kept from " + ownBase;
+
 // What a port's line adds: the ID --id-from gave it, what --fit-channels
-// left out, and for a channel list what the radio kept of its own, or what
-// it got of --base.
-std::string named(const std::string& id, const std::string& leftOut, const WriteJob& job) {
+// left out, and for a channel list what the radio kept of its own (the
+// channels the list does not name too, from `keptNote`), or what it got of --base.
+std::string named(const std::string& id, const std::string& leftOut, const std::string& keptNote,
+                  const WriteJob& job) {
     const WriteArgs& args = job.invocation.write;
     std::string from;
     if (job.channelList) {
         from = id.empty() ? "; the radio kept its settings, ID and option words"
                           : "; the radio kept its settings and option words";
+        if (keptNote.size() > keptFromOwn.size())
+            from += ", and " + keptNote.substr(0, keptNote.size() - keptFromOwn.size());
     } else if (formatOfFile(args.file, args.format) == FileFormat::csv) {
         std::vector<std::string> parts = {"settings"};
         if (id.empty() && !args.keepId) parts.push_back("ID");
@@ -277,12 +285,26 @@ std::string named(const std::string& id, const std::string& leftOut, const Write
            (leftOut.empty() ? "" : "; " + leftOut + " left out (the radio has 2 channels)");
 }
 
-LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit) {
-    LoadOptions options;
+// The list loaded onto `radio`; `options` then holds what the load noted.
+LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit,
+                    LoadOptions& options) {
     options.renumber = args.renumber;
     options.skipUnfit = skipUnfit;
-    options.baseName = "the radio";
+    options.baseName = ownBase;
     return loadNamedFile(context, args.file, args.format, radio, options);
+}
+
+LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit) {
+    LoadOptions options;
+    return listOnto(radio, args, context, skipUnfit, options);
+}
+
+// An empty radio of 14 channels in `band`.
+Page emptyRadio(Band band) {
+    Page radio = defaultPage();
+    radio.bandFlag = band;
+    radio.settingText[valueAt::radioType] = radioTypeText(band) + " ";
+    return radio;
 }
 
 // The channel names a list gives a radio, before any radio is read: the list
@@ -291,13 +313,35 @@ LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, 
 Page namedByList(const WriteArgs& args, Context& context) {
     Page named = defaultPage();
     for (Band band : {Band::vhf, Band::uhf}) {
-        Page radio = defaultPage();
-        radio.bandFlag = band;
-        radio.settingText[valueAt::radioType] = radioTypeText(band) + " ";
-        const LoadResult loaded = listOnto(radio, args, context, true);
+        const LoadResult loaded = listOnto(emptyRadio(band), args, context, true);
         if (loaded.ok() && namedChannels(loaded.page) > namedChannels(named)) named = loaded.page;
     }
     return named;
+}
+
+// What loading a channel list says that is the same for every radio it goes
+// onto (rows placed in file order, columns left out, values the keyboard
+// would not take), told once before any radio is read: the list on an empty
+// radio of 14 channels of the band that takes it with the fewest warnings.
+// Which channels a radio keeps is said in that radio's line. A list that no
+// such radio takes says nothing here; each radio says why it refuses it.
+void tellListNotes(const WriteArgs& args, Context& context) {
+    std::optional<LoadResult> told;
+    LoadOptions toldOptions;
+    const auto warnings = [](const LoadResult& loaded) {
+        return std::count_if(loaded.problems.begin(), loaded.problems.end(), [](const Problem& p) { return p.warning; });
+    };
+    for (Band band : {Band::vhf, Band::uhf}) {
+        LoadOptions options;
+        LoadResult loaded = listOnto(emptyRadio(band), args, context, false, options);
+        if (!loaded.ok() || (told && warnings(loaded) >= warnings(*told))) continue;
+        told = std::move(loaded);
+        toldOptions = std::move(options);
+    }
+    if (!told) return;
+    for (const std::string& note : toldOptions.notes)
+        if (note != toldOptions.keptNote) context.err << message(inputName(args.file) + ": " + note);
+    for (const Problem& problem : told->problems) context.err << problemText(problem) << "\n";
 }
 
 // A channel list on the programming a radio holds: its channels as the list
@@ -306,8 +350,9 @@ Page namedByList(const WriteArgs& args, Context& context) {
 // channels a 2-channel radio does not have refuse it, as a plan that uses
 // them does, unless --fit-channels leaves them out (named in `leftOut`).
 std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, Context& context, std::string& leftOut,
-                                 std::string& why) {
-    LoadResult loaded = listOnto(radio, args, context, false);
+                                 std::string& keptNote, std::string& why) {
+    LoadOptions options;
+    LoadResult loaded = listOnto(radio, args, context, false, options);
     if (!loaded.ok() && radio.channelCountFlag == ChannelCount::two) {
         // The list as a 14-channel radio would take it: when it fits that
         // one, only its channels beyond 2 kept it off this radio.
@@ -329,7 +374,8 @@ std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, Conte
                 return std::nullopt;
             }
             leftOut = unfit.text();
-            loaded = listOnto(radio, args, context, true);
+            options = LoadOptions{};
+            loaded = listOnto(radio, args, context, true, options);
         }
     }
     if (!loaded.ok()) {
@@ -341,6 +387,7 @@ std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, Conte
               (problems > 1 ? " (and " + std::to_string(problems - 1) + " more)" : "") + "; nothing was written";
         return std::nullopt;
     }
+    keptNote = options.keptNote;
     Page page = loaded.page;
     const bool quietLink = args.quietLink || scanBits::quietLink.of(radio.imageMemory[wordAt::scan]) != 0;
     const auto encoded = encodedImage(page, quietLink);
@@ -371,11 +418,11 @@ bool isChannelList(const WriteArgs& args) {
 }
 
 std::optional<Page> pageForRadio(const WriteJob& job, const Page& radio, int number, std::string& leftOut,
-                                 std::string& why) {
+                                 std::string& keptNote, std::string& why) {
     const WriteArgs& args = job.invocation.write;
     Page page = job.page;
     if (job.channelList) {
-        std::optional<Page> onto = channelsOnto(radio, args, job.context, leftOut, why);
+        std::optional<Page> onto = channelsOnto(radio, args, job.context, leftOut, keptNote, why);
         if (!onto) return std::nullopt;
         page = *onto;
     }
@@ -448,7 +495,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
 
     std::string leftOut; // what --fit-channels leaves out
     std::string why;
-    std::optional<Page> planned = pageForRadio(job, old, number, leftOut, why);
+    std::optional<Page> planned = pageForRadio(job, old, number, leftOut, report.keptNote, why);
     if (!planned) {
         report.text = why + kept(backup);
         return report;
@@ -506,7 +553,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     if (!args.verify) {
         report.ok = true;
         report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" +
-                      named(id, leftOut, job) + kept(backup);
+                      named(id, leftOut, report.keptNote, job) + kept(backup);
         return report;
     }
 
@@ -540,7 +587,7 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     report.ok = true;
     report.verified = true;
     report.text = "written and verified, " + std::to_string(count) + " words read back alike" +
-                  named(id, leftOut, job) + kept(backup);
+                  named(id, leftOut, report.keptNote, job) + kept(backup);
     return report;
 }
 
@@ -656,6 +703,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
     if (!page) return exitFailed;
     // A radio keeps no channel names: said once, however many radios there
     // are, and for a channel list before each radio takes it.
+    if (channelList) tellListNotes(args, context);
     if (std::optional<std::string> note = namesLeftOut(channelList ? namedByList(args, context) : *page, "a radio"))
         context.err << message(inputName(args.file) + ": " + *note);
     std::vector<std::string> devices;

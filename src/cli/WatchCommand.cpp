@@ -225,7 +225,11 @@ class Line {
         board_.bell();
         const std::string line = message(outside(path) + ": " + report.text);
         if (progressShown(invocation_, context_)) {
-            if (!report.ok) board_.say(line);
+            // A row says how the radio ended; the channels it kept of its own go above the table.
+            if (!report.ok)
+                board_.say(line);
+            else if (!report.keptNote.empty())
+                board_.say(message(outside(path) + ": " + report.keptNote));
         } else if (!report.ok || !invocation_.quiet) {
             context_.err << line;
             context_.err.flush();

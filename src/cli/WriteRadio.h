@@ -35,6 +35,8 @@ struct PortReport {
     std::optional<std::string> idBefore; // the radio's ID before, when it was read
     std::optional<std::string> idAfter;  // the ID the radio holds after, when written
     std::vector<std::string> paceNotes;  // how each transfer at the fast pace went over to the described pacing
+    // A channel list's channels this radio kept of its own ("channels 3-13 kept from the radio"); empty: none.
+    std::string keptNote;
 };
 
 struct WriteJob {
@@ -59,9 +61,10 @@ bool isChannelList(const WriteArgs& args);
 // The page written to one radio: for a channel list, the list put onto the
 // radio's own programming (`radio`, as read), else the file's page; with the
 // ID --id-from gives the radio numbered `number`. Nothing, with `why`, when
-// the list does not fit the radio; `leftOut` names what --fit-channels left out.
+// the list does not fit the radio; `leftOut` names what --fit-channels left
+// out, `keptNote` the radio's channels the list does not name.
 std::optional<Page> pageForRadio(const WriteJob& job, const Page& radio, int number, std::string& leftOut,
-                                 std::string& why);
+                                 std::string& keptNote, std::string& why);
 
 // Why a radio of `parameterByte`'s shape refuses the file (a word file of
 // another channel count; a plan that uses channels or a priority channel a

@@ -607,9 +607,11 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
         page.scanFlag[ch] = c.scan;
         page.channelName[ch] = c.name;
     }
-    if (!kept.empty())
-        options.notes.push_back((kept.size() == 1 ? "channel " : "channels ") + ranges(kept) + " kept from " +
-                                (options.baseName.empty() ? std::string("the base") : options.baseName));
+    if (!kept.empty()) {
+        options.keptNote = (kept.size() == 1 ? "channel " : "channels ") + ranges(kept) + " kept from " +
+                           (options.baseName.empty() ? std::string("the base") : options.baseName);
+        options.notes.push_back(options.keptNote);
+    }
     return warnings;
 }
 

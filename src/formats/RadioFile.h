@@ -73,6 +73,10 @@ struct LoadOptions {
     // left empty). Each note is one line about the file loaded, without its
     // name: "line 4 left out: Frequency: ...", "channels 3 to 14 are left empty".
     std::vector<std::string> notes;
+    // Filled by a CSV load: the one of `notes` that names the channels the
+    // list leaves to the base ("channels 3-13 kept from RADIO.FIL"); empty
+    // when the list names them all.
+    std::string keptNote;
 };
 
 struct LoadResult {

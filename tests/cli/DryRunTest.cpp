@@ -137,18 +137,33 @@ TEST_P(DryRunOfAChannelList, ShowsWhatTheWriteWouldDoToThatRadio) {
 }
 
 const std::vector<std::string> channelOneLines = {rxLine, txLine};
+const std::string keptTwo = "zok-editor: DEVICE: channel 2 kept from the radio\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, DryRunOfAChannelList,
     ::testing::Values(
-        ListCase{"keepsTheRadiosOwn", channelOne, {}, 1, channelOneLines, ""},
+        ListCase{"keepsTheRadiosOwn", channelOne, {}, 1, channelOneLines, keptTwo},
         ListCase{"idFrom",
                  channelOne,
                  {"--id-from", "0000042"},
                  1,
                  {"id_number: \"1111111\" -> \"0000042\"", rxLine, txLine},
+                 keptTwo},
+        ListCase{"sameChannels", "Location,Frequency,Duplex,Offset,Skip\n1,146.520000,,0,S\n", {}, 0, {}, keptTwo},
+        ListCase{"bothChannels",
+                 channelOne + "2,146.520000,,0,S\n",
+                 {},
+                 1,
+                 {rxLine, txLine, "channel 2 rx_freq: \"147.0125\" -> \"146.52\"",
+                  "channel 2 tx_freq: \"147.6125\" -> \"146.52\""},
                  ""},
-        ListCase{"sameChannels", "Location,Frequency,Duplex,Offset,Skip\n1,146.520000,,0,S\n", {}, 0, {}, ""},
+        // Said of the list before the radio is read, then what the radio keeps.
+        ListCase{"columnsLeftOut",
+                 "Location,Frequency,Duplex,Offset,Skip,Power\n1,151.625000,,0,S,Low\n",
+                 {},
+                 1,
+                 channelOneLines,
+                 "zok-editor: LIST: Power is not held by this radio and was left out\n" + keptTwo},
         ListCase{"base",
                  channelOne,
                  {"--base", "BASE"},
@@ -168,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--fit-channels"},
                  1,
                  channelOneLines,
-                 "zok-editor: DEVICE: channel 3 left out (the radio has 2 channels)\n"}),
+                 "zok-editor: DEVICE: channel 3 left out (the radio has 2 channels)\n" + keptTwo}),
     [](const ::testing::TestParamInfo<ListCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // A word file's words are compared exactly: a dry run says 0 only when

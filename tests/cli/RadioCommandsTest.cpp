@@ -499,7 +499,7 @@ TEST(WriteCommand, AChannelListChangesOnlyTheChannels) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "zok-editor: " + sim.device() +
                                ": written, 12 words each confirmed by its echo; the radio kept its settings, ID and "
-                               "option words\n");
+                               "option words, and channel 1\n");
         radio::Words all{};
         std::copy(old.begin(), old.end(), all.begin());
         Page expected = pageOfRadio(all, 0); // 2 channels, VHF
@@ -532,6 +532,45 @@ TEST(WriteCommand, AChannelListChangesOnlyTheChannels) {
                   std::string::npos)
             << run.err;
     }
+}
+
+// What loading a channel list says is said once for a fleet, before any
+// radio is read: the columns left out, the values the keyboard would not
+// take. Which channels each radio kept of its own is on that radio's line;
+// with --base the list says once which channels it keeps from the base.
+TEST(WriteCommand, AChannelListsNotesAreSaidOnceAndTheKeptChannelsPerRadio) {
+    const Words old = first(wordsOf(oldRadio, true), 16);
+    SimulatorProcess one(twoChannelVhf(), old);
+    SimulatorProcess two(twoChannelVhf(), old);
+    ScratchDir dir;
+    const std::string list = dir / "list.csv";
+    // Out of the band but held by the radio as it is: a warning, not a refusal.
+    std::ofstream(list) << "Location,Frequency,Duplex,Offset,Skip,Power\n1,135.995000,,0,S,Low\n";
+    ASSERT_TRUE(saveRadioFile(plan, dir / "base.FIL").empty());
+    const std::string power = "zok-editor: " + list + ": Power is not held by this radio and was left out";
+    const std::string warning = list + ":2: Frequency: \"135.995000\": a receive frequency in MHz, 136 to 174 MHz in "
+                                       "steps of 5 or 12.5 kHz (the radio is VHF); kept as the radio holds it";
+    CliHarness cli;
+    CliRun own = cli.run({"write", list, "--port", one.device(), "--port", two.device(), "--yes"});
+    ASSERT_EQ(own.status, 0) << own.err;
+    const std::string kept = ": written, 12 words each confirmed by its echo; the radio kept its settings, ID and "
+                             "option words, and channel 2";
+    EXPECT_EQ(linesOf(own.err), (std::vector<std::string>{power, warning, "zok-editor: " + one.device() + kept,
+                                                          "zok-editor: " + two.device() + kept}));
+    for (const SimulatorProcess* sim : {&one, &two}) EXPECT_EQ(idText(sim->eeprom()[2], sim->eeprom()[3]), "1111111");
+
+    CliRun based =
+        cli.run({"write", list, "--port", one.device(), "--port", two.device(), "--yes", "--base", dir / "base.FIL"});
+    ASSERT_EQ(based.status, 0) << based.err;
+    const std::string fromBase = ": written, 12 words each confirmed by its echo; the settings and ID of " +
+                                 (dir / "base.FIL");
+    EXPECT_EQ(linesOf(based.err),
+              (std::vector<std::string>{power, "zok-editor: " + list + ": channel 2 kept from " + (dir / "base.FIL"),
+                                        warning, "zok-editor: " + one.device() + fromBase,
+                                        "zok-editor: " + two.device() + fromBase,
+                                        "zok-editor: the 2 radios written all have the ID 2222222 of " +
+                                            (dir / "base.FIL") +
+                                            " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)"}));
 }
 
 TEST(WriteCommand, VerifyCatchesARadioThatStoresOtherThanItEchoed) {

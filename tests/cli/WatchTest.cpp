@@ -249,7 +249,7 @@ TEST(Watch, AChannelListChangesOnlyEachRadiosChannels) {
         Words after;
         std::string says;
     };
-    for (const Case& c : {Case{"own", false, radioWords(listed), "; the radio kept its settings, ID and option words"},
+    for (const Case& c : {Case{"own", false, radioWords(listed), "; the radio kept its settings, ID and option words, and channel 2"},
                           Case{"base", true, plannedWords(), "; the settings and ID of BASE"}}) {
         SCOPED_TRACE(c.name);
         ScratchDir line;
@@ -273,6 +273,30 @@ TEST(Watch, AChannelListChangesOnlyEachRadiosChannels) {
         EXPECT_EQ(lines[lines.size() - 2],
                   "zok-editor: " + (line / "radioA") + ": written and verified, 12 words read back alike" + says);
     }
+}
+
+// On a terminal what the list says of itself comes once, before the watch
+// waits; the channels a radio kept of its own are said above the live table,
+// as a failure is, and the row ends as any other.
+TEST(Watch, AChannelListOnTheLiveTable) {
+    ScratchDir line;
+    ScratchDir dir;
+    std::ofstream(dir / "list.csv") << "Location,Frequency,Duplex,Offset,Skip,Power\n1,151.625000,,0,S,Low\n";
+    RunningWatch watch(
+        {"write", dir / "list.csv", "--watch", "--watch-dir", line.path().string(), "--yes", "--count", "1"}, true);
+    PluggedRadio radio(line, "radioA");
+    ASSERT_TRUE(eventually([&] { return watch.ended; }));
+    CliRun run = watch.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string power =
+        "zok-editor: " + (dir / "list.csv") + ": Power is not held by this radio and was left out\n";
+    EXPECT_EQ(run.err.find(power), 0u) << run.err;
+    EXPECT_EQ(run.err.find(power, 1), std::string::npos) << run.err;
+    const auto kept = run.err.find("zok-editor: " + (line / "radioA") + ": channel 2 kept from the radio\x1b[K\n");
+    ASSERT_NE(kept, std::string::npos) << run.err;
+    // The row is drawn again below the line.
+    EXPECT_NE(run.err.find("radioA  written, ID 1111111", kept), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("words each confirmed"), std::string::npos) << "no result line over the table";
 }
 
 // On a terminal the row of each radio shows its ID as soon as it is known:
