@@ -467,7 +467,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     if (!args.backup.empty() || job.channelList) {
         LinkResult read =
             readWithProgress(device, context, old, job.board, slot, args.backup.empty() ? "reading" : "backup");
-        report.paceNotes.push_back(paceNote(read, "the backup read"));
+        report.paceNotes.push_back(
+            paceNote(read, args.backup.empty() ? "the read before the write" : "the backup read"));
         if (read.stopped) {
             report.stopped = true;
             report.text = stoppedText(job.context) +
