@@ -185,6 +185,46 @@ TEST(Watch, IdFromNumbersTheRadiosInTheOrderTheyCome) {
     }
 }
 
+// Without --count the line runs until Ctrl-C; once --id-from has given the
+// last ID, the next radio plugged in is left alone, and that is said.
+TEST(Watch, RadiosPastTheLastIdAreLeftAlone) {
+    ScratchDir line;
+    SavedPlan file(planned);
+    RunningWatch watch(
+        {"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--id-from", "9999998"});
+    const auto numbered = [](const std::string& id) {
+        Words words = radioWords(twoChannelRadio(id, "151.625 "));
+        const Words old = radioWords(onBench);
+        for (int a = 4; a <= 7; ++a) words[a] = old[a];
+        return words;
+    };
+    // Each written to its end byte before the next is plugged in.
+    const auto done = [&](const PluggedRadio& radio, const std::string& id) {
+        return radio.sim->eeprom() == numbered(id) && !radio.sim->received().empty() &&
+               radio.sim->received().back() == 1;
+    };
+    PluggedRadio first(line, "radioA");
+    ASSERT_TRUE(eventually([&] { return done(first, "9999998"); }));
+    PluggedRadio second(line, "radioB");
+    ASSERT_TRUE(eventually([&] { return done(second, "9999999"); }));
+    PluggedRadio third(line, "radioC");
+    // Long past the moment it would have been opened.
+    std::this_thread::sleep_for(2s);
+    CliRun run = watch.stop();
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(third.sim->received().empty()) << "not even opened";
+    EXPECT_EQ(third.sim->eeprom(), radioWords(onBench));
+    const std::string alone = (line / "radioC") +
+                              ": not written: the IDs from 9999998 have counted up to 9999999; start the line again "
+                              "with a new --id-from";
+    EXPECT_EQ(linesOf(run.err),
+              (std::vector<std::string>{
+                  "zok-editor: waiting for radios in " + line.path().string() + "; Ctrl-C ends",
+                  "zok-editor: " + (line / "radioA") + ": written, 12 words each confirmed by its echo; ID 9999998",
+                  "zok-editor: " + (line / "radioB") + ": written, 12 words each confirmed by its echo; ID 9999999",
+                  "zok-editor: " + alone, "", "zok-editor: 2 radios written, 1 failed:", "  " + alone}));
+}
+
 TEST(Watch, OnlyNamesThatAppearAndMatchAreWritten) {
     ScratchDir line;
     SavedPlan file(planned);
