@@ -265,7 +265,7 @@ std::string named(const std::string& id, const std::string& leftOut, const Write
     if (job.channelList) {
         from = id.empty() ? "; the radio kept its settings, ID and option words"
                           : "; the radio kept its settings and option words";
-    } else if (formatOf(args.file) == FileFormat::csv) {
+    } else if (formatOfFile(args.file, args.format) == FileFormat::csv) {
         std::vector<std::string> parts = {"settings"};
         if (id.empty() && !args.keepId) parts.push_back("ID");
         if (args.writeOptionWords) parts.push_back("option words");
@@ -319,10 +319,11 @@ std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, Conte
                 wider.codeText[ch][side] = clearedCodeText;
             }
         const LoadResult wide = listOnto(wider, args, context, false);
-        if (wide.ok()) {
-            Unfit unfit;
+        Unfit unfit;
+        if (wide.ok())
             for (int ch = 3; ch <= channelCount; ++ch)
                 if (channelInUse(wide.page, ch)) unfit.channels.push_back(ch);
+        if (unfit.any()) {
             if (!args.fitChannels) {
                 why = unfitRefusal(inputName(args.file), unfit);
                 return std::nullopt;

@@ -34,6 +34,7 @@ CliRun CliHarness::run(const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
     std::istringstream in(input);
+    if (outputFails) out.setstate(std::ios::badbit);
     cli::Context context{out,
                          err,
                          in,

@@ -35,6 +35,8 @@ struct CliHarness {
     // would make them; empty: a pipe.
     std::string inputFile;
     std::string outputFile;
+    // Standard output takes nothing, as a full disk or a closed pipe.
+    bool outputFails = false;
     std::string timeStamp = "20261222-141500";
     // Wraps each port the command opens (by default it is used as it is).
     std::function<std::unique_ptr<SerialPort>(std::unique_ptr<SerialPort>, const std::string& device)> wrap;

@@ -278,6 +278,17 @@ TEST(Pipes, AFileIsNotConvertedIntoItselfThroughStandardInputOrOutput) {
     EXPECT_EQ(fileBytes(json), before);
 }
 
+TEST(Pipes, AStandardOutputThatTakesNothingIsAFailure) {
+    Files files;
+    CliHarness cli;
+    cli.outputFails = true;
+    for (const char* format : {"fil", "toml", "json", "csv", "hex"}) {
+        CliRun run = cli.run({"convert", files.source, "-", "--format", format});
+        EXPECT_EQ(run.status, 1) << format;
+        EXPECT_EQ(run.err, "zok-editor: standard output: cannot be written in full\n") << format;
+    }
+}
+
 TEST(Pipes, TheProgramReadsItsOwnStandardInput) {
     Files files;
     CliRun run =
