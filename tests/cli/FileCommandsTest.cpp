@@ -409,8 +409,19 @@ TEST(ConvertCommand, AFileThatKeepsNoNamesSaysOnceThatTheyAreLeftOut) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, c.err);
     }
-    // The image file is the same as that of the file without names.
+    // Through pipes alike.
+    CliHarness piped;
+    piped.input = fileBytes(named);
+    CliRun in = piped.run({"convert", "-", dir / "piped.FIL", "--format", "toml"});
+    EXPECT_EQ(in.status, 0) << in.err;
+    EXPECT_EQ(in.err,
+              "zok-editor: standard input: channel names are not kept by an image file (.FIL): 2 names left out\n");
     CliHarness cli;
+    CliRun out = cli.run({"convert", named, "-", "--format", "hex"});
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.err,
+              "zok-editor: " + named + ": channel names are not kept by a word file (.hex): 2 names left out\n");
+    // The image file is the same as that of the file without names.
     ASSERT_EQ(cli.run({"convert", named, dir / "NAMED.FIL"}).status, 0);
     ASSERT_EQ(cli.run({"convert", dir / "plain.toml", dir / "PLAIN.FIL"}).status, 0);
     EXPECT_EQ(fileBytes(dir / "NAMED.FIL"), fileBytes(dir / "PLAIN.FIL"));
