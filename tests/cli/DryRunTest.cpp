@@ -5,6 +5,7 @@
 
 #include "RadioPlans.h"
 #include "formats/WordFile.h"
+#include "image/WordMap.h"
 
 namespace zok::test {
 namespace {
@@ -185,6 +186,25 @@ INSTANTIATE_TEST_SUITE_P(
                  channelOneLines,
                  "zok-editor: DEVICE: channel 3 left out (the radio has 2 channels)\n" + keptTwo}),
     [](const ::testing::TestParamInfo<ListCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// A channel list has no band of its own: on a UHF radio a list of UHF rows
+// is compared as the write would put it, not refused for the band.
+TEST(DryRun, AChannelListGoesOntoARadioOfEitherBand) {
+    Page uhf = twoChannelRadio("1111111", "451.625 ");
+    uhf.bandFlag = Band::uhf;
+    uhf.settingText[valueAt::radioType] = radioTypeText(Band::uhf) + " ";
+    uhf.freqText[2][receiveSide] = uhf.freqText[2][transmitSide] = "462.550 ";
+    SimulatorProcess sim({"--channels", "2", "--band", "uhf"}, radioWords(uhf));
+    ScratchDir dir;
+    std::ofstream(dir / "list.csv") << "Location,Frequency,Duplex,Offset,Skip\n1,453.500000,,0,S\n";
+    CliHarness cli;
+    CliRun run = cli.run({"write", dir / "list.csv", "--port", sim.device(), "--dry-run"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(linesOf(run.out), (std::vector<std::string>{"channel 1 rx_freq: \"451.625\" -> \"453.5\"",
+                                                          "channel 1 tx_freq: \"451.625\" -> \"453.5\""}));
+    EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": channel 2 kept from the radio\n");
+    EXPECT_TRUE(writeRequestsTo(sim).empty());
+}
 
 // A word file's words are compared exactly: a dry run says 0 only when
 // writing the file would change no word at all.
