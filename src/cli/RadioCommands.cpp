@@ -264,8 +264,7 @@ const std::string keptFromOwn = " kept from " + ownBase;
 // What a port's line adds: the ID --id-from gave it, what --fit-channels
 // left out, and for a channel list what the radio kept of its own (the
 // channels the list does not name too, from `keptNote`), or what it got of --base.
-std::string named(const std::string& id, const std::string& leftOut, const std::string& keptNote,
-                  const WriteJob& job) {
+std::string named(const std::string& id, const std::string& leftOut, const std::string& keptNote, const WriteJob& job) {
     const WriteArgs& args = job.invocation.write;
     std::string from;
     if (job.channelList) {
@@ -286,8 +285,7 @@ std::string named(const std::string& id, const std::string& leftOut, const std::
 }
 
 // The list loaded onto `radio`; `options` then holds what the load noted.
-LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit,
-                    LoadOptions& options) {
+LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit, LoadOptions& options) {
     options.renumber = args.renumber;
     options.skipUnfit = skipUnfit;
     options.baseName = ownBase;
@@ -329,7 +327,8 @@ void tellListNotes(const WriteArgs& args, Context& context) {
     std::optional<LoadResult> told;
     LoadOptions toldOptions;
     const auto warnings = [](const LoadResult& loaded) {
-        return std::count_if(loaded.problems.begin(), loaded.problems.end(), [](const Problem& p) { return p.warning; });
+        return std::count_if(loaded.problems.begin(), loaded.problems.end(),
+                             [](const Problem& p) { return p.warning; });
     };
     for (Band band : {Band::vhf, Band::uhf}) {
         LoadOptions options;

@@ -562,15 +562,14 @@ TEST(WriteCommand, AChannelListsNotesAreSaidOnceAndTheKeptChannelsPerRadio) {
     CliRun based =
         cli.run({"write", list, "--port", one.device(), "--port", two.device(), "--yes", "--base", dir / "base.FIL"});
     ASSERT_EQ(based.status, 0) << based.err;
-    const std::string fromBase = ": written, 12 words each confirmed by its echo; the settings and ID of " +
-                                 (dir / "base.FIL");
-    EXPECT_EQ(linesOf(based.err),
-              (std::vector<std::string>{power, "zok-editor: " + list + ": channel 2 kept from " + (dir / "base.FIL"),
-                                        warning, "zok-editor: " + one.device() + fromBase,
-                                        "zok-editor: " + two.device() + fromBase,
-                                        "zok-editor: the 2 radios written all have the ID 2222222 of " +
-                                            (dir / "base.FIL") +
-                                            " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)"}));
+    const std::string fromBase =
+        ": written, 12 words each confirmed by its echo; the settings and ID of " + (dir / "base.FIL");
+    EXPECT_EQ(
+        linesOf(based.err),
+        (std::vector<std::string>{power, "zok-editor: " + list + ": channel 2 kept from " + (dir / "base.FIL"), warning,
+                                  "zok-editor: " + one.device() + fromBase, "zok-editor: " + two.device() + fromBase,
+                                  "zok-editor: the 2 radios written all have the ID 2222222 of " + (dir / "base.FIL") +
+                                      " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)"}));
 }
 
 // The read before a channel list's write has its own name where the pace
@@ -594,8 +593,7 @@ TEST(WriteCommand, TheReadBeforeAChannelListsWriteIsNamedInThePaceNote) {
                                " at the described pacing from word 15 on: a byte came after the answer; "),
                   std::string::npos)
             << run.err;
-        EXPECT_EQ(run.err.find(backup ? "the read before the write" : "the backup read"), std::string::npos)
-            << run.err;
+        EXPECT_EQ(run.err.find(backup ? "the read before the write" : "the backup read"), std::string::npos) << run.err;
     }
 }
 

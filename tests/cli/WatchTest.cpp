@@ -289,8 +289,9 @@ TEST(Watch, AChannelListChangesOnlyEachRadiosChannels) {
         Words after;
         std::string says;
     };
-    for (const Case& c : {Case{"own", false, radioWords(listed), "; the radio kept its settings, ID and option words, and channel 2"},
-                          Case{"base", true, plannedWords(), "; the settings and ID of BASE"}}) {
+    for (const Case& c :
+         {Case{"own", false, radioWords(listed), "; the radio kept its settings, ID and option words, and channel 2"},
+          Case{"base", true, plannedWords(), "; the settings and ID of BASE"}}) {
         SCOPED_TRACE(c.name);
         ScratchDir line;
         SavedPlan base(planned, "base.FIL");
