@@ -33,7 +33,7 @@ struct DryRun {
     LinkResult read;
     std::string trouble;            // why this radio cannot be compared
     std::vector<std::string> lines; // what would change
-    std::string leftOut;            // what --fit-channels would leave out
+    std::string leftOut;            // what --fit-channels would leave out, and why
 };
 
 // The words a page of `words` gives back when its texts are encoded again.
@@ -138,8 +138,7 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
             continue;
         }
         if (!run.leftOut.empty())
-            context.err << message(outside(devices[slot]) + ": " + run.leftOut +
-                                   " left out (the radio has 2 channels)");
+            context.err << message(outside(devices[slot]) + ": " + run.leftOut);
         changed = changed || !run.lines.empty();
         // For a fleet, a block per port: its name, then its lines indented.
         if (blocks) context.out << outside(devices[slot]) << (run.lines.empty() ? ": no change\n" : ":\n");
