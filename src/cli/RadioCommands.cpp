@@ -94,7 +94,8 @@ std::optional<std::string> portDevice(const std::string& port, const Invocation&
         return std::nullopt;
     }
     if (chosen.port.empty()) {
-        context.err << message(noPortGiven(context.describeDevice ? context.describeDevice("") : DeviceReport{}));
+        context.err << message(
+            noPortGiven(context.describeDevice ? context.describeDevice("") : DeviceReport{}, chosen.configFile));
         return std::nullopt;
     }
     return deviceOf(chosen.port, invocation.options);

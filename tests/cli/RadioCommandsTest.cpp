@@ -1021,6 +1021,9 @@ TEST(DefaultPort, ACommandWithoutPortTakesTheUsersDefaultOrSaysThereIsNone) {
         EXPECT_EQ(opened, 0) << c.what;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
         if (c.told == noPort) {
+            // It names the config file it looked in, here XDG_CONFIG_HOME's.
+            EXPECT_NE(run.err.find("a line port = DEVICE in " + configPath.string() + " - "), std::string::npos)
+                << run.err;
             EXPECT_TRUE(run.err.find(" - the serial devices here are ") != std::string::npos ||
                         run.err.find(" - this machine shows no serial devices") != std::string::npos)
                 << run.err;
