@@ -4,6 +4,18 @@ namespace zok {
 
 namespace {
 
+// The marks that turn the direction of the text around it (U+200E, U+200F,
+// U+202A to U+202E, U+2066 to U+2069) and the line and paragraph separators
+// (U+2028, U+2029): a terminal that honours them shows a name in another
+// order than its bytes, or over two lines.
+bool reordersText(std::string_view character) {
+    if (character.size() != 3 || static_cast<unsigned char>(character[0]) != 0xE2) return false;
+    const auto second = static_cast<unsigned char>(character[1]);
+    const auto third = static_cast<unsigned char>(character[2]);
+    if (second == 0x80) return third == 0x8E || third == 0x8F || (third >= 0xA8 && third <= 0xAE);
+    return second == 0x81 && third >= 0xA6 && third <= 0xA9;
+}
+
 std::string shown(std::string_view text, bool quoted) {
     static const char digits[] = "0123456789ABCDEF";
     auto escaped = [&](unsigned char c) { return std::string("\\x") + digits[c >> 4] + digits[c & 15]; };
@@ -26,6 +38,11 @@ std::string shown(std::string_view text, bool quoted) {
                 whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
             if (!whole) {
                 out += escaped(c);
+                continue;
+            }
+            if (reordersText(text.substr(i, length))) {
+                for (std::size_t k = 0; k < length; ++k) out += escaped(static_cast<unsigned char>(text[i + k]));
+                i += length - 1;
                 continue;
             }
             out.append(text.substr(i, length));

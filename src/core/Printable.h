@@ -10,8 +10,10 @@ namespace zok {
 
 // The text with every control byte shown as \xNN: C0 controls, DEL, the C1
 // controls in their UTF-8 form (C2 80 to C2 9F, shown as \xC2\x9B) and every
-// byte that is no part of a well-formed UTF-8 character. Printable ASCII and
-// whole UTF-8 characters go out as they are: "a\x1b]0;x\x07" gives
+// byte that is no part of a well-formed UTF-8 character, and the marks that
+// turn the text's direction around or break its line (U+200E, U+200F, U+2028
+// to U+202E, U+2066 to U+2069, each byte as \xNN). Printable ASCII and
+// other whole UTF-8 characters go out as they are: "a\x1b]0;x\x07" gives
 // "a\\x1B]0;x\\x07".
 std::string printable(std::string_view text);
 

@@ -199,7 +199,7 @@ class Reader {
             } else {
                 fileProblem(lineOf(node), "unknown key \"" + name + "\" of channel " + std::to_string(ch) +
                                               ": a channel has " + scanKey + ", " + rxFreqKey + ", " + rxQlKey + ", " +
-                                              txFreqKey + " and " + txQlKey);
+                                              txFreqKey + ", " + txQlKey + " and " + nameKey);
             }
         }
     }

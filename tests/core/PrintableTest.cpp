@@ -31,6 +31,19 @@ TEST(Printable, ShowsEveryControlByteAndKeepsWholeCharacters) {
         {"cut character at the end", "a\xE2\x94", "a\\xE2\\x94"},
         {"overlong lead", "\xC0\xAF", "\\xC0\\xAF"},
         {"quote and backslash kept", "\"\\", "\"\\"},
+        {"right-to-left override",
+         "ab\xE2\x80\xAE"
+         "cd",
+         "ab\\xE2\\x80\\xAEcd"},
+        {"left-to-right mark", "\xE2\x80\x8E", "\\xE2\\x80\\x8E"},
+        {"right-to-left isolate and its end", "\xE2\x81\xA7x\xE2\x81\xA9", "\\xE2\\x81\\xA7x\\xE2\\x81\\xA9"},
+        {"line separator",
+         "a\xE2\x80\xA8"
+         "b",
+         "a\\xE2\\x80\\xA8"
+         "b"},
+        {"neighbours of the marks kept", "\xE2\x80\x94\xE2\x81\xA5\xE2\x80\xAF",
+         "\xE2\x80\x94\xE2\x81\xA5\xE2\x80\xAF"},
     };
     for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.name;
 }

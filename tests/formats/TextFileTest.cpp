@@ -243,7 +243,8 @@ TEST_F(TextFiles, EveryProblemOfABadFileIsListedWithItsLine) {
          {"plan.toml:13: unknown channel \"15\": channels are 1 to 14",
           "plan.toml:14: unknown channel \"x\": channels are 1 to 14",
           "plan.toml:15: channel 3 is not a table such as { scan = \"N\", rx_freq = \"146.52\", ... }",
-          "plan.toml:16: unknown key \"rx\" of channel 5: a channel has scan, rx_freq, rx_ql, tx_freq and tx_ql"}},
+          "plan.toml:16: unknown key \"rx\" of channel 5: a channel has scan, rx_freq, rx_ql, tx_freq, tx_ql and "
+          "name"}},
         {goodSettings + "[option_words]\nword_1 = 0x10000\nword_2 = -1\nword_3 = \"12\"\nword_5 = 0\n",
          {"plan.toml:13: option_words.word_1: \"65536\": a 16-bit word, 0x0000 to 0xFFFF",
           "plan.toml:14: option_words.word_2: \"-1\": a 16-bit word, 0x0000 to 0xFFFF",
@@ -327,9 +328,7 @@ TEST_F(TextFiles, ChannelNamesAreReadCheckedAndWrittenBack) {
         {"rx_freq = \"146.52\", name = \"\\u0085\"", "", {"plan.toml:13: channel 3 name: \"\\xC2\\x85\": " + allowed}},
         {"rx_freq = \"146.52\", name = \"abc\\u202Edef\"",
          "",
-         {"plan.toml:13: channel 3 name: \"abc\xE2\x80\xAE"
-          "def\": " +
-          allowed}},
+         {"plan.toml:13: channel 3 name: \"abc\\xE2\\x80\\xAEdef\": " + allowed}},
         {"rx_freq = \"146.52\", name = 5", "", {"plan.toml:13: channel 3 name: \"5\": a text in quotes: " + allowed}},
         {"name = \"Spare\"",
          "",
