@@ -137,8 +137,7 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
             context.err << message(outside(devices[slot]) + ": " + run.trouble);
             continue;
         }
-        if (!run.leftOut.empty())
-            context.err << message(outside(devices[slot]) + ": " + run.leftOut);
+        if (!run.leftOut.empty()) context.err << message(outside(devices[slot]) + ": " + run.leftOut);
         changed = changed || !run.lines.empty();
         // For a fleet, a block per port: its name, then its lines indented.
         if (blocks) context.out << outside(devices[slot]) << (run.lines.empty() ? ": no change\n" : ":\n");

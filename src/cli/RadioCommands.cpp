@@ -286,8 +286,7 @@ std::string named(const std::string& id, const std::string& leftOut, const Write
         for (std::size_t i = 1; i < parts.size(); ++i) from += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
         from += " of " + args.base;
     }
-    return (id.empty() ? "" : "; ID " + id) + from +
-           (leftOut.empty() ? "" : "; " + leftOut);
+    return (id.empty() ? "" : "; ID " + id) + from + (leftOut.empty() ? "" : "; " + leftOut);
 }
 
 LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit) {
