@@ -33,7 +33,7 @@ struct DryRun {
     LinkResult read;
     std::string trouble;            // why this radio cannot be compared
     std::vector<std::string> lines; // what would change
-    std::string leftOut;            // what --fit-channels would leave out
+    std::string leftOut;            // what --fit-channels would leave out, and why
     std::string keptNote;           // a channel list's channels the radio would keep
 };
 
@@ -140,9 +140,7 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
             context.err << message(outside(devices[slot]) + ": " + run.trouble);
             continue;
         }
-        if (!run.leftOut.empty())
-            context.err << message(outside(devices[slot]) + ": " + run.leftOut +
-                                   " left out (the radio has 2 channels)");
+        if (!run.leftOut.empty()) context.err << message(outside(devices[slot]) + ": " + run.leftOut);
         if (!run.keptNote.empty()) context.err << message(outside(devices[slot]) + ": " + run.keptNote);
         changed = changed || !run.lines.empty();
         // For a fleet, a block per port: its name, then its lines indented.

@@ -77,9 +77,11 @@ std::string ibmNumber(int number) { return "(IBM error number " + std::to_string
 
 std::string faultWords(int number) { return std::string(faultName(number)) + " " + ibmNumber(number); }
 
-std::string noPortGiven(const DeviceReport& report) {
-    return "no port given: name one with --port, or set ZOK_EDITOR_PORT or a line port = DEVICE in "
-           "~/.config/zok-editor/config - " +
+// `configFile` is the file the default was looked for in; empty when none
+// was (the usual place is named then).
+std::string noPortGiven(const DeviceReport& report, const std::string& configFile) {
+    return "no port given: name one with --port, or set ZOK_EDITOR_PORT or a line port = DEVICE in " +
+           (configFile.empty() ? std::string("~/.config/zok-editor/config") : outside(configFile)) + " - " +
            devicesThere(report);
 }
 

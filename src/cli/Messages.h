@@ -21,7 +21,7 @@ std::string ibmNumber(int number);
 // it), a busy port (who holds it), a missing device (the ones there are).
 std::string openFailure(const Fault& fault, const DeviceReport& report);
 // A command that talks to a radio was given no port and the user named no default.
-std::string noPortGiven(const DeviceReport& report);
+std::string noPortGiven(const DeviceReport& report, const std::string& configFile);
 
 // What a transfer was doing when it failed.
 struct TransferContext {

@@ -94,7 +94,8 @@ std::optional<std::string> portDevice(const std::string& port, const Invocation&
         return std::nullopt;
     }
     if (chosen.port.empty()) {
-        context.err << message(noPortGiven(context.describeDevice ? context.describeDevice("") : DeviceReport{}));
+        context.err << message(
+            noPortGiven(context.describeDevice ? context.describeDevice("") : DeviceReport{}, chosen.configFile));
         return std::nullopt;
     }
     return deviceOf(chosen.port, invocation.options);
@@ -237,6 +238,18 @@ struct Unfit {
             out += (out.empty() ? "" : " and ") + std::string("priority channel ") + std::to_string(priorityChannel);
         return out;
     }
+    // What --fit-channels does with it on a 2-channel radio: the channels
+    // beyond 2 are left out; a priority channel above 2 is in the settings
+    // word and goes to the radio as the file has it.
+    std::string fitted() const {
+        Unfit beyond = *this;
+        beyond.priorityChannel = 0;
+        std::string out = beyond.any() ? beyond.text() + " left out" : "";
+        if (priorityChannel != 0)
+            out += (out.empty() ? "" : ", ") + std::string("priority channel ") + std::to_string(priorityChannel) +
+                   " written as it is";
+        return out.empty() ? "" : out + " (the radio has 2 channels)";
+    }
 };
 
 Unfit unfitFor(const Page& page, int parameterByte) {
@@ -280,8 +293,7 @@ std::string named(const std::string& id, const std::string& leftOut, const std::
         for (std::size_t i = 1; i < parts.size(); ++i) from += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
         from += " of " + args.base;
     }
-    return (id.empty() ? "" : "; ID " + id) + from +
-           (leftOut.empty() ? "" : "; " + leftOut + " left out (the radio has 2 channels)");
+    return (id.empty() ? "" : "; ID " + id) + from + (leftOut.empty() ? "" : "; " + leftOut);
 }
 
 // The list loaded onto `radio`; `options` then holds what the load noted.
@@ -372,7 +384,7 @@ std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, Conte
                 why = unfitRefusal(inputName(args.file), unfit);
                 return std::nullopt;
             }
-            leftOut = unfit.text();
+            leftOut = unfit.fitted();
             options = LoadOptions{};
             loaded = listOnto(radio, args, context, true, options);
         }
@@ -445,7 +457,7 @@ std::string shapeRefusal(const WriteJob& job, int parameterByte, std::string& le
     if (job.wordFile || job.channelList) return "";
     const Unfit unfit = unfitFor(job.page, parameterByte);
     if (unfit.any() && !args.fitChannels) return unfitRefusal(inputName(args.file), unfit);
-    leftOut = unfit.text();
+    leftOut = unfit.fitted();
     return "";
 }
 

@@ -7,8 +7,9 @@
 namespace zok {
 
 struct DefaultPort {
-    std::string port;    // a device, or COM1:/COM2:; empty when the user named none
-    std::string problem; // a config line not understood, with the file and line; empty when none
+    std::string port;       // a device, or COM1:/COM2:; empty when the user named none
+    std::string problem;    // a config line not understood, with the file and line; empty when none
+    std::string configFile; // the config file looked in; empty when none was
 };
 
 } // namespace zok

@@ -415,18 +415,27 @@ TEST(WriteCommand, ABackupThatIsNoDirectoryIsSaidSoBeforeAnyWord) {
 }
 
 // A plan that uses channels 3 to 14, or a priority channel above 2, does
-// not fit a 2-channel radio: refused before any word, unless --fit-channels.
+// not fit a 2-channel radio: refused before any word, unless --fit-channels,
+// whose line says what became of each: channels left out, a priority
+// channel written as it is (it is in the settings word the radio gets).
 TEST(WriteCommand, A2ChannelRadioRefusesAPlanThatDoesNotFit) {
     struct Case {
         const char* name;
         std::function<void(Page&)> plan;
         std::string uses;
+        std::string fitted;
     };
     const std::vector<Case> cases = {
         {"channels 3-14", [](Page& p) { p.freqText[3][receiveSide] = p.freqText[14][transmitSide] = "146.52  "; },
-         "channels 3, 14"},
+         "channels 3, 14", "channels 3, 14 left out"},
         {"priority channel 5", [](Page& p) { p.settingText[valueAt::priorityChannel] = "      5 "; },
-         "priority channel 5"},
+         "priority channel 5", "priority channel 5 written as it is"},
+        {"both",
+         [](Page& p) {
+             p.freqText[3][receiveSide] = "146.52  ";
+             p.settingText[valueAt::priorityChannel] = "      3 ";
+         },
+         "channel 3 and priority channel 3", "channel 3 left out, priority channel 3 written as it is"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -450,7 +459,11 @@ TEST(WriteCommand, A2ChannelRadioRefusesAPlanThatDoesNotFit) {
         CliRun fitted = cli.run({"write", dir / "big.toml", "--port", sim.device(), "--yes", "--fit-channels"});
         EXPECT_EQ(fitted.status, 0) << fitted.err;
         EXPECT_EQ(fitted.err, "zok-editor: " + sim.device() + ": written, 12 words each confirmed by its echo; " +
-                                  c.uses + " left out (the radio has 2 channels)\n");
+                                  c.fitted + " (the radio has 2 channels)\n");
+        // The radio holds what the line says: the plan's first 16 words.
+        Words expected = first(wordsOf(page), 16);
+        for (std::size_t address = 4; address <= 7; ++address) expected[address] = old[address];
+        EXPECT_EQ(first(sim.eeprom(), 16), expected);
     }
 }
 
@@ -1071,6 +1084,9 @@ TEST(DefaultPort, ACommandWithoutPortTakesTheUsersDefaultOrSaysThereIsNone) {
         EXPECT_EQ(opened, 0) << c.what;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
         if (c.told == noPort) {
+            // It names the config file it looked in, here XDG_CONFIG_HOME's.
+            EXPECT_NE(run.err.find("a line port = DEVICE in " + configPath.string() + " - "), std::string::npos)
+                << run.err;
             EXPECT_TRUE(run.err.find(" - the serial devices here are ") != std::string::npos ||
                         run.err.find(" - this machine shows no serial devices") != std::string::npos)
                 << run.err;

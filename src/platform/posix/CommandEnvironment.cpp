@@ -55,6 +55,7 @@ DefaultPort userDefaultPort() {
         return result;
     }
     const std::string path = configFilePath();
+    result.configFile = path;
     std::ifstream file(path);
     if (!file) return result;
     std::string line;
