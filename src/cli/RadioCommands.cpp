@@ -127,7 +127,10 @@ int readCommand(const Invocation& invocation, Context& context) {
     }
     if (format != FileFormat::words) tellUnkeptWords(page, device, context.err);
     if (output.empty()) {
-        for (const std::string& line : pageText(page, startPort, "")) context.out << line << "\n";
+        // The page names the port as the editor would: COM2: for the device behind it.
+        const Options& options = invocation.options;
+        const std::string port = device == options.com2 && device != options.com1 ? "COM2:" : startPort;
+        for (const std::string& line : pageText(page, port, "")) context.out << line << "\n";
         context.out.flush();
     } else if (format == FileFormat::words) {
         // The words as the radio holds them, with where and when they were read.

@@ -49,7 +49,10 @@ std::string resultOf(const PortReport& report, bool verify) {
 
 } // namespace
 
-bool WriteLog::record(const WriteArgs& args, Context& context, const std::string& device, const PortReport& report) {
+bool WriteLog::record(const Invocation& invocation, Context& context, const std::string& device,
+                      const PortReport& report) {
+    const WriteArgs& args = invocation.write;
+    const bool fast = invocation.pace.pace == "fast";
     const SerialPortInfo port = context.describePort ? context.describePort(device) : SerialPortInfo{};
     nlohmann::json line = {
         {"time", context.logTime ? context.logTime() : context.timeStamp()},
@@ -66,7 +69,13 @@ bool WriteLog::record(const WriteArgs& args, Context& context, const std::string
           {"quietlink", args.quietLink},
           {"verify", args.verify},
           {"backup", orNull(args.backup)},
-          {"watch", args.watch}}},
+          {"watch", args.watch},
+          {"id_from", orNull(args.idFrom)},
+          {"fit_channels", args.fitChannels},
+          {"base", orNull(args.base)},
+          {"renumber", args.renumber},
+          {"pace", invocation.pace.pace},
+          {"guard_ms", fast ? nlohmann::json(invocation.pace.guardMs) : nlohmann::json()}}},
         {"words_written", report.written},
         {"verify",
          args.verify && (report.ok || !report.written.empty()) ? nlohmann::json(report.verified) : nlohmann::json()},
@@ -85,7 +94,7 @@ bool WriteLog::record(const WriteArgs& args, Context& context, const std::string
 
 void recordRadio(const WriteJob& job, const std::string& device, const PortReport& report) {
     if (!job.log) return;
-    if (job.log->record(job.invocation.write, job.context, device, report)) return;
+    if (job.log->record(job.invocation, job.context, device, report)) return;
     job.context.err << message("the log " + outside(job.log->path()) + " could not be written: the line of " +
                                outside(device) + " is missing from it");
 }

@@ -25,7 +25,7 @@ class WriteLog {
 
     // One line for one radio; safe from several threads. False when the line
     // could not be written in full.
-    bool record(const WriteArgs& args, Context& context, const std::string& device, const PortReport& report);
+    bool record(const Invocation& invocation, Context& context, const std::string& device, const PortReport& report);
 
     const std::string& path() const { return path_; }
     // A line could not be written in full.

@@ -260,6 +260,26 @@ TEST(ReadCommand, WithoutAFileThePageGoesToStandardOutput) {
     EXPECT_NE(lines[11].find("1111111"), std::string::npos) << lines[11];
 }
 
+TEST(ReadCommand, ThePageNamesThePortAsTheEditorWould) {
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    struct Case {
+        std::vector<std::string> port;
+        std::string shown;
+    };
+    for (const Case& c : {Case{{"--port", "COM2:", "--com2", sim.device()}, "RS232 PORT -> COM2:"},
+                          Case{{"--port", sim.device(), "--com2", sim.device()}, "RS232 PORT -> COM2:"},
+                          Case{{"--port", "COM1:", "--com1", sim.device()}, "RS232 PORT -> COM1:"},
+                          Case{{"--port", sim.device()}, "RS232 PORT -> COM1:"}}) {
+        std::vector<std::string> args = {"read", "--quiet"};
+        args.insert(args.end(), c.port.begin(), c.port.end());
+        CliRun run = CliHarness().run(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines = linesOf(run.out);
+        ASSERT_EQ(lines.size(), 23u);
+        EXPECT_NE(lines[6].find(c.shown), std::string::npos) << c.port[1] << ": " << lines[6];
+    }
+}
+
 struct WriteCase {
     const char* name;
     std::vector<std::string> flags;

@@ -67,6 +67,34 @@ TEST(WriteLog, AppendsALinePerRadioThatParsesBack) {
     EXPECT_NE(failed["failure"].get<std::string>().find("(link failure 6)"), std::string::npos);
 }
 
+TEST(WriteLog, TheOptionsOfTheWriteAreInEveryLine) {
+    SimulatorProcess sim(twoChannelVhf(), radioWords(onBench));
+    SavedPlan file(planned);
+    ScratchDir dir;
+    const std::string log = dir / "line.log";
+    struct Case {
+        std::vector<std::string> options;
+        nlohmann::json expected; // the options of the line that these set
+    };
+    const std::vector<Case> cases = {
+        {{}, {{"id_from", nullptr}, {"fit_channels", false}, {"pace", "described"}, {"guard_ms", nullptr}}},
+        {{"--id-from", "0005000", "--fit-channels", "--pace", "fast", "--guard", "20"},
+         {{"id_from", "0005000"}, {"fit_channels", true}, {"pace", "fast"}, {"guard_ms", 20}}},
+    };
+    for (std::size_t at = 0; at < cases.size(); ++at) {
+        std::vector<std::string> args = {"write", file.path, "--port", sim.device(), "--yes", "--log", log};
+        args.insert(args.end(), cases[at].options.begin(), cases[at].options.end());
+        CliRun run = CliHarness().run(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<nlohmann::json> lines = logLines(log);
+        ASSERT_EQ(lines.size(), at + 1);
+        for (const auto& [key, value] : cases[at].expected.items())
+            EXPECT_EQ(lines[at]["options"][key], value) << key << " of case " << at;
+        EXPECT_TRUE(lines[at]["options"]["base"].is_null());
+        EXPECT_EQ(lines[at]["options"]["renumber"], false);
+    }
+}
+
 TEST(WriteLog, ALogThatCannotBeWrittenStopsBeforeAnyRadio) {
     SimulatorProcess sim(twoChannelVhf(), radioWords(onBench));
     SavedPlan file(planned);
