@@ -320,42 +320,43 @@ Page emptyRadio(Band band) {
     return radio;
 }
 
-// The channel names a list gives a radio, before any radio is read: the list
-// on an empty radio of 14 channels of the band its rows are in (the other
-// band's radio takes none of them).
-Page namedByList(const WriteArgs& args, Context& context) {
+// A channel list on its own, before any radio is read, loaded onto an empty
+// radio of 14 channels of each band. What its load says that is the same for
+// every radio it goes onto (rows placed in file order, columns left out,
+// values the keyboard would not take) comes from the band that takes it with
+// the fewest warnings; a list that neither band takes says nothing here, and
+// each radio says why it refuses it. Which channels a radio keeps is said in
+// that radio's line. The channel names are those of the band whose rows they
+// are (the other band's radio takes none of them), rows it cannot hold left out.
+struct ListOnItsOwn {
+    std::vector<std::string> notes;
+    std::vector<Problem> problems;
     Page named = defaultPage();
-    for (Band band : {Band::vhf, Band::uhf}) {
-        const LoadResult loaded = listOnto(emptyRadio(band), args, context, true);
-        if (loaded.ok() && namedChannels(loaded.page) > namedChannels(named)) named = loaded.page;
-    }
-    return named;
-}
+};
 
-// What loading a channel list says that is the same for every radio it goes
-// onto (rows placed in file order, columns left out, values the keyboard
-// would not take), told once before any radio is read: the list on an empty
-// radio of 14 channels of the band that takes it with the fewest warnings.
-// Which channels a radio keeps is said in that radio's line. A list that no
-// such radio takes says nothing here; each radio says why it refuses it.
-void tellListNotes(const WriteArgs& args, Context& context) {
-    std::optional<LoadResult> told;
-    LoadOptions toldOptions;
-    const auto warnings = [](const LoadResult& loaded) {
-        return std::count_if(loaded.problems.begin(), loaded.problems.end(),
-                             [](const Problem& p) { return p.warning; });
-    };
+ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
+    ListOnItsOwn list;
+    std::optional<std::ptrdiff_t> fewestWarnings;
     for (Band band : {Band::vhf, Band::uhf}) {
         LoadOptions options;
-        LoadResult loaded = listOnto(emptyRadio(band), args, context, false, options);
-        if (!loaded.ok() || (told && warnings(loaded) >= warnings(*told))) continue;
-        told = std::move(loaded);
-        toldOptions = std::move(options);
+        const LoadResult loaded = listOnto(emptyRadio(band), args, context, false, options);
+        // A list that fits loads alike with --skip-unfit: only one that does
+        // not is loaded again for its names.
+        std::optional<LoadResult> fitted;
+        if (!loaded.ok()) fitted = listOnto(emptyRadio(band), args, context, true);
+        const LoadResult& forNames = fitted ? *fitted : loaded;
+        if (forNames.ok() && namedChannels(forNames.page) > namedChannels(list.named)) list.named = forNames.page;
+        if (!loaded.ok()) continue;
+        const std::ptrdiff_t warnings = std::count_if(loaded.problems.begin(), loaded.problems.end(),
+                                                      [](const Problem& p) { return p.warning; });
+        if (fewestWarnings && warnings >= *fewestWarnings) continue;
+        fewestWarnings = warnings;
+        list.notes.clear();
+        for (const std::string& note : options.notes)
+            if (note != options.keptNote) list.notes.push_back(note);
+        list.problems = loaded.problems;
     }
-    if (!told) return;
-    for (const std::string& note : toldOptions.notes)
-        if (note != toldOptions.keptNote) context.err << message(inputName(args.file) + ": " + note);
-    for (const Problem& problem : told->problems) context.err << problemText(problem) << "\n";
+    return list;
 }
 
 // A channel list on the programming a radio holds: its channels as the list
@@ -718,8 +719,13 @@ int writeCommand(const Invocation& invocation, Context& context) {
     if (!page) return exitFailed;
     // A radio keeps no channel names: said once, however many radios there
     // are, and for a channel list before each radio takes it.
-    if (channelList) tellListNotes(args, context);
-    if (std::optional<std::string> note = namesLeftOut(channelList ? namedByList(args, context) : *page, "a radio"))
+    std::optional<ListOnItsOwn> list;
+    if (channelList) {
+        list = listOnItsOwn(args, context);
+        for (const std::string& note : list->notes) context.err << message(inputName(args.file) + ": " + note);
+        for (const Problem& problem : list->problems) context.err << problemText(problem) << "\n";
+    }
+    if (std::optional<std::string> note = namesLeftOut(list ? list->named : *page, "a radio"))
         context.err << message(inputName(args.file) + ": " + *note);
     std::vector<std::string> devices;
     for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));
