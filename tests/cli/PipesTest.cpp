@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "CliHarness.h"
+#include "FilePlans.h"
 #include "SimulatorProcess.h"
 #include "formats/RadioFile.h"
 #include "image/Codec.h"
@@ -14,27 +15,6 @@ namespace zok::test {
 namespace {
 
 using Words = std::vector<std::uint16_t>;
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// A VHF radio with two channels in use.
-Page smallRadio() {
-    Page page = defaultPage();
-    page.settingText[valueAt::idNumber] = "1234567 ";
-    page.freqText[1][receiveSide] = "146.52  ";
-    page.freqText[1][transmitSide] = "146.52  ";
-    page.codeText[1][receiveSide] = " 88.5";
-    page.codeText[1][transmitSide] = " 88.5";
-    page.freqText[2][receiveSide] = "147.0125";
-    page.freqText[2][transmitSide] = "147.6125";
-    page.codeText[2][receiveSide] = "D023 ";
-    page.codeText[2][transmitSide] = "D754-";
-    page.scanFlag[1] = 1;
-    return page;
-}
 
 struct Format {
     std::string name;      // as --format names it

@@ -4,17 +4,13 @@
 
 #include <fstream>
 
+#include "FilePlans.h"
 #include "RadioPlans.h"
 
 namespace zok::test {
 namespace {
 
 using namespace bench;
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 Page loaded(const std::string& path) {
     LoadOptions options;
@@ -48,7 +44,7 @@ TEST(SetCommand, ChangesSettingsAndChannelsInEachFormat) {
 
 TEST(SetCommand, ARefusedValueChangesNothing) {
     SavedPlan file(twoChannelRadio("1111111", "146.52  "));
-    const std::string before = bytesOf(file.path);
+    const std::string before = fileBytes(file.path);
     struct Case {
         std::vector<std::string> values;
         std::string says;
@@ -67,7 +63,7 @@ TEST(SetCommand, ARefusedValueChangesNothing) {
         CliRun run = cli.run(args);
         EXPECT_EQ(run.status, 1) << c.values[0];
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-        EXPECT_EQ(bytesOf(file.path), before) << c.values[0];
+        EXPECT_EQ(fileBytes(file.path), before) << c.values[0];
     }
 }
 
@@ -90,7 +86,7 @@ TEST(SetCommand, AChannelNameIsAKeyLikeAnyOther) {
         EXPECT_EQ(after.freqText[2][receiveSide], "  0.0   ");
     }
     SavedPlan file(twoChannelRadio("1111111", "146.52  "), "R.toml");
-    const std::string before = bytesOf(file.path);
+    const std::string before = fileBytes(file.path);
     const std::string allowed =
         "a name of at most 32 printable characters (no tabs, line ends or other control characters)";
     struct Case {
@@ -109,12 +105,12 @@ TEST(SetCommand, AChannelNameIsAKeyLikeAnyOther) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "zok-editor: " + file.path + ": " + c.says + "\nzok-editor: " + file.path +
                                ": nothing was changed\n");
-        EXPECT_EQ(bytesOf(file.path), before);
+        EXPECT_EQ(fileBytes(file.path), before);
     }
     // A file that keeps no names takes none.
     for (const char* name : {"R.FIL", "R.hex"}) {
         SavedPlan image(twoChannelRadio("1111111", "146.52  "), name);
-        const std::string old = bytesOf(image.path);
+        const std::string old = fileBytes(image.path);
         CliHarness cli;
         CliRun run = cli.run({"set", image.path, "channel.1.name=North"});
         EXPECT_EQ(run.status, 1);
@@ -123,7 +119,7 @@ TEST(SetCommand, AChannelNameIsAKeyLikeAnyOther) {
                                " keeps no channel names (a .toml, .json or .csv file does)\n"),
                   std::string::npos)
             << run.err;
-        EXPECT_EQ(bytesOf(image.path), old);
+        EXPECT_EQ(fileBytes(image.path), old);
     }
 }
 
@@ -141,7 +137,7 @@ TEST(SetCommand, AnAssignmentWithoutAnEqualsSignIsAUsageError) {
 // A CSV file keeps only channels: a setting is refused, not taken and lost.
 TEST(SetCommand, AChannelListTakesChannelKeysAndRefusesSettings) {
     SavedPlan file(twoChannelRadio("1111111", "146.52  "), "list.csv");
-    const std::string before = bytesOf(file.path);
+    const std::string before = fileBytes(file.path);
     for (const std::vector<std::string>& values : {std::vector<std::string>{"priority_channel=2"},
                                                    {"id_number=0001234"},
                                                    {"tx_time_out_timer=OFF"},
@@ -155,7 +151,7 @@ TEST(SetCommand, AChannelListTakesChannelKeysAndRefusesSettings) {
         EXPECT_EQ(run.status, 1) << key;
         EXPECT_EQ(run.err, "zok-editor: " + file.path + ": " + key +
                                ": a channel list keeps channels only; set it in a radio file (.toml, .json, .FIL)\n");
-        EXPECT_EQ(bytesOf(file.path), before) << key;
+        EXPECT_EQ(fileBytes(file.path), before) << key;
     }
     CliHarness cli;
     CliRun run = cli.run({"set", file.path, "channel.1.rx_freq=146.55", "channel.2.scan=N", "channel.5.rx_freq=147.0"});
