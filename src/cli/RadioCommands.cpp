@@ -347,8 +347,8 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
         const LoadResult& forNames = fitted ? *fitted : loaded;
         if (forNames.ok() && namedChannels(forNames.page) > namedChannels(list.named)) list.named = forNames.page;
         if (!loaded.ok()) continue;
-        const std::ptrdiff_t warnings = std::count_if(loaded.problems.begin(), loaded.problems.end(),
-                                                      [](const Problem& p) { return p.warning; });
+        const std::ptrdiff_t warnings =
+            std::count_if(loaded.problems.begin(), loaded.problems.end(), [](const Problem& p) { return p.warning; });
         if (fewestWarnings && warnings >= *fewestWarnings) continue;
         fewestWarnings = warnings;
         list.notes.clear();
