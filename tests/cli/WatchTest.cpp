@@ -274,9 +274,13 @@ TEST(Watch, ItsOptionsGoWithItAlone) {
         std::vector<std::string> args;
         std::string says;
     };
-    for (const Case& c : {Case{{"--watch", "--port", "/dev/ttyUSB0"}, "--watch"}, Case{{"--count", "2"}, "--count"},
-                          Case{{"--watch-dir", "/tmp"}, "--watch-dir"}, Case{{"--match", "tty*"}, "--match"},
-                          Case{{"--watch", "--dry-run"}, "--dry-run"}, Case{{"--watch", "--count", "0"}, "--count"}}) {
+    for (const Case& c :
+         {Case{{"--watch", "--port", "/dev/ttyUSB0"}, "--watch"}, Case{{"--count", "2"}, "--count"},
+          Case{{"--watch-dir", "/tmp"}, "--watch-dir"}, Case{{"--match", "tty*"}, "--match"},
+          Case{{"--watch", "--dry-run"}, "--dry-run"}, Case{{"--watch", "--count", "0"}, "--count"},
+          // An empty value (an unset variable in a script) never means the default.
+          Case{{"--watch", "--watch-dir", ""}, "--watch-dir"}, Case{{"--watch", "--match", ""}, "--match"},
+          Case{{"--watch", "--count", "0x10"}, "--count"}, Case{{"--watch", "--count", ""}, "--count"}}) {
         std::vector<std::string> args = {"write", file.path, "--yes"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         CliHarness cli;
