@@ -15,7 +15,7 @@ CMAKE_FLAGS ?=
 # ninja-build: the generator of a new build folder).
 PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
             libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev clang-format \
-            bash-completion zsh mandoc ninja-build
+            bash-completion zsh mandoc libicu-dev ninja-build
 # The fuzz targets need clang (its libFuzzer runtime comes with it).
 FUZZ_PACKAGES := clang
 # make package: dpkg-shlibdeps (dpkg-dev, with file) finds the package's
