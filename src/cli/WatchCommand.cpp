@@ -11,7 +11,7 @@
 #include <ostream>
 #include <thread>
 
-#include "cli/Backup.h"
+#include "programming/Backup.h"
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/WriteLog.h"
