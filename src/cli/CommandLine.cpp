@@ -8,7 +8,7 @@
 
 #include "cli/Completion.h"
 #include "core/Printable.h"
-#include "cli/Backup.h"
+#include "programming/Backup.h"
 #include "cli/StandardStreams.h"
 #include "formats/RadioFile.h"
 #include "core/Version.h"
@@ -18,6 +18,13 @@ namespace zok::cli {
 namespace {
 
 const char* const programName = "zok-editor";
+
+// A count of radios is written in decimal digits: "0x10" or "1e2" is no count.
+std::string decimalCount(const std::string& value) {
+    if (!value.empty() && std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return "";
+    return "a number of radios, in digits";
+}
 
 // The help's heading of the options of the run on a command: the editor's
 // port and cable options, -q and the pacing. They may come before the
@@ -147,12 +154,15 @@ void addCommands(CLI::App& app, Invocation& invocation) {
     write
         ->add_option("--watch-dir", invocation.write.watchDir,
                      "with --watch: watch DIR for new devices instead of /dev and /dev/serial/by-id")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(notEmpty);
     write
         ->add_option("--match", invocation.write.match,
                      "with --watch: only device names matching GLOB count (default: the USB serial adapters)")
-        ->type_name("GLOB");
+        ->type_name("GLOB")
+        ->check(notEmpty);
     write->add_option("--count", invocation.write.count, "with --watch: end once N radios are written")
+        ->check(decimalCount)
         ->check(CLI::PositiveNumber)
         ->type_name("N");
     write
@@ -676,7 +686,7 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
             if (!devices.insert(deviceOf(port, invocation.options)).second)
                 return usageError(app, "the port " + port + " is named twice: one radio per port");
         const std::string& idFromText = invocation.write.idFrom;
-        if (!idFromText.empty() && !idFromAcceptable(idFromText))
+        if (!idFromText.empty() && !programming::idFromAcceptable(idFromText))
             return usageError(app, "--id-from " + idFromText + ": an ID of 7 digits, as 0001234");
         if (!idFromText.empty() && invocation.write.keepId)
             return usageError(app, "--id-from and --keep-id cannot go together");
@@ -684,7 +694,7 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
         const std::size_t radios = invocation.write.watch
                                        ? static_cast<std::size_t>(std::max(invocation.write.count, 1))
                                        : std::max<std::size_t>(invocation.write.ports.size(), 1);
-        if (!idFromText.empty() && !idFrom(idFromText, static_cast<int>(radios) - 1))
+        if (!idFromText.empty() && !programming::idFrom(idFromText, static_cast<int>(radios) - 1))
             return usageError(app, "--id-from " + idFromText + ": " + std::to_string(radios) +
                                        " radios would count past 9999999");
         const WriteArgs& write = invocation.write;
