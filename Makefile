@@ -8,10 +8,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests and the benchmarks need (bash-completion,
-# zsh and mandoc: the tests of the shell completions and of the manual page).
+# zsh and mandoc: the tests of the shell completions and of the manual page;
+# chromium, chromium-driver and python3-selenium: the tests of the page in a browser).
 PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
             libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev clang-format \
-            bash-completion zsh mandoc
+            bash-completion zsh mandoc libcpp-httplib-dev chromium chromium-driver python3-selenium
 # The fuzz targets need clang (its libFuzzer runtime comes with it).
 FUZZ_PACKAGES := clang
 # make package: dpkg-shlibdeps (dpkg-dev, with file) finds the package's
