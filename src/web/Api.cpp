@@ -253,7 +253,8 @@ std::optional<nlohmann::json> jsonBody(const httplib::Request& request, httplib:
     return body;
 }
 
-std::optional<std::vector<std::string>> portsOf(const nlohmann::json& body, httplib::Response& response) {
+std::optional<std::vector<std::string>> portsOf(const Bench& bench, const nlohmann::json& body,
+                                                httplib::Response& response) {
     std::vector<std::string> ports;
     const nlohmann::json& given = body.contains("ports") ? body["ports"] : nlohmann::json::array();
     if (!given.is_array()) {
@@ -261,7 +262,9 @@ std::optional<std::vector<std::string>> portsOf(const nlohmann::json& body, http
         return std::nullopt;
     }
     for (const nlohmann::json& port : given) {
-        if (!port.is_string() || !serialDevice(port.get<std::string>())) {
+        const bool device = port.is_string() && (bench.isSerialDevice ? bench.isSerialDevice(port.get<std::string>())
+                                                                      : serialDevice(port.get<std::string>()));
+        if (!device) {
             sendError(response, 400, "each port is the path of a serial device");
             return std::nullopt;
         }
@@ -274,31 +277,70 @@ std::optional<std::vector<std::string>> portsOf(const nlohmann::json& body, http
     return ports;
 }
 
+bool sevenDigits(const std::string& text) {
+    return text.size() == 7 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 void postJob(Served& served, const httplib::Request& request, httplib::Response& response) {
     std::optional<nlohmann::json> body = jsonBody(request, response);
     if (!body) return;
     JobRequest job;
     job.verb = body->value("verb", "");
-    if (job.verb != "read" && job.verb != "write") return sendError(response, 400, "the verb is read or write");
-    std::optional<std::vector<std::string>> ports = portsOf(*body, response);
+    if (job.verb != "read" && job.verb != "write" && job.verb != "dry-run" && job.verb != "watch")
+        return sendError(response, 400, "the verb is read, write, dry-run or watch");
+    std::optional<std::vector<std::string>> ports = portsOf(served.bench, *body, response);
     if (!ports) return;
     job.ports = *ports;
-    if (job.ports.empty()) return sendError(response, 400, "a job names at least one port");
+    if (job.verb == "watch" && !job.ports.empty())
+        return sendError(response, 400, "a watch writes the radios as they are plugged in: it names no ports");
+    if (job.verb != "watch" && job.ports.empty()) return sendError(response, 400, "a job names at least one port");
     if (job.verb == "read" && job.ports.size() != 1) return sendError(response, 400, "a read names one port");
     const nlohmann::json options = body->value("options", nlohmann::json::object());
     if (!options.is_object()) return sendError(response, 400, "\"options\" is an object");
+    const bool writes = job.verb != "read";
     for (const auto& [key, value] : options.items()) {
-        if (key == "keep-id" || key == "write-option-words" || key == "quiet-link") {
-            if (!value.is_boolean()) return sendError(response, 400, "\"" + key + "\" is true or false");
-        } else if (key == "file") {
-            if (!value.is_string()) return sendError(response, 400, "\"file\" names a file of the served folder");
-        } else {
+        const bool flag = key == "keep-id" || key == "write-option-words" || key == "quiet-link";
+        const bool text = key == "file" || key == "pace" || key == "id-from" || key == "match" || key == "watch-dir";
+        const bool watchOnly = key == "match" || key == "watch-dir" || key == "count";
+        if (key == "verify" || key == "backup" || key == "fit-channels")
+            return sendError(response, 400,
+                             "\"" + key + "\" is not offered by the bench yet: use the command line's write");
+        if ((!flag && !text && key != "count") || (watchOnly && job.verb != "watch") || (key != "pace" && !writes))
             return sendError(response, 400, "\"" + key + "\" is no option of a " + job.verb);
-        }
+        if (flag && !value.is_boolean()) return sendError(response, 400, "\"" + key + "\" is true or false");
+        if (text && !value.is_string()) return sendError(response, 400, "\"" + key + "\" is a text");
+        if (key == "count" && (!value.is_number_integer() || value.get<int>() < 0))
+            return sendError(response, 400, "\"count\" is a number of radios, 0 for no end");
     }
     job.write.keepId = options.value("keep-id", false);
     job.write.writeOptionWords = options.value("write-option-words", false);
     job.write.quietLink = options.value("quiet-link", false);
+    const std::string pace = options.value("pace", "");
+    if (pace == "fast")
+        job.write.pace = radio::Pace::fast;
+    else if (pace == "described")
+        job.write.pace = radio::Pace::described;
+    else if (!pace.empty())
+        return sendError(response, 400, "\"pace\" is fast or described");
+    job.idFrom = options.value("id-from", "");
+    if (!job.idFrom.empty() && !sevenDigits(job.idFrom))
+        return sendError(response, 400, "\"id-from\" is an ID of 7 digits, as 0001234");
+    if (!job.idFrom.empty() && job.write.keepId)
+        return sendError(response, 400, "\"id-from\" and \"keep-id\" cannot go together");
+    job.match = options.value("match", "");
+    job.count = options.value("count", 0);
+    job.watchFolders = {"/dev", "/dev/serial/by-id"};
+    if (options.contains("watch-dir")) {
+        // A folder of the served folder, as a name: the watch opens what appears there.
+        const std::string name = options["watch-dir"].get<std::string>();
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+            return sendError(response, 403, "\"watch-dir\" is a folder of the served folder, by its name");
+        const std::filesystem::path folder = served.bench.folder / name;
+        std::error_code error;
+        if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error)))
+            return sendError(response, 403, "\"watch-dir\" is no folder of the served folder");
+        job.watchFolders = {folder.string()};
+    }
     if (options.contains("file")) {
         FileInFolder file = fileInFolder(served.bench.folder, options["file"].get<std::string>());
         if (!file.refused.empty()) return sendError(response, 403, file.refused);
@@ -311,7 +353,7 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
         }
         job.page = loaded.page;
     }
-    if (job.verb != "read" && !job.page) {
+    if (writes && !job.page) {
         std::vector<Problem> problems = checkPage(served.edited.page());
         if (anyProblem(problems)) {
             nlohmann::json json = checkJson(problems);

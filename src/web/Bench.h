@@ -35,8 +35,11 @@ struct Bench {
     std::function<std::vector<SerialPortInfo>()> listPorts = {};
     // Watches folders for devices that appear and go (a watch job).
     std::function<std::unique_ptr<FolderWatch>(const std::vector<std::string>& folders)> watchFolders = {};
-    // How the transfers' word loops are paced.
+    // How the transfers' word loops are paced, unless a job asks for its own pace.
     radio::Pacing pacing = {};
+    // Whether a port a job names is a serial device it may open; without it,
+    // any character device is.
+    std::function<bool(const std::string& port)> isSerialDevice = {};
 };
 
 } // namespace zok::web

@@ -50,6 +50,12 @@ struct JobRequest {
     std::vector<std::string> ports;
     WriteChoices write;
     std::optional<Page> page; // a write's own page (a file of the folder); else the page being edited
+    // A watch: the folders watched, the names that count (a pattern; empty:
+    // the adapters' names), the radios to write (0: until stopped), the first ID.
+    std::vector<std::string> watchFolders;
+    std::string match;
+    int count = 0;
+    std::string idFrom;
 };
 
 class Job;

@@ -69,11 +69,12 @@ RadioResult runOn(const Bench& bench, const std::string& device, const RadioEven
 } // namespace
 
 RadioResult readRadioAt(const Bench& bench, const std::string& device, const RadioEvents& events,
-                        const std::function<bool()>& stop) {
+                        const std::function<bool()>& stop, std::optional<radio::Pace> pace) {
     return runOn(bench, device, events, [&](const radio::Line& line, RadioResult& result) {
         Page page = defaultPage();
         radio::ReadOptions options;
         options.pacing = bench.pacing;
+        if (pace) options.pacing.pace = *pace;
         options.stopRequested = stop;
         int done = 0;
         options.progress = [&](int, int total) {
@@ -93,9 +94,11 @@ RadioResult readRadioAt(const Bench& bench, const std::string& device, const Rad
 RadioResult writeRadioAt(const Bench& bench, const std::string& device, Page page, const WriteChoices& choices,
                          const RadioEvents& events, const std::function<bool()>& stop) {
     return runOn(bench, device, events, [&](const radio::Line& line, RadioResult& result) {
+        if (!choices.id.empty()) page.settingText[valueAt::idNumber] = choices.id;
         encodePage(page, choices.quietLink);
         radio::WriteOptions options;
         options.pacing = bench.pacing;
+        if (choices.pace) options.pacing.pace = *choices.pace;
         options.band = page.bandFlag;
         options.keepRadioId = choices.keepId;
         options.skipOptionWords = !choices.writeOptionWords;

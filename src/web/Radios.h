@@ -33,13 +33,15 @@ struct RadioResult {
 };
 
 struct WriteChoices {
+    std::optional<radio::Pace> pace; // none: the bench's
+    std::string id;                  // the ID this radio gets (an ID order); empty: the page's
     bool keepId = false;
     bool writeOptionWords = false;
     bool quietLink = false;
 };
 
 RadioResult readRadioAt(const Bench& bench, const std::string& device, const RadioEvents& events,
-                        const std::function<bool()>& stop);
+                        const std::function<bool()>& stop, std::optional<radio::Pace> pace = std::nullopt);
 RadioResult writeRadioAt(const Bench& bench, const std::string& device, Page page, const WriteChoices& choices,
                          const RadioEvents& events, const std::function<bool()>& stop);
 

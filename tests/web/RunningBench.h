@@ -19,8 +19,10 @@ inline const std::string benchToken = "0123456789abcdef0123456789abcdef";
 
 struct RunningBench {
     // `configure` may change the bench before the server starts.
-    explicit RunningBench(const std::function<void(web::Bench&)>& configure = {}) {
-        web::Bench bench(clock, devices, benchToken, {"127.0.0.1", 0}, folder.path());
+    explicit RunningBench(const std::function<void(web::Bench&)>& configure = {}, Clock* radioClock = nullptr,
+                          SerialPorts* radios = nullptr) {
+        web::Bench bench(radioClock ? *radioClock : clock, radios ? *radios : devices, benchToken, {"127.0.0.1", 0},
+                         folder.path());
         if (configure) configure(bench);
         server = std::make_unique<web::BenchServer>(std::move(bench));
         port = server->bind().value_or(0);
