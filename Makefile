@@ -12,7 +12,7 @@ CMAKE_FLAGS ?=
 # chromium, chromium-driver and python3-selenium: the tests of the page in a browser).
 PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
             libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev clang-format \
-            bash-completion zsh mandoc libcpp-httplib-dev chromium chromium-driver python3-selenium
+            bash-completion zsh mandoc libicu-dev libcpp-httplib-dev chromium chromium-driver python3-selenium
 # The fuzz targets need clang (its libFuzzer runtime comes with it).
 FUZZ_PACKAGES := clang
 # make package: dpkg-shlibdeps (dpkg-dev, with file) finds the package's
