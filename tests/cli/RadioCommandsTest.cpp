@@ -608,12 +608,12 @@ TEST(WriteCommand, AChannelListsNotesAreSaidOnceAndTheKeptChannelsPerRadio) {
 // The read before a channel list's write has its own name where the pace
 // note tells that it went over to the described pacing; --backup's read is the backup read.
 TEST(WriteCommand, TheReadBeforeAChannelListsWriteIsNamedInThePaceNote) {
-    // An extra byte after the last word's answer sends each transfer to the
-    // described pacing at word 15.
+    // An extra byte after word 14's answer meets word 15's request: it sends
+    // each transfer to the described pacing at word 15.
     const Words old = first(wordsOf(oldRadio, true), 16);
     for (const bool backup : {false, true}) {
         SCOPED_TRACE(backup ? "backup" : "no backup");
-        SimulatorProcess sim(twoChannelVhf({"--answer-after", "2", "--extra-byte-after-word", "15"}), old);
+        SimulatorProcess sim(twoChannelVhf({"--answer-after", "2", "--extra-byte-after-word", "14"}), old);
         ScratchDir dir;
         std::ofstream(dir / "list.csv") << "Location,Frequency,Duplex,Offset,Skip\n1,151.625000,,0,S\n";
         std::vector<std::string> args = {"write", dir / "list.csv", "--port", sim.device(), "--yes", "--pace", "fast"};
@@ -623,7 +623,7 @@ TEST(WriteCommand, TheReadBeforeAChannelListsWriteIsNamedInThePaceNote) {
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string read = backup ? "the backup read" : "the read before the write";
         EXPECT_NE(run.err.find(" (fast pace; " + read +
-                               " at the described pacing from word 15 on: a byte came after the answer; "),
+                               " at the described pacing from word 15 on: a byte came before the answer could; "),
                   std::string::npos)
             << run.err;
         EXPECT_EQ(run.err.find(backup ? "the read before the write" : "the backup read"), std::string::npos) << run.err;
