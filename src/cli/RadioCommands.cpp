@@ -545,9 +545,17 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
                                              [](int a) { return a == wordAt::idFirst || a == wordAt::idSecond; }) == 2;
         if (idWritten && !args.keepId) showId(job, slot, idOfWords(written.imageMemory));
     };
+    // The words the read gave: a fast write puts back from them what a lost byte changed.
+    if (!args.backup.empty() || job.channelList) options.before = old.imageMemory;
     LinkResult write = writeOn(device, context, written, options, inputName(args.file));
     report.paceNotes.push_back(paceNote(write));
-    report.written = addresses;
+    if (write.outcome.readBack)
+        report.paceNotes.push_back(write.outcome.repaired.empty()
+                                       ? "every word read back as meant"
+                                       : "read back, words " + wordRanges(write.outcome.repaired) + " mended");
+    report.written = write.outcome.written.empty() ? addresses : write.outcome.written;
+    report.differing = write.outcome.readBack ? write.outcome.differing : std::vector<radio::WordHeld>{};
+    report.mayHaveBeenWritten = write.outcome.mayHaveBeenWritten;
     if (args.keepId && loop) report.idBefore = idOfWords(written.imageMemory);
     const auto wrote = [&](int address) {
         return std::find(addresses.begin(), addresses.end(), address) != addresses.end();
@@ -557,7 +565,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
         report.stopped = true;
         report.text = stoppedText(job.context) + ": " +
                       (addresses.empty() ? std::string("nothing was written")
-                                         : "words " + wordRanges(addresses) + " were written, the rest unchanged") +
+                                         : "words " + wordRanges(addresses) + " were written" +
+                                               (write.outcome.irregular ? "" : ", the rest unchanged")) +
                       "; the port was closed without the end byte" + kept(backup);
         return report;
     }
@@ -565,7 +574,8 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
         report.text = write.failure + kept(backup);
         return report;
     }
-    const int count = static_cast<int>(addresses.size());
+    // After a read-back every planned word holds what was planned, some of them mended.
+    const int count = write.outcome.readBack ? write.outcome.wordsTransferred : static_cast<int>(addresses.size());
     if (!args.verify) {
         report.ok = true;
         report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" +

@@ -30,6 +30,8 @@ struct PortReport {
     bool stopped = false;
     std::string text;                    // the port's line at the end
     std::vector<int> written;            // the words written and confirmed, in order
+    std::vector<radio::WordHeld> differing; // after a fast write's read-back: the words not as meant
+    std::optional<int> mayHaveBeenWritten;  // the word in flight when the radio stopped answering
     bool verified = false;               // read back alike (--verify)
     std::string backup;                  // where the old programming went; empty: nowhere
     std::optional<std::string> idBefore; // the radio's ID before, when it was read

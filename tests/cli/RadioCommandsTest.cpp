@@ -671,8 +671,9 @@ TEST(WriteCommand, AFleetOfThreeWhereOneHasTheWrongBandAndOneStopsHalfWay) {
     EXPECT_EQ(lines[1], "zok-editor: " + uhf.device() + ": the radio is UHF but " + file.path +
                             " is VHF (link failure 6) - nothing was written");
     EXPECT_EQ(lines[2], "zok-editor: " + stopping.device() +
-                            ": the radio stopped answering at word 9 (09) while writing (error number 1) - 5 words "
-                            "before it are written, the rest unchanged; check the cable and the radio's battery");
+                            ": the radio stopped answering at word 9 (09) while writing (error number 1) - words "
+                            "0-3, 8 were written, word 9 (09) may have been written; check the cable and the "
+                            "radio's battery");
     // Nobody was asked: the end says that the file's one ID went to the radios.
     EXPECT_EQ(lines[3], "zok-editor: the radio written has the ID 2222222 of " + file.path +
                             " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
@@ -740,11 +741,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "write",
                     "the radio is UHF but FILE is VHF (link failure 6) - nothing was written"},
         FailureCase{"writeNotConfirmed", twoChannelVhf({"--wrong-echo-at-word", "3"}), "write",
-                    "word 3 (03) was not confirmed: the radio echoed another value (link failure 7) - 3 words "
-                    "before it are written, the rest unchanged; check the cable and write again"},
+                    "word 3 (03) was not confirmed: the radio echoed another value (link failure 7) - words 0-2 "
+                    "were written, word 3 (03) may have been written; check the cable and write again"},
         FailureCase{"stopsAnsweringInAWrite", twoChannelVhf({"--stop-at-word", "2"}), "write",
-                    "the radio stopped answering at word 2 (02) while writing (error number 1) - 2 words before it "
-                    "are written, the rest unchanged; check the cable and the radio's battery"},
+                    "the radio stopped answering at word 2 (02) while writing (error number 1) - words 0-1 were "
+                    "written, word 2 (02) may have been written; check the cable and the radio's battery"},
         FailureCase{"stopsAnsweringInARead", twoChannelVhf({"--stop-at-word", "5"}), "read",
                     "the radio stopped answering at word 5 (05) while reading (error number 2) - 5 words were read; "
                     "check the cable and the radio's battery"}),
