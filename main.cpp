@@ -15,6 +15,7 @@
 #include "platform/posix/PortInventory.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
+#include "platform/posix/StandardDescriptors.h"
 #include "platform/posix/SystemPrinter.h"
 #include "platform/posix/TerminalConsole.h"
 #include "platform/posix/TerminalDevice.h"
@@ -89,12 +90,12 @@ int runEditor(zok::Options options) {
         loaded = zok::loadStartFile(options.file, std::cerr);
         if (!loaded) return 1;
     }
-    std::string noTerminal;
-    std::unique_ptr<zok::TerminalDevice> terminal = zok::TerminalDevice::open(noTerminal);
-    if (!terminal) {
-        std::cerr << zok::startUpMessage(noTerminal);
+    auto opened = zok::TerminalDevice::open();
+    if (!opened) {
+        std::cerr << zok::startUpMessage(opened.error());
         return 1;
     }
+    std::unique_ptr<zok::TerminalDevice> terminal = std::move(*opened);
     zok::Drives drives{options.drives};
     zok::SystemPrinter printer(options.printer);
     zok::DefaultRandom random;
@@ -146,6 +147,7 @@ int runEditor(zok::Options options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    zok::openClosedStandardDescriptors();
     // A file that reaches the size limit (a backup, a saved file, the trace)
     // is a write that failed, told where it happens.
     zok::ignoreFileSizeLimitSignal();
