@@ -743,11 +743,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "write",
                     "the radio is UHF but FILE is VHF (link failure 6) - nothing was written"},
         FailureCase{"writeNotConfirmed", twoChannelVhf({"--wrong-echo-at-word", "3"}), "write",
-                    "word 3 (03) was not confirmed: the radio echoed another value (link failure 7) - words 0-2 "
-                    "were written, word 3 (03) may have been written; check the cable and write again"},
+                    "word 3 (03) was not confirmed: the radio echoed another value (link failure 7) - 3 words "
+                    "before it are written, word 3 (03) may have been written; check the cable and write again"},
         FailureCase{"stopsAnsweringInAWrite", twoChannelVhf({"--stop-at-word", "2"}), "write",
-                    "the radio stopped answering at word 2 (02) while writing (error number 1) - words 0-1 were "
-                    "written, word 2 (02) may have been written; check the cable and the radio's battery"},
+                    "the radio stopped answering at word 2 (02) while writing (error number 1) - 2 words before it "
+                    "are written, word 2 (02) may have been written; check the cable and the radio's battery"},
         FailureCase{"stopsAnsweringInARead", twoChannelVhf({"--stop-at-word", "5"}), "read",
                     "the radio stopped answering at word 5 (05) while reading (error number 2) - 5 words were read; "
                     "check the cable and the radio's battery"}),
