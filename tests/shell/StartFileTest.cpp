@@ -21,9 +21,8 @@ TEST(StartFile, AFileWithWarningsAloneGivesItsPageAndTellsThem) {
     const std::string path = std::string(ZOK_FIXTURES) + "/MOUNTAINREPEATER.FIL";
     const auto page = loadStartFile(path, err);
     ASSERT_TRUE(page);
-    EXPECT_EQ(err.str(), path +
-                             ": tx_time_out_timer: \"60\": OFF or 15 SEC to 225 SEC in steps of 15 SEC; kept as "
-                             "written, the radio holds it as 60 SEC\n");
+    EXPECT_EQ(err.str(), path + ": tx_time_out_timer: \"60\": OFF or 15 SEC to 225 SEC in steps of 15 SEC; kept as "
+                                "written, the radio holds it as 60 SEC\n");
     LoadOptions options;
     EXPECT_EQ(page->freqText, loadRadioFile(path, defaultPage(), options).page.freqText);
     EXPECT_EQ(nameOfRadioFile(path), "MOUNTAINREPEATER");
