@@ -12,6 +12,7 @@
 #include "cli/Progress.h"
 #include "image/Page.h"
 #include "programming/Backup.h"
+#include "programming/Events.h"
 #include "radio/Radio.h"
 
 namespace zok::cli {
@@ -42,6 +43,9 @@ struct PortReport {
     std::vector<std::string> paceNotes;     // how each transfer at the fast pace went over to the described pacing
     // A channel list's channels this radio kept of its own ("channels 3-13 kept from the radio"); empty: none.
     std::string keptNote;
+    // The verb's own account, which the log's record is built from; none
+    // when the radio was left alone before any transfer.
+    std::optional<programming::RadioOutcome> outcome;
 };
 
 struct WriteJob {
