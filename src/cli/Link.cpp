@@ -167,7 +167,8 @@ std::string failureText(const programming::Failure& failure, const TransferConte
             // holds word by word; else the words before it are counted, as ever.
             std::optional<WriteAccount> account;
             if (failure.phase == programming::Phase::writing && failure.readBack)
-                account = WriteAccount{failure.written, failure.mayHaveBeenWritten, failure.readBack, failure.differing};
+                account =
+                    WriteAccount{failure.written, failure.mayHaveBeenWritten, failure.readBack, failure.differing};
             return transferFailure(*failure.linkFault, transfer, account);
         }
         if (failure.fault) return transferFailure(*failure.fault, transfer);

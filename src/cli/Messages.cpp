@@ -199,7 +199,8 @@ std::string transferFailure(const LinkFault& fault, const TransferContext& trans
     const int errorNumber = transfer.writing ? activity::writing : activity::reading;
     return "the radio stopped answering at " + wordText(fault.wordAddress) + " while " + doing + " (error number " +
            std::to_string(errorNumber) + ") - " +
-           (transfer.writing ? partWritten(fault, account) : std::to_string(fault.wordsTransferred) + " words were read") +
+           (transfer.writing ? partWritten(fault, account)
+                             : std::to_string(fault.wordsTransferred) + " words were read") +
            "; check the cable and the radio's battery";
 }
 

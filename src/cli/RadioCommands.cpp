@@ -616,8 +616,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
     if (!args.log.empty()) {
         auto opened = WriteLog::open(args.log, invocation);
         if (!opened) {
-            context.err << message(outside(args.log) + ": the log " + opened.error().reason +
-                                   "; nothing was written");
+            context.err << message(outside(args.log) + ": the log " + opened.error().reason + "; nothing was written");
             return exitFailed;
         }
         log = std::move(*opened);

@@ -23,7 +23,7 @@ class WriteLog {
     // can be appended to (made when it is not there); a folder, a FIFO or a
     // device is refused, as the failure says.
     static Expected<std::unique_ptr<WriteLog>, programming::Failure> open(const std::string& path,
-                                                                         const Invocation& invocation);
+                                                                          const Invocation& invocation);
 
     // The file written and its SHA-256, the same for every radio of the command.
     void describeFile(const std::string& file, const std::string& sha256);

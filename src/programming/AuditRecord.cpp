@@ -42,7 +42,8 @@ AuditRecord auditRecordOf(const RadioOutcome& outcome, const AuditOptions& optio
 
 namespace {
 
-template <typename T> nlohmann::json orNull(const std::optional<T>& value) {
+template <typename T>
+nlohmann::json orNull(const std::optional<T>& value) {
     return value ? nlohmann::json(*value) : nlohmann::json();
 }
 

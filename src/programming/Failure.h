@@ -75,9 +75,9 @@ struct Failure {
     // The whole radio was read back after the write, so every word not in
     // `differing` is known to be as meant (a fast write after anything irregular).
     bool readBack = false;
-    std::vector<int> repaired; // written again or put back after a read-back, before the failure
-    std::optional<std::string> idBefore;   // the radio's ID, when it was read before the failure
-    std::optional<std::string> idAfter;    // the ID written to it before the failure
+    std::vector<int> repaired;           // written again or put back after a read-back, before the failure
+    std::optional<std::string> idBefore; // the radio's ID, when it was read before the failure
+    std::optional<std::string> idAfter;  // the ID written to it before the failure
 };
 
 // The failures a transfer meets, as values.

@@ -119,8 +119,9 @@ TEST(AuditRecord, ALogIsCheckedWithoutWritingToIt) {
         fs::path path;
         std::string reason;
     };
-    for (const Case& c : {Case{dir.path, "is a directory, not a file"}, Case{dir.path / "fifo", "is not a regular file"},
-                          Case{dir.path / "no/such/folder.log", "cannot be opened for appending"}}) {
+    for (const Case& c :
+         {Case{dir.path, "is a directory, not a file"}, Case{dir.path / "fifo", "is not a regular file"},
+          Case{dir.path / "no/such/folder.log", "cannot be opened for appending"}}) {
         const auto usable = logUsable(c.path);
         ASSERT_FALSE(usable) << c.path;
         EXPECT_EQ(usable.error().kind, FailureKind::file);
