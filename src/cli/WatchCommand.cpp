@@ -4,18 +4,18 @@
 #include <fnmatch.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <ostream>
-#include <thread>
 
 #include "cli/Backup.h"
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/WriteLog.h"
 #include "cli/WriteRadio.h"
+#include "programming/ProductionLine.h"
 #include "programming/RadioPage.h"
 
 namespace zok::cli {
@@ -42,43 +42,6 @@ bool counts(const std::string& path, const WriteArgs& args) {
                        [&](const char* pattern) { return ::fnmatch(pattern, name.c_str(), 0) == 0; });
 }
 
-std::string deviceBehind(const std::string& path) {
-    std::error_code error;
-    fs::path real = fs::canonical(path, error);
-    return error ? std::string() : real.string();
-}
-
-struct Run {
-    std::thread thread;
-    std::atomic<bool> finished{false};
-    PortReport report;
-};
-
-enum class Stage {
-    leftAlone, // there when the watch began, or not taken: written only after it is plugged in again
-    settling,  // just appeared
-    alias,     // another name of a device being written or written
-    running,
-    done,
-};
-
-struct Plugged {
-    Stage stage = Stage::settling;
-    double appeared = 0;
-    std::string device; // what the name leads to, once settled
-    bool gone = false;  // unplugged while being written
-    bool back = false;  // plugged in again before that run had ended
-    int slot = -1;
-    std::unique_ptr<Run> run;
-};
-
-struct Tally {
-    int written = 0;
-    int verified = 0;
-    int stopped = 0;
-    std::vector<std::string> failures; // "DEVICE: why"
-};
-
 std::string unpluggedText(const PortReport& report) {
     return "unplugged before the write was done: " +
            (report.written.empty() ? std::string("nothing was written")
@@ -95,133 +58,90 @@ std::string rowEnd(const PortReport& report) {
     return std::string(report.verified ? "verified" : "written") + (id ? ", ID " + (id->empty() ? "none" : *id) : "");
 }
 
+// The production line's face on the command line: the live table or a line
+// per radio on standard error, the log, the summary and the exit status.
 class Line {
   public:
     Line(const Invocation& invocation, Context& context, FolderWatch& watch, const Page& page, WriteLog* log)
-        : invocation_(invocation), args_(invocation.write), context_(context), watch_(watch),
+        : invocation_(invocation), args_(invocation.write), context_(context),
           board_(context.err, progressShown(invocation, context), context.clock, {}, columnsOf(context)),
           job_{invocation, context, board_, page, isWordFile(invocation.write), log, isChannelList(invocation.write),
-               true} {}
+               true},
+          line_(
+              watch, context.clock, settings(watch),
+              [this](const programming::LineRadio& radio) { return write(radio); },
+              {[this](const programming::LineRadio& radio) { started(radio); },
+               [this](const programming::LineEnding& ending) { ended(ending); },
+               [this](const std::string& path, programming::LineRefusal) { refused(path); }},
+              &context.stopRequested) {}
 
     int run(const std::vector<std::string>& folders) {
-        for (const std::string& path : watch_.present())
-            if (counts(path, args_)) plugged_[path].stage = Stage::leftAlone;
+        line_.begin();
         if (!invocation_.quiet) {
             std::string names;
             for (const std::string& folder : folders) names += (names.empty() ? "" : " and ") + outside(folder);
             say(message("waiting for radios in " + names + "; Ctrl-C ends" +
                         (args_.count > 0 ? ", or " + std::to_string(args_.count) + " radios written" : "")));
         }
-        while (!context_.stopRequested && !countReached()) step();
-        for (auto& [path, entry] : plugged_)
-            if (entry.run) finish(path, entry);
+        while (!line_.over()) line_.step();
+        line_.finish();
         board_.close();
-        return summary();
+        return summary(line_.tally());
     }
 
   private:
-    bool countReached() const { return args_.count > 0 && tally_.written >= args_.count && running() == 0; }
-    int running() const {
-        return static_cast<int>(std::count_if(plugged_.begin(), plugged_.end(),
-                                              [](const auto& p) { return p.second.stage == Stage::running; }));
-    }
-    bool mayStart() const { return args_.count == 0 || tally_.written + running() < args_.count; }
-
-    void step() {
-        double wait = idleSeconds;
-        const double now = context_.clock.now();
-        for (const auto& [path, entry] : plugged_)
-            if (entry.stage == Stage::settling) wait = std::min(wait, entry.appeared + settleSeconds - now);
-        for (const FolderChange& change : watch_.wait(std::max(wait, 0.0))) {
-            if (!counts(change.path, args_)) continue;
-            if (change.appeared)
-                appeared(change.path);
-            else
-                went(change.path);
-        }
-        for (auto& [path, entry] : plugged_)
-            if (entry.run && entry.run->finished) finish(path, entry);
-        std::erase_if(plugged_, [](const auto& p) { return p.second.gone && !p.second.run; });
-        const double later = context_.clock.now();
-        for (auto& [path, entry] : plugged_)
-            if (entry.stage == Stage::settling && later >= entry.appeared + settleSeconds) settle(path, entry);
+    programming::LineSettings settings(const FolderWatch& watch) const {
+        programming::LineSettings settings;
+        settings.counts = [this](const std::string& path) { return counts(path, args_); };
+        settings.count = args_.count;
+        // The IDs from --id-from up to the last one, 9999999.
+        if (!args_.idFrom.empty()) settings.ids = 9999999 - std::stoi(args_.idFrom) + 1;
+        settings.settleSeconds = watch.tellsOfReadyDevices() ? 0.0 : settleSeconds;
+        settings.idleSeconds = idleSeconds;
+        return settings;
     }
 
-    void appeared(const std::string& path) {
-        auto found = plugged_.find(path);
-        if (found == plugged_.end()) {
-            plugged_[path].appeared = context_.clock.now();
-            return;
+    // On the write's own thread.
+    programming::RadioWritten write(const programming::LineRadio& radio) {
+        int slot = 0;
+        {
+            std::lock_guard lock(mutex_);
+            slot = boardSlots_.at(radio.slot);
         }
-        if (found->second.gone) found->second.back = true;
+        PortReport report;
+        try {
+            report = writeOne(job_, slot, radio.path, radio.number.value_or(radio.slot));
+        } catch (const std::exception& e) {
+            report.text = std::string("unexpected failure: ") + e.what();
+        }
+        using End = programming::RadioWritten::End;
+        const programming::RadioWritten written{report.ok        ? End::written
+                                                : report.stopped ? End::stopped
+                                                                 : End::failed,
+                                                report.idAfter.has_value()};
+        std::lock_guard lock(mutex_);
+        reports_[radio.slot] = std::move(report);
+        return written;
     }
 
-    void went(const std::string& path) {
-        auto found = plugged_.find(path);
-        if (found == plugged_.end()) return;
-        if (found->second.run) {
-            found->second.gone = true;
-            found->second.back = false;
-        } else {
-            plugged_.erase(found);
-        }
+    void started(const programming::LineRadio& radio) {
+        const int slot = board_.add(radio.path);
+        std::lock_guard lock(mutex_);
+        boardSlots_[radio.slot] = slot;
     }
 
-    void settle(const std::string& path, Plugged& entry) {
-        entry.device = deviceBehind(path);
-        if (entry.device.empty()) {
-            entry.gone = true; // a name that leads nowhere: gone before it could be opened
-            return;
+    void ended(const programming::LineEnding& ending) {
+        const std::string& path = ending.radio.path;
+        PortReport report;
+        int slot = 0;
+        {
+            std::lock_guard lock(mutex_);
+            report = reports_.at(ending.radio.slot);
+            slot = boardSlots_.at(ending.radio.slot);
         }
-        const bool taken = std::any_of(plugged_.begin(), plugged_.end(), [&](const auto& other) {
-            return other.first != path && other.second.device == entry.device &&
-                   (other.second.stage == Stage::running || other.second.stage == Stage::done);
-        });
-        if (taken) {
-            entry.stage = Stage::alias;
-            return;
-        }
-        if (!mayStart()) {
-            entry.stage = Stage::leftAlone;
-            return;
-        }
-        // Each write started takes the next --id-from ID, in the order the radios came.
-        if (!args_.idFrom.empty() && !idFrom(args_.idFrom, numbered_)) {
-            entry.stage = Stage::leftAlone;
-            const std::string failure = outside(path) + ": not written: the IDs from " + args_.idFrom +
-                                        " have counted up to 9999999; start the line again with a new --id-from";
-            say(message(failure));
-            tally_.failures.push_back(failure);
-            return;
-        }
-        const int number = numbered_++;
-        entry.stage = Stage::running;
-        entry.slot = board_.add(path);
-        entry.run = std::make_unique<Run>();
-        Run& run = *entry.run;
-        const int slot = entry.slot;
-        run.thread = std::thread([this, &run, slot, number, path] {
-            try {
-                run.report = writeOne(job_, slot, path, number);
-            } catch (const std::exception& e) {
-                run.report.text = std::string("unexpected failure: ") + e.what();
-            }
-            run.finished = true;
-            watch_.wake();
-        });
-    }
-
-    void finish(const std::string& path, Plugged& entry) {
-        entry.run->thread.join();
-        PortReport report = std::move(entry.run->report);
-        entry.run.reset();
-        std::error_code error;
-        if (!report.ok && !report.stopped && (entry.gone || !fs::exists(path, error))) {
-            entry.gone = true;
-            report.text = unpluggedText(report);
-        }
+        if (ending.unplugged) report.text = unpluggedText(report);
         recordRadio(job_, path, report);
-        board_.end(entry.slot, rowEnd(report));
+        board_.end(slot, rowEnd(report));
         board_.bell();
         const std::string line = message(outside(path) + ": " + report.text);
         if (progressShown(invocation_, context_)) {
@@ -234,20 +154,20 @@ class Line {
             context_.err << line;
             context_.err.flush();
         }
-        if (report.ok) {
-            ++tally_.written;
-            if (report.verified) ++tally_.verified;
-        } else if (report.stopped) {
-            ++tally_.stopped;
-        } else {
-            tally_.failures.push_back(outside(path) + ": " + report.text);
-        }
-        entry.stage = Stage::done;
-        if (entry.back) {
-            // Out and in again while it was being written: a new plug-in.
-            entry = Plugged{};
-            entry.appeared = context_.clock.now();
-        }
+        if (report.verified) ++verified_;
+        std::lock_guard lock(mutex_);
+        texts_[ending.radio.slot] = outside(path) + ": " + report.text;
+    }
+
+    // Past the last ID: the radio is left alone, said, and kept in the log.
+    void refused(const std::string& path) {
+        PortReport report;
+        report.text = "not written: the IDs from " + args_.idFrom +
+                      " have counted up to 9999999; start the line again with a new --id-from";
+        const std::string failure = outside(path) + ": " + report.text;
+        say(message(failure));
+        recordRadio(job_, path, report);
+        refusals_[path] = failure;
     }
 
     void say(const std::string& line) {
@@ -259,29 +179,38 @@ class Line {
         }
     }
 
-    int summary() {
-        const int failed = static_cast<int>(tally_.failures.size());
+    // A radio unplugged and then written is told as it happened, not as a
+    // failure: only the names whose last attempt was not written count.
+    int summary(const programming::LineTally& tally) {
+        const int failed = static_cast<int>(tally.notWritten.size());
         if (context_.stopRequested) context_.err << "\n";
-        std::string text = std::to_string(tally_.written) + (tally_.written == 1 ? " radio" : " radios") + " written" +
-                           (args_.verify ? " (" + std::to_string(tally_.verified) + " verified)" : "") + ", " +
+        std::string text = std::to_string(tally.written) + (tally.written == 1 ? " radio" : " radios") + " written" +
+                           (args_.verify ? " (" + std::to_string(verified_) + " verified)" : "") + ", " +
                            std::to_string(failed) + " failed";
-        if (tally_.stopped > 0) text += ", " + std::to_string(tally_.stopped) + " " + stoppedText(context_);
+        if (tally.stopped > 0) text += ", " + std::to_string(tally.stopped) + " " + stoppedText(context_);
+        if (tally.rewritten > 0)
+            text += "; " + std::to_string(tally.rewritten) + (tally.rewritten == 1 ? " radio" : " radios") +
+                    " written again after a try that failed";
         context_.err << message(text + (failed > 0 ? ":" : ""));
-        for (const std::string& failure : tally_.failures) context_.err << "  " << failure << "\n";
+        for (const programming::LineAttempt& attempt : tally.notWritten)
+            context_.err << "  " << (attempt.slot ? texts_.at(*attempt.slot) : refusals_.at(attempt.path)) << "\n";
         context_.err.flush();
-        if (tally_.stopped > 0) return stoppedStatus(context_);
+        if (tally.stopped > 0) return stoppedStatus(context_);
         return failed > 0 || (job_.log && job_.log->failed()) ? exitFailed : exitDone;
     }
 
     const Invocation& invocation_;
     const WriteArgs& args_;
     Context& context_;
-    FolderWatch& watch_;
     ProgressBoard board_;
     WriteJob job_;
-    std::map<std::string, Plugged> plugged_;
-    Tally tally_;
-    int numbered_ = 0; // the writes started so far: the next one's place in the --id-from order
+    std::mutex mutex_;                            // guards the maps below: the writes fill them on their threads
+    std::map<int, int> boardSlots_;               // the line's slot -> the board's row
+    std::map<int, PortReport> reports_;           // the line's slot -> how its write went
+    std::map<int, std::string> texts_;            // the line's slot -> "DEVICE: why", as said
+    std::map<std::string, std::string> refusals_; // a name refused -> "DEVICE: why"
+    int verified_ = 0;
+    programming::ProductionLine line_; // last: its writes use all of the above
 };
 
 } // namespace

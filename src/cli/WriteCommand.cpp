@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "cli/Backup.h"
@@ -14,6 +15,13 @@
 namespace zok::cli {
 
 namespace {
+
+// A count of radios is written in decimal digits: "0x10" or "1e2" is no count.
+std::string decimalCount(const std::string& value) {
+    if (!value.empty() && std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return "";
+    return "a number of radios, in digits";
+}
 
 void declare(CLI::App& write, Invocation& invocation) {
     write.add_option("file", invocation.write.file, "the radio file to write; - for standard input (with --format)")
@@ -80,12 +88,15 @@ void declare(CLI::App& write, Invocation& invocation) {
     write
         .add_option("--watch-dir", invocation.write.watchDir,
                     "with --watch: watch DIR for new devices instead of /dev and /dev/serial/by-id")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(notEmpty);
     write
         .add_option("--match", invocation.write.match,
                     "with --watch: only device names matching GLOB count (default: the USB serial adapters)")
-        ->type_name("GLOB");
+        ->type_name("GLOB")
+        ->check(notEmpty);
     write.add_option("--count", invocation.write.count, "with --watch: end once N radios are written")
+        ->check(decimalCount)
         ->check(CLI::PositiveNumber)
         ->type_name("N");
     write

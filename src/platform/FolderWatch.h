@@ -21,6 +21,14 @@ class FolderWatch {
     virtual std::vector<FolderChange> wait(double seconds) = 0;
     // Ends a wait at once; safe from any thread.
     virtual void wake() = 0;
+    // The device a name leads to (a link followed to its end); empty when it
+    // leads nowhere. Two names of one adapter lead to one device.
+    virtual std::string deviceBehind(const std::string& path) = 0;
+    // The name is there now.
+    virtual bool there(const std::string& path) = 0;
+    // A name this watch tells of is ready to be opened at once (its mode and
+    // links are set); else a new name is left a moment to settle.
+    virtual bool tellsOfReadyDevices() const { return false; }
 };
 
 } // namespace zok

@@ -116,7 +116,9 @@ TEST(Watch, WritesEachRadioOncePerPlugIn) {
     EXPECT_EQ(lines[6], "zok-editor: 4 radios written, 0 failed");
 }
 
-TEST(Watch, ARadioUnpluggedHalfWayFailsAndCountEndsTheLine) {
+// A radio unplugged half-way is told, and once it is plugged in again and
+// written the line ends well: the last attempt on every port was written.
+TEST(Watch, ARadioUnpluggedHalfWayIsToldAndCountEndsTheLine) {
     ScratchDir line;
     SavedPlan file(planned);
     RunningWatch watch(
@@ -131,18 +133,18 @@ TEST(Watch, ARadioUnpluggedHalfWayFailsAndCountEndsTheLine) {
     PluggedRadio second(line, "radio2");
     ASSERT_TRUE(eventually([&] { return watch.ended; }, 90s));
     CliRun run = watch.join();
-    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(first.written());
     EXPECT_TRUE(second.written());
     const std::vector<std::string> lines = linesOf(run.err);
-    ASSERT_EQ(lines.size(), 6u) << run.err;
+    ASSERT_EQ(lines.size(), 5u) << run.err;
     const std::string unplugged =
         "zok-editor: " + (line / "radio1") + ": unplugged before the write was done: words 0-";
     EXPECT_EQ(lines[1].rfind(unplugged, 0), 0u) << lines[1];
     EXPECT_NE(lines[1].find(" were written, the rest unchanged; plug it in again to write it again"), std::string::npos)
         << lines[1];
-    EXPECT_EQ(lines[4], "zok-editor: 2 radios written (2 verified), 1 failed:");
-    EXPECT_EQ(lines[5], "  " + lines[1].substr(std::string("zok-editor: ").size()));
+    EXPECT_EQ(lines[4],
+              "zok-editor: 2 radios written (2 verified), 0 failed; 1 radio written again after a try that failed");
 }
 
 TEST(Watch, IdFromNumbersTheRadiosInTheOrderTheyCome) {
@@ -190,8 +192,8 @@ TEST(Watch, IdFromNumbersTheRadiosInTheOrderTheyCome) {
 TEST(Watch, RadiosPastTheLastIdAreLeftAlone) {
     ScratchDir line;
     SavedPlan file(planned);
-    RunningWatch watch(
-        {"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--id-from", "9999998"});
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--id-from",
+                        "9999998", "--log", file.dir / "line.log"});
     const auto numbered = [](const std::string& id) {
         Words words = radioWords(twoChannelRadio(id, "151.625 "));
         const Words old = radioWords(onBench);
@@ -223,6 +225,14 @@ TEST(Watch, RadiosPastTheLastIdAreLeftAlone) {
                   "zok-editor: " + (line / "radioA") + ": written, 12 words each confirmed by its echo; ID 9999998",
                   "zok-editor: " + (line / "radioB") + ": written, 12 words each confirmed by its echo; ID 9999999",
                   "zok-editor: " + alone, "", "zok-editor: 2 radios written, 1 failed:", "  " + alone}));
+    // The radio left alone has its line in the log too, with the reason.
+    std::ifstream log(file.dir / "line.log");
+    std::vector<nlohmann::json> entries;
+    for (std::string text; std::getline(log, text);) entries.push_back(nlohmann::json::parse(text));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[2]["port"], line / "radioC");
+    EXPECT_EQ(entries[2]["result"], "failed");
+    EXPECT_EQ(entries[2]["failure"], alone.substr(alone.find("not written")));
 }
 
 TEST(Watch, OnlyNamesThatAppearAndMatchAreWritten) {
@@ -264,9 +274,13 @@ TEST(Watch, ItsOptionsGoWithItAlone) {
         std::vector<std::string> args;
         std::string says;
     };
-    for (const Case& c : {Case{{"--watch", "--port", "/dev/ttyUSB0"}, "--watch"}, Case{{"--count", "2"}, "--count"},
-                          Case{{"--watch-dir", "/tmp"}, "--watch-dir"}, Case{{"--match", "tty*"}, "--match"},
-                          Case{{"--watch", "--dry-run"}, "--dry-run"}, Case{{"--watch", "--count", "0"}, "--count"}}) {
+    for (const Case& c :
+         {Case{{"--watch", "--port", "/dev/ttyUSB0"}, "--watch"}, Case{{"--count", "2"}, "--count"},
+          Case{{"--watch-dir", "/tmp"}, "--watch-dir"}, Case{{"--match", "tty*"}, "--match"},
+          Case{{"--watch", "--dry-run"}, "--dry-run"}, Case{{"--watch", "--count", "0"}, "--count"},
+          // An empty value (an unset variable in a script) never means the default.
+          Case{{"--watch", "--watch-dir", ""}, "--watch-dir"}, Case{{"--watch", "--match", ""}, "--match"},
+          Case{{"--watch", "--count", "0x10"}, "--count"}, Case{{"--watch", "--count", ""}, "--count"}}) {
         std::vector<std::string> args = {"write", file.path, "--yes"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         CliHarness cli;

@@ -46,6 +46,10 @@ TEST(ToneGuardPanel, TableOfTonesInItsGroups) {
               "   <--------- GROUP A --------->   <--------- GROUP B --------->   GROUP C      ");
     EXPECT_EQ(rig.console.rowText(19),
               "    67.0   107.2   141.3   186.2    71.9   110.9   146.2   192.8    74.4        ");
+    EXPECT_EQ(rig.console.rowText(20),
+              "    77.0   114.8   151.4   203.5    82.5   118.8   156.7   210.7    79.7        ");
+    EXPECT_EQ(rig.console.rowText(21),
+              "    88.5   123.0   162.2   218.1    94.8   127.3   167.9   225.7    85.4        ");
     EXPECT_EQ(rig.console.rowText(22),
               "   100.0   131.8   173.8   233.6   103.5   136.5   179.9   241.8    91.5        ");
     // Down each column, then across: every group ascends.
@@ -56,6 +60,12 @@ TEST(ToneGuardPanel, TableOfTonesInItsGroups) {
             previous = toneGuardTable[row][col];
         }
     EXPECT_DOUBLE_EQ(previous, 233.6);
+    // Group B, down its four columns, is the standard list's.
+    const double groupB[] = {71.9,  82.5,  94.8,  103.5, 110.9, 118.8, 127.3, 136.5,
+                             146.2, 156.7, 167.9, 179.9, 192.8, 210.7, 225.7, 241.8};
+    for (int col = 4; col < 8; ++col)
+        for (int row = 0; row < 4; ++row)
+            EXPECT_DOUBLE_EQ(toneGuardTable[row][col], groupB[(col - 4) * 4 + row]) << row << "," << col;
 }
 
 TEST(DigitalGuardPanel, CodesInAscendingOrderDownTheColumns) {

@@ -76,10 +76,17 @@ void installEndingSignalHandlers(void (*restoreTerminal)()) {
     if (installed) return;
     installed = true;
     terminalRestore = restoreTerminal;
+    // A stack of its own for the handler: a crash that ran out of stack
+    // (runaway recursion) still gives the terminal back.
+    static char handlerStack[64 * 1024];
+    stack_t alternate{};
+    alternate.ss_sp = handlerStack;
+    alternate.ss_size = sizeof handlerStack;
+    const bool haveAlternate = sigaltstack(&alternate, nullptr) == 0;
     struct sigaction ending{};
     ending.sa_handler = endingSignal;
     sigfillset(&ending.sa_mask); // one handler at a time: the restore runs once
-    ending.sa_flags = SA_RESETHAND;
+    ending.sa_flags = SA_RESETHAND | (haveAlternate ? SA_ONSTACK : 0);
     for (int sig : endingSignals()) sigaction(sig, &ending, nullptr);
 }
 

@@ -74,6 +74,17 @@ class InotifyWatch : public FolderWatch {
         [[maybe_unused]] ssize_t n = ::write(waker_.get(), &one, sizeof one);
     }
 
+    std::string deviceBehind(const std::string& path) override {
+        std::error_code error;
+        fs::path real = fs::canonical(path, error);
+        return error ? std::string() : real.string();
+    }
+
+    bool there(const std::string& path) override {
+        std::error_code error;
+        return fs::exists(path, error);
+    }
+
   private:
     struct Folder {
         std::string path;

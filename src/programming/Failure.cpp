@@ -1,0 +1,67 @@
+#include "programming/Failure.h"
+
+#include <utility>
+
+#include "core/FaultLocations.h"
+
+namespace zok::programming {
+
+bool isPortRefusal(const Fault& fault) {
+    return fault.number == faultNumber::permissionDenied || fault.location == faultAt::serialBusy ||
+           fault.location == faultAt::serialExclusive || fault.location == faultAt::serialOwnTerminal;
+}
+
+Failure openFailed(const Fault& fault, const DeviceReport& device) {
+    Failure failure;
+    const bool refused = device.exists && (isPortRefusal(fault) || !device.holders.empty());
+    failure.kind = refused ? FailureKind::portRefused : FailureKind::couldNotOpen;
+    failure.fault = fault;
+    failure.device = device;
+    return failure;
+}
+
+Failure linkFailed(const LinkFault& fault, Phase phase, bool handshakeSent) {
+    Failure failure;
+    failure.kind = FailureKind::link;
+    failure.phase = phase;
+    failure.linkFault = fault;
+    failure.handshakeSent = handshakeSent;
+    failure.wordsTransferred = fault.wordsTransferred;
+    return failure;
+}
+
+Failure portFailed(const Fault& fault, Phase phase) {
+    Failure failure;
+    failure.kind = FailureKind::link;
+    failure.phase = phase;
+    failure.fault = fault;
+    return failure;
+}
+
+Failure refusedBecause(std::string reason, Phase phase) {
+    Failure failure;
+    failure.kind = FailureKind::refused;
+    failure.phase = phase;
+    failure.reason = std::move(reason);
+    return failure;
+}
+
+Failure fileTrouble(std::string path, std::string reason, std::optional<Fault> fault) {
+    Failure failure;
+    failure.kind = FailureKind::file;
+    failure.path = std::move(path);
+    failure.reason = std::move(reason);
+    failure.fault = std::move(fault);
+    return failure;
+}
+
+Failure stoppedBy(int signal, Phase phase, int wordsTransferred) {
+    Failure failure;
+    failure.kind = FailureKind::stopped;
+    failure.phase = phase;
+    failure.signal = signal;
+    failure.wordsTransferred = wordsTransferred;
+    return failure;
+}
+
+} // namespace zok::programming

@@ -1,0 +1,70 @@
+#pragma once
+// Why a verb could not do what it was asked, as a value every face renders in
+// its own words: the command line as its one-line messages, the editor as its
+// error screens, the browser as a row. A verb never throws a failure of the
+// outside world to its caller; it returns one of these.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Fault.h"
+#include "core/LinkFault.h"
+#include "platform/DeviceReport.h"
+
+namespace zok::programming {
+
+enum class FailureKind {
+    couldNotOpen, // the device would not open: missing, or its open failed (`fault`, `device`)
+    portRefused,  // the device is there but in use or not permitted (`fault`, `device`)
+    link,         // the link failed during a transfer: `linkFault`, or a fault of the port in `fault`
+    refused,      // a check or the radio's shape refused it before any word: `reason`
+    file,         // a file could not be read or written: `fault` (when there is one), `path`, `reason`
+    stopped,      // a signal stopped it between two word exchanges: `signal`
+};
+
+// What a radio's transfer was doing when it failed.
+enum class Phase {
+    probing,   // the parameter byte and the ID words, nothing written
+    reading,   // a read of the radio (or the read a channel list is put onto)
+    backup,    // the read whose words are kept before a write
+    writing,   // the words going to the radio
+    verifying, // the read back after a write
+};
+
+// How a transfer at the fast pace went over to the described pacing.
+struct PaceNote {
+    Phase phase = Phase::reading;
+    int fromWord = -1;   // the word the radio needed the described pacing from
+    std::string because; // why, in the engine's few words
+};
+
+struct Failure {
+    FailureKind kind = FailureKind::link;
+    Phase phase = Phase::reading;
+    std::optional<Fault> fault;         // the numbered fault, when one was raised
+    std::optional<LinkFault> linkFault; // the link failure with its details
+    DeviceReport device;                // what the machine knows of a device that would not open
+    bool handshakeSent = false;         // the wake-up was answered and the handshake went out
+    std::vector<int> written;           // the words written and confirmed before it, in order
+    int wordsTransferred = 0;           // words read, or written and confirmed, before it
+    int signal = 0;                     // the signal that stopped it (0: Ctrl-C as the terminal sent it)
+    std::string reason;                 // a check's or a shape's refusal, or a file's trouble, as the check says it
+    std::string path;                   // the file in trouble
+    std::vector<PaceNote> paceNotes;    // how the transfers before it went at the fast pace
+    // Set when the failure came after words were written and kept: the
+    // backup of what the radio held, so that a face can say where it is.
+    std::optional<std::string> backup;
+};
+
+// The failures a transfer meets, as values.
+Failure openFailed(const Fault& fault, const DeviceReport& device);
+Failure linkFailed(const LinkFault& fault, Phase phase, bool handshakeSent);
+Failure portFailed(const Fault& fault, Phase phase);
+Failure refusedBecause(std::string reason, Phase phase);
+Failure fileTrouble(std::string path, std::string reason, std::optional<Fault> fault = std::nullopt);
+Failure stoppedBy(int signal, Phase phase, int wordsTransferred);
+
+// A fault at open that says the port is in use or not permitted (rather than missing).
+bool isPortRefusal(const Fault& fault);
+
+} // namespace zok::programming

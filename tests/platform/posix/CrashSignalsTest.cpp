@@ -1,0 +1,136 @@
+// A crash of the editor gives the terminal back before the process dies of it:
+// a child takes a pseudo-terminal as the editor takes its terminal, crashes,
+// and the terminal must have its modes back and the screen its normal state.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/posix/TerminalConsole.h"
+#include "platform/posix/TerminalDevice.h"
+
+namespace zok::test {
+namespace {
+
+// Reads what the child wrote on the terminal until `until` is readable (or
+// has ended); the child may block on a full terminal otherwise.
+void drainUntil(int master, int until, std::string& screen) {
+    for (;;) {
+        pollfd fds[2] = {{master, POLLIN, 0}, {until, POLLIN, 0}};
+        if (::poll(fds, 2, 10000) <= 0) return;
+        if (fds[0].revents & POLLIN) {
+            char buffer[4096];
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n > 0) screen.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP)) return;
+        if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN)) return;
+    }
+}
+
+void readWhatIsLeft(int master, std::string& screen) {
+    const int flags = ::fcntl(master, F_GETFL);
+    ::fcntl(master, F_SETFL, flags | O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        screen.append(buffer, static_cast<std::size_t>(n));
+}
+
+// The child: the terminal as the editor's, the console on it, then the crash.
+[[noreturn]] void crashOnTerminal(int slave, int ready, int go, int sig) {
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    for (int fd = 0; fd <= 2; ++fd) ::dup2(slave, fd);
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setenv("TERM", "xterm", 1);
+    std::string why;
+    auto terminal = TerminalDevice::open(why);
+    if (!terminal) _exit(90);
+    TerminalConsole console(*terminal);
+    console.write("EDITING");
+    console.present();
+    if (::write(ready, "+", 1) != 1) _exit(91);
+    char byte;
+    if (::read(go, &byte, 1) != 1) _exit(92);
+    ::raise(sig);
+    _exit(93); // the signal did not end the process
+}
+
+struct Crash {
+    termios before{};
+    termios during{};
+    termios after{};
+    int status = 0;
+    std::string screenBefore; // up to the console being drawn
+    std::string screenAfter;  // from the crash on
+};
+
+Crash crashWith(int sig) {
+    Crash crash;
+    int master = -1;
+    int slave = -1;
+    winsize size{25, 80, 0, 0};
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) ADD_FAILURE() << "no pseudo-terminal";
+    ::tcgetattr(slave, &crash.before);
+    int ready[2];
+    int go[2];
+    if (::pipe(ready) != 0 || ::pipe(go) != 0) ADD_FAILURE() << "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(master);
+        ::close(ready[0]);
+        ::close(go[1]);
+        crashOnTerminal(slave, ready[1], go[0], sig);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    drainUntil(master, ready[0], crash.screenBefore);
+    ::tcgetattr(slave, &crash.during);
+    if (::write(go[1], "!", 1) != 1) ADD_FAILURE() << "the child is gone";
+    // The terminal is read while the child ends, so that it never blocks on it.
+    drainUntil(master, ready[0], crash.screenAfter);
+    ::waitpid(child, &crash.status, 0);
+    readWhatIsLeft(master, crash.screenAfter);
+    ::tcgetattr(slave, &crash.after);
+    ::close(ready[0]);
+    ::close(go[1]);
+    ::close(master);
+    ::close(slave);
+    return crash;
+}
+
+TEST(CrashSignals, GiveTheTerminalBackThenDieOfTheSameSignal) {
+    const std::pair<int, const char*> crashes[] = {
+        {SIGSEGV, "SIGSEGV"}, {SIGABRT, "SIGABRT"}, {SIGBUS, "SIGBUS"}, {SIGFPE, "SIGFPE"}, {SIGILL, "SIGILL"}};
+    for (const auto& [sig, name] : crashes) {
+        SCOPED_TRACE(name);
+        const Crash crash = crashWith(sig);
+        // The console had the terminal: no line editing, no echo.
+        ASSERT_EQ(crash.during.c_lflag & ICANON, 0u);
+        ASSERT_EQ(crash.during.c_lflag & ECHO, 0u);
+        ASSERT_NE(crash.screenBefore.find("EDITING"), std::string::npos);
+
+        ASSERT_TRUE(WIFSIGNALED(crash.status)) << "status " << crash.status;
+        EXPECT_EQ(WTERMSIG(crash.status), sig);
+        EXPECT_EQ(crash.after.c_lflag, crash.before.c_lflag);
+        EXPECT_EQ(crash.after.c_iflag, crash.before.c_iflag);
+        EXPECT_EQ(crash.after.c_oflag, crash.before.c_oflag);
+        // The cursor is shown again and the normal screen is back.
+        EXPECT_NE(crash.screenAfter.find("\x1b[?25h"), std::string::npos);
+        EXPECT_NE(crash.screenAfter.find("\x1b[?1049l"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace zok::test
