@@ -8,7 +8,7 @@
 
 #include "cli/CommandTable.h"
 #include "core/Printable.h"
-#include "cli/Backup.h"
+#include "programming/Backup.h"
 #include "cli/StandardStreams.h"
 #include "formats/RadioFile.h"
 #include "core/Version.h"

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <set>
 
-#include "cli/Backup.h"
+#include "programming/Backup.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/EditorOptions.h"
@@ -115,13 +115,13 @@ std::string conflicts(const Invocation& invocation, bool inputIsTerminal) {
         if (!devices.insert(deviceOf(port, invocation.options)).second)
             return "the port " + port + " is named twice: one radio per port";
     const std::string& idFromText = write.idFrom;
-    if (!idFromText.empty() && !idFromAcceptable(idFromText))
+    if (!idFromText.empty() && !programming::idFromAcceptable(idFromText))
         return "--id-from " + idFromText + ": an ID of 7 digits, as 0001234";
     if (!idFromText.empty() && write.keepId) return "--id-from and --keep-id cannot go together";
     // A watch with --count numbers that many radios; one without it, as far as the IDs go.
     const std::size_t radios = write.watch ? static_cast<std::size_t>(std::max(write.count, 1))
                                            : std::max<std::size_t>(write.ports.size(), 1);
-    if (!idFromText.empty() && !idFrom(idFromText, static_cast<int>(radios) - 1))
+    if (!idFromText.empty() && !programming::idFrom(idFromText, static_cast<int>(radios) - 1))
         return "--id-from " + idFromText + ": " + std::to_string(radios) + " radios would count past 9999999";
     if (!write.watch) {
         if (!write.watchDir.empty()) return "--watch-dir goes with --watch";
