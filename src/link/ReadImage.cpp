@@ -5,7 +5,7 @@
 #include "link/TransferScreen.h"
 #include "link/Transfers.h"
 #include "link/WordProgress.h"
-#include "programming/RadioPage.h"
+#include "programming/PageTransfer.h"
 
 namespace zok {
 
@@ -16,8 +16,8 @@ Next readImage(Session& session, Platform& platform) {
 
     platform.console.present(); // the screen is up to date while the port opens, which may take seconds
     auto port = platform.serial.open(session.portName);
-    radio::ReadOptions options;
-    options.pacing.pace = session.fastPace ? radio::Pace::fast : radio::Pace::described;
+    programming::ReadOptions options;
+    options.pacing.pace = session.fastPace ? programming::Pace::fast : programming::Pace::described;
     options.parameterByteTaken = [&](int parameterByte) {
         platform.console.write(numberText(parameterByte));
         platform.console.lineEnd();
@@ -28,15 +28,19 @@ Next readImage(Session& session, Platform& platform) {
     };
     options.stopRequested = [&] { return stopAsked(session); };
     if (!session.fastPace) port->note("pace described");
-    radio::Outcome outcome;
-    {
+    const programming::PageTransfer read = [&] {
         StopArmed armed(session.stop);
         // The page's texts change only once every word is in.
-        outcome = readPage({*port, platform.clock, platform.speaker}, session.page, options);
-    }
+        return programming::readPageOver({*port, platform.clock, platform.speaker}, session.page, options,
+                                         session.stop.signal);
+    }();
     port.reset();
-    if (outcome.stopped)
-        endStopped(session, " after " + std::to_string(outcome.wordsTransferred) + " words; nothing was saved");
+    if (!read) {
+        const programming::Failure& failure = read.error();
+        if (failure.kind == programming::FailureKind::stopped)
+            endStopped(session, " after " + std::to_string(failure.wordsTransferred) + " words; nothing was saved");
+        showOnErrorScreen(failure);
+    }
     // The chirp of the conversion into the page's texts.
     chirp(platform.speaker, platform.random);
     return Next::mainPage;

@@ -3,6 +3,7 @@
 // the signal that stops a transfer between two words.
 #include <string>
 
+#include "programming/Failure.h"
 #include "session/Session.h"
 
 namespace zok {
@@ -43,6 +44,10 @@ class StopDisarmed {
 
 // True once a signal has asked the transfer to stop.
 inline bool stopAsked(const Session& session) { return session.stop.signal && session.stop.signal() != 0; }
+
+// Today's screens for a failure of a transfer: the link error screen, through
+// the one fault handler, for a link failure or a fault of the port.
+[[noreturn]] void showOnErrorScreen(const programming::Failure& failure);
 
 // Ends the program for the signal that stopped the transfer, with `what`
 // told after the port's name: "COM1: stopped by Ctrl-C: nothing was written".

@@ -10,7 +10,8 @@
 #include "link/TransferScreen.h"
 #include "link/Transfers.h"
 #include "link/WordProgress.h"
-#include "programming/RadioPage.h"
+#include "programming/PageTransfer.h"
+#include "programming/Transfer.h"
 #include "programming/StopWords.h"
 #include "screen/KeyWait.h"
 #include "screen/Screen.h"
@@ -90,18 +91,14 @@ bool usesChannelsBeyond(const Page& page, int wordCount) {
     return false;
 }
 
-// The answer N to the question of the radio's channels: back to the main
-// page, no word sent.
-struct WriteDeclined {};
-
 // Opens the connection and lets the engine check the radio and write the
 // words, each confirmed by its echo; a chirp follows every word.
-void sendImage(Session& session, Platform& platform, bool keepRadioId, bool skipOptionWords) {
+Next sendImage(Session& session, Platform& platform, bool keepRadioId, bool skipOptionWords) {
     session.fault.errorNumber = activity::writing;
     platform.console.present(); // the screen is up to date while the port opens, which may take seconds
     auto port = platform.serial.open(session.portName);
-    radio::WriteOptions options;
-    options.pacing.pace = session.fastPace ? radio::Pace::fast : radio::Pace::described;
+    programming::WriteOptions options;
+    options.pacing.pace = session.fastPace ? programming::Pace::fast : programming::Pace::described;
     options.keepRadioId = keepRadioId;
     options.skipOptionWords = skipOptionWords;
     options.stopRequested = [&] { return stopAsked(session); };
@@ -126,17 +123,24 @@ void sendImage(Session& session, Platform& platform, bool keepRadioId, bool skip
             StopDisarmed asking(session.stop);
             onlyThese = askYesNo(platform.console, "RADIO HAS 2 CHANNELS. WRITE CHANNELS 1 AND 2 ONLY (Y/N)?");
         }
-        if (!onlyThese) throw WriteDeclined{};
+        // N: back to the main page, no word sent.
+        if (!onlyThese) throw programming::RadioRefusal{"the page's channels 3 to 14 were not to be left out"};
     };
     if (!session.fastPace) port->note("pace described");
-    radio::Outcome outcome;
-    {
+    const programming::PageTransfer write = [&] {
         StopArmed armed(session.stop);
-        outcome = writePage({*port, platform.clock, platform.speaker}, session.page, options);
-    }
+        return programming::writePageOver({*port, platform.clock, platform.speaker}, session.page, options,
+                                          session.stop.signal);
+    }();
     port.reset();
-    if (outcome.stopped)
+    if (write) return Next::mainPage;
+    const programming::Failure& failure = write.error();
+    switch (failure.kind) {
+    case programming::FailureKind::refused: return Next::mainPage;
+    case programming::FailureKind::stopped:
         endStopped(session, ": " + writtenWords(written) + "; the port was closed without the end byte");
+    default: showOnErrorScreen(failure);
+    }
 }
 
 } // namespace
@@ -152,11 +156,7 @@ Next writeImage(Session& session, Platform& platform) {
         bool overwrite = askYesNo(console, "DO YOU WANT TO OVERWRITE THESE LOCATIONS (Y/N)");
         // "y" then "n" starts the whole write again, from the transfer screen.
         if (overwrite && !askYesNo(console, "ARE YOU SURE (Y/N)")) continue;
-        try {
-            sendImage(session, platform, *choice == TransferChoice::readyId, !overwrite);
-        } catch (const WriteDeclined&) {
-        }
-        return Next::mainPage;
+        return sendImage(session, platform, *choice == TransferChoice::readyId, !overwrite);
     }
 }
 
