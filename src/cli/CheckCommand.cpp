@@ -55,7 +55,7 @@ int checkCommand(const Invocation& invocation, Context& context) {
 }
 
 extern const CommandEntry checkEntry;
-const CommandEntry checkEntry{"check", "check every value of a radio file; exit 1 on any problem", declare,
-                                  conflicts, checkCommand};
+const CommandEntry checkEntry{"check", "check every value of a radio file; exit 1 on any problem", declare, conflicts,
+                              checkCommand};
 
 } // namespace zok::cli

@@ -44,7 +44,8 @@ std::vector<std::string> commandNames();
 // A record of options that a command keeps for itself rather than in the
 // invocation's own fields: made when the command declares its options, read
 // when it runs.
-template <class Args> Args& ownArgs(Invocation& invocation, std::string_view command) {
+template <class Args>
+Args& ownArgs(Invocation& invocation, std::string_view command) {
     auto args = std::make_shared<Args>();
     invocation.own[std::string(command)] = {args, [](const void* one, const void* other) {
                                                 return *static_cast<const Args*>(one) ==
@@ -52,7 +53,8 @@ template <class Args> Args& ownArgs(Invocation& invocation, std::string_view com
                                             }};
     return *args;
 }
-template <class Args> const Args& ownArgs(const Invocation& invocation, std::string_view command) {
+template <class Args>
+const Args& ownArgs(const Invocation& invocation, std::string_view command) {
     return *static_cast<const Args*>(invocation.own.at(std::string(command)).args.get());
 }
 

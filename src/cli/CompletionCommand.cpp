@@ -33,7 +33,7 @@ int completionCommand(const Invocation& invocation, Context& context) {
 } // namespace
 
 extern const CommandEntry completionEntry;
-const CommandEntry completionEntry{"completion", "print the bash or zsh completion script", declare, conflicts,
-                                   completionCommand, false};
+const CommandEntry completionEntry{
+    "completion", "print the bash or zsh completion script", declare, conflicts, completionCommand, false};
 
 } // namespace zok::cli

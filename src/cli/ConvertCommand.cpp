@@ -61,7 +61,8 @@ std::string conflicts(const Invocation& invocation, bool) {
         return "convert " + inputName(args.in) +
                ": a channel list has no settings: give --base FILE (the radio's settings, ID and option words) or "
                "--band vhf|uhf [--channels 14|2] (an empty radio of that kind)";
-    if (!args.base.empty() && !args.band.empty()) return "--base and --band cannot go together: the base names its band";
+    if (!args.base.empty() && !args.band.empty())
+        return "--base and --band cannot go together: the base names its band";
     return "";
 }
 
@@ -146,7 +147,7 @@ int convertCommand(const Invocation& invocation, Context& context) {
 }
 
 extern const CommandEntry convertEntry;
-const CommandEntry convertEntry{"convert", "convert a radio file into another format, by the extensions",
-                                    declare, conflicts, convertCommand};
+const CommandEntry convertEntry{"convert", "convert a radio file into another format, by the extensions", declare,
+                                conflicts, convertCommand};
 
 } // namespace zok::cli

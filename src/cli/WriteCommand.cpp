@@ -38,7 +38,8 @@ void declare(CLI::App& write, Invocation& invocation) {
         ->type_name("DEVICE")
         ->take_all()
         ->check(notEmpty);
-    write.add_flag("--keep-id", invocation.write.keepId, "each radio keeps its own ID (RDYID)")->disable_flag_override();
+    write.add_flag("--keep-id", invocation.write.keepId, "each radio keeps its own ID (RDYID)")
+        ->disable_flag_override();
     write
         .add_flag("--write-option-words", invocation.write.writeOptionWords,
                   "also write EEPROM locations 4 to 7, the option words (left alone without it)")
@@ -119,8 +120,8 @@ std::string conflicts(const Invocation& invocation, bool inputIsTerminal) {
         return "--id-from " + idFromText + ": an ID of 7 digits, as 0001234";
     if (!idFromText.empty() && write.keepId) return "--id-from and --keep-id cannot go together";
     // A watch with --count numbers that many radios; one without it, as far as the IDs go.
-    const std::size_t radios = write.watch ? static_cast<std::size_t>(std::max(write.count, 1))
-                                           : std::max<std::size_t>(write.ports.size(), 1);
+    const std::size_t radios =
+        write.watch ? static_cast<std::size_t>(std::max(write.count, 1)) : std::max<std::size_t>(write.ports.size(), 1);
     if (!idFromText.empty() && !programming::idFrom(idFromText, static_cast<int>(radios) - 1))
         return "--id-from " + idFromText + ": " + std::to_string(radios) + " radios would count past 9999999";
     if (!write.watch) {
