@@ -20,7 +20,7 @@ namespace zok::cli {
 struct Command {
     std::string_view name;
     bool operator==(const Command&) const = default;
-    static const Command editor, read, write, show, diff, check, convert, ports, set;
+    static const Command editor, read, write, show, diff, check, convert, ports, set, serve;
 };
 inline constexpr Command Command::editor{};
 inline constexpr Command Command::read{"read"};
@@ -31,6 +31,7 @@ inline constexpr Command Command::check{"check"};
 inline constexpr Command Command::convert{"convert"};
 inline constexpr Command Command::ports{"ports"};
 inline constexpr Command Command::set{"set"};
+inline constexpr Command Command::serve{"serve"};
 
 struct ReadArgs {
     bool operator==(const ReadArgs&) const = default;
@@ -119,6 +120,15 @@ struct SetArgs {
     std::vector<std::string> assignments; // "KEY=VALUE", as the radio text file names the fields
 };
 
+// serve: the bench in a browser.
+struct ServeArgs {
+    bool operator==(const ServeArgs&) const = default;
+    std::string file;                      // a radio file the page starts with; empty: the default page
+    std::string listen = "127.0.0.1:8454"; // HOST:PORT; port 0 picks a free one
+    std::string dir;                       // the only folder whose files are served; empty: the current one
+    bool allowRemote = false;              // a listen address other machines can reach
+};
+
 // A command's own record of its options, compared by what it holds.
 struct OwnArgs {
     std::shared_ptr<void> args;
@@ -142,6 +152,7 @@ struct Invocation {
     ConvertArgs convert;
     PortsArgs ports;
     SetArgs set;
+    ServeArgs serve;
     // The records of commands that keep their options to themselves, by the
     // command's word (see ownArgs in CommandTable.h).
     std::map<std::string, OwnArgs> own;

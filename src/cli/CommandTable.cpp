@@ -16,6 +16,7 @@ namespace zok::cli {
     COMMAND(convertEntry)                                                                                              \
     COMMAND(portsEntry)                                                                                                \
     COMMAND(setEntry)                                                                                                  \
+    COMMAND(serveEntry)                                                                                                \
     COMMAND(completionEntry)
 
 #define ZOK_DECLARE_ENTRY(entry) extern const CommandEntry entry;
@@ -44,7 +45,7 @@ std::vector<std::string> commandNames() {
 
 int runCommand(const Invocation& invocation, Context& context) {
     const CommandEntry* entry = commandNamed(invocation.command.name);
-    if (entry == nullptr || invocation.command == Command::editor) return exitUsage;
+    if (entry == nullptr || entry->run == nullptr || invocation.command == Command::editor) return exitUsage;
     context.pacing = pacingOf(invocation);
     return entry->run(invocation, context);
 }

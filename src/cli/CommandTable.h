@@ -29,7 +29,8 @@ struct CommandEntry {
     // What the parsed options say against each other (or against a standard
     // input that is no terminal), in one line; empty when nothing.
     std::string (*conflicts)(const Invocation& invocation, bool inputIsTerminal);
-    // Runs the command: the program's exit status.
+    // Runs the command: the program's exit status. None for a face of its
+    // own that main.cpp starts (serve, the browser's), which the command line cannot reach.
     int (*run)(const Invocation& invocation, Context& context);
     bool listed = true; // named in the help's list of commands
 };

@@ -791,18 +791,23 @@ TEST(WriteCommand, CtrlCStopsAfterTheWordExchangeInProgress) {
     EXPECT_NE(sim.received().back(), 1);
 }
 
+// The backup read goes at the fast pace; a radio still busy after each echo
+// takes the write back to the described pacing from its second word on, so
+// the signal comes while words are still going out.
+const std::vector<std::string> busyAfterEachWrite = {"--busy-after-write", "150"};
+
 TEST(WriteCommand, CtrlCOnTheRealProgram) {
-    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    SimulatorProcess sim(twoChannelVhf(busyAfterEachWrite), first(wordsOf(oldRadio), 16));
     PlanFile file;
     ScratchDir backups;
-    CliRun run = runProgram({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string(),
-                             "--pace", "described"},
-                            "", [&](int pid) {
-                                // Once the write is under way (the backup read has ended with its end byte).
-                                for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
-                                    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-                                ::kill(pid, SIGINT);
-                            });
+    CliRun run = runProgram(
+        {"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string(), "--pace", "fast"},
+        "", [&](int pid) {
+            // Once the write is under way (the backup read has ended with its end byte).
+            for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            ::kill(pid, SIGINT);
+        });
     EXPECT_EQ(run.status, 130) << run.err;
     EXPECT_NE(run.err.find("stopped by Ctrl-C: words 0-"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("the old programming is in " + backups.path().string() + "/1111111-"), std::string::npos)
@@ -818,7 +823,7 @@ TEST(WriteCommand, EveryEndingSignalStopsAsCtrlCDoes) {
     const std::pair<int, const char*> signals[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGUSR1, "SIGUSR1"}};
     for (const auto& [sig, name] : signals) {
         SCOPED_TRACE(name);
-        SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+        SimulatorProcess sim(twoChannelVhf(busyAfterEachWrite), first(wordsOf(oldRadio), 16));
         termios before{};
         {
             FileDescriptor line(::open(sim.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
@@ -828,7 +833,7 @@ TEST(WriteCommand, EveryEndingSignalStopsAsCtrlCDoes) {
         PlanFile file;
         ScratchDir backups;
         CliRun run = runProgram({"write", file.path, "--port", sim.device(), "--yes", "--backup",
-                                 backups.path().string(), "--pace", "described"},
+                                 backups.path().string(), "--pace", "fast"},
                                 "", [&, sig = sig](int pid) {
                                     for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
                                         std::this_thread::sleep_for(std::chrono::milliseconds(25));
