@@ -66,7 +66,8 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
         return result;
     }
     std::ostringstream out;
-    std::ostringstream err;
+    errorText_.clear();
+    std::ostream err(&errorText_);
     std::istringstream in(input);
     if (outputFails) out.setstate(std::ios::badbit);
     cli::Context context{out,
@@ -100,7 +101,7 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
     context.outputIsFile = [this, isFile](const std::string& path) { return isFile(outputFile, path); };
     result.status = cli::runCommand(*parsed.invocation, context);
     result.out = paceAdded ? withoutFastPaceNote(out.str()) : out.str();
-    result.err = paceAdded ? withoutFastPaceNote(err.str()) : err.str();
+    result.err = paceAdded ? withoutFastPaceNote(errorSoFar()) : errorSoFar();
     return result;
 }
 
