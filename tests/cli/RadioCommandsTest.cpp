@@ -608,12 +608,12 @@ TEST(WriteCommand, AChannelListsNotesAreSaidOnceAndTheKeptChannelsPerRadio) {
 // The read before a channel list's write has its own name where the pace
 // note tells that it went over to the described pacing; --backup's read is the backup read.
 TEST(WriteCommand, TheReadBeforeAChannelListsWriteIsNamedInThePaceNote) {
-    // An extra byte after the last word's answer sends each transfer to the
-    // described pacing at word 15.
+    // An extra byte after word 14's answer meets word 15's request: it sends
+    // each transfer to the described pacing at word 15.
     const Words old = first(wordsOf(oldRadio, true), 16);
     for (const bool backup : {false, true}) {
         SCOPED_TRACE(backup ? "backup" : "no backup");
-        SimulatorProcess sim(twoChannelVhf({"--answer-after", "2", "--extra-byte-after-word", "15"}), old);
+        SimulatorProcess sim(twoChannelVhf({"--answer-after", "2", "--extra-byte-after-word", "14"}), old);
         ScratchDir dir;
         std::ofstream(dir / "list.csv") << "Location,Frequency,Duplex,Offset,Skip\n1,151.625000,,0,S\n";
         std::vector<std::string> args = {"write", dir / "list.csv", "--port", sim.device(), "--yes", "--pace", "fast"};
@@ -623,7 +623,7 @@ TEST(WriteCommand, TheReadBeforeAChannelListsWriteIsNamedInThePaceNote) {
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string read = backup ? "the backup read" : "the read before the write";
         EXPECT_NE(run.err.find(" (fast pace; " + read +
-                               " at the described pacing from word 15 on: a byte came after the answer; "),
+                               " at the described pacing from word 15 on: a byte came before the answer could; "),
                   std::string::npos)
             << run.err;
         EXPECT_EQ(run.err.find(backup ? "the read before the write" : "the backup read"), std::string::npos) << run.err;
@@ -673,7 +673,8 @@ TEST(WriteCommand, AFleetOfThreeWhereOneHasTheWrongBandAndOneStopsHalfWay) {
                             " is VHF (link failure 6) - nothing was written");
     EXPECT_EQ(lines[2], "zok-editor: " + stopping.device() +
                             ": the radio stopped answering at word 9 (09) while writing (error number 1) - 5 words "
-                            "before it are written, the rest unchanged; check the cable and the radio's battery");
+                            "before it are written, word 9 (09) may have been written; check the cable and the "
+                            "radio's battery");
     // Nobody was asked: the end says that the file's one ID went to the radios.
     EXPECT_EQ(lines[3], "zok-editor: the radio written has the ID 2222222 of " + file.path +
                             " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
@@ -743,10 +744,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "the radio is UHF but FILE is VHF (link failure 6) - nothing was written"},
         FailureCase{"writeNotConfirmed", twoChannelVhf({"--wrong-echo-at-word", "3"}), "write",
                     "word 3 (03) was not confirmed: the radio echoed another value (link failure 7) - 3 words "
-                    "before it are written, the rest unchanged; check the cable and write again"},
+                    "before it are written, word 3 (03) may have been written; check the cable and write again"},
         FailureCase{"stopsAnsweringInAWrite", twoChannelVhf({"--stop-at-word", "2"}), "write",
                     "the radio stopped answering at word 2 (02) while writing (error number 1) - 2 words before it "
-                    "are written, the rest unchanged; check the cable and the radio's battery"},
+                    "are written, word 2 (02) may have been written; check the cable and the radio's battery"},
         FailureCase{"stopsAnsweringInARead", twoChannelVhf({"--stop-at-word", "5"}), "read",
                     "the radio stopped answering at word 5 (05) while reading (error number 2) - 5 words were read; "
                     "check the cable and the radio's battery"}),
