@@ -63,15 +63,14 @@ LoadResult loadBody(Served& served, const std::string& bytes, FileFormat format,
 }
 
 void sendPage(httplib::Response& response, const Page& page, FileFormat format, const std::string& name) {
-    std::string bytes;
-    std::vector<Problem> problems = radioFileBytes(page, format, name, bytes);
-    if (anyProblem(problems)) {
-        nlohmann::json json = checkJson(problems);
+    Expected<std::string, std::vector<Problem>> bytes = radioFileBytes(page, format, name);
+    if (!bytes) {
+        nlohmann::json json = checkJson(bytes.error());
         json["error"] = "the page cannot be written in that format";
         sendJson(response, json, 422);
         return;
     }
-    response.set_content(bytes, contentTypeOf(format));
+    response.set_content(*bytes, contentTypeOf(format));
 }
 
 // --- the page being edited ---------------------------------------------------
