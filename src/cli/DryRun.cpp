@@ -72,7 +72,8 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
         changed = changed || !run.changes.empty();
         // For a fleet, a block per port: its name, then its lines indented.
         if (blocks) context.out << outside(devices[slot]) << (run.changes.empty() ? ": no change\n" : ":\n");
-        for (const std::string& line : differenceLines(run.changes)) context.out << (blocks ? "  " : "") << line << "\n";
+        for (const std::string& line : differenceLines(run.changes))
+            context.out << (blocks ? "  " : "") << line << "\n";
     }
     context.out.flush();
     // Each radio's count, once all the lines are out.

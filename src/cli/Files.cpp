@@ -125,7 +125,8 @@ std::optional<std::uint16_t> everyWordOf(const Page& page) {
 }
 
 std::string unkeptText(const FieldProblem& p) {
-    return p.problem.field + " reads \"" + p.problem.value + "\", which no radio file keeps: a write of the file gives " +
+    return p.problem.field + " reads \"" + p.problem.value +
+           "\", which no radio file keeps: a write of the file gives " +
            (p.written.empty() ? std::string("nothing for it") : "\"" + p.written + "\"");
 }
 

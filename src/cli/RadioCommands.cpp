@@ -74,9 +74,7 @@ programming::RadioOutcome readOneRadio(const std::string& device, const Invocati
     events.phaseStarted = [&board](int slot, programming::Phase, int total) { board.start(slot, "reading", total); };
     events.wordsDone = [&board](int slot, int done) { board.update(slot, done); };
     programming::RadioOutcome read = programming::readRadioOn(stationOf(context), device, 0, events);
-    board.end(0, read                                                   ? "read"
-                 : read.error().kind == programming::FailureKind::stopped ? "stopped"
-                                                                          : "failed");
+    board.end(0, read ? "read" : read.error().kind == programming::FailureKind::stopped ? "stopped" : "failed");
     return read;
 }
 
@@ -216,9 +214,9 @@ int diffCommand(const Invocation& given, Context& context) {
     // The count ends the list (not with --quiet or --brief); a radio compared was only read.
     const auto isRadio = [](const std::string& what) { return what.rfind(portPrefix, 0) == 0; };
     if (!invocation.quiet)
-        context.err << message(changeSummary(changes) +
-                               (isRadio(invocation.diff.first) || isRadio(invocation.diff.second) ? "; nothing written"
-                                                                                                  : ""));
+        context.err << message(
+            changeSummary(changes) +
+            (isRadio(invocation.diff.first) || isRadio(invocation.diff.second) ? "; nothing written" : ""));
     return changes.empty() ? exitDone : exitFailed;
 }
 

@@ -23,8 +23,8 @@ radio::Words wordsAfterWrite(const WritePlan& plan, const radio::Words& written,
     return after;
 }
 
-DryRunOutcome dryRunOn(const Station& station, const WritePlan& plan, const std::string& device, int slot,
-                       int number, const Events& events) {
+DryRunOutcome dryRunOn(const Station& station, const WritePlan& plan, const std::string& device, int slot, int number,
+                       const Events& events) {
     RadioOutcome read = readRadioOn(station, device, slot, events, Phase::reading);
     if (!read) return unexpected(std::move(read.error()));
     DryRunResult run;
@@ -48,9 +48,8 @@ DryRunOutcome dryRunOn(const Station& station, const WritePlan& plan, const std:
     if (!fit) return unexpected(std::move(fit.error()));
     // A channel list was fitted as it was put onto the radio: what it left out stays said.
     if (!plan.channelList) run.leftOut = *fit;
-    run.changes =
-        wordChanges(radioWords, wordsAfterWrite(plan, planned->page.imageMemory, radioWords, parameterByte),
-                    parameterByte);
+    run.changes = wordChanges(radioWords, wordsAfterWrite(plan, planned->page.imageMemory, radioWords, parameterByte),
+                              parameterByte);
     return run;
 }
 

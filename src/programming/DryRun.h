@@ -35,8 +35,8 @@ radio::Words wordsAfterWrite(const WritePlan& plan, const radio::Words& written,
 // The dry run of one radio, numbered `number` in the order the IDs count.
 // A failure to read it, a radio of the other band (phase `writing`: the
 // write would refuse it), or a plan its shape refuses.
-DryRunOutcome dryRunOn(const Station& station, const WritePlan& plan, const std::string& device, int slot,
-                       int number, const Events& events);
+DryRunOutcome dryRunOn(const Station& station, const WritePlan& plan, const std::string& device, int slot, int number,
+                       const Events& events);
 
 // Every device at once, slot and ID number in the order given; `ended` is
 // told each radio's outcome from its own thread as it is known. Refused

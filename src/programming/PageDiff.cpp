@@ -53,8 +53,8 @@ std::vector<PageChange> pageDifferences(const Page& first, const Page& second, b
                     second.codeText[ch][side]);
         }
         if (compareNames && first.channelName[ch] != second.channelName[ch])
-            changes.push_back({ChangeKind::channelName, channelNameField(ch), first.channelName[ch],
-                               second.channelName[ch], true});
+            changes.push_back(
+                {ChangeKind::channelName, channelNameField(ch), first.channelName[ch], second.channelName[ch], true});
     }
     for (int word = wordAt::firstOption; word <= wordAt::lastOption; ++word)
         if (first.imageMemory[word] != second.imageMemory[word])

@@ -21,7 +21,8 @@ enum class ChangeKind {
 
 struct PageChange {
     ChangeKind kind = ChangeKind::setting;
-    std::string field;  // "id_number", "channel 3 rx_freq", "channel 3 name", "option_words.word_1", "quietlink", "word 9"
+    std::string
+        field; // "id_number", "channel 3 rx_freq", "channel 3 name", "option_words.word_1", "quietlink", "word 9"
     std::string before; // a text as the radio file writes it, "Y"/"N", "on"/"off", or a word as "0x1234"
     std::string after;
     bool quoted = false; // a text (or a name): told between quotes

@@ -154,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  {"id_number: \"1111111\" -> \"0000042\"", rxLine, txLine},
                  keptTwo + "zok-editor: DEVICE: 3 changes: 1 setting, 2 channel fields; nothing written\n"},
-        ListCase{"sameChannels", "Location,Frequency,Duplex,Offset,Skip\n1,146.520000,,0,S\n", {}, 0, {},
+        ListCase{"sameChannels",
+                 "Location,Frequency,Duplex,Offset,Skip\n1,146.520000,,0,S\n",
+                 {},
+                 0,
+                 {},
                  keptTwo + "zok-editor: DEVICE: no change; nothing written\n"},
         ListCase{"bothChannels",
                  channelOne + "2,146.520000,,0,S\n",
@@ -208,8 +212,8 @@ TEST(DryRun, AChannelListGoesOntoARadioOfEitherBand) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(linesOf(run.out), (std::vector<std::string>{"channel 1 rx_freq: \"451.625\" -> \"453.5\"",
                                                           "channel 1 tx_freq: \"451.625\" -> \"453.5\""}));
-    EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": channel 2 kept from the radio\n" + "zok-editor: " +
-                           sim.device() + ": 2 changes: 2 channel fields; nothing written\n");
+    EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": channel 2 kept from the radio\n" +
+                           "zok-editor: " + sim.device() + ": 2 changes: 2 channel fields; nothing written\n");
     EXPECT_TRUE(writeRequestsTo(sim).empty());
 }
 

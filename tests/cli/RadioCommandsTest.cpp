@@ -250,8 +250,8 @@ TEST(ReadCommand, AnErasedRadioIsSaidInOneLine) {
         CliHarness cli;
         CliRun run = cli.run({"read", "--port", sim.device(), "-o", dir / "radio.toml", "--quiet"});
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": every word reads 0xFFFF, as an erased radio's: " +
-                               c.fields +
+        EXPECT_EQ(run.err, "zok-editor: " + sim.device() +
+                               ": every word reads 0xFFFF, as an erased radio's: " + c.fields +
                                ", each reads \"17F.F375\", which no radio file keeps: a write of the file gives "
                                "\"170.0375\"\n")
             << c.words;

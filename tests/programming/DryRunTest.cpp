@@ -71,8 +71,7 @@ TEST(DryRunVerb, SaysWhatTheWriteWouldChangeByItsOwnRulesAndWritesNothing) {
 TEST(DryRunVerb, ARadioHoldingThePlanAlreadyHasNoChange) {
     StationRig rig;
     rig.plug("/dev/ttyUSB0", 1);
-    const auto run =
-        programming::dryRunOn(rig.station(), wordPlan(sampleEeprom(64), 1), "/dev/ttyUSB0", 0, 0, {});
+    const auto run = programming::dryRunOn(rig.station(), wordPlan(sampleEeprom(64), 1), "/dev/ttyUSB0", 0, 0, {});
     ASSERT_TRUE(run);
     EXPECT_TRUE(run->changes.empty()) << ::testing::PrintToString(fieldsOf(run->changes));
 }
@@ -123,12 +122,12 @@ TEST(DryRunVerb, AFleetTriesEveryRadioAndTellsEachAsItEnds) {
     rig.plug("/dev/ttyUSB2", 4, held);
     std::mutex mutex;
     std::map<int, bool> ended;
-    const auto fleet = programming::dryRunFleet(
-        rig.station(), wordPlan(held, 0), {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2"}, {},
-        [&](int slot, const programming::DryRunOutcome& run) {
-            std::lock_guard lock(mutex);
-            ended[slot] = run.hasValue();
-        });
+    const auto fleet =
+        programming::dryRunFleet(rig.station(), wordPlan(held, 0), {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2"}, {},
+                                 [&](int slot, const programming::DryRunOutcome& run) {
+                                     std::lock_guard lock(mutex);
+                                     ended[slot] = run.hasValue();
+                                 });
     ASSERT_TRUE(fleet);
     ASSERT_EQ(fleet->size(), 3u);
     ASSERT_TRUE((*fleet)[0]);
