@@ -13,7 +13,7 @@
 #include "image/Page.h"
 #include "programming/Backup.h"
 #include "programming/Events.h"
-#include "radio/Radio.h"
+#include "programming/WritePlan.h"
 
 namespace zok::cli {
 
@@ -24,18 +24,12 @@ class WriteLog;
 // Progress is drawn on a terminal, unless --quiet.
 bool progressShown(const Invocation& invocation, const Context& context);
 
-// A read with its bar on the board, as phase `phase` of port `slot`.
-LinkResult readWithProgress(const std::string& device, Context& context, Page& page, ProgressBoard& board, int slot,
-                            const std::string& phase);
-
 // What happened to one radio of a write.
 struct PortReport {
     bool ok = false;
     bool stopped = false;
     std::string text;                       // the port's line at the end
     std::vector<int> written;               // the words written and confirmed, in order
-    std::vector<radio::WordHeld> differing; // after a fast write's read-back: the words not as meant
-    std::optional<int> mayHaveBeenWritten;  // the word in flight when the radio stopped answering
     bool verified = false;                  // read back alike (--verify)
     std::string backup;                     // where the old programming went; empty: nowhere
     std::optional<std::string> idBefore;    // the radio's ID before, when it was read
@@ -66,6 +60,10 @@ struct WriteJob {
 
 // The file is a CSV channel list without --base: each radio keeps all but its channels.
 bool isChannelList(const WriteArgs& args);
+
+// The write's plan as the verbs take it: the job's page, its file, and the
+// options of the command line.
+programming::WritePlan planOf(const WriteJob& job);
 
 // The page written to one radio: for a channel list, the list put onto the
 // radio's own programming (`radio`, as read), else the file's page; with the
@@ -101,14 +99,5 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
 // write --watch: writes `page` to each radio plugged in, once per plug-in,
 // until Ctrl-C or --count; exit 0 all written, 1 a failure, 130 a write cut short.
 int watchWrite(const Invocation& invocation, Context& context, const Page& page, WriteLog* log = nullptr);
-
-// The words a radio holds after `file` was written to it with `args`: the
-// radio's own where the write passes over a word (its ID with --keep-id, the
-// option words without --write-option-words, the words past its size).
-radio::Words wordsAfterWrite(const radio::Words& file, const radio::Words& radio, int parameterByte,
-                             const WriteArgs& args);
-
-// The ID of a radio's words 2 and 3 without blanks ("0001234"); empty when it has none.
-std::string idOfWords(const radio::Words& words);
 
 } // namespace zok::cli
