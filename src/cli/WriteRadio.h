@@ -28,13 +28,13 @@ bool progressShown(const Invocation& invocation, const Context& context);
 struct PortReport {
     bool ok = false;
     bool stopped = false;
-    std::string text;                       // the port's line at the end
-    std::vector<int> written;               // the words written and confirmed, in order
-    bool verified = false;                  // read back alike (--verify)
-    std::string backup;                     // where the old programming went; empty: nowhere
-    std::optional<std::string> idBefore;    // the radio's ID before, when it was read
-    std::optional<std::string> idAfter;     // the ID the radio holds after, when written
-    std::vector<std::string> paceNotes;     // how each transfer at the fast pace went over to the described pacing
+    std::string text;                    // the port's line at the end
+    std::vector<int> written;            // the words written and confirmed, in order
+    bool verified = false;               // read back alike (--verify)
+    std::string backup;                  // where the old programming went; empty: nowhere
+    std::optional<std::string> idBefore; // the radio's ID before, when it was read
+    std::optional<std::string> idAfter;  // the ID the radio holds after, when written
+    std::vector<std::string> paceNotes;  // how each transfer at the fast pace went over to the described pacing
     // A channel list's channels this radio kept of its own ("channels 3-13 kept from the radio"); empty: none.
     std::string keptNote;
     // The verb's own account, which the log's record is built from; none
