@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 # Debian packages the build, the tests and the benchmarks need (bash-completion,
 # zsh and mandoc: the tests of the shell completions and of the manual page).
 PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
-            libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev clang-format \
+            libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev libudev-dev clang-format \
             bash-completion zsh mandoc
 # The fuzz targets need clang (its libFuzzer runtime comes with it).
 FUZZ_PACKAGES := clang

@@ -11,7 +11,7 @@
 #include "platform/posix/CommandEnvironment.h"
 #include "platform/posix/EndingSignals.h"
 #include "platform/posix/MonotonicClock.h"
-#include "platform/posix/InotifyWatch.h"
+#include "platform/posix/UdevWatch.h"
 #include "platform/posix/PortInventory.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
@@ -52,7 +52,7 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
                               [] { return zok::listSerialPorts(); },
                               [](const std::string& device) { return zok::describeSerialPort(device); },
                               [] { return zok::terminalColumns(2); },
-                              zok::watchFolders,
+                              zok::watchForRadios,
                               {},
                               zok::localIsoTime};
     context.stopSignal = [] { return zok::StopOnInterrupt::signal(); };
