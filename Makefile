@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 # zsh and mandoc: the tests of the shell completions and of the manual page).
 PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
             libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev libudev-dev clang-format \
-            bash-completion zsh mandoc
+            bash-completion zsh mandoc libicu-dev
 # The fuzz targets need clang (its libFuzzer runtime comes with it).
 FUZZ_PACKAGES := clang
 # make package: dpkg-shlibdeps (dpkg-dev, with file) finds the package's

@@ -8,7 +8,7 @@
 
 #include "cli/Completion.h"
 #include "core/Printable.h"
-#include "cli/Backup.h"
+#include "programming/Backup.h"
 #include "cli/StandardStreams.h"
 #include "formats/RadioFile.h"
 #include "core/Version.h"
@@ -686,7 +686,7 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
             if (!devices.insert(deviceOf(port, invocation.options)).second)
                 return usageError(app, "the port " + port + " is named twice: one radio per port");
         const std::string& idFromText = invocation.write.idFrom;
-        if (!idFromText.empty() && !idFromAcceptable(idFromText))
+        if (!idFromText.empty() && !programming::idFromAcceptable(idFromText))
             return usageError(app, "--id-from " + idFromText + ": an ID of 7 digits, as 0001234");
         if (!idFromText.empty() && invocation.write.keepId)
             return usageError(app, "--id-from and --keep-id cannot go together");
@@ -694,7 +694,7 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
         const std::size_t radios = invocation.write.watch
                                        ? static_cast<std::size_t>(std::max(invocation.write.count, 1))
                                        : std::max<std::size_t>(invocation.write.ports.size(), 1);
-        if (!idFromText.empty() && !idFrom(idFromText, static_cast<int>(radios) - 1))
+        if (!idFromText.empty() && !programming::idFrom(idFromText, static_cast<int>(radios) - 1))
             return usageError(app, "--id-from " + idFromText + ": " + std::to_string(radios) +
                                        " radios would count past 9999999");
         const WriteArgs& write = invocation.write;

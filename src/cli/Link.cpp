@@ -125,4 +125,61 @@ std::string paceNotes(radio::Pace pace, const std::vector<std::string>& notes) {
     return text + ")";
 }
 
+programming::Station stationOf(Context& context) {
+    programming::Station station(context.clock);
+    station.openDevice = context.openDevice;
+    station.describeDevice = context.describeDevice;
+    station.timeStamp = context.timeStamp;
+    station.stopRequested = [&context] { return context.stopRequested.load(); };
+    station.stopSignal = context.stopSignal;
+    station.pacing = context.pacing;
+    return station;
+}
+
+std::string phaseName(programming::Phase phase) {
+    switch (phase) {
+    case programming::Phase::probing: return "probing";
+    case programming::Phase::reading: return "reading";
+    case programming::Phase::backup: return "backup";
+    case programming::Phase::writing: return "writing";
+    case programming::Phase::verifying: return "verifying";
+    }
+    return "reading";
+}
+
+std::string failureText(const programming::Failure& failure, const TransferContext& given) {
+    using programming::FailureKind;
+    switch (failure.kind) {
+    case FailureKind::couldNotOpen:
+    case FailureKind::portRefused:
+        return failure.fault ? openFailure(*failure.fault, failure.device) : "cannot be opened";
+    case FailureKind::link: {
+        TransferContext transfer = given;
+        transfer.handshakeSent = failure.handshakeSent;
+        if (failure.linkFault) return transferFailure(*failure.linkFault, transfer);
+        if (failure.fault) return transferFailure(*failure.fault, transfer);
+        return "the link failed";
+    }
+    case FailureKind::refused: return failure.reason;
+    case FailureKind::file:
+        return failure.path + ": " + failure.reason + (failure.fault ? ": " + faultWords(failure.fault->number) : "");
+    case FailureKind::stopped: return "stopped";
+    case FailureKind::notVerified: return "verification failed";
+    }
+    return failure.reason;
+}
+
+std::vector<std::string> paceNoteTexts(const std::vector<programming::PaceNote>& notes) {
+    std::vector<std::string> texts;
+    for (const programming::PaceNote& note : notes) {
+        std::string transfer;
+        if (note.phase == programming::Phase::backup) transfer = "the backup read ";
+        if (note.phase == programming::Phase::reading) transfer = "the read before the write ";
+        if (note.phase == programming::Phase::verifying) transfer = "reading back ";
+        texts.push_back(transfer + "at the described pacing from word " + std::to_string(note.fromWord) +
+                        " on: " + note.because);
+    }
+    return texts;
+}
+
 } // namespace zok::cli

@@ -11,6 +11,8 @@
 #include "cli/Context.h"
 #include "cli/Messages.h"
 #include "image/Page.h"
+#include "programming/Failure.h"
+#include "programming/Station.h"
 #include "radio/Radio.h"
 
 namespace zok::cli {
@@ -54,5 +56,19 @@ LinkResult writeOn(const std::string& device, Context& context, Page& page, radi
 // a write that keeps the radio's ID reads them, and ends the connection; it
 // never sends a write request.
 LinkResult probeOn(const std::string& device, Context& context, radio::Words& words);
+
+// The seams of the context as the verbs take them.
+programming::Station stationOf(Context& context);
+
+// The name a progress bar gives a phase: "reading", "backup", "writing", "verifying".
+std::string phaseName(programming::Phase phase);
+
+// A failure of a transfer in one line (without the device), as the port's
+// line says it: why it would not open, or what the link or the port did.
+std::string failureText(const programming::Failure& failure, const TransferContext& transfer);
+
+// The pace notes of a write's transfers, each named for its transfer ("the
+// backup read at the described pacing from word 12 on: ...").
+std::vector<std::string> paceNoteTexts(const std::vector<programming::PaceNote>& notes);
 
 } // namespace zok::cli

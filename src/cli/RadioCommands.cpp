@@ -7,7 +7,7 @@
 #include <ostream>
 #include <thread>
 
-#include "cli/Backup.h"
+#include "programming/Backup.h"
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/Link.h"
@@ -28,6 +28,8 @@
 #include "radio/Wire.h"
 #include "programming/Ports.h"
 #include "programming/RadioPage.h"
+#include "programming/WritePlan.h"
+#include "programming/WriteRadio.h"
 
 namespace zok::cli {
 
@@ -213,65 +215,6 @@ int diffCommand(const Invocation& given, Context& context) {
 
 namespace {
 
-std::string kept(const std::optional<BackupFiles>& backup) {
-    if (!backup) return "";
-    return "; the old programming is in " + backup->words.string();
-}
-
-// What of a page a radio of `parameterByte`'s shape cannot hold: the
-// channels beyond its own that are in use, and a priority channel beyond them.
-struct Unfit {
-    std::vector<int> channels;
-    int priorityChannel = 0;
-    bool any() const { return !channels.empty() || priorityChannel != 0; }
-    std::string text() const {
-        std::string out;
-        if (!channels.empty()) {
-            std::string list;
-            for (std::size_t i = 0; i < channels.size();) {
-                std::size_t j = i;
-                while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1) ++j;
-                list += (list.empty() ? "" : ", ") + std::to_string(channels[i]) +
-                        (j > i ? "-" + std::to_string(channels[j]) : "");
-                i = j + 1;
-            }
-            out = std::string(channels.size() == 1 ? "channel " : "channels ") + list;
-        }
-        if (priorityChannel != 0)
-            out += (out.empty() ? "" : " and ") + std::string("priority channel ") + std::to_string(priorityChannel);
-        return out;
-    }
-    // What --fit-channels does with it on a 2-channel radio: the channels
-    // beyond 2 are left out; a priority channel above 2 is in the settings
-    // word and goes to the radio as the file has it.
-    std::string fitted() const {
-        Unfit beyond = *this;
-        beyond.priorityChannel = 0;
-        std::string out = beyond.any() ? beyond.text() + " left out" : "";
-        if (priorityChannel != 0)
-            out += (out.empty() ? "" : ", ") + std::string("priority channel ") + std::to_string(priorityChannel) +
-                   " written as it is";
-        return out.empty() ? "" : out + " (the radio has 2 channels)";
-    }
-};
-
-Unfit unfitFor(const Page& page, int parameterByte) {
-    Unfit unfit;
-    if (wire::wordCount(parameterByte) == imageWords) return unfit;
-    for (int ch = 3; ch <= channelCount; ++ch)
-        if (channelInUse(page, ch)) unfit.channels.push_back(ch);
-    // A priority channel above 2 is what a plan for a 14-channel radio may
-    // name; a file of a 2-channel radio that holds one gives it back as read.
-    const int priority = priorityChannelBits(page.settingText[valueAt::priorityChannel]) + 1;
-    if (priority > 2 && page.channelCountFlag == ChannelCount::fourteen) unfit.priorityChannel = priority;
-    return unfit;
-}
-
-std::string unfitRefusal(const std::string& file, const Unfit& unfit) {
-    return "the radio has 2 channels but " + file + " uses " + unfit.text() +
-           " (--fit-channels writes channels 1 and 2 alone) - nothing was written";
-}
-
 // What a channel list's channels go onto when each radio is its own base:
 // its load says "channels 3-13 kept from the radio".
 const std::string ownBase = "the radio";
@@ -359,251 +302,148 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
     return list;
 }
 
-// A channel list on the programming a radio holds: its channels as the list
-// says, every other word as the radio had it (settings, ID, option words,
-// QUIETLINK, and the words of the channels the list leaves alone). Rows for
-// channels a 2-channel radio does not have refuse it, as a plan that uses
-// them does, unless --fit-channels leaves them out (named in `leftOut`).
-std::optional<Page> channelsOnto(const Page& radio, const WriteArgs& args, Context& context, std::string& leftOut,
-                                 std::string& keptNote, std::string& why) {
-    LoadOptions options;
-    LoadResult loaded = listOnto(radio, args, context, false, options);
-    if (!loaded.ok() && radio.channelCountFlag == ChannelCount::two) {
-        // The list as a 14-channel radio would take it: when it fits that
-        // one, only its channels beyond 2 kept it off this radio.
-        Page wider = radio;
-        wider.channelCountFlag = ChannelCount::fourteen;
-        for (int ch = 3; ch <= channelCount; ++ch)
-            for (int side : {receiveSide, transmitSide}) {
-                wider.freqText[ch][side] = clearedFreqText;
-                wider.codeText[ch][side] = clearedCodeText;
-            }
-        const LoadResult wide = listOnto(wider, args, context, false);
-        Unfit unfit;
-        if (wide.ok())
-            for (int ch = 3; ch <= channelCount; ++ch)
-                if (channelInUse(wide.page, ch)) unfit.channels.push_back(ch);
-        if (unfit.any()) {
-            if (!args.fitChannels) {
-                why = unfitRefusal(inputName(args.file), unfit);
-                return std::nullopt;
-            }
-            leftOut = unfit.fitted();
-            options = LoadOptions{};
-            loaded = listOnto(radio, args, context, true, options);
-        }
-    }
-    if (!loaded.ok()) {
-        int problems = 0;
-        std::string first;
-        for (const Problem& p : loaded.problems)
-            if (!p.warning && problems++ == 0) first = problemText(p);
-        why = "the channel list does not fit this radio: " + first +
-              (problems > 1 ? " (and " + std::to_string(problems - 1) + " more)" : "") + "; nothing was written";
-        return std::nullopt;
-    }
-    keptNote = options.keptNote;
-    Page page = loaded.page;
-    const bool quietLink = args.quietLink || scanBits::quietLink.of(radio.imageMemory[wordAt::scan]) != 0;
-    const auto encoded = encodedImage(page, quietLink);
-    page.imageMemory = radio.imageMemory;
-    unsigned scanMask = 0;
-    for (int ch = 1; ch <= channelsOf(radio.channelCountFlag); ++ch) scanMask |= scanBits::scanFlag(ch).mask();
-    page.imageMemory[wordAt::scan] =
-        static_cast<std::uint16_t>((radio.imageMemory[wordAt::scan] & ~scanMask) | (encoded[wordAt::scan] & scanMask));
-    if (args.quietLink) page.imageMemory[wordAt::scan] |= static_cast<std::uint16_t>(scanBits::quietLink.mask());
-    for (int ch = 1; ch <= channelsOf(radio.channelCountFlag); ++ch)
-        for (int side : {receiveSide, transmitSide}) {
-            const auto f = static_cast<std::size_t>(frequencyWordAt(ch, side));
-            const auto c = static_cast<std::size_t>(codeWordAt(ch, side));
-            if (page.freqText[ch][side] != radio.freqText[ch][side]) page.imageMemory[f] = encoded[f];
-            if (page.codeText[ch][side] != radio.codeText[ch][side]) page.imageMemory[c] = encoded[c];
-        }
-    return page;
-}
-
-std::string radioShape(int parameterByte) {
-    return wire::wordCount(parameterByte) == imageWords ? "14 channels" : "2 channels";
-}
-
 } // namespace
 
 bool isChannelList(const WriteArgs& args) {
     return formatOfFile(args.file, args.format) == FileFormat::csv && args.base.empty();
 }
 
+programming::WritePlan planOf(const WriteJob& job) {
+    const WriteArgs& args = job.invocation.write;
+    programming::WritePlan plan;
+    plan.page = job.page;
+    plan.fileName = inputName(args.file);
+    plan.wordFile = job.wordFile;
+    plan.channelList = job.channelList;
+    if (job.channelList) {
+        Context* context = &job.context;
+        plan.loadList = [context, file = args.file, format = args.format](const Page& onto, LoadOptions& options) {
+            return loadNamedFile(*context, file, format, onto, options);
+        };
+    }
+    plan.renumber = args.renumber;
+    plan.keepId = args.keepId;
+    plan.writeOptionWords = args.writeOptionWords;
+    plan.quietLink = args.quietLink;
+    plan.verify = args.verify;
+    plan.fitChannels = args.fitChannels;
+    plan.idFrom = args.idFrom;
+    if (!args.backup.empty()) plan.backupFolder = fs::path(args.backup);
+    return plan;
+}
+
 std::optional<Page> pageForRadio(const WriteJob& job, const Page& radio, int number, std::string& leftOut,
                                  std::string& keptNote, std::string& why) {
-    const WriteArgs& args = job.invocation.write;
-    Page page = job.page;
-    if (job.channelList) {
-        std::optional<Page> onto = channelsOnto(radio, args, job.context, leftOut, keptNote, why);
-        if (!onto) return std::nullopt;
-        page = *onto;
+    auto planned = programming::planForRadio(planOf(job), radio, number);
+    if (!planned) {
+        why = planned.error().reason;
+        return std::nullopt;
     }
-    if (!args.idFrom.empty()) {
-        const IdWords words = idWords(idFrom(args.idFrom, number).value_or(""));
-        page.imageMemory[wordAt::idFirst] = words.first;
-        page.imageMemory[wordAt::idSecond] = words.second;
-    }
-    return page;
+    leftOut = planned->leftOut;
+    keptNote = planned->keptNote;
+    return planned->page;
 }
 
 std::string shapeRefusal(const WriteJob& job, int parameterByte, std::string& leftOut) {
-    const WriteArgs& args = job.invocation.write;
-    const bool radioHasAll = wire::wordCount(parameterByte) == imageWords;
-    if (job.wordFile && radioHasAll != (job.page.channelCountFlag == ChannelCount::fourteen))
-        return "the radio has " + radioShape(parameterByte) + " but " + inputName(args.file) +
-               " holds the words of a radio of " +
-               (job.page.channelCountFlag == ChannelCount::fourteen ? "14 channels" : "2 channels") +
-               " - nothing was written";
-    // A channel list was fitted to the radio as it was put onto it.
-    if (job.wordFile || job.channelList) return "";
-    const Unfit unfit = unfitFor(job.page, parameterByte);
-    if (unfit.any() && !args.fitChannels) return unfitRefusal(inputName(args.file), unfit);
-    leftOut = unfit.fitted();
+    auto fit = programming::fitToShape(planOf(job), job.page, parameterByte);
+    if (!fit) return fit.error().reason;
+    // A channel list was fitted as it was put onto the radio: what it left out stays said.
+    if (!job.channelList) leftOut = *fit;
     return "";
 }
 
 namespace {
 
-// "ID 0001234" in the board's ID column; "ID none" for a radio without one.
-void showId(const WriteJob& job, int slot, const std::string& id) {
-    if (job.idColumn) job.board.identify(slot, id.empty() ? "none" : id);
+std::string keptIn(const std::optional<std::string>& backup) {
+    return backup ? "; the old programming is in " + *backup : "";
+}
+
+// The line of a radio whose write failed, as the stage it failed in says it.
+std::string failedWriteText(const programming::Failure& failure, const WriteJob& job) {
+    using programming::FailureKind;
+    using programming::Phase;
+    const WriteArgs& args = job.invocation.write;
+    TransferContext transfer;
+    transfer.writing = failure.phase == Phase::writing;
+    transfer.imageBand = job.page.bandFlag;
+    transfer.file = inputName(args.file);
+    const bool first = failure.phase == Phase::backup || failure.phase == Phase::reading;
+    if (failure.kind == FailureKind::stopped) {
+        if (failure.phase == Phase::backup)
+            return stoppedText(job.context) + " while reading the backup; nothing was written";
+        if (failure.phase == Phase::reading)
+            return stoppedText(job.context) + " while reading the radio; nothing was written";
+        if (failure.phase == Phase::verifying)
+            return stoppedText(job.context) + " while verifying; all " + std::to_string(failure.written.size()) +
+                   " words were written" + keptIn(failure.backup);
+        return stoppedText(job.context) + ": " +
+               (failure.written.empty()
+                    ? std::string("nothing was written")
+                    : "words " + wordRanges(failure.written) + " were written, the rest unchanged") +
+               "; the port was closed without the end byte" + keptIn(failure.backup);
+    }
+    if (failure.kind == FailureKind::file)
+        return "the backup " + failure.path +
+               " cannot be written: " + (failure.fault ? faultWords(failure.fault->number) : failure.reason) +
+               "; nothing was written";
+    if (failure.kind == FailureKind::refused) return failure.reason + keptIn(failure.backup);
+    if (failure.kind == FailureKind::notVerified) {
+        std::string differing;
+        for (const programming::WordDifference& d : failure.differing)
+            differing += std::string(differing.empty() ? "" : ", ") + "word " + std::to_string(d.address) +
+                         " reads 0x" + hexWordText(d.read) + ", not 0x" + hexWordText(d.written);
+        return "verification failed, " + std::to_string(failure.differing.size()) + " of " +
+               std::to_string(failure.written.size()) + " words differ: " + differing + keptIn(failure.backup);
+    }
+    const std::string text = failureText(failure, transfer);
+    if (first)
+        return (failure.phase == Phase::backup ? "reading the backup: " : "reading the radio first: ") + text +
+               "; nothing was written";
+    if (failure.phase == Phase::verifying)
+        return "written, but reading it back failed: " + text + keptIn(failure.backup);
+    return text + keptIn(failure.backup);
 }
 
 PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& device, int number) {
     const WriteArgs& args = job.invocation.write;
-    Context& context = job.context;
+    const programming::Station station = stationOf(job.context);
+    programming::Events events;
+    events.phaseStarted = [&job](int at, programming::Phase phase, int total) {
+        job.board.start(at, phaseName(phase), total);
+    };
+    events.wordsDone = [&job](int at, int done) { job.board.update(at, done); };
+    events.idKnown = [&job](int at, const std::string& id) {
+        if (job.idColumn) job.board.identify(at, id.empty() ? "none" : id);
+    };
+    const programming::RadioOutcome outcome =
+        programming::writeRadioOn(station, planOf(job), device, slot, number, events);
+
     PortReport report;
-
-    std::optional<BackupFiles> backup;
-    Page old = defaultPage();
-    if (!args.backup.empty() || job.channelList) {
-        LinkResult read =
-            readWithProgress(device, context, old, job.board, slot, args.backup.empty() ? "reading" : "backup");
-        report.paceNotes.push_back(
-            paceNote(read, args.backup.empty() ? "the read before the write" : "the backup read"));
-        if (read.stopped) {
-            report.stopped = true;
-            report.text = stoppedText(job.context) +
-                          (args.backup.empty() ? " while reading the radio" : " while reading the backup") +
-                          "; nothing was written";
-            return report;
-        }
-        if (!read.ok) {
-            report.text = (args.backup.empty() ? "reading the radio first: " : "reading the backup: ") + read.failure +
-                          "; nothing was written";
-            return report;
-        }
-        if (!args.backup.empty()) {
-            std::string why;
-            backup = saveBackup(old, args.backup, device, context.timeStamp(), why);
-            if (!backup) {
-                report.text = why + "; nothing was written";
-                return report;
-            }
-            report.backup = backup->words.string();
-        }
-        report.idBefore = idOfWords(old.imageMemory);
-        showId(job, slot, *report.idBefore);
-    }
-
-    std::string leftOut; // what --fit-channels leaves out
-    std::string why;
-    std::optional<Page> planned = pageForRadio(job, old, number, leftOut, report.keptNote, why);
-    if (!planned) {
-        report.text = why + kept(backup);
+    if (!outcome) {
+        const programming::Failure& failure = outcome.error();
+        report.stopped = failure.kind == programming::FailureKind::stopped;
+        report.text = failedWriteText(failure, job);
+        report.written = failure.written;
+        report.backup = failure.backup.value_or("");
+        report.idBefore = failure.idBefore;
+        report.idAfter = failure.idAfter;
+        report.paceNotes = paceNoteTexts(failure.paceNotes);
         return report;
     }
-    Page written = *planned;
-    // The ID --id-from gives this radio.
-    const std::string id = args.idFrom.empty() ? "" : idFrom(args.idFrom, number).value_or("");
-    std::vector<int> addresses; // the words written and confirmed, in order
-    bool loop = !args.keepId;   // the ID read of --keep-id comes first
-    radio::WriteOptions options;
-    options.keepRadioId = args.keepId;
-    // A word file puts back every word, the option words too, as a backup must.
-    options.skipOptionWords = !args.writeOptionWords && !job.wordFile;
-    options.radioIdRead = [&] {
-        loop = true;
-        showId(job, slot, idOfWords(written.imageMemory));
-    };
-    options.radioChecked = [&](int parameterByte) {
-        const std::string refusal = shapeRefusal(job, parameterByte, leftOut);
-        if (!refusal.empty()) throw RadioRefused(refusal);
-    };
-    options.progress = [&](int address, int total) {
-        if (!loop) return;
-        if (addresses.empty())
-            job.board.start(slot, "writing",
-                            options.skipOptionWords ? total - (wordAt::lastOption - wordAt::firstOption + 1) : total);
-        addresses.push_back(address);
-        job.board.update(slot, static_cast<int>(addresses.size()));
-        const bool idWritten = (address == wordAt::idFirst || address == wordAt::idSecond) &&
-                               std::count_if(addresses.begin(), addresses.end(),
-                                             [](int a) { return a == wordAt::idFirst || a == wordAt::idSecond; }) == 2;
-        if (idWritten && !args.keepId) showId(job, slot, idOfWords(written.imageMemory));
-    };
-    LinkResult write = writeOn(device, context, written, options, inputName(args.file));
-    report.paceNotes.push_back(paceNote(write));
-    report.written = addresses;
-    if (args.keepId && loop) report.idBefore = idOfWords(written.imageMemory);
-    const auto wrote = [&](int address) {
-        return std::find(addresses.begin(), addresses.end(), address) != addresses.end();
-    };
-    if (wrote(wordAt::idFirst) && wrote(wordAt::idSecond)) report.idAfter = idOfWords(written.imageMemory);
-    if (write.stopped) {
-        report.stopped = true;
-        report.text = stoppedText(job.context) + ": " +
-                      (addresses.empty() ? std::string("nothing was written")
-                                         : "words " + wordRanges(addresses) + " were written, the rest unchanged") +
-                      "; the port was closed without the end byte" + kept(backup);
-        return report;
-    }
-    if (!write.ok) {
-        report.text = write.failure + kept(backup);
-        return report;
-    }
-    const int count = static_cast<int>(addresses.size());
-    if (!args.verify) {
-        report.ok = true;
-        report.text = "written, " + std::to_string(count) + " words each confirmed by its echo" +
-                      named(id, leftOut, report.keptNote, job) + kept(backup);
-        return report;
-    }
-
-    Page back = defaultPage();
-    LinkResult verify = readWithProgress(device, context, back, job.board, slot, "verifying");
-    report.paceNotes.push_back(paceNote(verify, "reading back"));
-    if (verify.stopped) {
-        report.stopped = true;
-        report.text = stoppedText(job.context) + " while verifying; all " + std::to_string(count) +
-                      " words were written" + kept(backup);
-        return report;
-    }
-    if (!verify.ok) {
-        report.text = "written, but reading it back failed: " + verify.failure + kept(backup);
-        return report;
-    }
-    std::string differing;
-    int differences = 0;
-    for (int address : addresses) {
-        const auto a = static_cast<std::size_t>(address);
-        if (back.imageMemory[a] == written.imageMemory[a]) continue;
-        ++differences;
-        differing += std::string(differing.empty() ? "" : ", ") + "word " + std::to_string(address) + " reads 0x" +
-                     hexWordText(back.imageMemory[a]) + ", not 0x" + hexWordText(written.imageMemory[a]);
-    }
-    if (differences > 0) {
-        report.text = "verification failed, " + std::to_string(differences) + " of " + std::to_string(count) +
-                      " words differ: " + differing + kept(backup);
-        return report;
-    }
+    const programming::RadioResult& result = *outcome;
     report.ok = true;
-    report.verified = true;
-    report.text = "written and verified, " + std::to_string(count) + " words read back alike" +
-                  named(id, leftOut, report.keptNote, job) + kept(backup);
+    report.verified = result.verified;
+    report.written = result.written;
+    report.backup = result.backup ? result.backup->string() : "";
+    report.idBefore = result.idBefore;
+    report.idAfter = result.idAfter;
+    report.keptNote = result.keptNote;
+    report.paceNotes = paceNoteTexts(result.paceNotes);
+    const std::string count = std::to_string(result.written.size());
+    report.text = (args.verify ? "written and verified, " + count + " words read back alike"
+                               : "written, " + count + " words each confirmed by its echo") +
+                  named(result.id, result.leftOut, result.keptNote, job) +
+                  keptIn(result.backup ? std::optional<std::string>(result.backup->string()) : std::nullopt);
     return report;
 }
 

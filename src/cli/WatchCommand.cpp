@@ -10,7 +10,7 @@
 #include <mutex>
 #include <ostream>
 
-#include "cli/Backup.h"
+#include "programming/Backup.h"
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/WriteLog.h"

@@ -11,9 +11,12 @@
 #include "cli/Link.h"
 #include "cli/Progress.h"
 #include "image/Page.h"
+#include "programming/Backup.h"
 #include "radio/Radio.h"
 
 namespace zok::cli {
+
+using programming::idFrom;
 
 class WriteLog;
 

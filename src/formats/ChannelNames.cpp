@@ -1,61 +1,62 @@
 #include "formats/ChannelNames.h"
 
+#include <unicode/uchar.h>
+
+#include "core/Printable.h"
 #include "image/WordMap.h"
 
 namespace zok {
 
 namespace {
 
-// The code point of the UTF-8 sequence at `text[at]` and its length; nothing
-// for a byte that starts no well-formed sequence (an overlong form, a
-// surrogate, beyond U+10FFFF, cut short).
-std::optional<char32_t> codePointAt(std::string_view text, std::size_t at, std::size_t& length) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char first = byte(at);
-    if (first < 0x80) {
-        length = 1;
-        return first;
+// A blank or a mark that combines with the character before it: a name of
+// these alone shows as nothing, or as marks on the text beside it.
+bool blankOrMark(char32_t c) {
+    switch (u_charType(static_cast<UChar32>(c))) {
+    case U_SPACE_SEPARATOR:
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_COMBINING_SPACING_MARK: return true;
+    default: return false;
     }
-    length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 0;
-    if (length == 0 || first > 0xF4 || at + length > text.size()) return std::nullopt;
-    char32_t value = first & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(at + k) & 0xC0) != 0x80) return std::nullopt;
-        value = (value << 6) | (byte(at + k) & 0x3F);
-    }
-    static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < least[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-    return value;
-}
-
-bool printableCodePoint(char32_t c) {
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false; // C0, DEL, C1
-    if (c == 0x2028 || c == 0x2029) return false;           // line and paragraph separators
-    // Marks that turn the text's direction around: a name would show other
-    // characters than it holds, and what follows it too.
-    if (c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) return false;
-    return true;
 }
 
 } // namespace
 
 std::string channelNameField(int channel) { return "channel " + std::to_string(channel) + " " + nameKey; }
 
-std::string allowedChannelName() {
-    return "a name of at most " + std::to_string(longestChannelName) +
-           " printable characters (no tabs, line ends or other control characters)";
+NameVerdict channelNameVerdict(std::string_view name) {
+    const std::optional<std::u32string> characters = codePoints(name);
+    if (!characters) return NameVerdict::refused;
+    bool shows = characters->empty();
+    for (char32_t c : *characters) {
+        if (!characterSeen(c)) return NameVerdict::refused;
+        shows = shows || !blankOrMark(c);
+    }
+    if (!shows) return NameVerdict::refused;
+    return characters->size() > longestChannelName ? NameVerdict::tooLong : NameVerdict::fine;
 }
 
-bool channelNameAcceptable(std::string_view name) {
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < name.size();) {
-        std::size_t length = 0;
-        std::optional<char32_t> c = codePointAt(name, at, length);
-        if (!c || !printableCodePoint(*c) || ++characters > longestChannelName) return false;
-        at += length;
+std::string cutChannelName(std::string_view name) {
+    std::size_t at = 0;
+    for (std::size_t characters = 0; at < name.size() && characters < longestChannelName; ++characters) {
+        ++at;
+        while (at < name.size() && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80) ++at;
     }
-    return true;
+    return std::string(name.substr(0, at));
 }
+
+std::string allowedChannelName() {
+    return "a name of printable characters, not blanks or marks alone (no tabs, line ends, control, format, "
+           "private-use or unassigned characters)";
+}
+
+std::string longChannelName(std::string_view name) {
+    return "a name of at most " + std::to_string(longestChannelName) + " characters: cut to \"" +
+           printableQuoted(cutChannelName(name)) + "\"";
+}
+
+bool channelNameAcceptable(std::string_view name) { return channelNameVerdict(name) == NameVerdict::fine; }
 
 bool channelInUse(const Page& page, int channel) {
     return frequencyWord(page.freqText[channel][receiveSide], page.bandFlag) != 0 ||

@@ -27,13 +27,26 @@ inline constexpr std::size_t longestChannelName = 32;
 // "channel 5 name", as problems and diff lines name it.
 std::string channelNameField(int channel);
 
-// What a name takes, in plain words, for a problem line.
-std::string allowedChannelName();
+// How a name stands: taken as it is; too long, and taken cut to
+// longestChannelName characters (a warning, the channel is kept, since a
+// name never reaches the radio); or refused, as a name that would not show
+// what it holds: not UTF-8, a character that is not seen (characterSeen: a
+// control, a format character such as a zero-width space or the byte-order
+// mark, a line or paragraph separator, a private-use or unassigned code
+// point), or nothing but blanks and combining marks.
+enum class NameVerdict { fine, tooLong, refused };
+NameVerdict channelNameVerdict(std::string_view name);
 
-// True for a name a file may hold: at most longestChannelName characters of
-// well-formed UTF-8, none of them a control character (no tab, no line end,
-// no C1 control), a line or paragraph separator or a mark that turns the
-// direction of the text around.
+// The name's first longestChannelName characters.
+std::string cutChannelName(std::string_view name);
+
+// What a name takes, in plain words, for a refused name's problem line.
+std::string allowedChannelName();
+// What a name longer than longestChannelName characters is told, with the
+// name it is cut to shown.
+std::string longChannelName(std::string_view name);
+
+// True for a name taken as it is (NameVerdict::fine).
 bool channelNameAcceptable(std::string_view name);
 
 // A channel that a name may be given: one with a receive or a transmit

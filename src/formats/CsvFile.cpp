@@ -9,6 +9,7 @@
 // columns) is written as plain constants and dropped on reading.
 #include "formats/CsvFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -273,18 +274,23 @@ class RowReader {
         if (outside) warn("Frequency", rxRule);
         readTransmit(channel, rx);
         readCodes(channel);
-        const std::string skip = field("Skip");
-        if (skip == "S")
+        const std::string skip = keyword("Skip");
+        if (skip == "s")
             channel.scan = 0;
-        else if (!skip.empty() && skip != "P")
+        else if (!skip.empty() && skip != "p")
             refuse("Skip", "empty (in the scan list), S (skipped) or P");
         // "CH<n>" on its own channel is the export's word for no name.
         const std::string name = field("Name");
         if (!ownDefault("Name", name, channel_)) {
-            if (channelNameAcceptable(name))
-                channel.name = name;
-            else
-                refuse("Name", allowedChannelName());
+            switch (channelNameVerdict(name)) {
+            case NameVerdict::refused: refuse("Name", allowedChannelName()); break;
+            // A name never reaches the radio: a long one costs the channel nothing.
+            case NameVerdict::tooLong:
+                warnings_.push_back(warning("Name", longChannelName(name)));
+                channel.name = cutChannelName(name);
+                break;
+            case NameVerdict::fine: channel.name = name; break;
+            }
         }
         if (!problems_.empty()) return std::nullopt;
         return channel;
@@ -302,18 +308,31 @@ class RowReader {
         return row_.fields[at->second];
     }
 
+    // A column of words ("TSQL", "split", "Tone->DTCS") in lower case: a word
+    // means the same in any letter case.
+    std::string keyword(const std::string& column) const {
+        std::string word = field(column);
+        for (char& c : word)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return word;
+    }
+
     void refuse(const std::string& column, std::string allowed) {
         problems_.push_back({"", row_.line, column, field(column), std::move(allowed)});
     }
 
+    Problem warning(const std::string& column, std::string what) const {
+        Problem told{"", row_.line, column, field(column), std::move(what)};
+        told.warning = true;
+        return told;
+    }
+
     void warn(const std::string& column, const std::string& allowed) {
-        Problem warning{"", row_.line, column, field(column), allowed + "; kept as the radio holds it"};
-        warning.warning = true;
-        warnings_.push_back(std::move(warning));
+        warnings_.push_back(warning(column, allowed + "; kept as the radio holds it"));
     }
 
     void readTransmit(Channel& channel, std::optional<long> rx) {
-        const std::string duplex = field("Duplex");
+        const std::string duplex = keyword("Duplex");
         if (duplex == "off") {
             channel.txFreq = clearedFreqText;
             return;
@@ -373,7 +392,8 @@ class RowReader {
     }
 
     void readCodes(Channel& channel) {
-        const std::string polarity = field("DtcsPolarity");
+        std::string polarity = keyword("DtcsPolarity");
+        for (char& c : polarity) c = static_cast<char>(c == 'n' ? 'N' : c == 'r' ? 'R' : c);
         if (polarity.empty())
             polarity_ = "NN";
         else if (polarity.size() == 2 && (polarity[0] == 'N' || polarity[0] == 'R') &&
@@ -383,36 +403,36 @@ class RowReader {
             refuse("DtcsPolarity", "two letters, TX then RX, each N (normal) or R (inverted)");
 
         std::optional<Code> tx = Code{}, rx = Code{};
-        const std::string mode = field("Tone");
+        const std::string mode = keyword("Tone");
         // Files from before RxDtcsCode was a column use DtcsCode both ways.
         const std::string rxDtcs = has("RxDtcsCode") ? "RxDtcsCode" : "DtcsCode";
         if (mode.empty()) {
-        } else if (mode == "Tone") {
+        } else if (mode == "tone") {
             tx = tone("rToneFreq");
-        } else if (mode == "TSQL") {
+        } else if (mode == "tsql") {
             tx = rx = tone("cToneFreq");
-        } else if (mode == "DTCS") {
+        } else if (mode == "dtcs") {
             tx = rx = digital("DtcsCode", 0);
             if (rx) rx->inverted = polarity_[1] == 'R';
-        } else if (mode == "Cross" && !has("CrossMode")) {
+        } else if (mode == "cross" && !has("CrossMode")) {
             // Older files name no CrossMode: which code goes which way is not known.
             refuse("Tone", "Cross needs a CrossMode column (Tone->Tone, Tone->DTCS, DTCS->Tone, ...) to say which "
                            "code goes which way; this file has none");
-        } else if (mode == "Cross") {
-            const std::string cross = field("CrossMode");
-            if (cross == "Tone->Tone")
+        } else if (mode == "cross") {
+            const std::string cross = keyword("CrossMode");
+            if (cross == "tone->tone")
                 tx = tone("rToneFreq"), rx = tone("cToneFreq");
-            else if (cross == "Tone->DTCS")
+            else if (cross == "tone->dtcs")
                 tx = tone("rToneFreq"), rx = digital(rxDtcs, 1);
-            else if (cross == "DTCS->Tone")
+            else if (cross == "dtcs->tone")
                 tx = digital("DtcsCode", 0), rx = tone("cToneFreq");
-            else if (cross == "DTCS->DTCS")
+            else if (cross == "dtcs->dtcs")
                 tx = digital("DtcsCode", 0), rx = digital(rxDtcs, 1);
-            else if (cross == "->Tone")
+            else if (cross == "->tone")
                 rx = tone("cToneFreq");
-            else if (cross == "->DTCS")
+            else if (cross == "->dtcs")
                 rx = digital(rxDtcs, 1);
-            else if (cross == "DTCS->")
+            else if (cross == "dtcs->")
                 tx = digital("DtcsCode", 0);
             else
                 refuse("CrossMode", "Tone->Tone, Tone->DTCS, DTCS->Tone, DTCS->DTCS, ->Tone, ->DTCS or DTCS->");
@@ -474,30 +494,53 @@ std::optional<long> wholeNumber(const std::string& text) {
     return value;
 }
 
-// The channel of each data row: by Location where every row has a distinct
-// whole number there (numbered from 0 when any row has 0, else from 1), else
-// in file order. `byLocation` tells which.
-std::vector<long> rowChannels(const std::vector<CsvRecord>& records, const std::map<std::string, std::size_t>& columns,
-                              bool renumber, bool& byLocation) {
+// Where a list's rows go: the channel of each data row, and what is wrong
+// with their Locations.
+struct RowPlaces {
+    std::vector<long> channels;
+    bool byLocation = false;
+    std::vector<Problem> problems;
+};
+
+// The channel of each data row: by Location (numbered from 0 when any row
+// has 0, else from 1), or in file order when the list has no Location column
+// or `renumber` asks for it. A Location that is no whole number, or one that
+// two rows give, is a problem of each row after the first: the list does not
+// say where its rows go, and filling channels in file order instead would
+// put them over channels the list does not mean.
+RowPlaces rowChannels(const std::vector<CsvRecord>& records, const std::map<std::string, std::size_t>& columns,
+                      bool renumber) {
     const std::size_t rows = records.size() - 1;
-    std::vector<long> channels(rows);
-    for (std::size_t r = 0; r < rows; ++r) channels[r] = static_cast<long>(r) + 1;
-    byLocation = false;
+    RowPlaces places;
+    places.channels.resize(rows);
+    for (std::size_t r = 0; r < rows; ++r) places.channels[r] = static_cast<long>(r) + 1;
     auto at = columns.find("Location");
-    if (renumber || at == columns.end()) return channels;
+    if (renumber || at == columns.end()) return places;
+    const std::string renumbering = " (--renumber fills channels 1, 2, 3 ... in file order)";
     std::vector<long> locations;
-    std::set<long> seen;
+    std::map<long, int> lineOf; // the first row of each Location, by its line
     for (std::size_t r = 1; r < records.size(); ++r) {
-        const auto& fields = records[r].fields;
-        std::optional<long> location =
-            at->second < fields.size() ? wholeNumber(fields[at->second]) : std::optional<long>{};
-        if (!location || !seen.insert(*location).second) return channels;
+        const CsvRecord& record = records[r];
+        const std::string text = at->second < record.fields.size() ? record.fields[at->second] : "";
+        std::optional<long> location = wholeNumber(text);
+        if (!location) {
+            places.problems.push_back(
+                {"", record.line, "Location", text, "a whole number, the row's channel" + renumbering});
+            locations.push_back(-1);
+            continue;
+        }
+        auto [first, fresh] = lineOf.emplace(*location, record.line);
+        if (!fresh)
+            places.problems.push_back({"", record.line, "Location", text,
+                                       "rows " + std::to_string(first->second) + " and " + std::to_string(record.line) +
+                                           " both have this Location; each row needs its own" + renumbering});
         locations.push_back(*location);
     }
-    const long from = seen.count(0) ? 0 : 1;
-    for (std::size_t r = 0; r < rows; ++r) channels[r] = locations[r] - from + 1;
-    byLocation = true;
-    return channels;
+    if (!places.problems.empty()) return places;
+    const long from = lineOf.count(0) ? 0 : 1;
+    for (std::size_t r = 0; r < rows; ++r) places.channels[r] = locations[r] - from + 1;
+    places.byLocation = true;
+    return places;
 }
 
 // What this program writes in the columns the radio does not hold: an export
@@ -526,11 +569,9 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
         return {{"", head.line, "", "", "not a channel list: the first line names no Frequency column"}};
 
     const int capacity = radioChannels(page);
-    bool byLocation = false;
-    const std::vector<long> channelOfRow = rowChannels(*records, columns, options.renumber, byLocation);
-    if (!byLocation && !options.renumber && columns.count("Location") && records->size() > 1)
-        options.notes.push_back("Location is not a distinct whole number in every row: the rows fill channels 1, 2, "
-                                "3 ... in file order");
+    const RowPlaces places = rowChannels(*records, columns, options.renumber);
+    const bool byLocation = places.byLocation;
+    const std::vector<long>& channelOfRow = places.channels;
     std::map<long, Channel> placed; // by channel
     std::vector<Problem> unfit;
     std::vector<Problem> warnings;
@@ -560,6 +601,15 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
         unfit.push_back({"", 0, "", "",
                          which + ": the radio has " + std::to_string(capacity) + " channels" +
                              (byLocation ? " (by their Location)" : " (in file order)")});
+    }
+    // Rows that do not say where they go are no rows that do not fit:
+    // --skip-unfit leaves none of them out.
+    if (!places.problems.empty()) {
+        std::vector<Problem> told = places.problems;
+        for (Problem& p : unfit)
+            if (p.line > 0) told.push_back(std::move(p));
+        std::stable_sort(told.begin(), told.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
+        return told;
     }
     if (!unfit.empty() && !options.skipUnfit) {
         unfit.push_back({"", 0, "", "",

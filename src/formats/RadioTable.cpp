@@ -204,8 +204,8 @@ class Reader {
         }
     }
 
-    // A channel's name: any printable text of a sensible length, kept as
-    // written; an empty one is no name.
+    // A channel's name: any text that shows what it holds, kept as written
+    // (cut, with a warning, when it is too long); an empty one is no name.
     void readName(int ch, const toml::node& node) {
         const std::string field = channelNameField(ch);
         const auto* s = node.as_string();
@@ -216,11 +216,17 @@ class Reader {
         }
         const std::string& name = s->get();
         if (name.empty()) return;
-        if (!channelNameAcceptable(name)) {
-            problems_.push_back({"", lineOf(node), field, name, allowedChannelName()});
-            return;
+        switch (channelNameVerdict(name)) {
+        case NameVerdict::refused: problems_.push_back({"", lineOf(node), field, name, allowedChannelName()}); return;
+        case NameVerdict::tooLong: {
+            Problem cut{"", lineOf(node), field, name, longChannelName(name)};
+            cut.warning = true;
+            problems_.push_back(std::move(cut));
+            page_.channelName[ch] = cutChannelName(name);
+            break;
         }
-        page_.channelName[ch] = name;
+        case NameVerdict::fine: page_.channelName[ch] = name; break;
+        }
         nameLines_[ch] = lineOf(node);
     }
 

@@ -3,6 +3,7 @@
 // its own words: the command line as its one-line messages, the editor as its
 // error screens, the browser as a row. A verb never throws a failure of the
 // outside world to its caller; it returns one of these.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,14 @@ enum class FailureKind {
     refused,      // a check or the radio's shape refused it before any word: `reason`
     file,         // a file could not be read or written: `fault` (when there is one), `path`, `reason`
     stopped,      // a signal stopped it between two word exchanges: `signal`
+    notVerified,  // written and confirmed, but words read back differ: `differing`
+};
+
+// A word read back after a write that is not what was written.
+struct WordDifference {
+    int address = 0;
+    std::uint16_t read = 0;
+    std::uint16_t written = 0;
 };
 
 // What a radio's transfer was doing when it failed.
@@ -54,6 +63,9 @@ struct Failure {
     // Set when the failure came after words were written and kept: the
     // backup of what the radio held, so that a face can say where it is.
     std::optional<std::string> backup;
+    std::vector<WordDifference> differing; // notVerified: the words that read back otherwise
+    std::optional<std::string> idBefore;   // the radio's ID, when it was read before the failure
+    std::optional<std::string> idAfter;    // the ID written to it before the failure
 };
 
 // The failures a transfer meets, as values.

@@ -15,7 +15,7 @@
 
 #include "CliHarness.h"
 #include "RadioPlans.h"
-#include "cli/Backup.h"
+#include "programming/Backup.h"
 #include "SimulatorProcess.h"
 #include "core/FileDescriptor.h"
 #include "formats/RadioFile.h"
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The name of a backup of the radio on `device`: ID, port, time.
 std::string backupName(const std::string& id, const SimulatorProcess& sim, const std::string& extension) {
-    return id + "-" + cli::portShortName(sim.device()) + "-20261222-141500" + extension;
+    return id + "-" + programming::portShortName(sim.device()) + "-20261222-141500" + extension;
 }
 
 TEST(WriteCommand, BackupHoldsTheRadiosOldWords) {

@@ -87,14 +87,13 @@ TEST(SetCommand, AChannelNameIsAKeyLikeAnyOther) {
     }
     SavedPlan file(twoChannelRadio("1111111", "146.52  "), "R.toml");
     const std::string before = fileBytes(file.path);
-    const std::string allowed =
-        "a name of at most 32 printable characters (no tabs, line ends or other control characters)";
+    const std::string allowed = "a name of printable characters, not blanks or marks alone (no tabs, line ends, "
+                                "control, format, private-use or unassigned characters)";
     struct Case {
         std::string value, says;
     };
     for (const Case& c : {
-             Case{"channel.1.name=" + std::string(33, 'x'),
-                  "channel.1.name: \"" + std::string(33, 'x') + "\": " + allowed},
+             Case{"channel.1.name=a\xE2\x80\x8B", "channel.1.name: \"a\\xE2\\x80\\x8B\": " + allowed},
              Case{"channel.1.name=a\tb", "channel.1.name: \"a\\x09b\": " + allowed},
              Case{"channel.5.name=Spare",
                   "channel.5.name: \"Spare\": a name only on a channel in use: this channel has no RX or TX frequency"},
@@ -121,6 +120,17 @@ TEST(SetCommand, AChannelNameIsAKeyLikeAnyOther) {
             << run.err;
         EXPECT_EQ(fileBytes(image.path), old);
     }
+}
+
+// A name too long is cut, said, and set: it never reaches the radio.
+TEST(SetCommand, ALongChannelNameIsCutAndSet) {
+    SavedPlan file(twoChannelRadio("1111111", "146.52  "), "R.toml");
+    CliHarness cli;
+    CliRun run = cli.run({"set", file.path, "channel.1.name=" + std::string(33, 'x')});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "zok-editor: " + file.path + ": channel.1.name: \"" + std::string(33, 'x') +
+                           "\": a name of at most 32 characters: cut to \"" + std::string(32, 'x') + "\"\n");
+    EXPECT_EQ(loaded(file.path).channelName[1], std::string(32, 'x'));
 }
 
 TEST(SetCommand, AnAssignmentWithoutAnEqualsSignIsAUsageError) {

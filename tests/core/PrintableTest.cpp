@@ -42,8 +42,27 @@ TEST(Printable, ShowsEveryControlByteAndKeepsWholeCharacters) {
          "b",
          "a\\xE2\\x80\\xA8"
          "b"},
-        {"neighbours of the marks kept", "\xE2\x80\x94\xE2\x81\xA5\xE2\x80\xAF",
-         "\xE2\x80\x94\xE2\x81\xA5\xE2\x80\xAF"},
+        {"neighbours of the marks kept, but the unassigned U+2065", "\xE2\x80\x94\xE2\x81\xA5\xE2\x80\xAF",
+         "\xE2\x80\x94\\xE2\\x81\\xA5\xE2\x80\xAF"},
+        {"word joiner", "\xE2\x81\xA0", "\\xE2\\x81\\xA0"},
+        // Whatever a name may not hold is shown escaped, each byte.
+        {"zero-width space",
+         "a\xE2\x80\x8B"
+         "b",
+         "a\\xE2\\x80\\x8B"
+         "b"},
+        {"zero-width joiner", "\xE2\x80\x8D", "\\xE2\\x80\\x8D"},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "x",
+         "\\xEF\\xBB\\xBF"
+         "x"},
+        {"tag letter", "\xF3\xA0\x81\x81", "\\xF3\\xA0\\x81\\x81"},
+        {"paragraph separator", "\xE2\x80\xA9", "\\xE2\\x80\\xA9"},
+        {"private use", "\xEE\x80\x80", "\\xEE\\x80\\x80"},
+        {"unassigned", "\xCD\xB8", "\\xCD\\xB8"},
+        {"a noncharacter", "\xEF\xBF\xBE", "\\xEF\\xBF\\xBE"},
+        {"a combining mark and an emoji are seen", "e\xCC\x81\xF0\x9F\x93\xBB", "e\xCC\x81\xF0\x9F\x93\xBB"},
     };
     for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.name;
 }

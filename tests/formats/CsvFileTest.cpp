@@ -28,6 +28,12 @@ std::string row(int location, const std::string& frequency, const std::string& d
            cTone + "," + dtcs + "," + polarity + "," + rxDtcs + "," + cross + ",FM,5.00," + skip + ",50W,,,,,\n";
 }
 
+std::string repeated(const std::string& part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += part;
+    return text;
+}
+
 struct ChannelTexts {
     std::string rxFreq, rxQl, txFreq, txQl;
     int scan = 1;
@@ -149,25 +155,23 @@ TEST_F(CsvFiles, RowsArePlacedByTheirLocation) {
          true,
          {1, 2, 3},
          {"channels 4-14 kept from BASE"}},
-        {"Locations given twice: file order",
-         row(2, a, "", "0", "") + row(2, b, "", "0", "") + row(9, c, "", "0", ""),
+        {"--renumber takes rows whose Locations say nothing",
+         row(2, a, "", "0", "") + row(2, b, "", "0", "") + "x" + row(9, c, "", "0", "").substr(1),
+         true,
+         {1, 2, 3},
+         {"channels 4-14 kept from BASE"}},
+        {"no Location column: file order",
+         "Frequency\n" + a + "\n" + b + "\n" + c + "\n",
          false,
          {1, 2, 3},
-         {"Location is not a distinct whole number in every row: the rows fill channels 1, 2, 3 ... in file order",
-          "channels 4-14 kept from BASE"}},
-        {"a Location that is no whole number: file order",
-         row(2, a, "", "0", "") + "x" + row(3, b, "", "0", "").substr(1) + row(9, c, "", "0", ""),
-         false,
-         {1, 2, 3},
-         {"Location is not a distinct whole number in every row: the rows fill channels 1, 2, 3 ... in file order",
-          "channels 4-14 kept from BASE"}},
+         {"channels 4-14 kept from BASE"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         options = LoadOptions{};
         options.renumber = k.renumber;
         options.baseName = "BASE";
-        LoadResult result = load(header + k.rows);
+        LoadResult result = load(k.rows.rfind("Frequency", 0) == 0 ? k.rows : header + k.rows);
         for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
         const std::string texts3[] = {"146.52  ", "146.55  ", "146.58  "};
         for (std::size_t i = 0; i < 3; ++i)
@@ -177,6 +181,50 @@ TEST_F(CsvFiles, RowsArePlacedByTheirLocation) {
                                    [](const std::string& n) { return n.find("not held by this radio") != n.npos; }),
                     notes.end());
         EXPECT_EQ(notes, k.notes);
+    }
+}
+
+// A list whose Locations do not say where each row goes changes nothing:
+// file order would put its rows over channels it does not mean (a list for
+// channels 3 and 4 over 1 and 2), and --skip-unfit leaves none of them out.
+TEST_F(CsvFiles, LocationsThatDoNotSayWhereARowGoesAreProblems) {
+    const std::string renumber = " (--renumber fills channels 1, 2, 3 ... in file order)";
+    struct Case {
+        const char* what;
+        std::string rows;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"a Location given twice names both rows",
+         row(3, "146.52", "", "0", "") + row(4, "146.55", "", "0", "") + row(3, "146.58", "", "0", ""),
+         {"list.csv:4: Location: \"3\": rows 2 and 4 both have this Location; each row needs its own" + renumber}},
+        {"three rows on one Location",
+         row(5, "146.52", "", "0", "") + row(5, "146.55", "", "0", "") + row(5, "146.58", "", "0", ""),
+         {"list.csv:3: Location: \"5\": rows 2 and 3 both have this Location; each row needs its own" + renumber,
+          "list.csv:4: Location: \"5\": rows 2 and 4 both have this Location; each row needs its own" + renumber}},
+        {"no whole number",
+         row(3, "146.52", "", "0", "") + "x" + row(4, "146.55", "", "0", "").substr(1),
+         {"list.csv:3: Location: \"x\": a whole number, the row's channel" + renumber}},
+        {"empty",
+         row(3, "146.52", "", "0", "") + row(4, "146.55", "", "0", "").substr(1),
+         {"list.csv:3: Location: \"\": a whole number, the row's channel" + renumber}},
+        {"the rows' own problems are listed too",
+         row(3, "146.52", "", "0", "") + row(3, "146.5201", "", "0", ""),
+         {"list.csv:3: Location: \"3\": rows 2 and 3 both have this Location; each row needs its own" + renumber,
+          "list.csv:3: Frequency: \"146.5201\": a receive frequency in MHz, 136 to 174 MHz in steps of 5 or 12.5 kHz "
+          "(the radio is VHF)"}},
+    };
+    base.freqText[1][receiveSide] = "151.625 ";
+    for (const Case& k : cases) {
+        for (bool skipUnfit : {false, true}) {
+            SCOPED_TRACE(std::string(k.what) + (skipUnfit ? " with --skip-unfit" : ""));
+            options = LoadOptions{};
+            options.skipUnfit = skipUnfit;
+            LoadResult result = load(header + k.rows);
+            EXPECT_FALSE(result.ok());
+            EXPECT_EQ(problems(result), k.problems);
+            EXPECT_EQ(result.page.freqText[1][receiveSide], "151.625 ") << "nothing is changed";
+        }
     }
 }
 
@@ -230,6 +278,12 @@ TEST_F(CsvFiles, EachDuplexToneAndCrossModeBecomesTheChannelsTexts) {
         {row(1, "146.525000", "", "0", ""), {"146.525 ", "  0.0", "146.525 ", "  0.0", 1}},
         {row(1, "146.537500", "", "0", ""), {"146.5375", "  0.0", "146.5375", "  0.0", 1}},
         {row(1, "174.000000", "", "0", ""), {"174.00  ", "  0.0", "174.00  ", "  0.0", 1}},
+        // The words in any letter case, and a tone without its decimal
+        {row(1, "146.520000", "OFF", "0", "tsql", "100.0", "67"), {"146.52  ", " 67.0", "  0.0   ", " 67.0", 1}},
+        {row(1, "146.520000", "Split", "151.625", "dtcs", "", "", "754", "rn"),
+         {"146.52  ", "D754 ", "151.625 ", "D754-", 1}},
+        {row(1, "146.520000", "", "0", "CROSS", "100", "123.0", "023", "nr", "754", "tone->dtcs", "s"),
+         {"146.52  ", "D754-", "146.52  ", "100.0", 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -371,19 +425,61 @@ TEST_F(CsvFiles, NameFillsTheChannelNamesAndAnExportWritesThemBack) {
     EXPECT_EQ(names, (std::vector<std::string>{"Name", "Repeater North", "CH2", "CH7", "CH4", "Fire, \"Dispatch\""}));
     EXPECT_NE(exported.find(",\"Fire, \"\"Dispatch\"\"\","), std::string::npos) << exported;
 
-    const std::string allowed =
-        "a name of at most 32 printable characters (no tabs, line ends or other control characters)";
+    const std::string allowed = "a name of printable characters, not blanks or marks alone (no tabs, line ends, "
+                                "control, format, private-use or unassigned characters)";
     struct Refused {
         std::string name;  // as the CSV field is written
         std::string shown; // as the problem shows it
     };
-    for (const Refused& r :
-         {Refused{std::string(33, 'n'), std::string(33, 'n')}, Refused{"\"Fire\tDispatch\"", "Fire\\x09Dispatch"},
-          Refused{"\"two\nlines\"", "two\\x0Alines"}, Refused{"\x1B[2J", "\\x1B[2J"}}) {
+    for (const Refused& r : {
+             Refused{"\"Fire\tDispatch\"", "Fire\\x09Dispatch"}, Refused{"\"two\nlines\"", "two\\x0Alines"},
+             Refused{"\x1B[2J", "\\x1B[2J"}, Refused{"Fire\xE2\x80\x8B", "Fire\\xE2\\x80\\x8B"}, // zero-width space
+             Refused{"A\xE2\x80\x8D"
+                     "B",
+                     "A\\xE2\\x80\\x8D"
+                     "B"},                                          // zero-width joiner
+             Refused{"x\xEF\xBB\xBF", "x\\xEF\\xBB\\xBF"},          // a byte-order mark inside
+             Refused{"x\xF3\xA0\x81\x81", "x\\xF3\\xA0\\x81\\x81"}, // tag letter A
+             Refused{"a\xE2\x80\xA9"
+                     "b",
+                     "a\\xE2\\x80\\xA9"
+                     "b"},                                    // paragraph separator
+             Refused{"\xEE\x80\x80", "\\xEE\\x80\\x80"},      // private use
+             Refused{"x\xCD\xB8", "x\\xCD\\xB8"},             // unassigned U+0378
+             Refused{"\"   \"", "   "},                       // blanks alone
+             Refused{"\xCC\x81\xCC\x81", "\xCC\x81\xCC\x81"}, // combining marks alone
+             Refused{"\xE3\x80\x80", "\xE3\x80\x80"},         // an ideographic space
+         }) {
         SCOPED_TRACE(r.shown);
         EXPECT_EQ(problems(load(header + withName(row(1, "146.94", "", "0", ""), r.name))),
                   (std::vector<std::string>{"list.csv:2: Name: \"" + r.shown + "\": " + allowed,
                                             "list.csv: 1 row does not fit the radio; --skip-unfit takes the rest"}));
+    }
+}
+
+// A name never reaches the radio: one too long for a file's line is cut and
+// told, and its channel is kept, with or without --skip-unfit.
+TEST_F(CsvFiles, ALongNameIsCutAndItsChannelKept) {
+    const std::string name = "County Fire Dispatch Repeater 2 North"; // 37 characters
+    const std::string accented = repeated("\xC3\xA9", 40);
+    for (bool skipUnfit : {false, true}) {
+        SCOPED_TRACE(skipUnfit);
+        options = LoadOptions{};
+        options.skipUnfit = skipUnfit;
+        LoadResult result = load(header + withName(row(1, "146.94", "", "0", ""), name) +
+                                 withName(row(2, "146.52", "", "0", ""), accented));
+        EXPECT_TRUE(result.ok());
+        EXPECT_EQ(problems(result),
+                  (std::vector<std::string>{"list.csv:2: Name: \"" + name +
+                                                "\": a name of at most 32 characters: cut to \"County Fire Dispatch "
+                                                "Repeater 2 \"",
+                                            "list.csv:3: Name: \"" + accented +
+                                                "\": a name of at most 32 characters: cut to \"" +
+                                                repeated("\xC3\xA9", 32) + "\""}));
+        EXPECT_EQ(result.page.channelName[1], "County Fire Dispatch Repeater 2 ");
+        EXPECT_EQ(result.page.channelName[2], repeated("\xC3\xA9", 32));
+        EXPECT_EQ(result.page.freqText[1][receiveSide], "146.94  ");
+        EXPECT_EQ(result.page.freqText[2][receiveSide], "146.52  ");
     }
 }
 

@@ -300,8 +300,8 @@ TEST_F(TextFiles, ABadFileChangesNothing) {
 // most 32 characters, on a channel in use), written after TX QL only for the
 // channels that have one; the text file and JSON alike.
 TEST_F(TextFiles, ChannelNamesAreReadCheckedAndWrittenBack) {
-    const std::string allowed =
-        "a name of at most 32 printable characters (no tabs, line ends or other control characters)";
+    const std::string allowed = "a name of printable characters, not blanks or marks alone (no tabs, line ends, "
+                                "control, format, private-use or unassigned characters)";
     struct Case {
         std::string channel; // channel 3's table
         std::string name;    // the name read; for a problem, empty
@@ -315,9 +315,17 @@ TEST_F(TextFiles, ChannelNamesAreReadCheckedAndWrittenBack) {
         // 32 characters of two bytes each.
         {"rx_freq = \"146.52\", name = \"" + repeated("\xC3\xA9", 32) + "\"", repeated("\xC3\xA9", 32), {}},
         {"rx_freq = \"146.52\", name = \"\"", "", {}},
-        {"rx_freq = \"146.52\", name = \"" + std::string(33, 'x') + "\"",
+        {"rx_freq = \"146.52\", name = \"\\u200Bx\"",
          "",
-         {"plan.toml:13: channel 3 name: \"" + std::string(33, 'x') + "\": " + allowed}},
+         {"plan.toml:13: channel 3 name: \"\\xE2\\x80\\x8Bx\": " + allowed}},
+        {"rx_freq = \"146.52\", name = \"x\\uFEFF\"",
+         "",
+         {"plan.toml:13: channel 3 name: \"x\\xEF\\xBB\\xBF\": " + allowed}},
+        {"rx_freq = \"146.52\", name = \"\\uE000\"",
+         "",
+         {"plan.toml:13: channel 3 name: \"\\xEE\\x80\\x80\": " + allowed}},
+        {"rx_freq = \"146.52\", name = \"  \"", "", {"plan.toml:13: channel 3 name: \"  \": " + allowed}},
+        {"rx_freq = \"146.52\", name = \"\\u0301\"", "", {"plan.toml:13: channel 3 name: \"\xCC\x81\": " + allowed}},
         {"rx_freq = \"146.52\", name = \"Fire\\tDispatch\"",
          "",
          {"plan.toml:13: channel 3 name: \"Fire\\x09Dispatch\": " + allowed}},
@@ -351,6 +359,16 @@ TEST_F(TextFiles, ChannelNamesAreReadCheckedAndWrittenBack) {
         ASSERT_TRUE(saveRadioFile(result.page, dir / "page.json").empty());
         EXPECT_EQ(loadRadioFile(dir / "page.json", base, options).page.channelName[3], c.name);
     }
+
+    // A long name is cut, told as a warning, and the file is taken.
+    LoadResult cut =
+        load(goodSettings + "[channels]\n3 = { rx_freq = \"146.52\", name = \"" + std::string(33, 'x') + "\" }\n");
+    EXPECT_TRUE(cut.ok());
+    EXPECT_EQ(
+        problems(goodSettings + "[channels]\n3 = { rx_freq = \"146.52\", name = \"" + std::string(33, 'x') + "\" }\n"),
+        (std::vector<std::string>{"plan.toml:13: channel 3 name: \"" + std::string(33, 'x') +
+                                  "\": a name of at most 32 characters: cut to \"" + std::string(32, 'x') + "\""}));
+    EXPECT_EQ(cut.page.channelName[3], std::string(32, 'x'));
 
     // Written last in the channel's line, only where there is a name.
     Page page = defaultPage();

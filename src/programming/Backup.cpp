@@ -1,15 +1,14 @@
-#include "cli/Backup.h"
+#include "programming/Backup.h"
 
 #include <mutex>
 
-#include "cli/Messages.h"
 #include "core/Fault.h"
 #include "formats/ImageFile.h"
 #include "formats/WordFile.h"
 #include "image/Codec.h"
 #include "image/WordMap.h"
 
-namespace zok::cli {
+namespace zok::programming {
 
 namespace fs = std::filesystem;
 
@@ -37,8 +36,8 @@ std::string portShortName(const std::string& device) {
     return name.empty() ? "port" : name;
 }
 
-std::optional<BackupFiles> saveBackup(const Page& page, const fs::path& directory, const std::string& device,
-                                      const std::string& stamp, std::string& why) {
+Expected<BackupFiles, Failure> saveBackup(const Page& page, const fs::path& directory, const std::string& device,
+                                          const std::string& stamp) {
     std::lock_guard lock(backupMutex);
     const auto& words = page.imageMemory;
     const std::string stem = idForName(page) + "-" + portShortName(device) + "-" + stamp;
@@ -71,10 +70,17 @@ std::optional<BackupFiles> saveBackup(const Page& page, const fs::path& director
             saved.image = current;
         }
     } catch (const Fault& fault) {
-        why = "the backup " + current.string() + " cannot be written: " + faultWords(fault.number);
-        return std::nullopt;
+        return unexpected(fileTrouble(current.string(), "the backup cannot be written", fault));
     }
     return saved;
+}
+
+fs::path defaultBackupFolder(const std::string& xdgDataHome, const std::string& home) {
+    // The XDG rule: a relative XDG_DATA_HOME is to be ignored.
+    const fs::path data = !xdgDataHome.empty() && fs::path(xdgDataHome).is_absolute()
+                              ? fs::path(xdgDataHome)
+                              : fs::path(home) / ".local" / "share";
+    return data / "zok-editor" / "backups";
 }
 
 bool idFromAcceptable(const std::string& first) {
@@ -92,4 +98,4 @@ std::optional<std::string> idFrom(const std::string& first, int index) {
     return std::string(7 - text.size(), '0') + text;
 }
 
-} // namespace zok::cli
+} // namespace zok::programming

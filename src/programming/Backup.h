@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "core/Expected.h"
 #include "image/Page.h"
+#include "programming/Failure.h"
 
-namespace zok::cli {
+namespace zok::programming {
 
 // A port's short name for file names: the last part of its path
 // ("/dev/ttyUSB3" gives "ttyUSB3"), any character but a letter, a digit,
@@ -24,10 +26,14 @@ struct BackupFiles {
 // Keeps the words of a radio just read (`old`: its words, band and channel
 // count) in `directory` as ID-PORT-TIME.hex (ID-PORT-TIME-2.hex and on when
 // that is taken), and beside it ID-PORT-TIME.FIL when a write of that image
-// file would give the radio the same words. Nothing when either cannot be
-// written in full; `why` then says why.
-std::optional<BackupFiles> saveBackup(const Page& old, const std::filesystem::path& directory,
-                                      const std::string& device, const std::string& stamp, std::string& why);
+// file would give the radio the same words. File trouble, naming the file,
+// when either cannot be written in full.
+Expected<BackupFiles, Failure> saveBackup(const Page& old, const std::filesystem::path& directory,
+                                          const std::string& device, const std::string& stamp);
+
+// Where backups go unless the user names a folder: zok-editor/backups in
+// `xdgDataHome` when it is set and absolute, else ~/.local/share/zok-editor/backups.
+std::filesystem::path defaultBackupFolder(const std::string& xdgDataHome, const std::string& home);
 
 // The ID of the radio at `index` (0 for the first port) when the IDs count up
 // from `first`, 7 digits; nothing past 9999999.
@@ -35,4 +41,4 @@ std::optional<std::string> idFrom(const std::string& first, int index);
 // True for an ID --id-from takes: 7 digits.
 bool idFromAcceptable(const std::string& first);
 
-} // namespace zok::cli
+} // namespace zok::programming
