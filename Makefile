@@ -4,14 +4,18 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Most tests wait (on a simulated radio, a terminal, a child process), so the
+# suite runs twice as many tests at once as there are jobs.
+CTEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 # Extra CMake options for every build, e.g. make test CMAKE_FLAGS=-DZOK_WERROR=ON
 CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests and the benchmarks need (bash-completion,
-# zsh and mandoc: the tests of the shell completions and of the manual page).
+# zsh and mandoc: the tests of the shell completions and of the manual page;
+# ninja-build: the generator of a new build folder).
 PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
             libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev libudev-dev clang-format \
-            bash-completion zsh mandoc libicu-dev
+            bash-completion zsh mandoc libicu-dev ninja-build
 # The fuzz targets need clang (its libFuzzer runtime comes with it).
 FUZZ_PACKAGES := clang
 # make package: dpkg-shlibdeps (dpkg-dev, with file) finds the package's
@@ -39,16 +43,26 @@ install-packages:
 	fi
 
 # The build folder is configured whenever its last configure step did not
-# finish (CMake writes the Makefile last, so a missing package or an interrupt
-# leaves none and the next build configures again instead of failing), and
-# whenever options are given. A new folder is RelWithDebInfo.
+# finish (CMake writes the build tool's file last, so a missing package or an
+# interrupt leaves none and the next build configures again instead of
+# failing), and whenever options are given. A new folder is RelWithDebInfo and
+# uses Ninja when it is installed; a folder set up with another generator
+# keeps it (CMake cannot switch a folder's generator), and one whose set-up
+# was interrupted before its generator was recorded is set up again.
 # BUILD_FLAGS: what a target adds, e.g. -DBUILD_TESTING=ON for the tests.
 BUILD_FLAGS ?=
 build: deps
 	@flags="$(strip $(BUILD_FLAGS) $(CMAKE_FLAGS))"; \
-	if [ ! -f $(BUILD)/CMakeCache.txt ]; then flags="-DCMAKE_BUILD_TYPE=RelWithDebInfo $$flags"; fi; \
-	if [ ! -f $(BUILD)/Makefile ] || [ -n "$$flags" ]; then \
-	  echo "cmake -S . -B $(BUILD) $$flags"; cmake -S . -B $(BUILD) $$flags || exit 1; \
+	generator=$$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null); \
+	if [ -z "$$generator" ]; then \
+	  rm -f $(BUILD)/CMakeCache.txt; rm -rf $(BUILD)/CMakeFiles; \
+	  if command -v ninja >/dev/null; then generator=Ninja; else generator="Unix Makefiles"; fi; \
+	  new=yes; flags="-DCMAKE_BUILD_TYPE=RelWithDebInfo $$flags"; \
+	fi; \
+	case "$$generator" in Ninja) made=build.ninja ;; *) made=Makefile ;; esac; \
+	if [ ! -f $(BUILD)/$$made ] || [ -n "$$flags" ]; then \
+	  echo "cmake -S . -B $(BUILD) $${new:+-G '$$generator' }$$flags"; \
+	  cmake -S . -B $(BUILD) $${new:+-G "$$generator"} $$flags || exit 1; \
 	fi
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -57,13 +71,13 @@ run: deps build
 
 test: deps
 	@$(MAKE) --no-print-directory build BUILD_FLAGS="-DBUILD_TESTING=ON $(BUILD_FLAGS)"
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(CTEST_JOBS)
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -E '^e2e-'
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(CTEST_JOBS) -E '^e2e-'
 
 # A short libFuzzer run of each fuzz target (the image file loader, the radio text,
 # JSON and CSV readers), where clang is present; fuzz/corpus/NAME holds a target's

@@ -19,8 +19,10 @@
 #include "platform/posix/TerminalConsole.h"
 #include "platform/posix/TerminalDevice.h"
 #include "platform/posix/TraceFile.h"
+#include "programming/LoadRadioFile.h"
 #include "programming/Ports.h"
 #include "shell/Program.h"
+#include "shell/StartFile.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ int runEditor(zok::Options options) {
         // COM1: stays the device it always was.
         const zok::DefaultPort chosen = zok::userDefaultPort();
         if (!chosen.problem.empty()) {
-            std::cerr << zok::cli::message(zok::cli::outside(chosen.problem));
+            std::cerr << zok::startUpMessage(chosen.problem);
             return 2;
         }
         if (!chosen.port.empty()) options.com1 = zok::deviceOf(chosen.port, options);
@@ -84,13 +86,13 @@ int runEditor(zok::Options options) {
     // so that its problems are told on a plain terminal.
     std::optional<zok::Page> loaded;
     if (!options.file.empty()) {
-        loaded = zok::cli::loadAndTell(options.file, zok::defaultPage(), std::cerr);
+        loaded = zok::loadStartFile(options.file, std::cerr);
         if (!loaded) return 1;
     }
     std::string noTerminal;
     std::unique_ptr<zok::TerminalDevice> terminal = zok::TerminalDevice::open(noTerminal);
     if (!terminal) {
-        std::cerr << zok::cli::message(noTerminal);
+        std::cerr << zok::startUpMessage(noTerminal);
         return 1;
     }
     zok::Drives drives{options.drives};
@@ -112,24 +114,30 @@ int runEditor(zok::Options options) {
         zok::Platform platform{console, clock, speaker, random, ports, drives, printer};
         zok::Session session;
         zok::startUp(session, platform);
-        if (loaded) zok::startWithFile(session, *loaded, zok::cli::nameOfFile(options.file));
+        if (loaded) zok::startWithFile(session, *loaded, zok::nameOfRadioFile(options.file));
+        session.fastPace = options.fastPace;
+        session.stop = {zok::armTransferStop, zok::transferStopRequested};
         zok::runEditor(session, platform);
+    } catch (const zok::TransferStopped& stopped) {
+        // The console and the port have given the terminal and the line back by now.
+        std::cerr << zok::startUpMessage(stopped.text);
+        return 128 + stopped.signal;
     } catch (const zok::TraceFileError& e) {
-        std::cerr << zok::cli::message(e.what());
+        std::cerr << zok::startUpMessage(e.what());
         return 1;
     } catch (const zok::TerminalUnusable& e) {
-        std::cerr << zok::cli::message(e.what());
+        std::cerr << zok::startUpMessage(e.what());
         return 1;
     } catch (const zok::InputEnded&) {
         std::cerr << "zok-editor: the terminal's input has ended\n";
         return 1;
     } catch (const std::exception& e) {
         // The console's destructor has given the terminal back by now.
-        std::cerr << zok::cli::message(std::string("unexpected failure: ") + e.what());
+        std::cerr << zok::startUpMessage(std::string("unexpected failure: ") + e.what());
         return 1;
     }
     if (trace && !trace->trace().complete()) {
-        std::cerr << zok::cli::message("the trace file " + trace->path() + " could not be written in full");
+        std::cerr << zok::startUpMessage("the trace file " + trace->path() + " could not be written in full");
         return 1;
     }
     return 0;

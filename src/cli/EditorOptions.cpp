@@ -59,6 +59,17 @@ void addEditorOptions(CLI::App& app, Options& options) {
         ->type_name("DEST")
         ->check(notEmpty);
     addLineOptions(app, options);
+    app.add_option(
+           "--pace",
+           [&options](const CLI::results_t& values) {
+               options.fastPace = values.back() == "fast";
+               return true;
+           },
+           "fast: the editor's reads and writes take each word as soon as the radio has answered it, falling back "
+           "word by word to the described pacing when the radio needs it; described: the fixed waits "
+           "(default described)")
+        ->check(CLI::IsMember({"fast", "described"}))
+        ->type_name("PACE");
     app.add_option("file", options.file,
                    "a radio file (" + knownExtensions() + ") to start with, loaded as LOAD shows it")
         ->type_name("FILE")

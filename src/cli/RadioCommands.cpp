@@ -5,7 +5,6 @@
 #include <istream>
 #include <mutex>
 #include <ostream>
-#include <thread>
 
 #include "programming/Backup.h"
 #include "cli/Commands.h"
@@ -29,6 +28,7 @@
 #include "programming/Ports.h"
 #include "programming/RadioPage.h"
 #include "programming/WritePlan.h"
+#include "programming/Fleet.h"
 #include "programming/WriteRadio.h"
 
 namespace zok::cli {
@@ -404,9 +404,7 @@ std::string failedWriteText(const programming::Failure& failure, const WriteJob&
     return text + keptIn(failure.backup);
 }
 
-PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& device, int number) {
-    const WriteArgs& args = job.invocation.write;
-    const programming::Station station = stationOf(job.context);
+programming::Events eventsOf(const WriteJob& job) {
     programming::Events events;
     events.phaseStarted = [&job](int at, programming::Phase phase, int total) {
         job.board.start(at, phaseName(phase), total);
@@ -415,9 +413,11 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
     events.idKnown = [&job](int at, const std::string& id) {
         if (job.idColumn) job.board.identify(at, id.empty() ? "none" : id);
     };
-    const programming::RadioOutcome outcome =
-        programming::writeRadioOn(station, planOf(job), device, slot, number, events);
+    return events;
+}
 
+PortReport reportOf(const WriteJob& job, const programming::RadioOutcome& outcome) {
+    const WriteArgs& args = job.invocation.write;
     PortReport report;
     if (!outcome) {
         const programming::Failure& failure = outcome.error();
@@ -450,10 +450,15 @@ PortReport writeOneRadio(const WriteJob& job, int slot, const std::string& devic
 } // namespace
 
 // The port's line says the pace too, and where the radio needed the described one.
-PortReport writeOne(const WriteJob& job, int slot, const std::string& device, int number) {
-    PortReport report = writeOneRadio(job, slot, device, number);
+PortReport portReport(const WriteJob& job, const programming::RadioOutcome& outcome) {
+    PortReport report = reportOf(job, outcome);
     if (!report.stopped) report.text += paceNotes(job.context.pacing.pace, report.paceNotes);
     return report;
+}
+
+PortReport writeOne(const WriteJob& job, int slot, const std::string& device, int number) {
+    return portReport(
+        job, programming::writeRadioOn(stationOf(job.context), planOf(job), device, slot, number, eventsOf(job)));
 }
 
 namespace {
@@ -574,6 +579,11 @@ int writeCommand(const Invocation& invocation, Context& context) {
         if (!named) return exitUsage;
         devices.push_back(*named);
     }
+    // One radio named twice is refused before any radio is touched or any question asked.
+    if (const auto distinct = programming::distinctRadios(devices); !distinct) {
+        context.err << message(outside(distinct.error().reason) + "; nothing was written");
+        return exitFailed;
+    }
     if (args.dryRun) return dryRunWrite(invocation, context, *page, devices);
     if (!args.backup.empty()) {
         std::error_code error;
@@ -626,23 +636,25 @@ int writeCommand(const Invocation& invocation, Context& context) {
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
                             columnsOf(context));
         WriteJob job{invocation, context, board, encoded, wordFile, log.get(), channelList};
-        std::vector<std::thread> threads;
-        for (std::size_t slot = 0; slot < devices.size(); ++slot)
-            threads.emplace_back([&, slot] {
-                try {
-                    reports[slot] = writeOne(job, static_cast<int>(slot), devices[slot], static_cast<int>(slot));
-                } catch (const std::exception& e) {
-                    reports[slot].text = std::string("unexpected failure: ") + e.what();
-                }
-                recordRadio(job, devices[slot], reports[slot]);
-                board.end(static_cast<int>(slot), reports[slot].ok ? (invocation.write.verify ? "verified" : "written")
-                                                  : reports[slot].stopped ? "stopped"
-                                                                          : "failed");
-                // A failure is told at once, above the bars, not only at the end.
-                if (!reports[slot].ok && !reports[slot].stopped)
-                    board.say(message(outside(devices[slot]) + ": " + reports[slot].text));
-            });
-        for (std::thread& thread : threads) thread.join();
+        programming::Events events = eventsOf(job);
+        // Each radio's line is logged and told as it ends, from its own thread.
+        events.radioEnded = [&](int slot, const programming::RadioOutcome& outcome) {
+            const auto at = static_cast<std::size_t>(slot);
+            reports[at] = portReport(job, outcome);
+            recordRadio(job, devices[at], reports[at]);
+            board.end(slot, reports[at].ok        ? (invocation.write.verify ? "verified" : "written")
+                            : reports[at].stopped ? "stopped"
+                                                  : "failed");
+            // A failure is told at once, above the bars, not only at the end.
+            if (!reports[at].ok && !reports[at].stopped)
+                board.say(message(outside(devices[at]) + ": " + reports[at].text));
+        };
+        const auto fleet = programming::writeFleet(stationOf(context), planOf(job), devices, events);
+        if (!fleet) {
+            board.close();
+            context.err << message(outside(fleet.error().reason) + "; nothing was written");
+            return exitFailed;
+        }
     }
     bool allOk = true;
     bool anyStopped = false;

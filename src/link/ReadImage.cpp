@@ -1,13 +1,11 @@
 #include "core/ErrorNumber.h"
 #include "core/Format.h"
-#include "image/Codec.h"
-#include "link/ImageConversion.h"
 #include "link/Chirp.h"
+#include "link/TransferRun.h"
 #include "link/TransferScreen.h"
 #include "link/Transfers.h"
 #include "link/WordProgress.h"
-#include "radio/Radio.h"
-#include "radio/Wire.h"
+#include "programming/PageTransfer.h"
 
 namespace zok {
 
@@ -18,7 +16,8 @@ Next readImage(Session& session, Platform& platform) {
 
     platform.console.present(); // the screen is up to date while the port opens, which may take seconds
     auto port = platform.serial.open(session.portName);
-    radio::ReadOptions options;
+    programming::ReadOptions options;
+    options.pacing.pace = session.fastPace ? programming::Pace::fast : programming::Pace::described;
     options.parameterByteTaken = [&](int parameterByte) {
         platform.console.write(numberText(parameterByte));
         platform.console.lineEnd();
@@ -27,10 +26,23 @@ Next readImage(Session& session, Platform& platform) {
         chirp(platform.speaker, platform.random);
         drawWordProgress(platform.console, address + 1, total);
     };
-    const radio::Outcome outcome =
-        radio::readRadio({*port, platform.clock, platform.speaker}, session.page.imageMemory, options);
+    options.stopRequested = [&] { return stopAsked(session); };
+    if (!session.fastPace) port->note("pace described");
+    const programming::PageTransfer read = [&] {
+        StopArmed armed(session.stop);
+        // The page's texts change only once every word is in.
+        return programming::readPageOver({*port, platform.clock, platform.speaker}, session.page, options,
+                                         session.stop.signal);
+    }();
     port.reset();
-    decodeImage(session, platform, outcome.parameterByte);
+    if (!read) {
+        const programming::Failure& failure = read.error();
+        if (failure.kind == programming::FailureKind::stopped)
+            endStopped(session, " after " + std::to_string(failure.wordsTransferred) + " words; nothing was saved");
+        showOnErrorScreen(failure);
+    }
+    // The chirp of the conversion into the page's texts.
+    chirp(platform.speaker, platform.random);
     return Next::mainPage;
 }
 

@@ -18,6 +18,7 @@ struct Options {
     std::string trace;                            // a file every byte on the wire is appended to (none when empty)
     bool ignoreDsr = false;                       // for cables that do not wire DSR: never wait for it
     std::string file;                             // a radio file the editor starts with loaded (none when empty)
+    bool fastPace = false;                        // the editor's reads and writes go at the fast pace (--pace fast)
     bool help = false;
     bool version = false;
 };

@@ -5,6 +5,7 @@
 // One instance lives for the whole run and is handed by reference to every
 // activity.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,11 +45,30 @@ class EditBuffer {
     std::array<std::array<std::string, 7>, 16> fields_{}; // [page row][field]
 };
 
+// How the run lets a transfer stop for a signal that ends the program
+// (Ctrl-C, SIGTERM, ...): while armed, such a signal asks the transfer to stop
+// between two words instead of ending the program at once. Left empty (the
+// tests), signals are not the editor's business.
+struct TransferStop {
+    std::function<void(bool armed)> arm;
+    std::function<int()> signal; // the signal that asked to stop; 0 for none
+};
+
+// A transfer that stopped for a signal: the program ends with status
+// 128 + signal once `text` is told on the normal screen. It is no
+// std::exception, so that no fault handler takes it for a fault.
+struct TransferStopped {
+    int signal = 0;
+    std::string text; // "COM1: stopped by Ctrl-C: nothing was written"
+};
+
 struct Session {
     std::string portName;    // "COM1:" or "COM2:", the port every connection opens
     std::string driveLetter; // "A" to "E", the disk menu's current drive
     std::string fileName;    // the name LOAD was last given, shown on row 4; none after INITIALIZE
     FaultShown fault;
+    bool fastPace = false; // the run's reads and writes go at the fast pace (--pace fast)
+    TransferStop stop;
 
     // --- the radio's programming -------------------------------------------
     Page page;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -20,7 +21,40 @@ namespace zok::test {
 
 namespace fs = std::filesystem;
 
-CliRun CliHarness::run(const std::vector<std::string>& args) {
+namespace {
+
+// The arguments with the fast pace after the command word, for a command that
+// talks to a radio and names no pace.
+std::vector<std::string> atFastPace(std::vector<std::string> args) {
+    if (std::find(args.begin(), args.end(), "--pace") != args.end()) return args;
+    for (auto at = args.begin(); at != args.end(); ++at) {
+        if (at->rfind("-", 0) == 0) continue;
+        if (*at == "read" || *at == "write" || *at == "diff" || *at == "ports") args.insert(at + 1, {"--pace", "fast"});
+        break;
+    }
+    return args;
+}
+
+// The text without the note of the fast pace the harness asked for, as the
+// lines read at the pace the test named (none: the described one). A note
+// with more to say (where the pace fell back) stays.
+std::string withoutFastPaceNote(std::string text) {
+    const std::string note = " (fast pace)";
+    for (std::size_t at = text.find(note); at != std::string::npos; at = text.find(note, at)) {
+        const std::size_t end = at + note.size();
+        if (end == text.size() || text[end] == '\n')
+            text.erase(at, note.size());
+        else
+            at = end;
+    }
+    return text;
+}
+
+} // namespace
+
+CliRun CliHarness::run(const std::vector<std::string>& given) {
+    const std::vector<std::string> args = describedPace ? given : atFastPace(given);
+    const bool paceAdded = args.size() != given.size();
     std::vector<const char*> argv = {"zok-editor"};
     for (const std::string& a : args) argv.push_back(a.c_str());
     CliRun result;
@@ -65,8 +99,8 @@ CliRun CliHarness::run(const std::vector<std::string>& args) {
     context.inputIsFile = [this, isFile](const std::string& path) { return isFile(inputFile, path); };
     context.outputIsFile = [this, isFile](const std::string& path) { return isFile(outputFile, path); };
     result.status = cli::runCommand(*parsed.invocation, context);
-    result.out = out.str();
-    result.err = err.str();
+    result.out = paceAdded ? withoutFastPaceNote(out.str()) : out.str();
+    result.err = paceAdded ? withoutFastPaceNote(err.str()) : err.str();
     return result;
 }
 
@@ -87,8 +121,10 @@ std::string wholeFile(const fs::path& path) {
 
 } // namespace
 
-CliRun runProgram(const std::vector<std::string>& args, const std::string& input,
+CliRun runProgram(const std::vector<std::string>& given, const std::string& input,
                   const std::function<void(int pid)>& whileRunning, bool withoutTerminal, long fileSizeLimit) {
+    const std::vector<std::string> args = atFastPace(given);
+    const bool paceAdded = args.size() != given.size();
     ScratchDir dir;
     const std::string inPath = dir / "in", outPath = dir / "out", errPath = dir / "err";
     std::ofstream(inPath, std::ios::binary) << input;
@@ -126,8 +162,8 @@ CliRun runProgram(const std::vector<std::string>& args, const std::string& input
     waitpid(pid, &status, 0);
     CliRun result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = wholeFile(outPath);
-    result.err = wholeFile(errPath);
+    result.out = paceAdded ? withoutFastPaceNote(wholeFile(outPath)) : wholeFile(outPath);
+    result.err = paceAdded ? withoutFastPaceNote(wholeFile(errPath)) : wholeFile(errPath);
     return result;
 }
 

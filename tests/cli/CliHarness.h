@@ -38,6 +38,10 @@ struct CliHarness {
     // Standard output takes nothing, as a full disk or a closed pipe.
     bool outputFails = false;
     std::string timeStamp = "20261222-141500";
+    // The radio commands run at the fast pace, which waits on the radio's
+    // answers rather than on the clock, unless the test names a pace itself
+    // or asks for the described pacing here (its subject is the pacing).
+    bool describedPace = false;
     // Wraps each port the command opens (by default it is used as it is).
     std::function<std::unique_ptr<SerialPort>(std::unique_ptr<SerialPort>, const std::string& device)> wrap;
 
@@ -70,7 +74,8 @@ std::vector<std::string> linesOf(const std::string& text);
 // `whileRunning` is called with its process id once it has started.
 // `withoutTerminal`: in a session of its own, with no controlling terminal.
 // `fileSizeLimit`: when not 0, the program runs with files limited to that
-// many bytes (ulimit -f).
+// many bytes (ulimit -f). A radio command that names no pace runs at the fast
+// pace, as in CliHarness (its note left out of the outputs).
 CliRun runProgram(const std::vector<std::string>& args, const std::string& input = "",
                   const std::function<void(int pid)>& whileRunning = {}, bool withoutTerminal = false,
                   long fileSizeLimit = 0);

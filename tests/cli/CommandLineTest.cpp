@@ -250,7 +250,7 @@ TEST(CommandLine, AnOptionTheCommandDoesNotTakeIsNamedWithTheCommand) {
          "convert takes no --com1; the editor, read, write, diff and ports take it",
          "convert [OPTIONS] in out"},
         {{"--pace", "fast", "set", "a.FIL", "id_number=1234567"},
-         "set takes no --pace; read, write, diff and ports take it",
+         "set takes no --pace; the editor, read, write, diff and ports take it",
          "set [OPTIONS] file values..."},
         {{"--port", "/dev/a", "read"}, "--port is an option of read: it goes after the command word", "read [OPTIONS]"},
         {{"--strict", "read"}, "read takes no --strict; check takes it", "read [OPTIONS]"},
@@ -258,8 +258,8 @@ TEST(CommandLine, AnOptionTheCommandDoesNotTakeIsNamedWithTheCommand) {
         {{"-q"},
          "zok-editor without a command takes no -q; read, write, diff and ports take it",
          "[OPTIONS] [file] [SUBCOMMAND]"},
-        {{"--pace", "fast", "plan.toml"},
-         "zok-editor without a command takes no --pace; read, write, diff and ports take it",
+        {{"--guard", "5", "plan.toml"},
+         "zok-editor without a command takes no --guard; read, write, diff and ports take it",
          "[OPTIONS] [file] [SUBCOMMAND]"},
         {{"--port", "/dev/a"},
          "zok-editor without a command takes no --port; read and write take it",
@@ -272,6 +272,21 @@ TEST(CommandLine, AnOptionTheCommandDoesNotTakeIsNamedWithTheCommand) {
         EXPECT_FALSE(parsed.invocation) << shown;
         EXPECT_EQ(parsed.exitStatus, 2) << shown;
         EXPECT_EQ(parsed.err, "zok-editor: " + c.line + "\nUsage: zok-editor " + c.usage + "\n") << shown;
+    }
+}
+
+// The editor's own pace: described unless --pace fast.
+TEST(CommandLine, TheEditorTakesItsPace) {
+    struct Case {
+        std::vector<const char*> args;
+        bool fast;
+    };
+    for (const Case& c : {Case{{"plan.toml"}, false}, Case{{"--pace", "fast", "plan.toml"}, true},
+                          Case{{"--pace=described"}, false}, Case{{"--pace", "fast"}, true}}) {
+        const Parsed parsed = parse(c.args, true);
+        ASSERT_TRUE(parsed.invocation) << parsed.err;
+        EXPECT_EQ(parsed.invocation->command, Command::editor);
+        EXPECT_EQ(parsed.invocation->options.fastPace, c.fast) << c.args.size();
     }
 }
 

@@ -662,6 +662,7 @@ TEST(WriteCommand, AFleetOfThreeWhereOneHasTheWrongBandAndOneStopsHalfWay) {
     SimulatorProcess stopping(twoChannelVhf({"--stop-at-word", "9"}), old);
     PlanFile file;
     CliHarness cli;
+    cli.describedPace = true;
     CliRun run = cli.run({"write", file.path, "--port", good.device(), "--port", uhf.device(), "--port",
                           stopping.device(), "--yes", "--verify"});
     EXPECT_EQ(run.status, 1);
@@ -703,6 +704,7 @@ TEST_P(LinkFailure, ItsMessageAndExitOne) {
     SimulatorProcess sim(c.radio, first(wordsOf(oldRadio), 16));
     PlanFile file;
     CliHarness cli;
+    cli.describedPace = true;
     std::vector<std::string> args = {c.command};
     if (std::string(c.command) == "write") args.insert(args.end(), {file.path, "--yes"});
     args.insert(args.end(), {"--port", sim.device()});
@@ -793,7 +795,8 @@ TEST(WriteCommand, CtrlCOnTheRealProgram) {
     SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
     PlanFile file;
     ScratchDir backups;
-    CliRun run = runProgram({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()},
+    CliRun run = runProgram({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string(),
+                             "--pace", "described"},
                             "", [&](int pid) {
                                 // Once the write is under way (the backup read has ended with its end byte).
                                 for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
@@ -824,13 +827,13 @@ TEST(WriteCommand, EveryEndingSignalStopsAsCtrlCDoes) {
         }
         PlanFile file;
         ScratchDir backups;
-        CliRun run =
-            runProgram({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string()}, "",
-                       [&, sig = sig](int pid) {
-                           for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
-                               std::this_thread::sleep_for(std::chrono::milliseconds(25));
-                           ::kill(pid, sig);
-                       });
+        CliRun run = runProgram({"write", file.path, "--port", sim.device(), "--yes", "--backup",
+                                 backups.path().string(), "--pace", "described"},
+                                "", [&, sig = sig](int pid) {
+                                    for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                                    ::kill(pid, sig);
+                                });
         EXPECT_EQ(run.status, 128 + sig) << run.err;
         EXPECT_NE(run.err.find(std::string(": stopped by ") + name + ": words 0-"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("the old programming is in " + backups.path().string() + "/1111111-"), std::string::npos)

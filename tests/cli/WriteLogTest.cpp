@@ -84,7 +84,9 @@ TEST(WriteLog, TheOptionsOfTheWriteAreInEveryLine) {
     for (std::size_t at = 0; at < cases.size(); ++at) {
         std::vector<std::string> args = {"write", file.path, "--port", sim.device(), "--yes", "--log", log};
         args.insert(args.end(), cases[at].options.begin(), cases[at].options.end());
-        CliRun run = CliHarness().run(args);
+        CliHarness cli;
+        cli.describedPace = true;
+        CliRun run = cli.run(args);
         ASSERT_EQ(run.status, 0) << run.err;
         const std::vector<nlohmann::json> lines = logLines(log);
         ASSERT_EQ(lines.size(), at + 1);

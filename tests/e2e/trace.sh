@@ -89,4 +89,34 @@ wait_for " OF 16 "
 kill -TERM "$(cat "$E2E_TMP/editor.pid")"
 wait_for "term-editor-ended-143"
 check "the port's line settings given back after SIGTERM" "$before" "$(stty -F "$E2E_TMP/radio" -g)"
+check_contains "the stop told on the normal screen" "zok-editor: COM1: stopped by SIGTERM after " "$(screen_text)"
+
+# Ctrl-C in the middle of a write stops it between two words, says which
+# words went out, and ends with 130.
+keys "clear; $E2E_BUILD/zok-editor --com1 $E2E_TMP/radio; echo int-editor-ended-\$?" Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+keys F1
+wait_for "WRITING TO RADIO USING COM1:"
+keys F1
+wait_for "QUIETLINK"
+keys N Enter
+wait_for "OVERWRITE"
+keys N Enter
+wait_for " OF 16 "
+keys C-c
+wait_for "int-editor-ended-130"
+check_contains "the words written told" "zok-editor: COM1: stopped by Ctrl-C: words 0-" "$(screen_text)"
+check "the port's line settings given back after Ctrl-C" "$before" "$(stty -F "$E2E_TMP/radio" -g)"
+
+# --pace fast: the same read, and the trace says which pace ran.
+keys "clear; $E2E_BUILD/zok-editor --pace fast --com1 $E2E_TMP/radio --trace $E2E_TMP/fast.trace; echo fast-editor-ended-\$?" Enter
+wait_for "ENT/CLR KEY LOCKOUT"
+keys F2
+wait_for "READING FROM RADIO USING COM1:"
+keys F1
+wait_for "NUMBER OF CHANNELS         2" 30
+keys F8
+wait_for "fast-editor-ended-0"
+check_contains "the trace names the fast pace" "pace fast" "$(cat "$E2E_TMP/fast.trace")"
+check "the described pace is not named in a fast trace" "0" "$(grep -c 'pace described' "$E2E_TMP/fast.trace")"
 finish

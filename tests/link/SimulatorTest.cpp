@@ -184,7 +184,7 @@ TEST(SimulatorLink, AWriteWithoutLocationsFourToSevenKeepsThemInTheEepromFile) {
         decodePageTexts(state.page, 0, 0);
     };
     rig.console.pressF(1).pressF(1);
-    typeWriteAnswers(rig.console, "N", "N");
+    typeWriteAnswers(rig.console, "N", "N", "", "Y");
     rig.run();
     auto saved = rig.sim.eeprom();
     ASSERT_EQ(saved.size(), 16u);

@@ -19,6 +19,14 @@ void setUpPage(Session& state) {
     for (int a = 4; a <= 7; ++a) state.page.imageMemory[a] = static_cast<std::uint16_t>(0xA0A0 + a);
 }
 
+// A page of the band with every channel cleared, and its option words.
+void emptyPageOf(Session& state, Band band) {
+    const auto words = state.page.imageMemory;
+    state.page = defaultPage();
+    state.page.bandFlag = band;
+    for (int a = 4; a <= 7; ++a) state.page.imageMemory[a] = words[a];
+}
+
 // The editor with the page in place, F1 and READY (or RDYID), then the script.
 // Returns the image the write will encode (QUIETLINK answered no).
 std::array<std::uint16_t, 64> startWrite(ModelRadioRig& rig, int key = 1) {
@@ -37,7 +45,7 @@ TEST(WriteImage, YesAndYesWritesEveryWordWithItsEcho) {
         const int words = p ? 64 : 16;
         ModelRadioRig rig(p, std::vector<std::uint16_t>(words, 0));
         auto image = startWrite(rig);
-        typeWriteAnswers(rig.console, "N", "Y", "Y");
+        typeWriteAnswers(rig.console, "N", "Y", "Y", p ? "" : "Y");
         rig.wire.onClose = [&] {
             EXPECT_EQ(rig.text(11, 1, 29), "PRESENTLY WRITING USING COM1:");
             EXPECT_EQ(rig.text(12, 1, 30), "ENABLE USER QUIETLINK (Y/N)?N ");
@@ -83,7 +91,7 @@ TEST(WriteImage, TheQuietLinkAnswerAndTheCodesReachTheWire) {
         setUpPage(rig.state);
         rig.state.page.codeText[1][receiveSide] = "D754-"; // word 9
         rig.console.pressF(1).pressF(1);
-        typeWriteAnswers(rig.console, answer, "y", "y");
+        typeWriteAnswers(rig.console, answer, "y", "y", "Y");
         runEditorOf(rig);
         const bool quietLink = answer == "Y" || answer == "y";
         auto bytes = rig.wire.toRadio;
@@ -102,7 +110,7 @@ TEST(WriteImage, NoPassesOverLocationsFourToSeven) {
         const int words = p ? 64 : 16;
         ModelRadioRig rig(p, std::vector<std::uint16_t>(words, 0x1234));
         auto image = startWrite(rig);
-        typeWriteAnswers(rig.console, "N", "N");
+        typeWriteAnswers(rig.console, "N", "N", "", p ? "" : "Y");
         runEditorOf(rig);
         auto expected = writeRequests(image, words, true);
         EXPECT_EQ(expected.size() / 3, p ? 60u : 12u);
@@ -133,7 +141,7 @@ TEST(WriteImage, YesThenNoShowsTheTransferScreenAgain) {
     });
     // READY again, then both questions again, this time to the end.
     rig.console.pressF(1).then([&] { EXPECT_EQ(rig.text(12, 1, 28), "ENABLE USER QUIETLINK (Y/N)?"); });
-    typeWriteAnswers(rig.console, "N", "Y", "y");
+    typeWriteAnswers(rig.console, "N", "Y", "y", "Y");
     runEditorOf(rig);
     EXPECT_EQ(rig.wire.opened, 1);
     EXPECT_EQ(rig.wire.toRadio.back(), wire::endOfConnectionByte);
@@ -262,6 +270,8 @@ TEST(WriteImage, ParameterAndBandChecksComeBeforeAnyWord) {
         ModelRadioRig rig(c.parameterByte);
         startWrite(rig, 3);
         rig.state.page.bandFlag = static_cast<Band>(c.bandFlag);
+        // A UHF page shows no VHF frequency: that would be no write at all.
+        if (rig.state.page.bandFlag == Band::uhf) emptyPageOf(rig.state, Band::uhf);
         typeWriteAnswers(rig.console, "N", "Y", "Y");
         runEditorOf(rig);
         EXPECT_EQ(rig.wire.toRadio, wakeUpAndHandshake());
@@ -282,7 +292,7 @@ TEST(WriteImage, ParameterAndBandChecksComeBeforeAnyWord) {
 TEST(WriteImage, AUhfImageGoesAheadOnAUhfRadio) {
     ModelRadioRig rig(5, std::vector<std::uint16_t>(64, 0));
     startWrite(rig);
-    rig.state.page.bandFlag = Band::uhf;
+    emptyPageOf(rig.state, Band::uhf);
     typeWriteAnswers(rig.console, "N", "Y", "Y");
     runEditorOf(rig);
     EXPECT_EQ(rig.wire.toRadio.size(), wakeUpAndHandshake().size() + 64 * 3 + 1);
@@ -333,7 +343,7 @@ TEST(WriteImage, ARadioThatStopsAnsweringLeavesErrorNumberOne) {
 TEST(WriteImage, EveryWordWaitsTheLinkDelay) {
     ModelRadioRig rig(0, std::vector<std::uint16_t>(16, 0));
     startWrite(rig);
-    typeWriteAnswers(rig.console, "N", "N");
+    typeWriteAnswers(rig.console, "N", "N", "", "Y");
     const double start = rig.clock.now();
     runEditorOf(rig);
     EXPECT_NEAR(rig.clock.now() - start, 0.2 * (2 + 12), 1e-6);

@@ -29,12 +29,28 @@ struct OpenLine {
 OpenLine openLines[32];
 std::mutex openLinesMutex;
 
+// While a transfer of the editor runs, a signal a person or a program sends
+// (stopSignals) asks it to stop between two words; `stopSignal` is the first.
+volatile sig_atomic_t transferArmed = 0;
+volatile sig_atomic_t transferStopSignal = 0;
+bool stopsTransfer[NSIG] = {};
+struct sigaction endingAction {};
+
 void endingSignal(int sig) {
+    if (transferArmed && sig > 0 && sig < NSIG && stopsTransfer[sig] && transferStopSignal == 0) {
+        transferStopSignal = sig;
+        // SA_RESETHAND took the handler away: a second signal must still give
+        // the terminal back.
+        sigaction(sig, &endingAction, nullptr);
+        return;
+    }
     pid_t group = printerGroup;
     if (group > 0) ::kill(-group, SIGKILL);
     restoreOpenLines();
     if (terminalRestore != nullptr) terminalRestore();
-    if (sig == SIGINT || sig == SIGQUIT) _exit(0);
+    // A second signal while a transfer was stopping ends the program as the
+    // first would have once stopped: with the signal's status.
+    if (sig == SIGINT || sig == SIGQUIT) _exit(transferStopSignal != 0 ? 128 + sig : 0);
     // The handler was reset on entry (SA_RESETHAND): the signal, raised again,
     // takes its default action once the handler returns, so the parent learns
     // the true cause and a crash leaves its core.
@@ -83,12 +99,21 @@ void installEndingSignalHandlers(void (*restoreTerminal)()) {
     alternate.ss_sp = handlerStack;
     alternate.ss_size = sizeof handlerStack;
     const bool haveAlternate = sigaltstack(&alternate, nullptr) == 0;
-    struct sigaction ending{};
+    for (int sig : stopSignals())
+        if (sig > 0 && sig < NSIG) stopsTransfer[sig] = true;
+    struct sigaction& ending = endingAction;
     ending.sa_handler = endingSignal;
     sigfillset(&ending.sa_mask); // one handler at a time: the restore runs once
     ending.sa_flags = SA_RESETHAND | (haveAlternate ? SA_ONSTACK : 0);
     for (int sig : endingSignals()) sigaction(sig, &ending, nullptr);
 }
+
+void armTransferStop(bool armed) {
+    if (armed) transferStopSignal = 0;
+    transferArmed = armed ? 1 : 0;
+}
+
+int transferStopRequested() { return transferStopSignal; }
 
 void setRunningPrinterGroup(pid_t group) { printerGroup = static_cast<sig_atomic_t>(group); }
 

@@ -15,6 +15,15 @@ namespace zok {
 // runs first in the handler and must itself be async-signal-safe.
 void installEndingSignalHandlers(void (*restoreTerminal)());
 
+// While armed (a transfer of the editor runs), the first of the stopSignals
+// does not end the program: it is kept for the transfer, which looks at it
+// between two words, stops, and ends the program itself with the signal's
+// status. A second signal, and every fault, ends the program at once, the
+// terminal and the serial lines given back. Arming forgets an earlier signal.
+void armTransferStop(bool armed);
+// The signal that asked the armed transfer to stop; 0 for none.
+int transferStopRequested();
+
 // The process group of the printer command while it runs; 0 when none runs.
 // A signal that ends the program kills this group.
 void setRunningPrinterGroup(pid_t group);
