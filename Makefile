@@ -12,10 +12,14 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests and the benchmarks need (bash-completion,
 # zsh and mandoc: the tests of the shell completions and of the manual page;
+# chromium, chromium-driver and python3-selenium: the tests of the page in a browser;
 # ninja-build: the generator of a new build folder).
 PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
-            libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev libudev-dev clang-format \
-            bash-completion zsh mandoc libicu-dev ninja-build
+            libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev clang-format \
+            bash-completion zsh mandoc libicu-dev ninja-build libcpp-httplib-dev chromium chromium-driver \
+            python3-selenium
+# libudev-dev: a watch for radios listens to udev's monitor where udev runs.
+PACKAGES += libudev-dev
 # The fuzz targets need clang (its libFuzzer runtime comes with it).
 FUZZ_PACKAGES := clang
 # make package: dpkg-shlibdeps (dpkg-dev, with file) finds the package's

@@ -1,6 +1,7 @@
 // zok-editor: reads, edits and writes the EEPROM of a radio over a serial cable,
 // full-screen or, with a command, from scripts.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -15,14 +16,17 @@
 #include "platform/posix/PortInventory.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
+#include "platform/posix/StandardDescriptors.h"
 #include "platform/posix/SystemPrinter.h"
 #include "platform/posix/TerminalConsole.h"
 #include "platform/posix/TerminalDevice.h"
 #include "platform/posix/TraceFile.h"
 #include "programming/LoadRadioFile.h"
 #include "programming/Ports.h"
+#include "platform/posix/SystemRandom.h"
 #include "shell/Program.h"
 #include "shell/StartFile.h"
+#include "web/Serve.h"
 
 namespace {
 
@@ -71,6 +75,41 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
     return status;
 }
 
+// The bench in a browser, served until Ctrl-C.
+int runServe(const zok::cli::Invocation& invocation) {
+    const zok::cli::ServeArgs& args = invocation.serve;
+    zok::web::ServeRequest request{args.listen, args.allowRemote};
+    zok::web::ListenAddress listen;
+    if (const std::string problem = zok::web::listenProblem(request, listen); !problem.empty()) {
+        std::cerr << zok::cli::message(problem);
+        return zok::cli::exitUsage;
+    }
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(
+        args.dir.empty() ? std::filesystem::path(".") : std::filesystem::path(args.dir), error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        std::cerr << zok::cli::message("--dir " + args.dir + ": no folder there");
+        return zok::cli::exitUsage;
+    }
+    zok::Page page = zok::defaultPage();
+    if (!args.file.empty()) {
+        std::optional<zok::Page> loaded = zok::cli::loadAndTell(args.file, zok::defaultPage(), std::cerr);
+        if (!loaded) return zok::cli::exitFailed;
+        page = *loaded;
+    }
+    zok::MonotonicClock clock;
+    zok::DeviceSerialPorts devices(clock);
+    // 256 bits from the system's random source: a new key for every run.
+    zok::web::Bench bench(clock, devices, zok::randomHex(32), listen, folder);
+    bench.page = page;
+    bench.pageName = args.file.empty() ? "" : zok::cli::nameOfFile(args.file);
+    bench.listPorts = [] { return zok::listSerialPorts(); };
+    bench.watchFolders = zok::watchFolders;
+    zok::StopOnInterrupt interrupt;
+    return zok::web::serve(std::move(bench), std::cout, std::cerr,
+                           [] { return zok::StopOnInterrupt::requested().load(); });
+}
+
 int runEditor(zok::Options options) {
     if (!options.com1Given) {
         // A default port the user named stands behind COM1:; without one,
@@ -89,12 +128,12 @@ int runEditor(zok::Options options) {
         loaded = zok::loadStartFile(options.file, std::cerr);
         if (!loaded) return 1;
     }
-    std::string noTerminal;
-    std::unique_ptr<zok::TerminalDevice> terminal = zok::TerminalDevice::open(noTerminal);
-    if (!terminal) {
-        std::cerr << zok::startUpMessage(noTerminal);
+    auto opened = zok::TerminalDevice::open();
+    if (!opened) {
+        std::cerr << zok::startUpMessage(opened.error());
         return 1;
     }
+    std::unique_ptr<zok::TerminalDevice> terminal = std::move(*opened);
     zok::Drives drives{options.drives};
     zok::SystemPrinter printer(options.printer);
     zok::DefaultRandom random;
@@ -146,6 +185,7 @@ int runEditor(zok::Options options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    zok::openClosedStandardDescriptors();
     // A file that reaches the size limit (a backup, a saved file, the trace)
     // is a write that failed, told where it happens.
     zok::ignoreFileSizeLimitSignal();
@@ -157,6 +197,7 @@ int main(int argc, char** argv) {
         return parsed.exitStatus;
     }
     const zok::cli::Invocation& invocation = *parsed.invocation;
+    if (invocation.command == zok::cli::Command::serve) return runServe(invocation);
     if (invocation.command != zok::cli::Command::editor) return runCommand(invocation, inputIsTerminal);
     return runEditor(invocation.options);
 }

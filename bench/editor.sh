@@ -38,7 +38,14 @@ wait_screen "10 COM2:"
 ready=$(date +%s.%N)
 quiet
 page_bytes=$(( $(bytes) - start_bytes ))
-pid=$(pgrep -n -f "$build/zok-editor" || true)
+# The pane's shell became the editor (exec): its pid is the pane's, whatever
+# other editors run on this machine.
+pid=$(t display-message -p -t b '#{pane_pid}')
+if [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" != "$(readlink -f "$build/zok-editor")" ]; then
+    echo "| editor in a real terminal | not measured: the pane runs $(readlink "/proc/$pid/exe" 2>/dev/null || echo nothing), not $build/zok-editor | |"
+    t send-keys -t b F8
+    exit 0
+fi
 
 before=$(bytes)
 t send-keys -t b Right

@@ -53,6 +53,13 @@ set(ZOK_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/zok-editor)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${ZOK_DOC_DIR})
 install(FILES ${ZOK_DOCS}/changelog.gz DESTINATION ${ZOK_DOC_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/doc/copyright DESTINATION ${ZOK_DOC_DIR})
+# Sample radios for the simulator's --eeprom (a 14-channel VHF and a 2-channel
+# UHF radio, so that a first read is not all zeros) and a channel list to
+# write onto one, as the README's first steps use them.
+install(FILES ${CMAKE_SOURCE_DIR}/tools/radio-sim/radios/vhf-14-channels.txt
+              ${CMAKE_SOURCE_DIR}/tools/radio-sim/radios/uhf-2-channels.txt
+              ${CMAKE_SOURCE_DIR}/doc/examples/channel-list.csv
+        DESTINATION ${ZOK_DOC_DIR}/examples)
 
 # The disk menu's message about a file that is not there keeps the spelling
 # the editor has always shown (lintian takes it for a typing error).

@@ -282,10 +282,26 @@ void addSetCommand(CLI::App& app, Invocation& invocation) {
             "KEY=VALUE"));
 }
 
+void addServeCommand(CLI::App& app, Invocation& invocation) {
+    CLI::App* serve = addCommand(app, "serve", "serve the bench in a browser: the page, the API and the jobs' events");
+    serve->add_option("file", invocation.serve.file, "a radio file the page starts with")->type_name("FILE");
+    serve
+        ->add_option("--listen", invocation.serve.listen,
+                     "HOST:PORT to listen on (default 127.0.0.1:8454; :0 a free port)")
+        ->type_name("HOST:PORT");
+    serve
+        ->add_option("--dir", invocation.serve.dir,
+                     "the only folder whose files the page may open and save (default the current one)")
+        ->type_name("DIR");
+    serve->add_flag("--allow-remote", invocation.serve.allowRemote,
+                    "listen on an address other machines reach: the token is then the only guard");
+}
+
 Command commandOf(const CLI::App& app) {
     static const std::pair<const char*, Command> commands[] = {
-        {"read", Command::read},   {"write", Command::write},     {"show", Command::show},   {"diff", Command::diff},
-        {"check", Command::check}, {"convert", Command::convert}, {"ports", Command::ports}, {"set", Command::set}};
+        {"read", Command::read},   {"write", Command::write}, {"show", Command::show},
+        {"diff", Command::diff},   {"check", Command::check}, {"convert", Command::convert},
+        {"ports", Command::ports}, {"set", Command::set},     {"serve", Command::serve}};
     for (const auto& [name, command] : commands)
         if (app.got_subcommand(name)) return command;
     return Command::editor;
@@ -494,6 +510,7 @@ void defineCommandLine(CLI::App& app, Invocation& invocation) {
     addCommands(app, invocation);
     addPortsCommand(app, invocation);
     addSetCommand(app, invocation);
+    addServeCommand(app, invocation);
     app.require_subcommand(0, 1);
     app.footer("Exit status: 0 done, 1 a radio or file failure (diff: the two differ), 2 a wrong command line, "
                "130 stopped by Ctrl-C.\nzok-editor COMMAND --help tells more of each command.");

@@ -11,7 +11,7 @@
 
 namespace zok::cli {
 
-enum class Command { editor, read, write, show, diff, check, convert, ports, set };
+enum class Command { editor, read, write, show, diff, check, convert, ports, set, serve };
 
 struct ReadArgs {
     bool operator==(const ReadArgs&) const = default;
@@ -100,6 +100,15 @@ struct SetArgs {
     std::vector<std::string> assignments; // "KEY=VALUE", as the radio text file names the fields
 };
 
+// serve: the bench in a browser.
+struct ServeArgs {
+    bool operator==(const ServeArgs&) const = default;
+    std::string file;                      // a radio file the page starts with; empty: the default page
+    std::string listen = "127.0.0.1:8454"; // HOST:PORT; port 0 picks a free one
+    std::string dir;                       // the only folder whose files are served; empty: the current one
+    bool allowRemote = false;              // a listen address other machines can reach
+};
+
 struct Invocation {
     bool operator==(const Invocation&) const = default;
     Command command = Command::editor;
@@ -114,6 +123,7 @@ struct Invocation {
     ConvertArgs convert;
     PortsArgs ports;
     SetArgs set;
+    ServeArgs serve;
 };
 
 // What parsing gives: an invocation to run, or a status to exit with at once

@@ -145,6 +145,7 @@ int runCommand(const Invocation& invocation, Context& context) {
     case Command::write: return writeCommand(invocation, context);
     case Command::ports: return portsCommand(invocation, context);
     case Command::set: return setCommand(invocation, context);
+    case Command::serve: // the browser's face, which main.cpp starts
     case Command::editor: break;
     }
     return exitUsage;

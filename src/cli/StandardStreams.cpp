@@ -100,6 +100,7 @@ std::string standardStreamProblem(const Invocation& invocation) {
         return "";
     case Command::diff:
     case Command::ports:
+    case Command::serve:
     case Command::editor: break;
     }
     return "";

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "cli/Files.h"
+#include "programming/AuditLog.h"
 
 namespace zok::cli {
 
@@ -84,10 +85,9 @@ bool WriteLog::record(const Invocation& invocation, Context& context, const std:
         {"failure", report.ok ? nlohmann::json() : nlohmann::json(report.text)},
     };
     std::lock_guard lock(mutex_);
-    *out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    out_->flush();
-    if (out_->good()) return true;
-    out_->clear();
+    // Whole or not at all: a record that does not fit is cut back out of the file.
+    if (programming::appendRecord(path_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)))
+        return true;
     failed_ = true;
     return false;
 }

@@ -318,10 +318,23 @@ int main(int argc, char** argv) {
     tcsetattr(slave, TCSANOW, &tio);
 
     if (!settings.linkPath.empty()) {
-        // Only a link of our own kind is replaced, never a file that happens to be there.
+        // Only a link of our own kind is replaced, never a file that happens to be there,
+        // and only when the device it leads to is gone (a simulator that ended) or is this
+        // one's own (its number given anew): a link to a live device is another radio's or
+        // a terminal's, and taking its name would send a program meant for it to this one.
         struct stat existing {};
         if (::lstat(settings.linkPath.c_str(), &existing) == 0) {
             if (!S_ISLNK(existing.st_mode)) fail(settings.linkPath + " exists and is not a symbolic link");
+            struct stat target {};
+            struct stat own {};
+            if (::stat(settings.linkPath.c_str(), &target) == 0 && S_ISCHR(target.st_mode) &&
+                !(::fstat(slave, &own) == 0 && own.st_rdev == target.st_rdev)) {
+                char to[4096] = {};
+                const ssize_t n = ::readlink(settings.linkPath.c_str(), to, sizeof to - 1);
+                fail(settings.linkPath + " already leads to " +
+                     std::string(to, n > 0 ? static_cast<std::size_t>(n) : 0) +
+                     ", a device that is there; end what uses it or name another --link");
+            }
             ::unlink(settings.linkPath.c_str());
         }
         if (::symlink(device.c_str(), settings.linkPath.c_str()) != 0)

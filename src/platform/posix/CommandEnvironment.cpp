@@ -1,15 +1,21 @@
 #include "platform/posix/CommandEnvironment.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <sstream>
 
+#include "core/Expected.h"
+#include "core/FileDescriptor.h"
 #include "platform/posix/EndingSignals.h"
 
 namespace zok {
@@ -38,6 +44,46 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// A config file holds a line or two; more than this is no config file.
+constexpr off_t configFileLimit = 64 * 1024;
+
+const char* kindOfFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no regular file";
+}
+
+// The config file's text, or what is wrong with it. A file that cannot be
+// opened (a missing one above all) is an empty config, which names no port.
+// Opened without waiting, so that a named pipe cannot hold every command up,
+// and read only when it is a regular file within the limit, so that a device
+// cannot feed it without end.
+Expected<std::string, std::string> readConfigFile(const std::string& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file) return std::string();
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) return unexpected(std::string("cannot be read: ") + std::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        return unexpected(std::string("is ") + kindOfFile(status.st_mode) +
+                          ", not a text file; the config file takes a line port = DEVICE");
+    const std::string tooLarge = "is larger than a config file can be (64 KiB); it takes a line port = DEVICE";
+    if (status.st_size > configFileLimit) return unexpected(tooLarge);
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return unexpected(std::string("cannot be read: ") + std::strerror(errno));
+        if (got == 0) return text;
+        text.append(buffer, static_cast<std::size_t>(got));
+        // It grew while being read.
+        if (text.size() > static_cast<std::size_t>(configFileLimit)) return unexpected(tooLarge);
+    }
+}
+
 } // namespace
 
 std::string configFilePath() {
@@ -56,8 +102,12 @@ DefaultPort userDefaultPort() {
     }
     const std::string path = configFilePath();
     result.configFile = path;
-    std::ifstream file(path);
-    if (!file) return result;
+    const Expected<std::string, std::string> content = readConfigFile(path);
+    if (!content) {
+        result.problem = path + ": " + content.error();
+        return result;
+    }
+    std::istringstream file(*content);
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
         const std::string text = trimmed(line);

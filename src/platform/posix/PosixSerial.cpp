@@ -91,8 +91,10 @@ void PosixSerialPort::refuseOwnTerminal() {
     pid_t ownerSession = ::tcgetsid(fd_);
     bool controlling = session >= 0 && ownerSession == session;
     bool console = false;
+    // A port opened while a standard descriptor was closed is that
+    // descriptor: it is the port itself, not the console's terminal.
     for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        console = console || (::isatty(stream) && sameDevice(fd_, stream));
+        console = console || (stream != fd_ && ::isatty(stream) && sameDevice(fd_, stream));
     if (controlling || console) throw Fault(faultNumber::deviceUnavailable, faultAt::serialOwnTerminal);
 }
 

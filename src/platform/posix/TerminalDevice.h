@@ -9,12 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "core/Expected.h"
+
 namespace zok {
 
 class TerminalDevice {
   public:
-    // The terminal to use, or null with `why` telling what is missing.
-    static std::unique_ptr<TerminalDevice> open(std::string& why);
+    // The terminal to use, or what is missing.
+    static Expected<std::unique_ptr<TerminalDevice>, std::string> open();
     ~TerminalDevice();
     TerminalDevice(const TerminalDevice&) = delete;
     TerminalDevice& operator=(const TerminalDevice&) = delete;

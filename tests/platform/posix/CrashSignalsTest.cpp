@@ -54,10 +54,9 @@ void readWhatIsLeft(int master, std::string& screen) {
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
     ::setenv("TERM", "xterm", 1);
-    std::string why;
-    auto terminal = TerminalDevice::open(why);
+    auto terminal = TerminalDevice::open();
     if (!terminal) _exit(90);
-    TerminalConsole console(*terminal);
+    TerminalConsole console(**terminal);
     console.write("EDITING");
     console.present();
     if (::write(ready, "+", 1) != 1) _exit(91);

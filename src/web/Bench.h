@@ -1,0 +1,45 @@
+#pragma once
+// What the bench server works with: the machine's serial devices, its clock,
+// the folder it serves and the page being edited at start. main.cpp gives the
+// real ones; a test gives the simulator's devices and a folder of its own.
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "image/Page.h"
+#include "platform/Clock.h"
+#include "platform/FolderWatch.h"
+#include "platform/Platform.h"
+#include "platform/SerialInventory.h"
+#include "radio/Radio.h"
+#include "web/Guard.h"
+
+namespace zok::web {
+
+struct Bench {
+    Bench(Clock& benchClock, SerialPorts& benchDevices, std::string runToken, ListenAddress address,
+          std::filesystem::path servedFolder)
+        : clock(benchClock), devices(benchDevices), token(std::move(runToken)), listen(std::move(address)),
+          folder(std::move(servedFolder)) {}
+    Clock& clock;                 // safe to use from several threads at once
+    SerialPorts& devices;         // opens a serial device by its path
+    std::string token;            // the run's secret, every request's key
+    ListenAddress listen;         // where to listen (port 0: a free one)
+    std::filesystem::path folder; // the only folder whose files are served and saved
+    Page page = defaultPage();    // the page being edited at start
+    std::string pageName;         // the file it came from; empty when none
+    // The machine's serial ports, opening none.
+    std::function<std::vector<SerialPortInfo>()> listPorts = {};
+    // Watches folders for devices that appear and go (a watch job).
+    std::function<std::unique_ptr<FolderWatch>(const std::vector<std::string>& folders)> watchFolders = {};
+    // How the transfers' word loops are paced, unless a job asks for its own pace.
+    radio::Pacing pacing = {};
+    // Whether a port a job names is a serial device it may open; without it,
+    // any character device is.
+    std::function<bool(const std::string& port)> isSerialDevice = {};
+};
+
+} // namespace zok::web

@@ -1,0 +1,347 @@
+#include "web/Jobs.h"
+
+#include <set>
+
+#include <fnmatch.h>
+
+#include <filesystem>
+
+#include "formats/JsonFile.h"
+#include "programming/ProductionLine.h"
+
+namespace zok::web {
+
+namespace {
+
+// Every field of a page as the JSON radio file names it, with its text.
+std::string textOf(const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+
+std::map<std::string, std::string> fieldsOf(const Page& page) {
+    std::map<std::string, std::string> fields;
+    const nlohmann::json json = nlohmann::json::parse(jsonFileText(page), nullptr, false);
+    if (!json.is_object()) return fields;
+    if (json.contains("settings"))
+        for (const auto& item : json["settings"].items()) fields[item.key()] = textOf(item.value());
+    if (json.contains("channels"))
+        for (const auto& channel : json["channels"].items())
+            for (const auto& item : channel.value().items())
+                fields["channel " + channel.key() + " " + item.key()] = textOf(item.value());
+    if (json.contains("option_words"))
+        for (const auto& item : json["option_words"].items())
+            fields["option word " + item.key()] = textOf(item.value());
+    return fields;
+}
+
+// What a write of `page` would change on the radio that holds `radio`: the
+// fields that differ, each with the radio's text and the page's. The radio
+// keeps its ID words with keep-id and its option words unless they are written.
+nlohmann::json changesOf(const Page& radio, const Page& page, const WriteChoices& choices) {
+    const std::map<std::string, std::string> before = fieldsOf(radio);
+    const std::map<std::string, std::string> after = fieldsOf(page);
+    std::set<std::string> keys;
+    for (const auto& [key, value] : before) keys.insert(key);
+    for (const auto& [key, value] : after) keys.insert(key);
+    nlohmann::json changes = nlohmann::json::array();
+    for (const std::string& key : keys) {
+        if (choices.keepId && key == "id_number") continue;
+        if (!choices.writeOptionWords && key.rfind("option word ", 0) == 0) continue;
+        // The radio holds no names: a name is no change a write makes.
+        if (key.size() > 5 && key.compare(key.size() - 5, 5, " name") == 0) continue;
+        auto one = before.find(key);
+        auto other = after.find(key);
+        const std::string a = one == before.end() ? "" : one->second;
+        const std::string b = other == after.end() ? "" : other->second;
+        if (a != b) changes.push_back({{"field", key}, {"radio", a}, {"page", b}});
+    }
+    return changes;
+}
+
+// The ID at place `index` of an order starting at `first` (7 digits).
+std::string idAt(const std::string& first, int index) {
+    std::string text = std::to_string(std::stol(first) + index);
+    return std::string(7 - std::min<std::size_t>(7, text.size()), '0') + text;
+}
+
+// The names a watch of /dev counts: the plugged-in adapters'.
+bool adapterName(const std::string& path, const JobRequest& request) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (!request.match.empty()) return ::fnmatch(request.match.c_str(), name.c_str(), 0) == 0;
+    if (std::filesystem::path(path).parent_path() != "/dev") return true;
+    for (const char* pattern : {"ttyUSB*", "ttyACM*", "ttyXRUSB*", "rfcomm*"})
+        if (::fnmatch(pattern, name.c_str(), 0) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+// One job: its state as the API shows it, guarded by its own lock, and the
+// thread that runs it.
+class Job {
+  public:
+    Job(std::string id, JobRequest request) : id_(std::move(id)), request_(std::move(request)) {
+        state_ = {{"id", id_},
+                  {"verb", request_.verb},
+                  {"ports", request_.ports},
+                  {"state", "running"},
+                  {"radios", nlohmann::json::array()}};
+        for (const std::string& port : request_.ports)
+            state_["radios"].push_back({{"port", port},
+                                        {"phase", "waiting"},
+                                        {"words_done", 0},
+                                        {"words", 0},
+                                        {"id", nullptr},
+                                        {"result", nullptr}});
+    }
+    ~Job() {
+        stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    void run(const Bench& bench, EditedPage& edited, EventStream& events) {
+        thread_ = std::thread([this, &bench, &edited, &events] { work(bench, edited, events); });
+    }
+    nlohmann::json state() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return state_;
+    }
+    void stop() { stop_ = true; }
+
+  private:
+    void changeRadio(EventStream& events, std::size_t slot, const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json row;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            change(state_["radios"][slot]);
+            row = state_["radios"][slot];
+        }
+        row["job"] = id_;
+        row["verb"] = request_.verb;
+        row["slot"] = slot;
+        events.publish("radio", row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+    void changeJob(EventStream& events, const std::string& to) {
+        nlohmann::json job;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            state_["state"] = to;
+            job = {{"id", id_}, {"verb", request_.verb}, {"state", to}};
+        }
+        events.publish("job", job.dump());
+    }
+    RadioEvents eventsOf(EventStream& events, std::size_t slot) {
+        RadioEvents radio;
+        radio.phase = [this, &events, slot](const std::string& phase) {
+            changeRadio(events, slot, [&](nlohmann::json& row) { row["phase"] = phase; });
+        };
+        radio.words = [this, &events, slot](int done, int total) {
+            changeRadio(events, slot, [&](nlohmann::json& row) {
+                row["words_done"] = done;
+                row["words"] = total;
+            });
+        };
+        radio.idKnown = [this, &events, slot](const std::string& id) {
+            changeRadio(events, slot, [&](nlohmann::json& row) { row["id"] = id; });
+        };
+        return radio;
+    }
+    static nlohmann::json resultJson(const RadioResult& result, const std::string& done) {
+        nlohmann::json json = {{"result", result.ok ? done : (result.stopped ? "stopped" : "failed")},
+                               {"words_transferred", result.wordsTransferred},
+                               {"word_count", result.wordCount}};
+        if (!result.ok)
+            json["failure"] = {
+                {"kind", result.failureKind}, {"message", result.failure}, {"number", result.faultNumber}};
+        return json;
+    }
+    void work(const Bench& bench, EditedPage& edited, EventStream& events) {
+        changeJob(events, "running");
+        bool allDone = true;
+        if (request_.verb == "read")
+            allDone = read(bench, edited, events);
+        else if (request_.verb == "dry-run")
+            allDone = dryRun(bench, edited, events);
+        else if (request_.verb == "watch")
+            allDone = watch(bench, edited, events);
+        else
+            allDone = write(bench, edited, events);
+        changeJob(events, stop_ ? "stopped" : (allDone ? "done" : "failed"));
+    }
+    std::function<bool()> stopped() {
+        return [this] { return stop_.load(); };
+    }
+    bool read(const Bench& bench, EditedPage& edited, EventStream& events) {
+        RadioResult result =
+            readRadioAt(bench, request_.ports.front(), eventsOf(events, 0), stopped(), request_.write.pace);
+        if (result.ok && result.page) edited.set(*result.page, "");
+        changeRadio(events, 0, [&](nlohmann::json& row) {
+            row["phase"] = "ended";
+            row.update(resultJson(result, "read"));
+        });
+        return result.ok;
+    }
+    // Each port on a thread of its own, as a fleet goes.
+    bool eachPort(const std::function<bool(std::size_t slot)>& one) {
+        std::vector<char> done(request_.ports.size(), 0);
+        std::vector<std::thread> radios;
+        for (std::size_t slot = 0; slot < request_.ports.size(); ++slot)
+            radios.emplace_back([&, slot] { done[slot] = one(slot) ? 1 : 0; });
+        for (std::thread& radio : radios) radio.join();
+        bool all = true;
+        for (char d : done) all = all && d;
+        return all;
+    }
+    bool dryRun(const Bench& bench, EditedPage& edited, EventStream& events) {
+        const Page page = request_.page ? *request_.page : edited.page();
+        return eachPort([&](std::size_t slot) {
+            RadioResult result =
+                readRadioAt(bench, request_.ports[slot], eventsOf(events, slot), stopped(), request_.write.pace);
+            changeRadio(events, slot, [&](nlohmann::json& row) {
+                row["phase"] = "ended";
+                row.update(resultJson(result, "compared"));
+                if (result.ok && result.page) row["changes"] = changesOf(*result.page, page, request_.write);
+            });
+            return result.ok;
+        });
+    }
+    bool write(const Bench& bench, EditedPage& edited, EventStream& events) {
+        const Page page = request_.page ? *request_.page : edited.page();
+        return eachPort([&](std::size_t slot) {
+            WriteChoices choices = request_.write;
+            if (!request_.idFrom.empty()) choices.id = idAt(request_.idFrom, static_cast<int>(slot));
+            RadioResult result =
+                writeRadioAt(bench, request_.ports[slot], page, choices, eventsOf(events, slot), stopped());
+            changeRadio(events, slot, [&](nlohmann::json& row) {
+                row["phase"] = "ended";
+                row.update(resultJson(result, "written"));
+            });
+            return result.ok;
+        });
+    }
+    // A row of its own for each radio the line starts.
+    std::size_t addRow(const std::string& port) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        state_["radios"].push_back({{"port", port},
+                                    {"phase", "waiting"},
+                                    {"words_done", 0},
+                                    {"words", 0},
+                                    {"id", nullptr},
+                                    {"result", nullptr}});
+        return state_["radios"].size() - 1;
+    }
+    bool watch(const Bench& bench, EditedPage& edited, EventStream& events) {
+        if (!bench.watchFolders) return false;
+        std::unique_ptr<FolderWatch> watcher = bench.watchFolders(request_.watchFolders);
+        if (!watcher) return false;
+        const Page page = request_.page ? *request_.page : edited.page();
+        programming::LineSettings settings;
+        settings.counts = [this](const std::string& path) { return adapterName(path, request_); };
+        settings.count = request_.count;
+        if (!request_.idFrom.empty()) settings.ids = 9999999 - std::stoi(request_.idFrom) + 1;
+        std::mutex rowsMutex;
+        std::map<int, std::size_t> rowOf;
+        auto write = [&](const programming::LineRadio& radio) {
+            std::size_t row = 0;
+            {
+                std::lock_guard<std::mutex> lock(rowsMutex);
+                row = rowOf.count(radio.slot) ? rowOf[radio.slot] : (rowOf[radio.slot] = addRow(radio.path));
+            }
+            WriteChoices choices = request_.write;
+            if (radio.number) choices.id = idAt(request_.idFrom, *radio.number);
+            programming::RadioWritten written;
+            if (bench.isSerialDevice && !bench.isSerialDevice(radio.device)) {
+                changeRadio(events, row, [&](nlohmann::json& json) {
+                    json["phase"] = "ended";
+                    json["result"] = "failed";
+                    json["failure"] = {{"kind", "refused"}, {"message", "no serial device"}, {"number", 0}};
+                });
+                return written;
+            }
+            RadioResult result = writeRadioAt(bench, radio.device, page, choices, eventsOf(events, row), stopped());
+            changeRadio(events, row, [&](nlohmann::json& json) {
+                json["phase"] = "ended";
+                json["device"] = radio.device;
+                json.update(resultJson(result, "written"));
+            });
+            written.end = result.ok ? programming::RadioWritten::End::written
+                                    : (result.stopped ? programming::RadioWritten::End::stopped
+                                                      : programming::RadioWritten::End::failed);
+            written.idWritten = result.ok && !choices.id.empty();
+            return written;
+        };
+        programming::LineEvents lineEvents;
+        lineEvents.started = [&](const programming::LineRadio& radio) {
+            std::lock_guard<std::mutex> lock(rowsMutex);
+            if (!rowOf.count(radio.slot)) rowOf[radio.slot] = addRow(radio.path);
+        };
+        programming::ProductionLine line(*watcher, bench.clock, settings, write, lineEvents, &stop_);
+        programming::LineTally tally = line.run();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            state_["tally"] = {
+                {"written", tally.written}, {"stopped", tally.stopped}, {"not_written", tally.notWritten.size()}};
+        }
+        return tally.notWritten.empty();
+    }
+
+    std::string id_;
+    JobRequest request_;
+    std::mutex mutex_;
+    nlohmann::json state_;
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
+JobBoard::~JobBoard() {
+    stopAll();
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.clear(); // each job's destructor waits for its thread
+}
+
+std::string JobBoard::start(const JobRequest& request) {
+    std::shared_ptr<Job> job;
+    std::string id;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        id = std::to_string(next_++);
+        job = std::make_shared<Job>(id, request);
+        jobs_[id] = job;
+    }
+    job->run(bench_, edited_, events_);
+    return id;
+}
+
+nlohmann::json JobBoard::state(const std::string& id) {
+    std::shared_ptr<Job> job;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = jobs_.find(id);
+        if (it == jobs_.end()) return nullptr;
+        job = it->second;
+    }
+    return job->state();
+}
+
+nlohmann::json JobBoard::list() {
+    std::vector<std::shared_ptr<Job>> jobs;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [id, job] : jobs_) jobs.push_back(job);
+    }
+    nlohmann::json list = nlohmann::json::array();
+    for (auto& job : jobs) list.push_back(job->state());
+    return list;
+}
+
+bool JobBoard::stop(const std::string& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = jobs_.find(id);
+    if (it == jobs_.end()) return false;
+    it->second->stop();
+    return true;
+}
+
+void JobBoard::stopAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [id, job] : jobs_) job->stop();
+}
+
+} // namespace zok::web

@@ -1,0 +1,215 @@
+// The API's jobs over HTTP: radios read, written, compared and written as
+// they are plugged in, on in-process model radios and a clock that jumps.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <nlohmann/json.hpp>
+
+#include "ModelPort.h"
+#include "RunningBench.h"
+#include "core/FaultLocations.h"
+
+namespace zok::test {
+namespace {
+
+class SharedFakeClock : public Clock {
+  public:
+    double now() override {
+        std::lock_guard lock(mutex_);
+        return now_;
+    }
+    void waitUntil(double t) override {
+        std::lock_guard lock(mutex_);
+        if (t > now_) now_ = t;
+    }
+
+  private:
+    std::mutex mutex_;
+    double now_ = 1000.0;
+};
+
+struct RadioOnDevice {
+    explicit RadioOnDevice(std::vector<std::uint16_t> eeprom, sim::Misbehaviour misbehaviour = {})
+        : radio(1, std::move(eeprom), misbehaviour) {}
+    sim::RadioModel radio;
+    WireRecord wire;
+};
+
+// Devices by name, each with its model radio.
+struct ModelDevices : SerialPorts {
+    explicit ModelDevices(Clock& clock) : clock_(clock) {}
+    std::unique_ptr<SerialPort> open(const std::string& device) override {
+        std::lock_guard lock(mutex);
+        auto it = radios.find(device);
+        if (it == radios.end()) throw Fault(faultNumber::pathNotFound, faultAt::serialOpen);
+        return std::make_unique<ModelPort>(it->second->radio, clock_, it->second->wire);
+    }
+    RadioOnDevice& plug(const std::string& device, std::vector<std::uint16_t> eeprom = {},
+                        sim::Misbehaviour misbehaviour = {}) {
+        if (eeprom.empty()) eeprom.assign(64, 0x1111);
+        std::lock_guard lock(mutex);
+        radios[device] = std::make_unique<RadioOnDevice>(std::move(eeprom), misbehaviour);
+        return *radios[device];
+    }
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<RadioOnDevice>> radios;
+
+  private:
+    Clock& clock_;
+};
+
+// Plug-ins as the test makes them.
+class PlugWatch : public FolderWatch {
+  public:
+    std::vector<std::string> present() override { return {}; }
+    std::vector<FolderChange> wait(double seconds) override {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::duration<double>(std::min(seconds, 0.05)),
+                          [&] { return !changes_.empty(); });
+        std::vector<FolderChange> changes(changes_.begin(), changes_.end());
+        changes_.clear();
+        return changes;
+    }
+    void wake() override { changed_.notify_all(); }
+    std::string deviceBehind(const std::string& path) override { return path; }
+    bool there(const std::string&) override { return true; }
+    bool tellsOfReadyDevices() const override { return true; }
+    void plugIn(const std::string& path) {
+        {
+            std::lock_guard lock(mutex_);
+            changes_.push_back({true, path});
+        }
+        changed_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<FolderChange> changes_;
+};
+
+struct ModelBench {
+    SharedFakeClock clock;
+    ModelDevices devices{clock};
+    PlugWatch plugs;
+    RunningBench bench{[this](web::Bench& b) {
+                           b.isSerialDevice = [this](const std::string& port) {
+                               std::lock_guard lock(devices.mutex);
+                               return devices.radios.count(port) > 0;
+                           };
+                           b.watchFolders = [this](const std::vector<std::string>&) {
+                               // The line owns its watch; the test keeps plugging into this one.
+                               struct Borrowed : FolderWatch {
+                                   explicit Borrowed(PlugWatch& w) : w_(w) {}
+                                   std::vector<std::string> present() override { return w_.present(); }
+                                   std::vector<FolderChange> wait(double s) override { return w_.wait(s); }
+                                   void wake() override { w_.wake(); }
+                                   std::string deviceBehind(const std::string& p) override {
+                                       return w_.deviceBehind(p);
+                                   }
+                                   bool there(const std::string& p) override { return w_.there(p); }
+                                   bool tellsOfReadyDevices() const override { return true; }
+                                   PlugWatch& w_;
+                               };
+                               return std::unique_ptr<FolderWatch>(std::make_unique<Borrowed>(plugs));
+                           };
+                       },
+                       &clock, &devices};
+
+    nlohmann::json post(const std::string& path, const nlohmann::json& body, int status = 202) {
+        auto result = bench.client->Post(path, bench.withToken(), body.dump(), "application/json");
+        EXPECT_TRUE(result);
+        EXPECT_EQ(result->status, status) << result->body;
+        return nlohmann::json::parse(result->body, nullptr, false);
+    }
+    nlohmann::json get(const std::string& path) {
+        auto result = bench.client->Get(path, bench.withToken());
+        return nlohmann::json::parse(result->body, nullptr, false);
+    }
+    // Waits (on the job's own events, at most a minute) until the job has ended.
+    nlohmann::json ended(const std::string& id) {
+        std::uint64_t after = 0;
+        for (int round = 0; round < 600; ++round) {
+            nlohmann::json job = get("/api/jobs/" + id);
+            if (job["state"] != "running") return job;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            (void)after;
+        }
+        ADD_FAILURE() << "job " << id << " did not end";
+        return get("/api/jobs/" + id);
+    }
+};
+
+TEST(BenchJobs, AReadPutsTheRadioIntoThePageAndAWriteGivesTheRadioThePage) {
+    ModelBench m;
+    std::vector<std::uint16_t> words(64, 0);
+    m.devices.plug("radio-a", words);
+    m.devices.plug("radio-b");
+    nlohmann::json read = m.ended(m.post("/api/jobs", {{"verb", "read"}, {"ports", {"radio-b"}}})["id"]);
+    EXPECT_EQ(read["state"], "done");
+    EXPECT_EQ(read["radios"][0]["result"], "read");
+    EXPECT_EQ(read["radios"][0]["words_transferred"], 64);
+    nlohmann::json page = m.get("/api/page");
+    EXPECT_EQ(page["option_words"],
+              nlohmann::json::parse(R"({"word_1":"0x1111","word_2":"0x1111","word_3":"0x1111","word_4":"0x1111"})"))
+        << page.dump();
+    // The page as read goes to the other radio, which keeps its own option words.
+    nlohmann::json write = m.ended(m.post("/api/jobs", {{"verb", "write"}, {"ports", {"radio-a"}}})["id"]);
+    EXPECT_EQ(write["state"], "done") << write.dump();
+    EXPECT_EQ(write["radios"][0]["result"], "written");
+    const std::vector<std::uint16_t>& after = m.devices.radios["radio-a"]->radio.eeprom();
+    for (int word = 4; word < 8; ++word) EXPECT_EQ(after[word], 0) << "option word " << word;
+    EXPECT_EQ(m.ended(m.post("/api/jobs", {{"verb", "read"}, {"ports", {"radio-a"}}})["id"])["state"], "done");
+    nlohmann::json again = m.get("/api/page");
+    again.erase("option_words");
+    page.erase("option_words");
+    EXPECT_EQ(again, page);
+}
+
+TEST(BenchJobs, ADryRunTellsTheChangesAndWritesNothing) {
+    ModelBench m;
+    m.devices.plug("radio-a", std::vector<std::uint16_t>(64, 0));
+    const std::vector<std::uint16_t> before = m.devices.radios["radio-a"]->radio.eeprom();
+    nlohmann::json page = m.get("/api/page");
+    page["channels"]["1"]["rx_freq"] = "146.52";
+    page["channels"]["1"]["name"] = "<img src=x onerror=alert(1)>";
+    auto put = m.bench.client->Put("/api/page", m.bench.withToken(), page.dump(), "application/json");
+    ASSERT_EQ(put->status, 200) << put->body;
+    // The name comes back as the text it is, for the page to show as text.
+    EXPECT_EQ(m.get("/api/page")["channels"]["1"]["name"], "<img src=x onerror=alert(1)>");
+    nlohmann::json job = m.ended(m.post("/api/jobs", {{"verb", "dry-run"}, {"ports", {"radio-a"}}})["id"]);
+    EXPECT_EQ(job["state"], "done");
+    bool told = false;
+    for (const auto& change : job["radios"][0]["changes"])
+        if (change["field"] == "channel 1 rx_freq") told = change["page"] == "146.52";
+    EXPECT_TRUE(told) << job.dump();
+    EXPECT_EQ(m.devices.radios["radio-a"]->radio.eeprom(), before);
+}
+
+TEST(BenchJobs, AWrongJobIsRefusedWithItsReason) {
+    ModelBench m;
+    m.devices.plug("radio-a");
+    struct Case {
+        nlohmann::json body;
+        int status;
+    };
+    for (const Case& c : {Case{{{"verb", "erase"}, {"ports", {"radio-a"}}}, 400},
+                          Case{{{"verb", "read"}, {"ports", {"/etc/passwd"}}}, 400},
+                          Case{{{"verb", "read"}, {"ports", nlohmann::json::array()}}, 400},
+                          Case{{{"verb", "write"}, {"ports", {"radio-a"}}, {"options", {{"bogus", true}}}}, 400},
+                          Case{{{"verb", "write"}, {"ports", {"radio-a"}}, {"options", {{"id-from", "12"}}}}, 400},
+                          Case{{{"verb", "write"}, {"ports", {"radio-a"}}, {"options", {{"file", "../x.json"}}}}, 403},
+                          Case{{{"verb", "watch"}, {"options", {{"watch-dir", "/tmp"}}}}, 403}}) {
+        SCOPED_TRACE(c.body.dump());
+        nlohmann::json answer = m.post("/api/jobs", c.body, c.status);
+        EXPECT_TRUE(answer.contains("error"));
+    }
+    EXPECT_EQ(m.bench.client->Get("/api/jobs/99", m.bench.withToken())->status, 404);
+}
+
+} // namespace
+} // namespace zok::test

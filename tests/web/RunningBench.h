@@ -1,0 +1,53 @@
+#pragma once
+// The bench server running in the test's own process on a free port of
+// 127.0.0.1, serving a temporary folder, with a client that speaks to it as
+// a browser or a script would.
+#include <httplib.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "DiskFixture.h"
+#include "platform/posix/MonotonicClock.h"
+#include "platform/posix/PosixSerial.h"
+#include "web/Server.h"
+
+namespace zok::test {
+
+inline const std::string benchToken = "0123456789abcdef0123456789abcdef";
+
+struct RunningBench {
+    // `configure` may change the bench before the server starts.
+    explicit RunningBench(const std::function<void(web::Bench&)>& configure = {}, Clock* radioClock = nullptr,
+                          SerialPorts* radios = nullptr) {
+        web::Bench bench(radioClock ? *radioClock : clock, radios ? *radios : devices, benchToken, {"127.0.0.1", 0},
+                         folder.path());
+        if (configure) configure(bench);
+        server = std::make_unique<web::BenchServer>(std::move(bench));
+        port = server->bind().value_or(0);
+        thread = std::thread([this] { server->run(); });
+        client = std::make_unique<httplib::Client>("127.0.0.1", port);
+        client->set_read_timeout(30, 0);
+    }
+    ~RunningBench() {
+        server->stop();
+        thread.join();
+    }
+    std::string host() const { return "127.0.0.1:" + std::to_string(port); }
+    // The headers of a request the page itself would send.
+    httplib::Headers withToken(httplib::Headers more = {}) const {
+        more.emplace("Authorization", "Bearer " + benchToken);
+        return more;
+    }
+
+    TempDirectory folder;
+    MonotonicClock clock;
+    DeviceSerialPorts devices{clock, false};
+    std::unique_ptr<web::BenchServer> server;
+    int port = 0;
+    std::thread thread;
+    std::unique_ptr<httplib::Client> client;
+};
+
+} // namespace zok::test
