@@ -104,7 +104,7 @@ int runServe(const zok::cli::Invocation& invocation) {
     bench.page = page;
     bench.pageName = args.file.empty() ? "" : zok::cli::nameOfFile(args.file);
     bench.listPorts = [] { return zok::listSerialPorts(); };
-    bench.watchFolders = zok::watchFolders;
+    bench.watchFolders = zok::watchForRadios;
     zok::StopOnInterrupt interrupt;
     return zok::web::serve(std::move(bench), std::cout, std::cerr,
                            [] { return zok::StopOnInterrupt::requested().load(); });
