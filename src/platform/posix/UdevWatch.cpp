@@ -25,7 +25,8 @@ struct UdevDeleter {
     void operator()(udev_enumerate* e) const { udev_enumerate_unref(e); }
     void operator()(udev_device* d) const { udev_device_unref(d); }
 };
-template <typename T> using UdevPointer = std::unique_ptr<T, UdevDeleter>;
+template <typename T>
+using UdevPointer = std::unique_ptr<T, UdevDeleter>;
 
 [[noreturn]] void failed(const char* what) {
     throw std::system_error(errno ? errno : EIO, std::generic_category(), what);
