@@ -105,6 +105,8 @@ int runServe(const zok::cli::Invocation& invocation) {
     bench.pageName = args.file.empty() ? "" : zok::cli::nameOfFile(args.file);
     bench.listPorts = [] { return zok::listSerialPorts(); };
     bench.watchFolders = zok::watchForRadios;
+    bench.describeDevice = zok::describeDevice;
+    bench.timeStamp = zok::localTimeStamp;
     zok::StopOnInterrupt interrupt;
     return zok::web::serve(std::move(bench), std::cout, std::cerr,
                            [] { return zok::StopOnInterrupt::requested().load(); });

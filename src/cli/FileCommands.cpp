@@ -35,6 +35,8 @@ int showCommand(const Invocation& invocation, Context& context) {
 
 int checkCommand(const Invocation& invocation, Context& context) {
     LoadOptions options;
+    // A channel list names no radio: it is checked for the band of its rows.
+    options.bandFromRows = true;
     const std::string& path = invocation.check.file;
     LoadResult loaded = loadNamedFile(context, path, invocation.check.format, defaultPage(), options);
     for (const std::string& note : options.notes) context.err << message(inputName(path) + ": " + note);

@@ -97,11 +97,12 @@ bool saveNamedFile(Context& context, const Page& page, const std::string& name, 
         context.err << message("standard output has no format named: give --format " + formatChoices());
         return false;
     }
-    std::string bytes;
-    std::vector<Problem> problems = radioFileBytes(page, *format, outputName(name), bytes);
-    for (const Problem& problem : problems) context.err << problemText(problem) << "\n";
-    if (!problems.empty()) return false;
-    return writeStandardOutput(context, bytes);
+    Expected<std::string, std::vector<Problem>> bytes = radioFileBytes(page, *format, outputName(name));
+    if (!bytes) {
+        for (const Problem& problem : bytes.error()) context.err << problemText(problem) << "\n";
+        return false;
+    }
+    return writeStandardOutput(context, *bytes);
 }
 
 bool binaryToTerminal(Context& context, const std::string& name, std::optional<FileFormat> format) {

@@ -53,6 +53,12 @@ LinkResult runOn(const std::string& device, Context& context, TransferContext tr
         result.ok = !result.stopped;
     } catch (const RadioRefused& refused) {
         result.failure = refused.what();
+    } catch (const radio::WriteFault& fault) {
+        transfer.handshakeSent = watched.handshakeSent();
+        result.outcome = fault.outcome;
+        result.outcome.parameterByte = fault.parameterByte;
+        result.outcome.wordsTransferred = fault.wordsTransferred;
+        result.failure = transferFailure(fault, transfer);
     } catch (const LinkFault& fault) {
         transfer.handshakeSent = watched.handshakeSent();
         result.outcome.parameterByte = fault.parameterByte;

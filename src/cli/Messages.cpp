@@ -66,9 +66,38 @@ const std::string ignoreDsrHint = " - if the cable does not wire DSR, give --ign
 
 std::string bandName(Band band) { return band == Band::vhf ? "VHF" : "UHF"; }
 
+std::string hexWord(std::uint16_t word) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(word));
+    return text;
+}
+
+// What a failed write left in the radio, as far as it is known: the words
+// confirmed, the word whose request was out (it may have been written), and
+// that the rest is unchanged only where a read-back showed it.
 std::string partWritten(const LinkFault& fault) {
-    if (fault.wordsTransferred == 0) return "nothing was written";
-    return std::to_string(fault.wordsTransferred) + " words before it are written, the rest unchanged";
+    const auto* write = dynamic_cast<const radio::WriteFault*>(&fault);
+    if (!write) {
+        const std::string inFlight = wordText(fault.wordAddress) + " may have been written";
+        if (fault.wordsTransferred == 0) return "nothing before it was written, " + inFlight;
+        return std::to_string(fault.wordsTransferred) + " words before it are written, " + inFlight;
+    }
+    const radio::Outcome& outcome = write->outcome;
+    std::string text =
+        outcome.written.empty() ? "nothing was written" : "words " + wordRanges(outcome.written) + " were written";
+    if (outcome.mayHaveBeenWritten) text += ", " + wordText(*outcome.mayHaveBeenWritten) + " may have been written";
+    if (outcome.readBack) text += "; read back, the rest as meant";
+    return text;
+}
+
+// A write whose last read-back still differs: each word that does, what it
+// holds and what it was meant to.
+std::string differingWords(const radio::Outcome& outcome) {
+    std::string text;
+    for (const radio::WordHeld& word : outcome.differing)
+        text += (text.empty() ? "" : ", ") + std::string("word ") + std::to_string(word.address) + " holds " +
+                hexWord(word.holds) + ", not " + hexWord(word.meant);
+    return text;
 }
 
 } // namespace
@@ -144,6 +173,11 @@ std::string transferFailure(const LinkFault& fault, const TransferContext& trans
                (transfer.file.empty() ? std::string("the page") : transfer.file) + " is " +
                bandName(transfer.imageBand) + " (link failure 6) - nothing was written";
     case LinkFailure::writeNotConfirmed:
+        if (const auto* write = dynamic_cast<const radio::WriteFault*>(&fault);
+            write && write->outcome.readBack && !write->outcome.differing.empty())
+            return "read back after the write, " + std::to_string(write->outcome.differing.size()) +
+                   " words are not as meant: " + differingWords(write->outcome) +
+                   " (link failure 7) - the rest read back as meant; check the cable and write again";
         return wordText(fault.wordAddress) + " was not confirmed: the radio echoed another value (link failure 7) - " +
                partWritten(fault) + "; check the cable and write again";
     case LinkFailure::incompleteAnswer: break;

@@ -37,6 +37,14 @@ void WriteLog::describeFile(const std::string& file, const std::string& sha256) 
 
 namespace {
 
+// Each word a fast write's read-back found otherwise: its address, what it holds, what it was meant to.
+nlohmann::json differingOf(const PortReport& report) {
+    nlohmann::json words = nlohmann::json::array();
+    for (const radio::WordHeld& word : report.differing)
+        words.push_back({{"word", word.address}, {"holds", word.holds}, {"meant", word.meant}});
+    return words;
+}
+
 nlohmann::json orNull(const std::string& text) { return text.empty() ? nlohmann::json() : nlohmann::json(text); }
 
 nlohmann::json orNull(const std::optional<std::string>& text) {
@@ -78,6 +86,9 @@ bool WriteLog::record(const Invocation& invocation, Context& context, const std:
           {"pace", invocation.pace.pace},
           {"guard_ms", fast ? nlohmann::json(invocation.pace.guardMs) : nlohmann::json()}}},
         {"words_written", report.written},
+        {"word_may_have_been_written",
+         report.mayHaveBeenWritten ? nlohmann::json(*report.mayHaveBeenWritten) : nlohmann::json()},
+        {"words_differing", differingOf(report)},
         {"verify",
          args.verify && (report.ok || !report.written.empty()) ? nlohmann::json(report.verified) : nlohmann::json()},
         {"backup", orNull(report.backup)},

@@ -665,21 +665,58 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
     return warnings;
 }
 
-std::vector<Problem> csvFileChecked(const Page& page, std::string& text) {
-    text.clear();
+Expected<Band, std::vector<Problem>> channelListBand(const std::string& contents) {
+    CsvError error;
+    std::optional<std::vector<CsvRecord>> records = csvRecords(contents, error);
+    // A file that is no channel list has its problems told by its load.
+    if (!records || records->empty()) return Band::vhf;
+    std::optional<std::size_t> column;
+    const CsvRecord& head = records->front();
+    for (std::size_t i = 0; i < head.fields.size(); ++i)
+        if (head.fields[i] == "Frequency" && !column) column = i;
+    if (!column) return Band::vhf;
+    std::vector<int> vhf, uhf;
+    int elsewhere = 0;
+    for (std::size_t r = 1; r < records->size(); ++r) {
+        const CsvRecord& row = (*records)[r];
+        // A frequency that is none is told by the load, in the band found.
+        std::optional<long> units = *column < row.fields.size() ? frequencyUnits(row.fields[*column]) : std::nullopt;
+        if (!units) continue;
+        if (*units >= 1360000 && *units <= 1740000)
+            vhf.push_back(row.line);
+        else if (*units >= 4000000 && *units <= 6000000)
+            uhf.push_back(row.line);
+        else
+            ++elsewhere;
+    }
+    const std::string which = "; --band or --base says which radio the list is for";
+    auto rowsText = [](const std::vector<int>& lines) {
+        return (lines.size() == 1 ? "row " : "rows ") + ranges(lines);
+    };
+    if (!vhf.empty() && !uhf.empty())
+        return unexpected(std::vector<Problem>{
+            {"", 0, "", "",
+             "the rows are of both bands, VHF (" + rowsText(vhf) + ") and UHF (" + rowsText(uhf) + ")" + which}});
+    if (vhf.empty() && uhf.empty() && elsewhere > 0)
+        return unexpected(std::vector<Problem>{
+            {"", 0, "", "",
+             "no row's Frequency is in a band of this radio (VHF 136 to 174 MHz, UHF 400 to 600 MHz)" + which}});
+    return uhf.empty() ? Band::vhf : Band::uhf;
+}
+
+Expected<std::string, std::vector<Problem>> csvFileChecked(const Page& page) {
     std::vector<Problem> problems;
     for (FieldProblem& p : checkPageFields(page))
         if (p.field.kind != PageField::setting && p.field.channel <= radioChannels(page) && !p.problem.warning)
             problems.push_back(std::move(p.problem));
-    if (problems.empty()) text = csvFileText(page);
-    return problems;
+    if (!problems.empty()) return unexpected(std::move(problems));
+    return csvFileText(page);
 }
 
 std::vector<Problem> saveCsvFile(const Page& page, const std::filesystem::path& path) {
-    std::string text;
-    std::vector<Problem> problems = csvFileChecked(page, text);
-    if (!problems.empty()) return problems;
-    replaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    Expected<std::string, std::vector<Problem>> text = csvFileChecked(page);
+    if (!text) return text.error();
+    replaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Expected.h"
 #include "image/Page.h"
 #include "formats/RadioFile.h"
 
@@ -17,13 +18,20 @@ std::string csvFileText(const Page& page);
 // and leaves the channels after them empty; the settings stay. The problems
 // found, without the file name; `page` may be changed even when there are.
 std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOptions& options);
+// The page's channel list as saveCsvFile writes it; a channel whose texts do
+// not check is a problem, and there is no text.
+Expected<std::string, std::vector<Problem>> csvFileChecked(const Page& page);
+
 // Writes the page's channel list to `path` whole. A channel whose texts do
 // not check is a problem and nothing is written; file-system failures are
 // raised as faults.
-// The page's channel list as saveCsvFile writes it, in `text`; the same
-// problems leave `text` empty.
-std::vector<Problem> csvFileChecked(const Page& page, std::string& text);
-
 std::vector<Problem> saveCsvFile(const Page& page, const std::filesystem::path& path);
+
+// The band a channel list is for: the one its rows' receive frequencies all
+// fall in (VHF 136 to 174 MHz, UHF 400 to 600 MHz). Rows of both bands, or
+// rows in neither and none in either, are a problem of the whole list. A
+// file that is no channel list, and a list with no frequency, give VHF: its
+// load tells what is wrong with it.
+Expected<Band, std::vector<Problem>> channelListBand(const std::string& contents);
 
 } // namespace zok

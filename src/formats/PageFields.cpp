@@ -160,10 +160,57 @@ std::size_t fieldWidth(const PageField& field) {
     }
 }
 
+namespace {
+
+bool digitsOnly(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number of whole digits, a point and decimals, with trailing decimal
+// zeros dropped down to `keep` decimals: "146.520000" gives "146.52" for 2.
+// The same text for any other.
+std::string withoutTrailingZeros(std::string_view text, std::size_t keep) {
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos || !digitsOnly(text.substr(0, point)) || !digitsOnly(text.substr(point + 1)))
+        return std::string(text);
+    std::size_t end = text.size();
+    while (end > point + 1 + keep && text[end - 1] == '0') --end;
+    return std::string(text.substr(0, end));
+}
+
+} // namespace
+
+std::string plainWritten(const PageField& field, std::string_view written) {
+    // A text of the field's whole width is the field as it stands, blanks
+    // and all: only its letter case can be plain to mend.
+    const bool whole = written.size() == fieldWidth(field);
+    std::string value(whole ? written : trimmed(written));
+    switch (field.kind) {
+    case PageField::setting:
+        // Every setting's words are upper case ("ON", "UHF", "15 SEC"), so
+        // lower case can mean nothing else; an ID's letters stay as written.
+        if (field.at != valueAt::idNumber)
+            for (char& c : value)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return value;
+    case PageField::frequency:
+        // The page shows at least two decimals ("146.50") and at most four.
+        return whole ? value : withoutTrailingZeros(value, 2);
+    case PageField::code:
+        if (value.size() >= 4 && value[0] == 'd' && digitsOnly(value.substr(1, 3))) value[0] = 'D';
+        if (whole || value.empty() || value[0] == 'D') return value;
+        // A tone of whole hertz ("67") is that tone ("67.0").
+        if (digitsOnly(value) && value.size() <= 3) return value + ".0";
+        return withoutTrailingZeros(value, 1);
+    default: return value;
+    }
+}
+
 std::string canonicalText(const PageField& field, std::string_view written) {
     const std::size_t width = fieldWidth(field);
-    if (written.size() == width) return std::string(written);
-    std::string_view value = trimmed(written);
+    const std::string plain = plainWritten(field, written);
+    if (written.size() == width) return plain;
+    std::string_view value = plain;
     switch (field.kind) {
     case PageField::setting: return padLeft(value, valueWidth) + " ";
     case PageField::frequency: return pointPlaced(value, width);

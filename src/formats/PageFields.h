@@ -46,6 +46,14 @@ std::size_t fieldWidth(const PageField& field);
 // into its field (canonicalText) gives the same text, else the whole field
 // as it stands, blanks and all.
 std::string writtenText(const PageField& field, std::string_view pageText);
+// A value as people write it, in the program's own form where the meaning
+// is plain: a setting's words in any letter case ("on" for "ON", "uhf"), a
+// digital code's "d" ("d023" for "D023"), a tone in whole hertz ("67" for
+// "67.0"), and a frequency or tone with decimal zeros past the page's
+// ("146.520000" for "146.52", the same value exactly). A text of the field's
+// whole width keeps its blanks and digits as they stand. Any other text is
+// given back as it is, for the check to judge.
+std::string plainWritten(const PageField& field, std::string_view written);
 // A text from a radio file as its field holds it: one of exactly the field's
 // width is taken as it is; a shorter one has its blanks dropped and is put
 // back in the field's usual place (settings right-aligned in 7 characters and

@@ -13,6 +13,7 @@
 #include "formats/PageFields.h"
 #include "formats/TextFile.h"
 #include "formats/WordFile.h"
+#include "image/WordMap.h"
 
 namespace zok {
 
@@ -36,19 +37,15 @@ std::string plainError(int error) {
 }
 
 // The whole file, or the reason it cannot be had.
-std::optional<std::string> readWholeFile(const fs::path& path, std::string& why) {
+Expected<std::string, std::string> readWholeFile(const fs::path& path) {
     FileReadFailure failure;
     std::optional<std::string> bytes = readFileBytes(path, largestFile + 1, failure);
-    if (!bytes) {
-        why = failure.kind == FileReadFailure::notRegular ? "cannot be read: not a regular file"
-                                                          : "cannot be read: " + plainError(failure.error);
-        return std::nullopt;
-    }
-    if (bytes->size() > largestFile) {
-        why = "is too large for a radio file";
-        return std::nullopt;
-    }
-    return bytes;
+    if (!bytes)
+        return unexpected(failure.kind == FileReadFailure::notRegular
+                              ? std::string("cannot be read: not a regular file")
+                              : "cannot be read: " + plainError(failure.error));
+    if (bytes->size() > largestFile) return unexpected(std::string("is too large for a radio file"));
+    return std::move(*bytes);
 }
 
 // A radio text file under an image file's name: its header or its table of settings.
@@ -127,6 +124,17 @@ namespace {
 LoadResult loadBytes(const std::string& bytes, FileFormat format, const std::string& name, const Page& base,
                      LoadOptions& options, const std::string& renameTo) {
     LoadResult result{base, {}};
+    if (format == FileFormat::csv && options.bandFromRows) {
+        Expected<Band, std::vector<Problem>> band = channelListBand(bytes);
+        if (!band) {
+            result.problems = band.error();
+            for (Problem& p : result.problems) p.file = name;
+            return result;
+        }
+        result.page = emptyRadio(*band, ChannelCount::fourteen);
+        options.notes.push_back(std::string("checked for a ") + (*band == Band::vhf ? "VHF" : "UHF") +
+                                " radio of 14 channels, the band of its rows (--band or --base for another)");
+    }
     // Every format but a channel list gives the whole page, its channel names
     // too (the image and word files have none).
     if (format != FileFormat::csv) result.page.channelName = {};
@@ -160,10 +168,9 @@ LoadResult loadRadioFile(const fs::path& path, const Page& base, LoadOptions& op
         whole("is not a radio file: the name must end in " + knownExtensions());
         return result;
     }
-    std::string why;
-    std::optional<std::string> bytes = readWholeFile(path, why);
+    Expected<std::string, std::string> bytes = readWholeFile(path);
     if (!bytes) {
-        whole(why);
+        whole(bytes.error());
         return result;
     }
     return loadBytes(*bytes, *format, name, base, options, "name it " + path.stem().string() + ".toml");
@@ -194,22 +201,32 @@ std::vector<Problem> saveRadioFile(const Page& page, const fs::path& path) {
     return problems;
 }
 
-std::vector<Problem> radioFileBytes(const Page& page, FileFormat format, const std::string& name, std::string& bytes) {
-    bytes.clear();
-    std::vector<Problem> problems;
+Expected<std::string, std::vector<Problem>> radioFileBytes(const Page& page, FileFormat format,
+                                                           const std::string& name) {
     switch (format) {
     case FileFormat::image: {
         const std::vector<std::uint8_t> image = imageFileBytes(page);
-        bytes.assign(image.begin(), image.end());
-        break;
+        return std::string(image.begin(), image.end());
     }
-    case FileFormat::text: bytes = textFileText(page); break;
-    case FileFormat::json: bytes = jsonFileText(page); break;
-    case FileFormat::csv: problems = csvFileChecked(page, bytes); break;
-    case FileFormat::words: bytes = wordFileText(wordsOfPage(page)); break;
+    case FileFormat::text: return textFileText(page);
+    case FileFormat::json: return jsonFileText(page);
+    case FileFormat::words: return wordFileText(wordsOfPage(page));
+    case FileFormat::csv: break;
     }
+    Expected<std::string, std::vector<Problem>> list = csvFileChecked(page);
+    if (list) return list;
+    std::vector<Problem> problems = list.error();
     for (Problem& p : problems) p.file = name;
-    return problems;
+    return unexpected(std::move(problems));
+}
+
+Page emptyRadio(Band band, ChannelCount channels) {
+    Page page = defaultPage();
+    page.bandFlag = band;
+    page.channelCountFlag = channels;
+    page.settingText[valueAt::radioType] = radioTypeText(band) + " ";
+    page.settingText[valueAt::numberOfChannels] = channelCountText(channels) + " ";
+    return page;
 }
 
 std::vector<Problem> convertFile(const fs::path& in, const fs::path& out, const Page& base, LoadOptions& options) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Expected.h"
 #include "image/Page.h"
 
 namespace zok {
@@ -65,6 +66,10 @@ struct LoadOptions {
     bool skipUnfit = false;
     // CSV rows fill channels 1, 2, 3 ... in file order, whatever their Location.
     bool renumber = false;
+    // A CSV file goes onto an empty radio of 14 channels of the band its
+    // rows' frequencies fall in (channelListBand), not onto the base: the
+    // check of a list that names no radio for it.
+    bool bandFromRows = false;
     // What a CSV file's channels go onto, for the note of the channels it
     // does not name ("channels 3-13 kept from RADIO.FIL"); empty: "the base".
     std::string baseName;
@@ -115,8 +120,15 @@ LoadResult loadRadioBytes(const std::string& bytes, FileFormat format, const std
 std::vector<Problem> saveRadioFile(const Page& page, const std::filesystem::path& path);
 
 // The bytes saveRadioFile would write in `format`, for a stream (standard
-// output); the same problems leave `bytes` empty. `name` is what the problems call it.
-std::vector<Problem> radioFileBytes(const Page& page, FileFormat format, const std::string& name, std::string& bytes);
+// output), or the problems that leave it unwritten. `name` is what the
+// problems call it.
+Expected<std::string, std::vector<Problem>> radioFileBytes(const Page& page, FileFormat format,
+                                                           const std::string& name);
+
+// An empty radio of that band and channel count: the start values, every
+// channel empty; what a channel list is checked against or converted onto
+// when no base page is given.
+Page emptyRadio(Band band, ChannelCount channels);
 
 // Every value of the page checked by the editor's own rules: frequencies by
 // the field commit's check in the band of bandFlag, squelch codes as the code

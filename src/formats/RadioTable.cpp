@@ -133,12 +133,13 @@ class Reader {
         reported_.insert(key(field));
         if (!written) return;
         lines_[key(field)] = {lineOf(node), *written};
-        if (written->size() > fieldWidth(field)) {
+        const std::string plain = plainWritten(field, *written);
+        if (plain.size() > fieldWidth(field)) {
             problems_.push_back({"", lineOf(node), fieldName(field), *written,
                                  "at most " + std::to_string(fieldWidth(field)) + " characters: " + allowed});
             return;
         }
-        target = canonicalText(field, *written);
+        target = canonicalText(field, plain);
         reported_.erase(key(field));
     }
 
@@ -182,8 +183,8 @@ class Reader {
             if (name == scanKey) {
                 std::string field = fieldName({PageField::scan, 0, ch, 0});
                 if (auto flag = text(node, field, "Y or N")) {
-                    if (*flag == "Y" || *flag == "N")
-                        page_.scanFlag[ch] = *flag == "Y" ? 1 : 0;
+                    if (*flag == "Y" || *flag == "N" || *flag == "y" || *flag == "n")
+                        page_.scanFlag[ch] = *flag == "Y" || *flag == "y" ? 1 : 0;
                     else
                         problems_.push_back({"", lineOf(node), field, *flag, "Y or N"});
                 }

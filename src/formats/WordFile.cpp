@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/Format.h"
+#include "core/Printable.h"
 #include "formats/ReplaceFile.h"
 #include "image/Codec.h"
 #include "image/ImageMemory.h"
@@ -75,9 +76,18 @@ std::string wordFileText(const WordFile& file) {
 std::vector<Problem> parseWordFile(const std::string& contents, WordFile& file) {
     std::vector<Problem> problems;
     auto problem = [&](int line, std::string what) { problems.push_back({"", line, "", "", std::move(what)}); };
-    bool band = false, channels = false;
+    int bandLine = 0, channelsLine = 0;   // where the header named them, 0 for not yet
     std::array<int, imageWords> lineOf{}; // where each address was given, 0 for not yet
-    std::istringstream in(contents);
+    // A byte-order mark that an editor put before the first line is no part of it.
+    const std::string_view bom = "\xEF\xBB\xBF";
+    std::istringstream in(contents.rfind(bom, 0) == 0 ? contents.substr(bom.size()) : contents);
+    // A radio has one band and one channel count: a header naming a second is
+    // not a file to write to any radio.
+    auto once = [&](int& at, int line, const char* key) {
+        if (at != 0) problem(line, std::string(key) + " is named twice (line " + std::to_string(at) + " and here)");
+        if (at == 0) at = line;
+        return at == line;
+    };
     std::string raw;
     for (int line = 1; std::getline(in, raw); ++line) {
         const std::string text = trimmed(raw);
@@ -88,12 +98,12 @@ std::vector<Problem> parseWordFile(const std::string& contents, WordFile& file) 
             const std::string key = trimmed(text.substr(1, colon - 1));
             const std::string value = trimmed(text.substr(colon + 1));
             if (key == bandKey) {
-                band = true;
-                if (value != "VHF" && value != "UHF") problem(line, "band: \"" + value + "\": VHF or UHF");
+                if (!once(bandLine, line, bandKey)) continue;
+                if (value != "VHF" && value != "UHF") problems.push_back({"", line, bandKey, value, "VHF or UHF"});
                 file.band = value == "VHF" ? Band::vhf : Band::uhf;
             } else if (key == channelsKey) {
-                channels = true;
-                if (value != "2" && value != "14") problem(line, "channels: \"" + value + "\": 2 or 14");
+                if (!once(channelsLine, line, channelsKey)) continue;
+                if (value != "2" && value != "14") problems.push_back({"", line, channelsKey, value, "2 or 14"});
                 file.channels = value == "14" ? ChannelCount::fourteen : ChannelCount::two;
             } else if (key == fromKey) {
                 file.from = value;
@@ -106,7 +116,8 @@ std::vector<Problem> parseWordFile(const std::string& contents, WordFile& file) 
         const long address = colon == std::string::npos ? -1 : hexValue(trimmed(text.substr(0, colon)));
         const long word = colon == std::string::npos ? -1 : hexValue(trimmed(text.substr(colon + 1)));
         if (address < 0 || address >= imageWords || word < 0) {
-            problem(line, "\"" + text + "\": a word is its address and its value in hexadecimal, as 0A: 4652");
+            problem(line, "\"" + printableQuoted(text) +
+                              "\": a word is its address and its value in hexadecimal, as 0A: 4652");
             continue;
         }
         const auto a = static_cast<std::size_t>(address);
@@ -118,8 +129,9 @@ std::vector<Problem> parseWordFile(const std::string& contents, WordFile& file) 
         lineOf[a] = line;
         file.words[a] = static_cast<std::uint16_t>(word);
     }
-    if (!band) problem(0, "the header names no band: a line \"# band: VHF\" or \"# band: UHF\"");
-    if (!channels) problem(0, "the header names no channel count: a line \"# channels: 2\" or \"# channels: 14\"");
+    if (bandLine == 0) problem(0, "the header names no band: a line \"# band: VHF\" or \"# band: UHF\"");
+    if (channelsLine == 0)
+        problem(0, "the header names no channel count: a line \"# channels: 2\" or \"# channels: 14\"");
     if (!problems.empty()) return problems;
     const int count = wordFileWords(file.channels);
     std::string missing;

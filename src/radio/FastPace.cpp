@@ -22,8 +22,41 @@ std::string bytePair(int high, int low) {
 
 } // namespace
 
-FastPace::FastPace(const Line& line, const Pacing& pacing)
-    : line_(line), pacing_(pacing), active_(pacing.pace == Pace::fast) {
+Answer exchange(const Line& line, const std::vector<std::uint8_t>& request, double window, bool timedWire) {
+    if (line.port.waiting() > 0) return {std::nullopt, "a byte was waiting before the request"};
+    const double sent = line.clock.now();
+    line.port.send(request);
+    // The radio has the request only once its last byte has crossed the wire,
+    // and its answer's first byte takes as long again: a byte in sooner (with
+    // half a byte time to spare for the clock) is none of its answer.
+    const double earliest = sent + (static_cast<double>(request.size()) + 0.5) * byteSeconds;
+    const double deadline = sent + window;
+    int bytes[2];
+    for (int i = 0; i < 2; ++i) {
+        const double left = deadline - line.clock.now();
+        auto byte = line.port.readByteWithin(left > 0 ? left : 0);
+        if (!byte) return {std::nullopt, (i == 0 ? "no answer within " : "half an answer within ") + seconds(window)};
+        if (i == 0 && timedWire && line.clock.now() < earliest)
+            return {std::nullopt, "a byte came before the answer could"};
+        bytes[i] = *byte;
+    }
+    if (line.port.waiting() > 0) return {std::nullopt, "a byte came after the answer"};
+    return {wire::wordOf(bytes[0], bytes[1]), ""};
+}
+
+void letLineGoQuiet(const Line& line) {
+    const double deadline = line.clock.now() + drainLimitSeconds;
+    for (int dropped = 0; dropped < drainLimitBytes && line.clock.now() < deadline; ++dropped) {
+        if (line.port.waiting() > 0) {
+            line.port.readByte();
+            continue;
+        }
+        if (!line.port.readByteWithin(linkDelaySeconds)) return;
+    }
+}
+
+FastPace::FastPace(const Line& line, const Pacing& pacing, bool timedWire)
+    : line_(line), pacing_(pacing), active_(pacing.pace == Pace::fast), timedWire_(timedWire) {
     if (active_) line_.port.note("pace fast, guard " + seconds(pacing_.guardSeconds));
 }
 
@@ -35,83 +68,48 @@ bool FastPace::startsClean(int address) {
     return false;
 }
 
-std::optional<std::uint16_t> FastPace::answerWithin(double window, std::string& why) {
-    const double deadline = line_.clock.now() + window;
-    int bytes[2];
-    for (int i = 0; i < 2; ++i) {
-        const double left = deadline - line_.clock.now();
-        auto byte = line_.port.readByteWithin(left > 0 ? left : 0);
-        if (!byte) {
-            why = (i == 0 ? "no answer within " : "half an answer within ") + seconds(window);
-            return std::nullopt;
-        }
-        bytes[i] = *byte;
-    }
-    return wire::wordOf(bytes[0], bytes[1]);
-}
-
-bool FastPace::quietAfterGuard(int address, const char* what) {
-    line_.clock.waitFor(pacing_.guardSeconds);
-    if (line_.port.waiting() == 0) return true;
-    fallBack(address, std::string("a byte came after the ") + what, true);
-    return false;
-}
-
 std::optional<std::uint16_t> FastPace::read(int address) {
     if (!startsClean(address)) return std::nullopt;
-    line_.port.send({wire::readRequest(address)});
     // The tone pacing's wait: two ticks for the first word, three for every
     // later one, whose first tone waits for the third of the word before.
     const double window = (address == 0 ? 2 : 3) * tickSeconds;
-    std::string why;
-    auto word = answerWithin(window, why);
-    if (!word) {
-        fallBack(address, why, true);
+    const Answer answer = exchange(line_, {wire::readRequest(address)}, window, timedWire_);
+    if (!answer.word) {
+        fallBack(address, answer.irregular, true);
         return std::nullopt;
     }
-    if (!quietAfterGuard(address, "answer")) return std::nullopt;
-    return word;
+    return answer.word;
 }
 
 bool FastPace::write(int address, std::uint16_t word) {
     if (!startsClean(address)) return false;
     const std::uint8_t high = wire::highByte(word);
     const std::uint8_t low = wire::lowByte(word);
-    line_.port.send({wire::writeRequest(address), high, low});
-    std::string why;
-    auto echo = answerWithin(linkDelaySeconds, why);
-    if (!echo) {
-        fallBack(address, why, true);
+    const Answer echo = exchange(line_, {wire::writeRequest(address), high, low}, linkDelaySeconds, timedWire_);
+    if (!echo.word) {
+        fallBack(address, echo.irregular, true);
         return false;
     }
-    if (*echo != word) {
+    if (*echo.word != word) {
         fallBack(address,
-                 "the echo was " + bytePair(wire::highByte(*echo), wire::lowByte(*echo)) + ", not " +
+                 "the echo was " + bytePair(wire::highByte(*echo.word), wire::lowByte(*echo.word)) + ", not " +
                      bytePair(high, low),
                  true);
         return false;
     }
-    return quietAfterGuard(address, "echo");
+    // The radio is busy storing the word: a request now would lose bytes.
+    line_.clock.waitFor(pacing_.guardSeconds);
+    if (line_.port.waiting() == 0) return true;
+    fallBack(address, "a byte came after the echo", true);
+    return false;
 }
 
 void FastPace::fallBack(int address, const std::string& why, bool letGoQuiet) {
     active_ = false;
+    fellBack_ = true;
     line_.port.note("pace described from word " + std::to_string(address) + ": " + why);
     if (pacing_.fellBack) pacing_.fellBack(address, why);
-    if (letGoQuiet) letLineGoQuiet();
-}
-
-// Quiet: nothing for the link delay. A line that never goes quiet is left to
-// the described pacing to judge, after the drain's bounds.
-void FastPace::letLineGoQuiet() {
-    const double deadline = line_.clock.now() + drainLimitSeconds;
-    for (int dropped = 0; dropped < drainLimitBytes && line_.clock.now() < deadline; ++dropped) {
-        if (line_.port.waiting() > 0) {
-            line_.port.readByte();
-            continue;
-        }
-        if (!line_.port.readByteWithin(linkDelaySeconds)) return;
-    }
+    if (letGoQuiet) letLineGoQuiet(line_);
 }
 
 } // namespace zok::radio

@@ -1,27 +1,52 @@
 #pragma once
 // The word exchanges of the fast pace, for the word loops of Radio.cpp.
 //
-// A fast exchange sends the request, takes the answer as soon as both of its
-// bytes are in, waits the guard time and checks that nothing more came. The
-// answer is awaited no longer than the described pacing waits for it, so a
-// slow radio is never given less time. When anything is irregular the
-// exchange gives up: the line is let go quiet (whatever the radio still sends
-// is taken in and dropped, so it cannot shift a later answer), and from then
-// on the loop goes at the described pacing, starting with that same word.
+// A fast exchange sends the request and takes the answer as soon as both of
+// its bytes are in; after a write's echo it waits the guard time and checks
+// that nothing more came (a radio is busy only after a write, so a read's
+// answer needs no guard). A byte that is waiting when a request is due, or
+// that comes sooner than any answer could, is a stray. The answer is awaited
+// no longer than the described pacing waits for it, so a slow radio is never
+// given less time. When anything is irregular the exchange gives up: the line
+// is let go quiet (whatever the radio still sends is taken in and dropped, so
+// it cannot shift a later answer), and from then on the loop goes at the
+// described pacing, starting with that same word.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "radio/Radio.h"
 
 namespace zok::radio {
 
+// What one exchange's answer came to: the word, or why there was none.
+struct Answer {
+    std::optional<std::uint16_t> word;
+    std::string irregular; // empty when the word came as it should
+};
+
+// Sends `request` and takes the two bytes of its answer, each awaited until
+// `window` after the request went out. A byte already waiting, one still
+// waiting after the answer, or (on a line that takes wire time, `timedWire`)
+// one that came sooner than the radio could have answered, is irregular.
+Answer exchange(const Line& line, const std::vector<std::uint8_t>& request, double window, bool timedWire);
+
+// Takes in and drops whatever the radio still sends, until nothing came for
+// the link delay. A line that never goes quiet is left to the next exchange
+// to judge, after the drain's bounds.
+void letLineGoQuiet(const Line& line);
+
 class FastPace {
   public:
-    FastPace(const Line& line, const Pacing& pacing);
+    // `timedWire`: the handshake's answer took wire time (see openConnection),
+    // so an answer sooner than the wire allows is a stray byte.
+    FastPace(const Line& line, const Pacing& pacing, bool timedWire = true);
 
     // Still at the fast pace.
     bool active() const { return active_; }
+    // The pace fell back at some point.
+    bool fellBack() const { return fellBack_; }
 
     // One word; nullopt when the pace fell back (the word is then still to be read).
     std::optional<std::uint16_t> read(int address);
@@ -33,15 +58,13 @@ class FastPace {
     // A byte left from the handshake stays for the described pacing to take,
     // as it would have been taken without the fast pace.
     bool startsClean(int address);
-    // The two bytes of an answer within `window` of now; why not otherwise.
-    std::optional<std::uint16_t> answerWithin(double window, std::string& why);
-    bool quietAfterGuard(int address, const char* what);
     void fallBack(int address, const std::string& why, bool letGoQuiet);
-    void letLineGoQuiet();
 
     const Line& line_;
     const Pacing& pacing_;
     bool active_;
+    bool timedWire_;
+    bool fellBack_ = false;
     bool started_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "radio/Radio.h"
 
+#include <algorithm>
+
 #include "core/SpeakerTiming.h"
 #include "image/WordMap.h"
 #include "platform/ReceiveFaults.h"
@@ -59,18 +61,42 @@ void tonePacing(Speaker& speaker) {
     for (int i = 0; i < 3; ++i) speaker.tone(speakerTiming::pacingFrequency, 1);
 }
 
-int openConnection(const Line& line) {
+namespace {
+
+// The parameter byte, and whether the handshake's answer took the wire time
+// a byte each way needs: a line that delivers answers sooner (a
+// pseudo-terminal) cannot tell a stray byte by its time.
+struct Opened {
+    int parameterByte = 0;
+    bool timedWire = true;
+};
+
+Opened open(const Line& line, Pace pace) {
     SerialPort& port = line.port;
     port.send(wire::wakeUpSequence());
     linkDelay(line.clock);
     if (port.waiting() == 0) fail(LinkFailure::interfaceTimeout);
     drainWakeUpAnswer(line);
 
+    const double sent = line.clock.now();
     port.send({wire::handshakeByte});
+    if (pace == Pace::fast) {
+        auto parameterByte = port.readByteWithin(linkDelaySeconds);
+        if (!parameterByte) fail(LinkFailure::interfaceTimeout);
+        const bool timedWire = line.clock.now() - sent >= 1.5 * byteSeconds;
+        // Long enough for a byte sent right after it to be in, so that the
+        // first word exchange sees it waiting as the described pacing would.
+        line.clock.waitFor(1.5 * byteSeconds);
+        return {*parameterByte, timedWire};
+    }
     linkDelay(line.clock);
     if (port.waiting() == 0) fail(LinkFailure::interfaceTimeout);
-    return port.readByte();
+    return {port.readByte(), true};
 }
+
+} // namespace
+
+int openConnection(const Line& line, Pace pace) { return open(line, pace).parameterByte; }
 
 void checkParameterByte(int parameterByte) {
     if (wire::undefinedParameterByte(parameterByte))
@@ -87,12 +113,14 @@ void endConnection(const Line& line) {
     line.port.send({wire::endOfConnectionByte});
 }
 
-Outcome readWords(const Line& line, int parameterByte, Words& words, const ReadOptions& options) {
+namespace {
+
+Outcome readLoop(const Line& line, int parameterByte, Words& words, const ReadOptions& options, bool timedWire) {
     SerialPort& port = line.port;
     Outcome outcome;
     outcome.parameterByte = parameterByte;
     outcome.wordCount = wire::wordCount(parameterByte);
-    FastPace fast(line, options.pacing);
+    FastPace fast(line, options.pacing, timedWire);
     for (int address = 0; address < outcome.wordCount; ++address) {
         if (stopAsked(options.stopRequested)) {
             outcome.stopped = true;
@@ -123,6 +151,12 @@ Outcome readWords(const Line& line, int parameterByte, Words& words, const ReadO
     return outcome;
 }
 
+} // namespace
+
+Outcome readWords(const Line& line, int parameterByte, Words& words, const ReadOptions& options) {
+    return readLoop(line, parameterByte, words, options, true);
+}
+
 void readIdWords(const Line& line, Words& words, const Progress& progress) {
     const int addresses[] = {wordAt::idFirst, wordAt::idSecond};
     for (int address : addresses) {
@@ -138,51 +172,214 @@ void readIdWords(const Line& line, Words& words, const Progress& progress) {
     }
 }
 
-Outcome writeWords(const Line& line, int parameterByte, const Words& words, const WriteOptions& options) {
-    SerialPort& port = line.port;
-    Outcome outcome;
-    outcome.parameterByte = parameterByte;
-    outcome.wordCount = wire::wordCount(parameterByte);
-    FastPace fast(line, options.pacing);
+namespace {
+
+// One word at the described pacing: the request, the link delay, the echo.
+// False for an echo of other bytes; an echo not whole is link failure.
+bool writeDescribed(const Line& line, int parameterByte, int address, std::uint16_t word, int transferred) {
+    const std::uint8_t high = wire::highByte(word);
+    const std::uint8_t low = wire::lowByte(word);
+    line.port.send({wire::writeRequest(address), high, low});
+    linkDelay(line.clock);
+    if (line.port.waiting() < 2) fail(LinkFailure::incompleteAnswer, parameterByte, address, transferred);
+    const int echoHigh = line.port.readByte();
+    const int echoLow = line.port.readByte();
+    return echoHigh == high && echoLow == low;
+}
+
+// The word loop; a failure is thrown as the LinkFault it is, with `outcome`
+// kept up to that word and naming the word that may have been written.
+void writeLoop(const Line& line, const Words& words, const WriteOptions& options, FastPace& fast, Outcome& outcome) {
     for (int address = 0; address < outcome.wordCount; ++address) {
         if (options.skipOptionWords && wordAt::isOption(address)) continue;
         if (stopAsked(options.stopRequested)) {
             outcome.stopped = true;
-            return outcome;
+            return;
         }
         const std::uint16_t word = words[static_cast<std::size_t>(address)];
-        if (fast.active() && fast.write(address, word)) {
-            ++outcome.wordsTransferred;
-            report(options.progress, address, outcome.wordCount);
-            continue;
+        outcome.mayHaveBeenWritten = address;
+        if (!(fast.active() && fast.write(address, word))) {
+            if (!writeDescribed(line, outcome.parameterByte, address, word, outcome.wordsTransferred))
+                fail(LinkFailure::writeNotConfirmed, outcome.parameterByte, address, outcome.wordsTransferred);
         }
-        const std::uint8_t high = wire::highByte(word);
-        const std::uint8_t low = wire::lowByte(word);
-        port.send({wire::writeRequest(address), high, low});
-        linkDelay(line.clock);
-        if (port.waiting() < 2)
-            fail(LinkFailure::incompleteAnswer, parameterByte, address, outcome.wordsTransferred);
-        int echoHigh = port.readByte();
-        int echoLow = port.readByte();
-        if (echoHigh != high || echoLow != low)
-            fail(LinkFailure::writeNotConfirmed, parameterByte, address, outcome.wordsTransferred);
+        outcome.mayHaveBeenWritten.reset();
+        outcome.written.push_back(address);
         ++outcome.wordsTransferred;
         report(options.progress, address, outcome.wordCount);
     }
+}
+
+// Every word of the radio, each answer awaited up to the link delay; an
+// exchange that is not regular is let go quiet and asked once more.
+Words readEveryWord(const Line& line, int parameterByte, int wordCount, bool timedWire) {
+    Words words{};
+    for (int address = 0; address < wordCount; ++address) {
+        const std::vector<std::uint8_t> request = {wire::readRequest(address)};
+        Answer answer = exchange(line, request, linkDelaySeconds, timedWire);
+        if (!answer.word) {
+            line.port.note("word " + std::to_string(address) + " asked again: " + answer.irregular);
+            letLineGoQuiet(line);
+            answer = exchange(line, request, linkDelaySeconds, timedWire);
+        }
+        if (!answer.word) fail(LinkFailure::incompleteAnswer, parameterByte, address, address);
+        words[static_cast<std::size_t>(address)] = *answer.word;
+    }
+    // A byte after the last answer would meet the next request as its answer.
+    line.clock.waitFor(1.5 * byteSeconds);
+    if (line.port.waiting() > 0) {
+        line.port.note("a byte came after the last answer");
+        letLineGoQuiet(line);
+    }
+    return words;
+}
+
+std::vector<WordHeld> differences(const Words& back, const Words& meant, int wordCount) {
+    std::vector<WordHeld> differing;
+    for (int address = 0; address < wordCount; ++address) {
+        const auto a = static_cast<std::size_t>(address);
+        if (back[a] != meant[a]) differing.push_back({address, back[a], meant[a]});
+    }
+    return differing;
+}
+
+bool contains(const std::vector<int>& addresses, int address) {
+    return std::find(addresses.begin(), addresses.end(), address) != addresses.end();
+}
+
+// After the fast pace fell back: a new connection, whatever state a lost
+// byte left the radio in, then every word read back and compared with what
+// was meant; each that differs is written at the described pacing, and every
+// word is read back once more.
+void readBackAndMend(const Line& line, const Words& meant, const std::vector<bool>& planned,
+                     const WriteOptions& options, Outcome& outcome) {
+    line.port.note("reading every word back after the fall-back");
+    letLineGoQuiet(line);
+    const Opened again = open(line, Pace::fast);
+    const int parameterByte = again.parameterByte;
+    if (parameterByte != outcome.parameterByte) fail(LinkFailure::undefinedParameterByte, parameterByte);
+    Words back = readEveryWord(line, parameterByte, outcome.wordCount, again.timedWire);
+    for (const WordHeld& wrong : differences(back, meant, outcome.wordCount)) {
+        const int address = wrong.address;
+        const bool reported = contains(outcome.written, address);
+        outcome.mayHaveBeenWritten = address;
+        const bool confirmed = writeDescribed(line, parameterByte, address, wrong.meant, outcome.wordsTransferred);
+        outcome.mayHaveBeenWritten.reset();
+        outcome.repaired.push_back(address);
+        if (!confirmed) continue; // the read-back says what it holds
+        outcome.written.push_back(address);
+        if (planned[static_cast<std::size_t>(address)] && !reported)
+            report(options.progress, address, outcome.wordCount);
+    }
+    if (!outcome.repaired.empty()) back = readEveryWord(line, parameterByte, outcome.wordCount, again.timedWire);
+    outcome.readBack = true;
+    outcome.differing = differences(back, meant, outcome.wordCount);
+    line.port.note(outcome.differing.empty() ? "read back as meant"
+                                             : std::to_string(outcome.differing.size()) + " words read back otherwise");
+}
+
+// A write at the fast pace, after the checks and the ID read.
+Outcome writeFast(const Line& line, const Opened& opened, const Words& words, const WriteOptions& options) {
+    const int parameterByte = opened.parameterByte;
+    Outcome outcome;
+    outcome.parameterByte = parameterByte;
+    outcome.wordCount = wire::wordCount(parameterByte);
+    FastPace fast(line, options.pacing, opened.timedWire);
+    Words before{};
+    if (options.before) {
+        before = *options.before;
+    } else {
+        try {
+            before = readEveryWord(line, parameterByte, outcome.wordCount, opened.timedWire);
+        } catch (const LinkFault& fault) {
+            // Without the words from before nothing could be put back: the
+            // write goes at the described pacing, which no radio outruns.
+            const std::string why =
+                "the radio's words could not be read first (word " + std::to_string(fault.wordAddress) + ")";
+            line.port.note("pace described from word 0: " + why);
+            if (options.pacing.fellBack) options.pacing.fellBack(0, why);
+            letLineGoQuiet(line);
+            Pacing described;
+            FastPace none(line, described);
+            try {
+                writeLoop(line, words, options, none, outcome);
+            } catch (const LinkFault& failed) {
+                throw WriteFault(failed, outcome);
+            }
+            outcome.irregular = true;
+            if (!outcome.stopped) endConnection(line);
+            return outcome;
+        }
+    }
+    Words meant = before;
+    std::vector<bool> planned(static_cast<std::size_t>(outcome.wordCount), false);
+    for (int address = 0; address < outcome.wordCount; ++address) {
+        if (options.skipOptionWords && wordAt::isOption(address)) continue;
+        planned[static_cast<std::size_t>(address)] = true;
+        meant[static_cast<std::size_t>(address)] = words[static_cast<std::size_t>(address)];
+    }
+
+    std::optional<LinkFault> failure;
+    try {
+        writeLoop(line, words, options, fast, outcome);
+    } catch (const LinkFault& fault) {
+        failure = fault;
+    }
+    outcome.irregular = fast.fellBack();
+    if (outcome.stopped) return outcome;
+    if (!outcome.irregular) {
+        if (failure) throw WriteFault(*failure, outcome);
+        endConnection(line);
+        return outcome;
+    }
+    try {
+        readBackAndMend(line, meant, planned, options, outcome);
+    } catch (const LinkFault& fault) {
+        outcome.readBack = false;
+        outcome.differing.clear();
+        throw WriteFault(failure ? *failure : fault, outcome);
+    }
+    if (!outcome.differing.empty()) {
+        throw WriteFault(LinkFault(LinkFailure::writeNotConfirmed, parameterByte, outcome.differing.front().address,
+                                   outcome.wordsTransferred),
+                         outcome);
+    }
+    // Every planned word now holds what was planned.
+    outcome.wordsTransferred = static_cast<int>(std::count(planned.begin(), planned.end(), true));
+    outcome.mayHaveBeenWritten.reset();
+    endConnection(line);
+    return outcome;
+}
+
+} // namespace
+
+Outcome writeWords(const Line& line, int parameterByte, const Words& words, const WriteOptions& options) {
+    Outcome outcome;
+    outcome.parameterByte = parameterByte;
+    outcome.wordCount = wire::wordCount(parameterByte);
+    FastPace fast(line, options.pacing);
+    try {
+        writeLoop(line, words, options, fast, outcome);
+    } catch (const LinkFault& fault) {
+        outcome.irregular = fast.fellBack();
+        throw WriteFault(fault, outcome);
+    }
+    outcome.irregular = fast.fellBack();
     return outcome;
 }
 
 Outcome readRadio(const Line& line, Words& words, const ReadOptions& options) {
-    const int parameterByte = openConnection(line);
+    const Opened opened = open(line, options.pacing.pace);
+    const int parameterByte = opened.parameterByte;
     if (options.parameterByteTaken) options.parameterByteTaken(parameterByte);
     checkParameterByte(parameterByte);
-    Outcome outcome = readWords(line, parameterByte, words, options);
+    Outcome outcome = readLoop(line, parameterByte, words, options, opened.timedWire);
     if (!outcome.stopped) endConnection(line);
     return outcome;
 }
 
 Outcome writeRadio(const Line& line, Words& words, const WriteOptions& options) {
-    const int parameterByte = openConnection(line);
+    const Opened opened = open(line, options.pacing.pace);
+    const int parameterByte = opened.parameterByte;
     checkParameterByte(parameterByte);
     checkBand(parameterByte, options.band);
     if (options.radioChecked) options.radioChecked(parameterByte);
@@ -197,6 +394,7 @@ Outcome writeRadio(const Line& line, Words& words, const WriteOptions& options) 
         readIdWords(line, words, options.progress);
         if (options.radioIdRead) options.radioIdRead();
     }
+    if (options.pacing.pace == Pace::fast) return writeFast(line, opened, words, options);
     Outcome outcome = writeWords(line, parameterByte, words, options);
     if (!outcome.stopped) endConnection(line);
     return outcome;

@@ -24,15 +24,20 @@
 // closes the port in every case, by dropping it.
 //
 // The word loops go at the pace the options name (`Pacing`): the described
-// pacing by default, as the editor always goes, or the fast pace for the
-// command line, which falls back to the described pacing word by word.
+// pacing by default, or the fast pace, which falls back to the described
+// pacing word by word. A write at the fast pace proves what it did: it knows
+// the radio's words from before (given, or read first), and after anything
+// irregular it reads every word back, writes again at the described pacing
+// what differs, and reads back once more (see writeRadio).
 //
 // The pieces (openConnection, the checks, the loops, endConnection) are there
 // for callers that need to act between them.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Eeprom.h"
 #include "core/Fault.h"
@@ -66,12 +71,13 @@ enum class Pace {
     // delay after each write request. The editor always goes at this pace.
     described,
     // Each answer taken as soon as its bytes are in (awaited no longer than
-    // the described pacing would wait), then the guard time, then the next
-    // request. Anything irregular (an answer not whole in time, a wrong echo,
-    // a byte waiting when the next request is due) is no failure yet: the
-    // line is let go quiet, that word is exchanged again at the described
-    // pacing, and so is the rest of the transfer. Only what fails at the
-    // described pacing is a link failure.
+    // the described pacing would wait), the guard time after a write's echo
+    // (a radio is busy only after a write), then the next request. Anything
+    // irregular (an answer not whole in time, a wrong echo, a byte waiting
+    // when the next request is due or coming before an answer could) is no
+    // failure yet: the line is let go quiet, that word is exchanged again at
+    // the described pacing, and so is the rest of the transfer. Only what
+    // fails at the described pacing is a link failure.
     fast,
 };
 
@@ -79,7 +85,7 @@ constexpr double defaultGuardSeconds = 0.010;
 
 struct Pacing {
     Pace pace = Pace::described;
-    double guardSeconds = defaultGuardSeconds; // fast: after each answer, before the next request
+    double guardSeconds = defaultGuardSeconds; // fast: after a write's echo, before the next request
     // Called when a fast transfer goes over to the described pacing, with the
     // word address it does so at and why, in a few words.
     std::function<void(int address, const std::string& why)> fellBack;
@@ -105,6 +111,18 @@ struct WriteOptions {
     // Called with the parameter byte once it and the band have passed their
     // checks, before any word: the caller may refuse the radio by throwing.
     std::function<void(int parameterByte)> radioChecked;
+    // The radio's words before this write (a backup read's): what a word the
+    // write does not plan is put back to. At the fast pace a write without
+    // them reads them itself first, in the same connection.
+    std::optional<Words> before;
+};
+
+// A word of the radio that is not what the write meant it to hold.
+struct WordHeld {
+    int address = 0;
+    std::uint16_t holds = 0; // as the last read-back found it
+    std::uint16_t meant = 0; // the plan's word, or the radio's from before
+    bool operator==(const WordHeld&) const = default;
 };
 
 struct Outcome {
@@ -112,7 +130,29 @@ struct Outcome {
     int wordCount = 0;        // the words of this radio: 16 or 64
     int wordsTransferred = 0; // words read, or written and confirmed
     bool stopped = false;     // stopRequested ended it; no end-of-connection byte went out
+
+    // --- a write's account of the radio's words ---
+    std::vector<int> written; // addresses written and confirmed by their echo, in order, repairs included
+    // The word whose request was out when the radio stopped answering or
+    // echoed wrongly: it may have been written.
+    std::optional<int> mayHaveBeenWritten;
+    bool irregular = false;          // the fast pace fell back to the described pacing
+    bool readBack = false;           // every word was read back after the write and compared
+    std::vector<int> repaired;       // written again (the plan's) or put back (the others) after a read-back
+    std::vector<WordHeld> differing; // after the last read-back: the words not as meant
 };
+
+// A write that failed: the link failure, with what the write came to before
+// it. A fast write whose last read-back still differs fails so, as link
+// failure 7 at the first word that differs, with `outcome.differing` naming
+// them all.
+struct WriteFault : LinkFault {
+    WriteFault(const LinkFault& fault, Outcome what) : LinkFault(fault), outcome(std::move(what)) {}
+    Outcome outcome;
+};
+
+// One byte on the wire at 4800 baud, 8N1: 10 bit times.
+constexpr double byteSeconds = 10.0 / 4800.0;
 
 // The fixed waits of the link.
 constexpr double linkDelaySeconds = 0.2;  // after every wake-up, handshake and write request
@@ -126,13 +166,21 @@ constexpr double drainLimitSeconds = 2.0;
 // --- a whole transfer --------------------------------------------------------
 
 Outcome readRadio(const Line& line, Words& words, const ReadOptions& options = {});
+// A failure of the word loop is thrown as a WriteFault. At the fast pace,
+// after anything irregular, the write reconnects, reads every word back and
+// compares it with what it meant: the plan's word where the write writes
+// one, the radio's word from before elsewhere; it writes again at the
+// described pacing each word that differs and reads back once more. Such a
+// write succeeds only when that last read-back matches, even where the word
+// loop itself had failed; `Outcome::repaired` names what it mended.
 Outcome writeRadio(const Line& line, Words& words, const WriteOptions& options = {});
 
 // --- the pieces ------------------------------------------------------------------
 
 // Sends the wake-up, drains its answer, sends the handshake and returns the
-// parameter byte. No answer to either is link failure 4.
-int openConnection(const Line& line);
+// parameter byte. No answer to either is link failure 4. At the fast pace the
+// parameter byte is taken as soon as it is in (within the link delay).
+int openConnection(const Line& line, Pace pace = Pace::described);
 // Link failure 5 when bit 1 or bit 3 of the parameter byte is set.
 void checkParameterByte(int parameterByte);
 // Link failure 6 when the radio's band is not `band`.

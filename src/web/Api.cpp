@@ -10,6 +10,7 @@
 #include "formats/FileBytes.h"
 #include "formats/JsonFile.h"
 #include "formats/RadioFile.h"
+#include "web/Radios.h"
 #include "web/Routes.h"
 
 namespace zok::web {
@@ -62,15 +63,14 @@ LoadResult loadBody(Served& served, const std::string& bytes, FileFormat format,
 }
 
 void sendPage(httplib::Response& response, const Page& page, FileFormat format, const std::string& name) {
-    std::string bytes;
-    std::vector<Problem> problems = radioFileBytes(page, format, name, bytes);
-    if (anyProblem(problems)) {
-        nlohmann::json json = checkJson(problems);
+    Expected<std::string, std::vector<Problem>> bytes = radioFileBytes(page, format, name);
+    if (!bytes) {
+        nlohmann::json json = checkJson(bytes.error());
         json["error"] = "the page cannot be written in that format";
         sendJson(response, json, 422);
         return;
     }
-    response.set_content(bytes, contentTypeOf(format));
+    response.set_content(*bytes, contentTypeOf(format));
 }
 
 // --- the page being edited ---------------------------------------------------
@@ -277,6 +277,22 @@ std::optional<std::vector<std::string>> portsOf(const Bench& bench, const nlohma
     return ports;
 }
 
+// A folder of the served folder named by `name` (one name, no link), or the answer already sent.
+std::optional<std::filesystem::path> folderInFolder(const std::filesystem::path& served, const std::string& name,
+                                                    const std::string& option, httplib::Response& response) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        sendError(response, 403, "\"" + option + "\" is a folder of the served folder, by its name");
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = served / name;
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error))) {
+        sendError(response, 403, "\"" + option + "\" is no folder of the served folder");
+        return std::nullopt;
+    }
+    return folder;
+}
+
 bool sevenDigits(const std::string& text) {
     return text.size() == 7 && text.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -299,12 +315,11 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
     if (!options.is_object()) return sendError(response, 400, "\"options\" is an object");
     const bool writes = job.verb != "read";
     for (const auto& [key, value] : options.items()) {
-        const bool flag = key == "keep-id" || key == "write-option-words" || key == "quiet-link";
-        const bool text = key == "file" || key == "pace" || key == "id-from" || key == "match" || key == "watch-dir";
+        const bool flag = key == "keep-id" || key == "write-option-words" || key == "quiet-link" || key == "verify" ||
+                          key == "fit-channels";
+        const bool text = key == "file" || key == "pace" || key == "id-from" || key == "match" || key == "watch-dir" ||
+                          key == "backup";
         const bool watchOnly = key == "match" || key == "watch-dir" || key == "count";
-        if (key == "verify" || key == "backup" || key == "fit-channels")
-            return sendError(response, 400,
-                             "\"" + key + "\" is not offered by the bench yet: use the command line's write");
         if ((!flag && !text && key != "count") || (watchOnly && job.verb != "watch") || (key != "pace" && !writes))
             return sendError(response, 400, "\"" + key + "\" is no option of a " + job.verb);
         if (flag && !value.is_boolean()) return sendError(response, 400, "\"" + key + "\" is true or false");
@@ -315,6 +330,15 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
     job.write.keepId = options.value("keep-id", false);
     job.write.writeOptionWords = options.value("write-option-words", false);
     job.write.quietLink = options.value("quiet-link", false);
+    job.write.verify = options.value("verify", false);
+    job.write.fitChannels = options.value("fit-channels", false);
+    if (options.contains("backup")) {
+        // A folder of the served folder, as a name: each radio's old programming is kept there.
+        std::optional<std::filesystem::path> folder =
+            folderInFolder(served.bench.folder, options["backup"].get<std::string>(), "backup", response);
+        if (!folder) return;
+        job.write.backupFolder = *folder;
+    }
     const std::string pace = options.value("pace", "");
     if (pace == "fast")
         job.write.pace = radio::Pace::fast;
@@ -332,14 +356,10 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
     job.watchFolders = {"/dev", "/dev/serial/by-id"};
     if (options.contains("watch-dir")) {
         // A folder of the served folder, as a name: the watch opens what appears there.
-        const std::string name = options["watch-dir"].get<std::string>();
-        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
-            return sendError(response, 403, "\"watch-dir\" is a folder of the served folder, by its name");
-        const std::filesystem::path folder = served.bench.folder / name;
-        std::error_code error;
-        if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error)))
-            return sendError(response, 403, "\"watch-dir\" is no folder of the served folder");
-        job.watchFolders = {folder.string()};
+        std::optional<std::filesystem::path> folder =
+            folderInFolder(served.bench.folder, options["watch-dir"].get<std::string>(), "watch-dir", response);
+        if (!folder) return;
+        job.watchFolders = {folder->string()};
     }
     if (options.contains("file")) {
         FileInFolder file = fileInFolder(served.bench.folder, options["file"].get<std::string>());
@@ -352,6 +372,8 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
             return sendJson(response, json, 422);
         }
         job.page = loaded.page;
+        job.fileName = file.path.filename().string();
+        job.wordFile = formatOf(file.path) == FileFormat::words;
     }
     if (writes && !job.page) {
         std::vector<Problem> problems = checkPage(served.edited.page());
@@ -362,6 +384,27 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
         }
     }
     sendJson(response, {{"id", served.jobs.start(job)}}, 202);
+}
+
+// Wakes the radio on a port, takes its parameter byte and its ID, and writes nothing.
+void postProbe(Served& served, const httplib::Request& request, httplib::Response& response) {
+    std::optional<nlohmann::json> body = jsonBody(request, response);
+    if (!body) return;
+    nlohmann::json given = {{"ports", nlohmann::json::array({body->value("port", nlohmann::json())})}};
+    std::optional<std::vector<std::string>> ports = portsOf(served.bench, given, response);
+    if (!ports) return;
+    const std::string& port = ports->front();
+    const auto probed = probeRadioAt(served.bench, port);
+    if (!probed) return sendJson(response, {{"port", port}, {"failure", failureJson(probed.error())}}, 502);
+    nlohmann::json words = nlohmann::json::array();
+    for (std::uint16_t word : probed->idWords) words.push_back(word);
+    sendJson(response, {{"port", port},
+                        {"parameter_byte", probed->parameterByte},
+                        {"word_count", probed->wordCount},
+                        {"channels", probed->wordCount == 16 ? 2 : 14},
+                        {"band", radio::bandOfRadio(probed->parameterByte) == Band::vhf ? "VHF" : "UHF"},
+                        {"id_words", words},
+                        {"id", probed->id}});
 }
 
 void getJob(Served& served, const httplib::Request& request, httplib::Response& response) {
@@ -416,6 +459,7 @@ void addApiRoutes(Served& served) {
     http.Get(R"(/api/files/([^/]+))", route(getFile));
     http.Put(R"(/api/files/([^/]+))", route(putFile));
     http.Get("/api/ports", route(getPorts));
+    http.Post("/api/probe", route(postProbe));
     http.Post("/api/jobs", route(postJob));
     http.Get("/api/jobs", [&served](const httplib::Request&, httplib::Response& response) {
         sendJson(response, served.jobs.list());

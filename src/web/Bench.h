@@ -11,6 +11,7 @@
 
 #include "image/Page.h"
 #include "platform/Clock.h"
+#include "platform/DeviceReport.h"
 #include "platform/FolderWatch.h"
 #include "platform/Platform.h"
 #include "platform/SerialInventory.h"
@@ -37,6 +38,10 @@ struct Bench {
     std::function<std::unique_ptr<FolderWatch>(const std::vector<std::string>& folders)> watchFolders = {};
     // How the transfers' word loops are paced, unless a job asks for its own pace.
     radio::Pacing pacing = {};
+    // What the machine knows of a device that would not open.
+    std::function<DeviceReport(const std::string& device)> describeDevice = {};
+    // The local time for the names of backup files, YYYYMMDD-HHMMSS.
+    std::function<std::string()> timeStamp = {};
     // Whether a port a job names is a serial device it may open; without it,
     // any character device is.
     std::function<bool(const std::string& port)> isSerialDevice = {};

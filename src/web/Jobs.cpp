@@ -8,6 +8,7 @@
 
 #include "formats/JsonFile.h"
 #include "programming/ProductionLine.h"
+#include "programming/WritePlan.h"
 
 namespace zok::web {
 
@@ -32,9 +33,10 @@ std::map<std::string, std::string> fieldsOf(const Page& page) {
     return fields;
 }
 
-// What a write of `page` would change on the radio that holds `radio`: the
-// fields that differ, each with the radio's text and the page's. The radio
-// keeps its ID words with keep-id and its option words unless they are written.
+// What a write of `page` (the page the plan gives this radio) would change
+// on the radio that holds `radio`: the fields that differ, each with the
+// radio's text and the page's. The radio keeps its ID words with keep-id and
+// its option words unless they are written.
 nlohmann::json changesOf(const Page& radio, const Page& page, const WriteChoices& choices) {
     const std::map<std::string, std::string> before = fieldsOf(radio);
     const std::map<std::string, std::string> after = fieldsOf(page);
@@ -54,12 +56,6 @@ nlohmann::json changesOf(const Page& radio, const Page& page, const WriteChoices
         if (a != b) changes.push_back({{"field", key}, {"radio", a}, {"page", b}});
     }
     return changes;
-}
-
-// The ID at place `index` of an order starting at `first` (7 digits).
-std::string idAt(const std::string& first, int index) {
-    std::string text = std::to_string(std::stol(first) + index);
-    return std::string(7 - std::min<std::size_t>(7, text.size()), '0') + text;
 }
 
 // The names a watch of /dev counts: the plugged-in adapters'.
@@ -143,14 +139,28 @@ class Job {
         };
         return radio;
     }
-    static nlohmann::json resultJson(const RadioResult& result, const std::string& done) {
-        nlohmann::json json = {{"result", result.ok ? done : (result.stopped ? "stopped" : "failed")},
-                               {"words_transferred", result.wordsTransferred},
-                               {"word_count", result.wordCount}};
-        if (!result.ok)
-            json["failure"] = {
-                {"kind", result.failureKind}, {"message", result.failure}, {"number", result.faultNumber}};
-        return json;
+    // The write every radio of the job is given, as the command line's write plans it.
+    programming::WritePlan planOf(const Page& page) const {
+        programming::WritePlan plan;
+        plan.page = programming::pageToWrite(page, request_.wordFile, request_.write.quietLink);
+        plan.fileName = request_.fileName.empty() ? "the page" : request_.fileName;
+        plan.wordFile = request_.wordFile;
+        plan.keepId = request_.write.keepId;
+        plan.writeOptionWords = request_.write.writeOptionWords;
+        plan.quietLink = request_.write.quietLink;
+        plan.verify = request_.write.verify;
+        plan.fitChannels = request_.write.fitChannels;
+        plan.idFrom = request_.idFrom;
+        plan.backupFolder = request_.write.backupFolder;
+        return plan;
+    }
+    void endRow(EventStream& events, std::size_t slot, const programming::RadioOutcome& outcome,
+                const std::string& done, const std::function<void(nlohmann::json&)>& more = {}) {
+        changeRadio(events, slot, [&](nlohmann::json& row) {
+            row["phase"] = "ended";
+            row.update(outcomeJson(outcome, done));
+            if (more) more(row);
+        });
     }
     void work(const Bench& bench, EditedPage& edited, EventStream& events) {
         changeJob(events, "running");
@@ -169,14 +179,11 @@ class Job {
         return [this] { return stop_.load(); };
     }
     bool read(const Bench& bench, EditedPage& edited, EventStream& events) {
-        RadioResult result =
+        const programming::RadioOutcome outcome =
             readRadioAt(bench, request_.ports.front(), eventsOf(events, 0), stopped(), request_.write.pace);
-        if (result.ok && result.page) edited.set(*result.page, "");
-        changeRadio(events, 0, [&](nlohmann::json& row) {
-            row["phase"] = "ended";
-            row.update(resultJson(result, "read"));
-        });
-        return result.ok;
+        if (outcome) edited.set(outcome->page, "");
+        endRow(events, 0, outcome, "read");
+        return outcome.hasValue();
     }
     // Each port on a thread of its own, as a fleet goes.
     bool eachPort(const std::function<bool(std::size_t slot)>& one) {
@@ -190,30 +197,41 @@ class Job {
         return all;
     }
     bool dryRun(const Bench& bench, EditedPage& edited, EventStream& events) {
-        const Page page = request_.page ? *request_.page : edited.page();
+        const programming::WritePlan plan = planOf(request_.page ? *request_.page : edited.page());
         return eachPort([&](std::size_t slot) {
-            RadioResult result =
+            programming::RadioOutcome outcome =
                 readRadioAt(bench, request_.ports[slot], eventsOf(events, slot), stopped(), request_.write.pace);
-            changeRadio(events, slot, [&](nlohmann::json& row) {
-                row["phase"] = "ended";
-                row.update(resultJson(result, "compared"));
-                if (result.ok && result.page) row["changes"] = changesOf(*result.page, page, request_.write);
+            if (!outcome) {
+                endRow(events, slot, outcome, "compared");
+                return false;
+            }
+            // What the write would give this radio, its ID and fitting too.
+            const Page radio = outcome->page;
+            auto planned = programming::planForRadio(plan, radio, static_cast<int>(slot));
+            if (planned) {
+                auto fits = programming::fitToShape(plan, planned->page, outcome->parameterByte);
+                if (!fits) planned = unexpected(fits.error());
+            }
+            if (!planned) {
+                endRow(events, slot, unexpected(planned.error()), "compared");
+                return false;
+            }
+            endRow(events, slot, outcome, "compared", [&](nlohmann::json& row) {
+                row["changes"] = changesOf(radio, planned->page, request_.write);
+                if (!planned->id.empty()) row["id_after"] = planned->id;
+                row["left_out"] = planned->leftOut;
             });
-            return result.ok;
+            return true;
         });
     }
     bool write(const Bench& bench, EditedPage& edited, EventStream& events) {
-        const Page page = request_.page ? *request_.page : edited.page();
+        const programming::WritePlan plan = planOf(request_.page ? *request_.page : edited.page());
         return eachPort([&](std::size_t slot) {
-            WriteChoices choices = request_.write;
-            if (!request_.idFrom.empty()) choices.id = idAt(request_.idFrom, static_cast<int>(slot));
-            RadioResult result =
-                writeRadioAt(bench, request_.ports[slot], page, choices, eventsOf(events, slot), stopped());
-            changeRadio(events, slot, [&](nlohmann::json& row) {
-                row["phase"] = "ended";
-                row.update(resultJson(result, "written"));
-            });
-            return result.ok;
+            const programming::RadioOutcome outcome =
+                writeRadioAt(bench, request_.ports[slot], plan, static_cast<int>(slot), eventsOf(events, slot),
+                             stopped(), request_.write.pace);
+            endRow(events, slot, outcome, "written");
+            return outcome.hasValue();
         });
     }
     // A row of its own for each radio the line starts.
@@ -231,10 +249,12 @@ class Job {
         if (!bench.watchFolders) return false;
         std::unique_ptr<FolderWatch> watcher = bench.watchFolders(request_.watchFolders);
         if (!watcher) return false;
-        const Page page = request_.page ? *request_.page : edited.page();
+        const programming::WritePlan plan = planOf(request_.page ? *request_.page : edited.page());
         programming::LineSettings settings;
         settings.counts = [this](const std::string& path) { return adapterName(path, request_); };
         settings.count = request_.count;
+        // A watch that tells of names once their devices are ready needs no settling.
+        settings.settleSeconds = watcher->tellsOfReadyDevices() ? 0.0 : 0.3;
         if (!request_.idFrom.empty()) settings.ids = 9999999 - std::stoi(request_.idFrom) + 1;
         std::mutex rowsMutex;
         std::map<int, std::size_t> rowOf;
@@ -244,27 +264,27 @@ class Job {
                 std::lock_guard<std::mutex> lock(rowsMutex);
                 row = rowOf.count(radio.slot) ? rowOf[radio.slot] : (rowOf[radio.slot] = addRow(radio.path));
             }
-            WriteChoices choices = request_.write;
-            if (radio.number) choices.id = idAt(request_.idFrom, *radio.number);
             programming::RadioWritten written;
             if (bench.isSerialDevice && !bench.isSerialDevice(radio.device)) {
                 changeRadio(events, row, [&](nlohmann::json& json) {
                     json["phase"] = "ended";
                     json["result"] = "failed";
-                    json["failure"] = {{"kind", "refused"}, {"message", "no serial device"}, {"number", 0}};
+                    json["failure"] = {{"kind", "refused"}, {"phase", "probing"}, {"message", "no serial device"}};
                 });
                 return written;
             }
-            RadioResult result = writeRadioAt(bench, radio.device, page, choices, eventsOf(events, row), stopped());
-            changeRadio(events, row, [&](nlohmann::json& json) {
-                json["phase"] = "ended";
-                json["device"] = radio.device;
-                json.update(resultJson(result, "written"));
-            });
-            written.end = result.ok ? programming::RadioWritten::End::written
-                                    : (result.stopped ? programming::RadioWritten::End::stopped
-                                                      : programming::RadioWritten::End::failed);
-            written.idWritten = result.ok && !choices.id.empty();
+            const programming::RadioOutcome outcome =
+                writeRadioAt(bench, radio.device, plan, radio.number.value_or(radio.slot), eventsOf(events, row),
+                             stopped(), request_.write.pace);
+            endRow(events, row, outcome, "written", [&](nlohmann::json& json) { json["device"] = radio.device; });
+            using End = programming::RadioWritten::End;
+            if (outcome) {
+                written.end = End::written;
+                written.idWritten = outcome->idAfter.has_value();
+            } else {
+                written.end = outcome.error().kind == programming::FailureKind::stopped ? End::stopped : End::failed;
+                written.idWritten = outcome.error().idAfter.has_value();
+            }
             return written;
         };
         programming::LineEvents lineEvents;

@@ -4,6 +4,7 @@
 // the event stream. Stopping a job stops it as Ctrl-C stops a command:
 // between two word exchanges.
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "image/Page.h"
+#include "programming/WritePlan.h"
 #include "web/Bench.h"
 #include "web/Events.h"
 #include "web/Radios.h"
@@ -44,12 +46,25 @@ class EditedPage {
     std::string name_;
 };
 
+// A write's options, as the command line's write takes them.
+struct WriteChoices {
+    std::optional<radio::Pace> pace; // none: the bench's
+    bool keepId = false;
+    bool writeOptionWords = false;
+    bool quietLink = false;
+    bool verify = false;
+    bool fitChannels = false;
+    std::optional<std::filesystem::path> backupFolder; // where each radio's old programming is kept
+};
+
 // What a job is asked to do, checked before it starts.
 struct JobRequest {
     std::string verb; // "read", "write", "dry-run", "watch"
     std::vector<std::string> ports;
     WriteChoices write;
     std::optional<Page> page; // a write's own page (a file of the folder); else the page being edited
+    std::string fileName;     // that file's name; empty: the page being edited
+    bool wordFile = false;    // that file is a word file: its words go to the radio as they are
     // A watch: the folders watched, the names that count (a pattern; empty:
     // the adapters' names), the radios to write (0: until stopped), the first ID.
     std::vector<std::string> watchFolders;

@@ -21,7 +21,7 @@ const std::string& openApiText() {
                              "Job": {"type": "object", "properties": {
                                "verb": {"type": "string", "enum": ["read", "write", "dry-run", "watch"]},
                                "ports": {"type": "array", "items": {"type": "string"}},
-                               "options": {"type": "object"}}}}},
+                               "options": {"type": "object", "description": "keep-id, write-option-words, quiet-link, verify, fit-channels (true or false); file, backup (names in the served folder), pace (fast or described), id-from (7 digits); a watch: watch-dir, match, count"}}}}},
   "security": [{"token": []}, {"cookie": []}],
   "paths": {
     "/api/page": {
@@ -39,6 +39,8 @@ const std::string& openApiText() {
       "get": {"summary": "A file as the JSON radio file (?raw=1: its own bytes)", "responses": {"200": {"description": "the page"}, "403": {"description": "outside the folder, a link out, no regular file"}, "422": {"description": "the file's problems"}}},
       "put": {"summary": "Save the page being edited (or the JSON radio file in the body) in the format of the name's extension, atomically", "responses": {"200": {"description": "saved"}, "422": {"description": "problems"}}}},
     "/api/ports": {"get": {"summary": "The serial ports, with their holders and the permission advice", "responses": {"200": {"description": "the ports"}}}},
+    "/api/probe": {"post": {"summary": "Wake the radio on {port}, take its parameter byte and ID words, write nothing",
+                            "responses": {"200": {"description": "{port, parameter_byte, word_count, channels, band, id_words, id}"}, "400": {"description": "no serial device"}, "502": {"description": "{port, failure}: the radio did not answer"}}}},
     "/api/jobs": {
       "get": {"summary": "Every job", "responses": {"200": {"description": "the jobs"}}},
       "post": {"summary": "Start a job; the request itself is the confirmation",

@@ -1,125 +1,194 @@
 #include "web/Radios.h"
 
-#include "image/WordMap.h"
-#include "programming/RadioPage.h"
+#include <memory>
+#include <mutex>
 
 namespace zok::web {
 
 namespace {
 
-std::string idOfWords(const radio::Words& words) {
-    std::string id;
-    for (char c : idText(words[wordAt::idFirst], words[wordAt::idSecond]))
-        if (c != ' ') id += c;
-    return id;
+std::string bandName(Band band) { return band == Band::vhf ? "VHF" : "UHF"; }
+
+std::string writtenSoFar(int words) {
+    if (words == 0) return "nothing was written";
+    return std::to_string(words) + " words before it are written, the rest unchanged";
 }
 
-std::string linkFailureText(const LinkFault& fault) {
+std::string linkFailureText(const programming::Failure& failure) {
+    const LinkFault& fault = *failure.linkFault;
+    const bool writing = failure.phase == programming::Phase::writing;
     switch (fault.failure) {
-    case LinkFailure::interfaceTimeout: return "no answer from the radio's interface";
-    case LinkFailure::undefinedParameterByte: return "the radio gave an undefined parameter byte";
-    case LinkFailure::mismatchedBands: return "the radio is not of the page's band";
-    case LinkFailure::writeNotConfirmed: return "a written word was not confirmed";
+    case LinkFailure::interfaceTimeout:
+        if (failure.handshakeSent) return "no answer to the handshake (link failure 4)";
+        return "no answer to the wake-up (link failure 4) - is the radio switched on and the cable seated?";
+    case LinkFailure::undefinedParameterByte:
+        return "undefined parameter byte " + std::to_string(fault.parameterByte) + " (link failure 5)" +
+               (writing ? "; nothing was written" : "");
+    case LinkFailure::mismatchedBands:
+        return "the radio is " + bandName(radio::bandOfRadio(fault.parameterByte)) +
+               " but the page is not (link failure 6) - nothing was written";
+    case LinkFailure::writeNotConfirmed:
+        return "word " + std::to_string(fault.wordAddress) +
+               " was not confirmed: the radio echoed another value (link failure 7) - " +
+               writtenSoFar(fault.wordsTransferred);
     case LinkFailure::incompleteAnswer: break;
     }
-    return "the radio's answer was incomplete";
+    return "the radio stopped answering at word " + std::to_string(fault.wordAddress) + " while " +
+           (writing ? "writing - " + writtenSoFar(fault.wordsTransferred)
+                    : "reading - " + std::to_string(fault.wordsTransferred) + " words were read");
 }
 
-template <typename Transfer>
-RadioResult runOn(const Bench& bench, const std::string& device, const RadioEvents& events, Transfer transfer) {
-    RadioResult result;
-    if (events.phase) events.phase("open");
-    std::unique_ptr<SerialPort> port;
-    try {
-        port = bench.devices.open(device);
-    } catch (const Fault& fault) {
-        result.failureKind = "open";
-        result.faultNumber = fault.number;
-        result.failure = "the port could not be opened (fault " + std::to_string(fault.number) + ")";
-        return result;
-    }
-    Speaker speaker(bench.clock);
-    speaker.keepHistory(false);
-    radio::Line line{*port, bench.clock, speaker};
-    try {
-        radio::Outcome outcome = transfer(line, result);
-        result.parameterByte = outcome.parameterByte;
-        result.wordCount = outcome.wordCount;
-        result.wordsTransferred = outcome.wordsTransferred;
-        result.stopped = outcome.stopped;
-        result.ok = !outcome.stopped;
-        if (result.stopped) {
-            result.failureKind = "stopped";
-            result.failure = "stopped";
-        }
-    } catch (const LinkFault& fault) {
-        result.failureKind = "link";
-        result.faultNumber = errorNumberOf(fault.failure);
-        result.parameterByte = fault.parameterByte;
-        result.wordsTransferred = fault.wordsTransferred;
-        result.failure = linkFailureText(fault);
-    } catch (const Fault& fault) {
-        result.failureKind = "fault";
-        result.faultNumber = fault.number;
-        result.failure = "the port failed (fault " + std::to_string(fault.number) + ")";
-    }
-    return result;
+std::string faultText(int number) { return "(IBM error number " + std::to_string(number) + ")"; }
+
+// The verbs' events as the job's: each slot's phase and its words of it.
+programming::Events verbEvents(const RadioEvents& events) {
+    auto total = std::make_shared<int>(0);
+    programming::Events verb;
+    verb.phaseStarted = [events, total](int, programming::Phase phase, int words) {
+        *total = words;
+        if (events.phase) events.phase(phaseName(phase));
+    };
+    verb.wordsDone = [events, total](int, int done) {
+        if (events.words) events.words(done, *total);
+    };
+    verb.idKnown = [events](int, const std::string& id) {
+        if (events.idKnown) events.idKnown(id);
+    };
+    return verb;
+}
+
+nlohmann::json optionalText(const std::optional<std::string>& text) {
+    return text ? nlohmann::json(*text) : nlohmann::json();
+}
+
+nlohmann::json paceNotesJson(const std::vector<programming::PaceNote>& notes) {
+    nlohmann::json json = nlohmann::json::array();
+    for (const programming::PaceNote& note : notes)
+        json.push_back({{"phase", phaseName(note.phase)}, {"from_word", note.fromWord}, {"because", note.because}});
+    return json;
 }
 
 } // namespace
 
-RadioResult readRadioAt(const Bench& bench, const std::string& device, const RadioEvents& events,
-                        const std::function<bool()>& stop, std::optional<radio::Pace> pace) {
-    return runOn(bench, device, events, [&](const radio::Line& line, RadioResult& result) {
-        Page page = defaultPage();
-        radio::ReadOptions options;
-        options.pacing = bench.pacing;
-        if (pace) options.pacing.pace = *pace;
-        options.stopRequested = stop;
-        int done = 0;
-        options.progress = [&](int, int total) {
-            if (done == 0 && events.phase) events.phase("read");
-            if (events.words) events.words(++done, total);
-        };
-        radio::Outcome outcome = readPage(line, page, options);
-        if (!outcome.stopped) {
-            result.page = page;
-            result.id = idOfWords(page.imageMemory);
-            if (events.idKnown) events.idKnown(result.id);
-        }
-        return outcome;
-    });
+programming::Station stationOf(const Bench& bench, std::optional<radio::Pace> pace, std::function<bool()> stop) {
+    programming::Station station(bench.clock);
+    SerialPorts& devices = bench.devices;
+    station.openDevice = [&devices](const std::string& device) { return devices.open(device); };
+    station.describeDevice = bench.describeDevice;
+    station.timeStamp = bench.timeStamp ? bench.timeStamp : [] { return std::string("00000000-000000"); };
+    station.stopRequested = std::move(stop);
+    station.pacing = bench.pacing;
+    if (pace) station.pacing.pace = *pace;
+    return station;
 }
 
-RadioResult writeRadioAt(const Bench& bench, const std::string& device, Page page, const WriteChoices& choices,
-                         const RadioEvents& events, const std::function<bool()>& stop) {
-    return runOn(bench, device, events, [&](const radio::Line& line, RadioResult& result) {
-        if (!choices.id.empty()) page.settingText[valueAt::idNumber] = choices.id;
-        encodePage(page, choices.quietLink);
-        radio::WriteOptions options;
-        options.pacing = bench.pacing;
-        if (choices.pace) options.pacing.pace = *choices.pace;
-        options.band = page.bandFlag;
-        options.keepRadioId = choices.keepId;
-        options.skipOptionWords = !choices.writeOptionWords;
-        options.stopRequested = stop;
-        int done = 0;
-        options.progress = [&](int, int total) {
-            if (done == 0 && events.phase) events.phase("write");
-            if (events.words) events.words(++done, total);
-        };
-        options.radioIdRead = [&] {
-            done = 0;
-            result.id = idOfWords(page.imageMemory);
-            if (events.idKnown) events.idKnown(result.id);
-        };
-        radio::Outcome outcome = writePage(line, page, options);
-        if (!choices.keepId) {
-            result.id = idOfWords(page.imageMemory);
-            if (events.idKnown && !outcome.stopped) events.idKnown(result.id);
-        }
-        return outcome;
-    });
+programming::RadioOutcome readRadioAt(const Bench& bench, const std::string& device, const RadioEvents& events,
+                                      const std::function<bool()>& stop, std::optional<radio::Pace> pace) {
+    return programming::readRadioOn(stationOf(bench, pace, stop), device, 0, verbEvents(events));
+}
+
+programming::RadioOutcome writeRadioAt(const Bench& bench, const std::string& device,
+                                       const programming::WritePlan& plan, int number, const RadioEvents& events,
+                                       const std::function<bool()>& stop, std::optional<radio::Pace> pace) {
+    return programming::writeRadioOn(stationOf(bench, pace, stop), plan, device, 0, number, verbEvents(events));
+}
+
+Expected<programming::ProbeResult, programming::Failure> probeRadioAt(const Bench& bench, const std::string& device) {
+    return programming::probeRadioOn(stationOf(bench, std::nullopt, {}), device);
+}
+
+std::string phaseName(programming::Phase phase) {
+    switch (phase) {
+    case programming::Phase::probing: return "probing";
+    case programming::Phase::reading: return "reading";
+    case programming::Phase::backup: return "backup";
+    case programming::Phase::writing: return "writing";
+    case programming::Phase::verifying: return "verifying";
+    }
+    return "reading";
+}
+
+std::string failureMessage(const programming::Failure& failure) {
+    using programming::FailureKind;
+    switch (failure.kind) {
+    case FailureKind::couldNotOpen:
+        return failure.fault ? "cannot be opened " + faultText(failure.fault->number) : "cannot be opened";
+    case FailureKind::portRefused:
+        return failure.fault ? "the port is in use or not permitted " + faultText(failure.fault->number)
+                             : "the port is in use or not permitted";
+    case FailureKind::link:
+        if (failure.linkFault) return linkFailureText(failure);
+        if (failure.fault)
+            return std::string("the port failed while ") +
+                   (failure.phase == programming::Phase::writing ? "writing " : "reading ") +
+                   faultText(failure.fault->number);
+        return "the link failed";
+    case FailureKind::refused: return failure.reason;
+    case FailureKind::file:
+        return failure.path + ": " + failure.reason + (failure.fault ? " " + faultText(failure.fault->number) : "");
+    case FailureKind::stopped: return "stopped";
+    case FailureKind::notVerified:
+        return "verification failed, " + std::to_string(failure.differing.size()) + " of " +
+               std::to_string(failure.written.size()) + " words differ";
+    }
+    return failure.reason;
+}
+
+nlohmann::json failureJson(const programming::Failure& failure) {
+    using programming::FailureKind;
+    static const char* const kinds[] = {"could-not-open", "port-refused", "link",        "refused",
+                                        "file",           "stopped",      "not-verified"};
+    nlohmann::json json = {{"kind", kinds[static_cast<int>(failure.kind)]},
+                           {"phase", phaseName(failure.phase)},
+                           {"message", failureMessage(failure)},
+                           {"words_transferred", failure.wordsTransferred},
+                           {"written", failure.written},
+                           {"backup", optionalText(failure.backup)},
+                           {"id_before", optionalText(failure.idBefore)},
+                           {"id_after", optionalText(failure.idAfter)}};
+    if (failure.fault) json["fault"] = failure.fault->number;
+    if (failure.linkFault) {
+        json["link_failure"] = errorNumberOf(failure.linkFault->failure);
+        json["word"] = failure.linkFault->wordAddress;
+    }
+    if (failure.kind == FailureKind::notVerified) {
+        nlohmann::json differing = nlohmann::json::array();
+        for (const programming::WordDifference& word : failure.differing)
+            differing.push_back({{"word", word.address}, {"read", word.read}, {"written", word.written}});
+        json["differing"] = differing;
+    }
+    if (!failure.reason.empty()) json["reason"] = failure.reason;
+    if (!failure.path.empty()) json["path"] = failure.path;
+    if (!failure.paceNotes.empty()) json["pace_notes"] = paceNotesJson(failure.paceNotes);
+    return json;
+}
+
+nlohmann::json outcomeJson(const programming::RadioOutcome& outcome, const std::string& done) {
+    if (!outcome) {
+        const programming::Failure& failure = outcome.error();
+        nlohmann::json json = {{"result", failure.kind == programming::FailureKind::stopped ? "stopped" : "failed"},
+                               {"words_transferred", failure.wordsTransferred},
+                               {"written", failure.written},
+                               {"failure", failureJson(failure)}};
+        if (failure.idAfter) json["id"] = *failure.idAfter;
+        return json;
+    }
+    const programming::RadioResult& result = *outcome;
+    nlohmann::json json = {{"result", done},
+                           {"words_transferred", result.wordsTransferred},
+                           {"word_count", result.wordCount},
+                           {"parameter_byte", result.parameterByte},
+                           {"written", result.written},
+                           {"verified", result.verified},
+                           {"backup", result.backup ? nlohmann::json(result.backup->string()) : nlohmann::json()},
+                           {"id_before", optionalText(result.idBefore)},
+                           {"id_after", optionalText(result.idAfter)},
+                           {"left_out", result.leftOut},
+                           {"kept", result.keptNote},
+                           {"pace_notes", paceNotesJson(result.paceNotes)}};
+    if (!result.id.empty()) json["id"] = result.id;
+    if (result.idAfter) json["id"] = *result.idAfter;
+    return json;
 }
 
 } // namespace zok::web

@@ -1,48 +1,49 @@
 #pragma once
-// One radio read or written for a job, as the job's rows show it: the verbs
-// of src/programming behind one small adapter, so that the jobs see one
-// shape of result whichever verb stands behind it.
+// One radio read, probed or written for a job: the verbs of src/programming
+// with the bench's seams as their station, and each radio's end as the job's
+// rows show it (the failure's kind, stage and words as the verbs report them).
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include "image/Page.h"
+#include "core/Expected.h"
+#include "programming/Events.h"
+#include "programming/Failure.h"
+#include "programming/Transfer.h"
+#include "programming/WritePlan.h"
+#include "programming/WriteRadio.h"
 #include "web/Bench.h"
 
 namespace zok::web {
 
 // A radio's progress, as the job's events tell it.
 struct RadioEvents {
-    std::function<void(const std::string& phase)> phase; // "open", "read", "write"
+    std::function<void(const std::string& phase)> phase; // "reading", "backup", "writing", "verifying"
     std::function<void(int done, int total)> words;      // after each word
     std::function<void(const std::string& id)> idKnown;  // the radio's ID, once known
 };
 
-// How one radio ended.
-struct RadioResult {
-    bool ok = false;
-    bool stopped = false;
-    std::string failureKind; // "open", "link", "refused", "fault"; empty when ok
-    std::string failure;     // in a few words
-    int faultNumber = 0;     // the numbered fault, or the link failure's number
-    int parameterByte = 0;
-    int wordCount = 0;
-    int wordsTransferred = 0; // read, or written and confirmed
-    std::string id;
-    std::optional<Page> page; // a read's page
-};
+// The station the verbs work through: the bench's devices and clock, the
+// pace asked for (none: the bench's), and the job's stop.
+programming::Station stationOf(const Bench& bench, std::optional<radio::Pace> pace, std::function<bool()> stop);
 
-struct WriteChoices {
-    std::optional<radio::Pace> pace; // none: the bench's
-    std::string id;                  // the ID this radio gets (an ID order); empty: the page's
-    bool keepId = false;
-    bool writeOptionWords = false;
-    bool quietLink = false;
-};
+programming::RadioOutcome readRadioAt(const Bench& bench, const std::string& device, const RadioEvents& events,
+                                      const std::function<bool()>& stop, std::optional<radio::Pace> pace = {});
+// `number`: the radio's place in the order the plan's IDs count.
+programming::RadioOutcome writeRadioAt(const Bench& bench, const std::string& device,
+                                       const programming::WritePlan& plan, int number, const RadioEvents& events,
+                                       const std::function<bool()>& stop, std::optional<radio::Pace> pace = {});
+Expected<programming::ProbeResult, programming::Failure> probeRadioAt(const Bench& bench, const std::string& device);
 
-RadioResult readRadioAt(const Bench& bench, const std::string& device, const RadioEvents& events,
-                        const std::function<bool()>& stop, std::optional<radio::Pace> pace = std::nullopt);
-RadioResult writeRadioAt(const Bench& bench, const std::string& device, Page page, const WriteChoices& choices,
-                         const RadioEvents& events, const std::function<bool()>& stop);
+// The name of a phase as the rows show it: "probing", "reading", "backup", "writing", "verifying".
+std::string phaseName(programming::Phase phase);
+// A failure in one line, without the device.
+std::string failureMessage(const programming::Failure& failure);
+// {"kind", "phase", "message", ...}: every value the verbs gave of it.
+nlohmann::json failureJson(const programming::Failure& failure);
+// How a radio ended: {"result": `done` | "stopped" | "failed", the words, the
+// IDs, the backup, and "failure" when it failed}.
+nlohmann::json outcomeJson(const programming::RadioOutcome& outcome, const std::string& done);
 
 } // namespace zok::web

@@ -24,12 +24,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // The arguments with the fast pace after the command word, for a command that
-// talks to a radio and names no pace.
+// talks to a radio and names no pace. The simulator answers at once and sends
+// nothing unasked unless a test makes it, so there is no guard time to wait.
 std::vector<std::string> atFastPace(std::vector<std::string> args) {
     if (std::find(args.begin(), args.end(), "--pace") != args.end()) return args;
     for (auto at = args.begin(); at != args.end(); ++at) {
         if (at->rfind("-", 0) == 0) continue;
-        if (*at == "read" || *at == "write" || *at == "diff" || *at == "ports") args.insert(at + 1, {"--pace", "fast"});
+        if (*at == "read" || *at == "write" || *at == "diff" || *at == "ports")
+            args.insert(at + 1, {"--pace", "fast", "--guard", "0"});
         break;
     }
     return args;
@@ -66,7 +68,8 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
         return result;
     }
     std::ostringstream out;
-    std::ostringstream err;
+    errorText_.clear();
+    std::ostream err(&errorText_);
     std::istringstream in(input);
     if (outputFails) out.setstate(std::ios::badbit);
     cli::Context context{out,
@@ -100,7 +103,7 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
     context.outputIsFile = [this, isFile](const std::string& path) { return isFile(outputFile, path); };
     result.status = cli::runCommand(*parsed.invocation, context);
     result.out = paceAdded ? withoutFastPaceNote(out.str()) : out.str();
-    result.err = paceAdded ? withoutFastPaceNote(err.str()) : err.str();
+    result.err = paceAdded ? withoutFastPaceNote(errorSoFar()) : errorSoFar();
     return result;
 }
 

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,41 @@ struct CliHarness {
 
     // Parses `args` (without the program's name) and runs the command.
     CliRun run(const std::vector<std::string>& args);
+    // What the command running on another thread has written to standard
+    // error so far, so that a test can await a line instead of a moment.
+    std::string errorSoFar() const { return errorText_.text(); }
+
+  private:
+    // Text that one thread writes while another reads it.
+    class SharedText : public std::streambuf {
+      public:
+        std::string text() const {
+            std::lock_guard<std::mutex> lock(mutex_);
+            return text_;
+        }
+        void clear() {
+            std::lock_guard<std::mutex> lock(mutex_);
+            text_.clear();
+        }
+
+      protected:
+        int_type overflow(int_type c) override {
+            if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+            std::lock_guard<std::mutex> lock(mutex_);
+            text_ += traits_type::to_char_type(c);
+            return c;
+        }
+        std::streamsize xsputn(const char* s, std::streamsize n) override {
+            std::lock_guard<std::mutex> lock(mutex_);
+            text_.append(s, static_cast<std::size_t>(n));
+            return n;
+        }
+
+      private:
+        mutable std::mutex mutex_;
+        std::string text_;
+    };
+    SharedText errorText_;
 };
 
 // A scratch directory, removed with everything in it: the shared temporary

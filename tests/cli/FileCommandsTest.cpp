@@ -268,6 +268,22 @@ TEST(CheckCommand, FilesThatCannotBeReadAtAll) {
     EXPECT_EQ(misnamed.out, dir / "PLAN.FIL" + ": is a radio text file, not an image file: name it PLAN.toml\n");
 }
 
+// A channel list is checked for the band its rows fall in: a UHF list
+// passes, a list of both bands is one problem.
+TEST(CheckCommand, AChannelListIsCheckedForTheBandOfItsRows) {
+    ScratchDir dir;
+    std::ofstream(dir / "uhf.csv") << "Location,Frequency\n1,446.0125\n2,462.5625\n";
+    std::ofstream(dir / "mixed.csv") << "Location,Frequency\n1,146.52\n2,462.5625\n";
+    CliRun uhf = CliHarness().run({"check", dir / "uhf.csv"});
+    EXPECT_EQ(uhf.status, 0) << uhf.out << uhf.err;
+    EXPECT_EQ(uhf.out, "");
+    EXPECT_NE(uhf.err.find("checked for a UHF radio of 14 channels"), std::string::npos) << uhf.err;
+    CliRun mixed = CliHarness().run({"check", dir / "mixed.csv"});
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_EQ(mixed.out, dir / "mixed.csv" + ": the rows are of both bands, VHF (row 2) and UHF (row 3); --band or "
+                                             "--base says which radio the list is for\n");
+}
+
 // A .FIL longer than 454 bytes is taken as LOAD takes it, with one warning.
 TEST(CheckCommand, ALongerImageFileIsTakenAsLoadTakesIt) {
     ScratchDir dir;

@@ -79,13 +79,13 @@ TEST(TransferFailure, EachFailureInPlainWordsWithItsNumber) {
          "the radio is VHF but plan.toml is UHF (link failure 6) - nothing was written"},
         {linkFault(LinkFailure::writeNotConfirmed, 1, 10, 6), writing,
          "word 10 (0A) was not confirmed: the radio echoed another value (link failure 7) - 6 words before it are "
-         "written, the rest unchanged; check the cable and write again"},
+         "written, word 10 (0A) may have been written; check the cable and write again"},
         {linkFault(LinkFailure::writeNotConfirmed, 1, 0, 0), writing,
-         "word 0 (00) was not confirmed: the radio echoed another value (link failure 7) - nothing was written; "
-         "check the cable and write again"},
+         "word 0 (00) was not confirmed: the radio echoed another value (link failure 7) - nothing before it was "
+         "written, word 0 (00) may have been written; check the cable and write again"},
         {linkFault(LinkFailure::incompleteAnswer, 1, 63, 59), writing,
          "the radio stopped answering at word 63 (3F) while writing (error number 1) - 59 words before it are "
-         "written, the rest unchanged; check the cable and the radio's battery"},
+         "written, word 63 (3F) may have been written; check the cable and the radio's battery"},
         {linkFault(LinkFailure::incompleteAnswer, 1, 10, 10), reading,
          "the radio stopped answering at word 10 (0A) while reading (error number 2) - 10 words were read; check the "
          "cable and the radio's battery"},

@@ -81,6 +81,26 @@ TEST(PaceCommands, AFastWriteToRadiosBusyAfterEachWriteWritesEveryWordAndSaysWhe
     }
 }
 
+// A radio busy 13 ms after each write, with the default 10 ms guard, takes
+// the rest of a request whose first byte it lost as a request of its own:
+// the write reads every word back, mends what differs and says so.
+TEST(PaceCommands, AFastWriteToARadioBusyJustPastTheGuardEndsAsPlannedAndSaysWhatItMended) {
+    const Words old = radioWords(bench::twoChannelRadio("", "146.52  ", std::nullopt));
+    SimulatorProcess radio(twoChannelVhf({"--answer-after", "2", "--busy-after-write", "13"}), old);
+    ScratchDir dir;
+    const std::string plan = dir / "PLAN.FIL";
+    const Page page = bench::twoChannelRadio("", "151.625 ", std::nullopt);
+    ASSERT_TRUE(saveRadioFile(page, plan).empty());
+    CliHarness cli;
+    CliRun run = cli.run({"write", plan, "--yes", "--write-option-words", "--pace", "fast", "--port", radio.device()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(radio.eeprom(), radioWords(page));
+    EXPECT_FALSE(radio.lost().empty());
+    EXPECT_NE(run.err.find(": written, "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" (fast pace; at the described pacing from word 1 on: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("unchanged"), std::string::npos) << run.err;
+}
+
 TEST(PaceCommands, TheConnectionOptionsOnEveryCommandThatTalksToARadio) {
     const std::vector<std::vector<std::string>> commands = {
         {"read"}, {"write", "a.FIL", "--yes"}, {"diff", "port:/dev/x", "b.FIL"}, {"ports", "--probe", "/dev/x"}};

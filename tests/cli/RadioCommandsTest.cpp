@@ -608,12 +608,12 @@ TEST(WriteCommand, AChannelListsNotesAreSaidOnceAndTheKeptChannelsPerRadio) {
 // The read before a channel list's write has its own name where the pace
 // note tells that it went over to the described pacing; --backup's read is the backup read.
 TEST(WriteCommand, TheReadBeforeAChannelListsWriteIsNamedInThePaceNote) {
-    // An extra byte after the last word's answer sends each transfer to the
-    // described pacing at word 15.
+    // An extra byte after word 14's answer meets word 15's request: it sends
+    // each transfer to the described pacing at word 15.
     const Words old = first(wordsOf(oldRadio, true), 16);
     for (const bool backup : {false, true}) {
         SCOPED_TRACE(backup ? "backup" : "no backup");
-        SimulatorProcess sim(twoChannelVhf({"--answer-after", "2", "--extra-byte-after-word", "15"}), old);
+        SimulatorProcess sim(twoChannelVhf({"--answer-after", "2", "--extra-byte-after-word", "14"}), old);
         ScratchDir dir;
         std::ofstream(dir / "list.csv") << "Location,Frequency,Duplex,Offset,Skip\n1,151.625000,,0,S\n";
         std::vector<std::string> args = {"write", dir / "list.csv", "--port", sim.device(), "--yes", "--pace", "fast"};
@@ -623,7 +623,7 @@ TEST(WriteCommand, TheReadBeforeAChannelListsWriteIsNamedInThePaceNote) {
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string read = backup ? "the backup read" : "the read before the write";
         EXPECT_NE(run.err.find(" (fast pace; " + read +
-                               " at the described pacing from word 15 on: a byte came after the answer; "),
+                               " at the described pacing from word 15 on: a byte came before the answer could; "),
                   std::string::npos)
             << run.err;
         EXPECT_EQ(run.err.find(backup ? "the read before the write" : "the backup read"), std::string::npos) << run.err;
@@ -673,7 +673,8 @@ TEST(WriteCommand, AFleetOfThreeWhereOneHasTheWrongBandAndOneStopsHalfWay) {
                             " is VHF (link failure 6) - nothing was written");
     EXPECT_EQ(lines[2], "zok-editor: " + stopping.device() +
                             ": the radio stopped answering at word 9 (09) while writing (error number 1) - 5 words "
-                            "before it are written, the rest unchanged; check the cable and the radio's battery");
+                            "before it are written, word 9 (09) may have been written; check the cable and the "
+                            "radio's battery");
     // Nobody was asked: the end says that the file's one ID went to the radios.
     EXPECT_EQ(lines[3], "zok-editor: the radio written has the ID 2222222 of " + file.path +
                             " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
@@ -743,10 +744,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "the radio is UHF but FILE is VHF (link failure 6) - nothing was written"},
         FailureCase{"writeNotConfirmed", twoChannelVhf({"--wrong-echo-at-word", "3"}), "write",
                     "word 3 (03) was not confirmed: the radio echoed another value (link failure 7) - 3 words "
-                    "before it are written, the rest unchanged; check the cable and write again"},
+                    "before it are written, word 3 (03) may have been written; check the cable and write again"},
         FailureCase{"stopsAnsweringInAWrite", twoChannelVhf({"--stop-at-word", "2"}), "write",
                     "the radio stopped answering at word 2 (02) while writing (error number 1) - 2 words before it "
-                    "are written, the rest unchanged; check the cable and the radio's battery"},
+                    "are written, word 2 (02) may have been written; check the cable and the radio's battery"},
         FailureCase{"stopsAnsweringInARead", twoChannelVhf({"--stop-at-word", "5"}), "read",
                     "the radio stopped answering at word 5 (05) while reading (error number 2) - 5 words were read; "
                     "check the cable and the radio's battery"}),
@@ -791,18 +792,23 @@ TEST(WriteCommand, CtrlCStopsAfterTheWordExchangeInProgress) {
     EXPECT_NE(sim.received().back(), 1);
 }
 
+// The backup read goes at the fast pace; a radio still busy after each echo
+// takes the write back to the described pacing from its second word on, so
+// the signal comes while words are still going out.
+const std::vector<std::string> busyAfterEachWrite = {"--busy-after-write", "150"};
+
 TEST(WriteCommand, CtrlCOnTheRealProgram) {
-    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    SimulatorProcess sim(twoChannelVhf(busyAfterEachWrite), first(wordsOf(oldRadio), 16));
     PlanFile file;
     ScratchDir backups;
-    CliRun run = runProgram({"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string(),
-                             "--pace", "described"},
-                            "", [&](int pid) {
-                                // Once the write is under way (the backup read has ended with its end byte).
-                                for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
-                                    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-                                ::kill(pid, SIGINT);
-                            });
+    CliRun run = runProgram(
+        {"write", file.path, "--port", sim.device(), "--yes", "--backup", backups.path().string(), "--pace", "fast"},
+        "", [&](int pid) {
+            // Once the write is under way (the backup read has ended with its end byte).
+            for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            ::kill(pid, SIGINT);
+        });
     EXPECT_EQ(run.status, 130) << run.err;
     EXPECT_NE(run.err.find("stopped by Ctrl-C: words 0-"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("the old programming is in " + backups.path().string() + "/1111111-"), std::string::npos)
@@ -818,7 +824,7 @@ TEST(WriteCommand, EveryEndingSignalStopsAsCtrlCDoes) {
     const std::pair<int, const char*> signals[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGUSR1, "SIGUSR1"}};
     for (const auto& [sig, name] : signals) {
         SCOPED_TRACE(name);
-        SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+        SimulatorProcess sim(twoChannelVhf(busyAfterEachWrite), first(wordsOf(oldRadio), 16));
         termios before{};
         {
             FileDescriptor line(::open(sim.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
@@ -828,7 +834,7 @@ TEST(WriteCommand, EveryEndingSignalStopsAsCtrlCDoes) {
         PlanFile file;
         ScratchDir backups;
         CliRun run = runProgram({"write", file.path, "--port", sim.device(), "--yes", "--backup",
-                                 backups.path().string(), "--pace", "described"},
+                                 backups.path().string(), "--pace", "fast"},
                                 "", [&, sig = sig](int pid) {
                                     for (int i = 0; i < 400 && writeRequests(sim).size() < 3; ++i)
                                         std::this_thread::sleep_for(std::chrono::milliseconds(25));

@@ -122,6 +122,22 @@ TEST(SetCommand, AChannelNameIsAKeyLikeAnyOther) {
     }
 }
 
+// Values as people write them are set in the program's form.
+TEST(SetCommand, TakesValuesAsPeopleWriteThem) {
+    SavedPlan file(twoChannelRadio("1111111", "146.52  "), "R.toml");
+    CliHarness cli;
+    CliRun run = cli.run({"set", file.path, "battery_saver=off", "channel.1.rx_freq=146.940000", "channel.1.tx_ql=d023",
+                          "channel.1.rx_ql=67", "channel.1.scan=n"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Page after = loaded(file.path);
+    EXPECT_EQ(after.settingText[valueAt::batterySaver], "    OFF ");
+    EXPECT_EQ(after.freqText[1][receiveSide], "146.94  ");
+    EXPECT_EQ(after.codeText[1][transmitSide], "D023 ");
+    EXPECT_EQ(after.codeText[1][receiveSide], " 67.0");
+    EXPECT_EQ(after.scanFlag[1], 0);
+    EXPECT_EQ(fileBytes(file.path).find("\"off\""), std::string::npos) << "written in the program's form";
+}
+
 // A name too long is cut, said, and set: it never reaches the radio.
 TEST(SetCommand, ALongChannelNameIsCutAndSet) {
     SavedPlan file(twoChannelRadio("1111111", "146.52  "), "R.toml");

@@ -51,8 +51,8 @@ struct RunningWatch {
             result = cli.run(args);
             ended = true;
         });
-        // The watch has begun once it listed the folder; a moment is enough.
-        std::this_thread::sleep_for(300ms);
+        // The watch has begun once it has listed the folder, and says so.
+        eventually([this] { return ended || cli.errorSoFar().find("waiting for radios in ") != std::string::npos; });
     }
     CliRun stop() {
         cli.stopRequested = true;
@@ -210,8 +210,8 @@ TEST(Watch, RadiosPastTheLastIdAreLeftAlone) {
     PluggedRadio second(line, "radioB");
     ASSERT_TRUE(eventually([&] { return done(second, "9999999"); }));
     PluggedRadio third(line, "radioC");
-    // Long past the moment it would have been opened.
-    std::this_thread::sleep_for(2s);
+    // Until the watch has seen it and told why it is left alone.
+    ASSERT_TRUE(eventually([&] { return watch.cli.errorSoFar().find(line / "radioC") != std::string::npos; }));
     CliRun run = watch.stop();
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_TRUE(third.sim->received().empty()) << "not even opened";

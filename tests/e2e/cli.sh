@@ -13,7 +13,7 @@ trap 'kill $sim 2>/dev/null || true; e2e_cleanup' EXIT
 for _ in $(seq 1 50); do [ -e "$E2E_TMP/radio" ] && break; sleep 0.1; done
 
 start_shell
-keys "cd $E2E_TMP && $E2E_BUILD/zok-editor read --port $E2E_TMP/radio -o bench.toml; echo read-ended-\$?" Enter
+keys "cd $E2E_TMP && $E2E_BUILD/zok-editor read --port $E2E_TMP/radio -o bench.toml --pace fast; echo read-ended-\$?" Enter
 wait_for "read-ended-0" 30
 check_contains "read's line" "zok-editor: $E2E_TMP/radio: 16 words read into bench.toml" "$(screen_text)"
 check_contains "read's status" "read-ended-0" "$(screen_text)"

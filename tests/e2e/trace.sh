@@ -50,11 +50,11 @@ start_radio a
 start_radio b
 fleet="$E2E_TMP/fleet.trace"
 status=0
-"$E2E_BUILD/zok-editor" read --port "$E2E_TMP/a" -o "$E2E_TMP/A.FIL" --trace "$fleet" --quiet || status=$?
+"$E2E_BUILD/zok-editor" read --port "$E2E_TMP/a" -o "$E2E_TMP/A.FIL" --trace "$fleet" --quiet --pace fast || status=$?
 check "read with a trace" "0" "$status"
 status=0
 "$E2E_BUILD/zok-editor" write "$E2E_TMP/A.FIL" --port "$E2E_TMP/a" --port "$E2E_TMP/b" --yes --quiet \
-    --trace "$fleet" || status=$?
+    --trace "$fleet" --pace fast || status=$?
 check "two radios written" "0" "$status"
 for radio in a b; do
     # The simulator logs a byte once it has answered it: wait until it has logged as many as were sent.

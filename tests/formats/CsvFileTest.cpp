@@ -483,6 +483,58 @@ TEST_F(CsvFiles, ALongNameIsCutAndItsChannelKept) {
     }
 }
 
+// A list that names no radio for it is for the band its rows fall in.
+TEST_F(CsvFiles, AListIsForTheBandItsRowsFallIn) {
+    struct Case {
+        const char* what;
+        std::string rows;
+        std::optional<Band> band;         // none: the problem below
+        std::vector<std::string> problem; // of the list, as the load tells it
+    };
+    const Case cases[] = {
+        {"VHF",
+         row(1, "146.52", "", "0", "") + row(2, "136.0125", "", "0", "") + row(3, "174.0", "", "0", ""),
+         Band::vhf,
+         {}},
+        {"UHF",
+         row(1, "446.0125", "", "0", "") + row(2, "400.0125", "", "0", "") + row(3, "599.9875", "", "0", ""),
+         Band::uhf,
+         {}},
+        {"no rows", "", Band::vhf, {}},
+        {"both bands",
+         row(1, "146.52", "", "0", "") + row(2, "146.55", "", "0", "") + row(3, "446.1", "", "0", ""),
+         std::nullopt,
+         {"list.csv: the rows are of both bands, VHF (rows 2-3) and UHF (row 4); --band or --base says which "
+          "radio the list is for"}},
+        {"neither band",
+         row(1, "220.5", "", "0", "") + row(2, "50.0", "", "0", ""),
+         std::nullopt,
+         {"list.csv: no row's Frequency is in a band of this radio (VHF 136 to 174 MHz, UHF 400 to 600 MHz); --band "
+          "or --base says which radio the list is for"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Expected<Band, std::vector<Problem>> band = channelListBand(header + k.rows);
+        ASSERT_EQ(band.hasValue(), k.band.has_value());
+        if (k.band) {
+            EXPECT_EQ(*band, *k.band);
+        }
+        options = LoadOptions{};
+        options.bandFromRows = true;
+        LoadResult result = load(header + k.rows);
+        EXPECT_EQ(problems(result), k.problem);
+        if (k.band) {
+            EXPECT_EQ(result.page.bandFlag, *k.band);
+        }
+    }
+    // A UHF list is taken whole for a UHF radio, whatever the base.
+    options = LoadOptions{};
+    options.bandFromRows = true;
+    LoadResult uhf = load(header + row(1, "446.0125", "", "0", ""));
+    EXPECT_TRUE(uhf.ok());
+    EXPECT_EQ(uhf.page.freqText[1][receiveSide], "446.0125");
+}
+
 // A channel list through the text file and back is the same list, names and all.
 TEST_F(CsvFiles, AListThroughTheTextFileAndBackKeepsItsNames) {
     Page page = knownPage();
@@ -532,13 +584,13 @@ TEST_F(CsvFiles, MoreRowsThanTheRadioHasChannels) {
 }
 
 TEST_F(CsvFiles, AMixedBandFileWithAndWithoutSkipUnfit) {
-    const std::string mixed = header + row(0, "146.520000", "", "0", "") + row(1, "446.006250", "", "0", "") +
+    const std::string mixed = header + row(0, "146.520000", "", "0", "") + row(1, "446.01250", "", "0", "") +
                               row(2, "462.562500", "", "0", "") + row(3, "147.060000", "+", "0.6", "") +
                               row(4, "146.506250", "", "0", "");
     const std::string vhfFrequency =
         "a receive frequency in MHz, 136 to 174 MHz in steps of 5 or 12.5 kHz (the radio is VHF)";
     const std::vector<std::string> unfit = {
-        "list.csv:3: Frequency: \"446.006250\": " + vhfFrequency,
+        "list.csv:3: Frequency: \"446.01250\": " + vhfFrequency,
         "list.csv:4: Frequency: \"462.562500\": " + vhfFrequency,
         "list.csv:6: Frequency: \"146.506250\": " + vhfFrequency,
     };

@@ -4,6 +4,7 @@
 
 #include "FormatsFixture.h"
 #include "formats/JsonFile.h"
+#include "formats/PageFields.h"
 #include "formats/RadioFile.h"
 #include "formats/TextFile.h"
 
@@ -125,6 +126,63 @@ TEST_F(TextFiles, ValuesArePutInTheirFieldsAsThePageHoldsThem) {
     }
 }
 
+// Values as people write them are taken where the meaning is plain, and
+// written back in the program's form; what is not plain stays a problem.
+TEST_F(TextFiles, ValuesAsPeopleWriteThemAreTakenInTheProgramsForm) {
+    struct Case {
+        std::string channel; // channel 2's table
+        std::string rxFreq, rxQl, txQl;
+        int scan;
+        std::string writtenBack; // in the text file written from the page
+    };
+    const Case cases[] = {
+        {"scan = \"y\", rx_freq = \"146.520000\", rx_ql = \"67\", tx_ql = \"d023\"", "146.52  ", " 67.0", "D023 ", 1,
+         "rx_freq = \"146.52\""},
+        {"scan = \"n\", rx_freq = \"151.6125000\", rx_ql = \"d754-\", tx_ql = \"100.00\"", "151.6125", "D754-", "100.0",
+         0, "rx_ql = \"D754-\""},
+        {"rx_freq = \"146.520\", rx_ql = \"100\", tx_ql = \"88.500\"", "146.52  ", "100.0", " 88.5", 0,
+         "rx_ql = \"100.0\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.channel);
+        LoadResult result = load(goodSettings + "[channels]\n2 = { " + c.channel + " }\n");
+        EXPECT_EQ(problems(goodSettings + "[channels]\n2 = { " + c.channel + " }\n"), std::vector<std::string>{});
+        EXPECT_EQ(result.page.freqText[2][receiveSide], c.rxFreq);
+        EXPECT_EQ(result.page.codeText[2][receiveSide], c.rxQl);
+        EXPECT_EQ(result.page.codeText[2][transmitSide], c.txQl);
+        EXPECT_EQ(result.page.scanFlag[2], c.scan);
+        EXPECT_NE(textFileText(result.page).find(c.writtenBack), std::string::npos) << textFileText(result.page);
+    }
+    struct Setting {
+        int line;
+        const char* written;
+        int at;
+        const char* text;
+    };
+    for (const Setting& s : {
+             Setting{2, "radio_type = \"uhf\"", 5, "    UHF "},
+             Setting{5, "battery_saver = \"off\"", 8, "    OFF "},
+             Setting{5, "battery_saver = \"On\"", 8, "     ON "},
+             Setting{6, "tx_time_out_timer = \"60 sec\"", 9, " 60 SEC "},
+             Setting{9, "priority_mode = \"b\"", 12, "      B "},
+             Setting{10, "pri_key_lockout = \"oN\"", 13, "     ON "},
+         }) {
+        SCOPED_TRACE(s.written);
+        LoadResult result = load(withSetting(s.line, s.written));
+        for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
+        EXPECT_EQ(result.page.settingText[s.at], s.text);
+    }
+    // Not plain: another value than the radio's step, words that mean
+    // something else, a code of two digits.
+    EXPECT_EQ(problems(goodSettings + "[channels]\n2 = { scan = \"yes please\", rx_freq = \"146.52001\", rx_ql = "
+                                      "\"d08\" }\n"),
+              (std::vector<std::string>{
+                  "plan.toml:13: channel 2 rx_freq: \"146.52001\": at most 8 characters: a frequency as 146.52 or 0",
+                  "plan.toml:13: channel 2 scan: \"yes please\": Y or N",
+                  "plan.toml:13: channel 2 rx_ql: \"d08\": " + allowedCode(),
+              }));
+}
+
 TEST_F(TextFiles, AValueAsLongAsItsFieldIsTakenAsWrittenAndCheckedSo) {
     LoadResult result = load(goodSettings + "[channels]\n1 = { rx_freq = \" 146.52 \" }\n");
     ASSERT_EQ(result.problems.size(), 1u);
@@ -181,7 +239,7 @@ TEST_F(TextFiles, EveryProblemOfABadFileIsListedWithItsLine) {
          {"plan.toml:4: id_number: \"12345678\": 7 places, each a digit, a blank or a letter A to E"}},
         {withSetting(4, "id_number = \"12f\""),
          {"plan.toml:4: id_number: \"12f\": 7 places, each a digit, a blank or a letter A to E"}},
-        {withSetting(5, "battery_saver = \"on\""), {"plan.toml:5: battery_saver: \"on\": ON or OFF"}},
+        {withSetting(5, "battery_saver = \"no\""), {"plan.toml:5: battery_saver: \"no\": ON or OFF"}},
         {withSetting(6, "tx_time_out_timer = \"60\""),
          {"plan.toml:6: tx_time_out_timer: \"60\": OFF or 15 SEC to 225 SEC in steps of 15 SEC; kept as written, "
           "the radio holds it as 60 SEC"}},
@@ -208,13 +266,13 @@ TEST_F(TextFiles, EveryProblemOfABadFileIsListedWithItsLine) {
                         "1 = { rx_freq = \"146.503\", tx_freq = \"135.5\" }\n"
                         "2 = { rx_freq = \"174.005\", tx_freq = \"152.6030\" }\n"
                         "3 = { rx_freq = \"146.52\", rx_ql = \"300.0\", tx_ql = \"D078\" }\n"
-                        "4 = { rx_ql = \"D077*\", tx_ql = \"88.55\", scan = \"y\" }\n",
+                        "4 = { rx_ql = \"D077*\", tx_ql = \"88.55\", scan = \"x\" }\n",
          {"plan.toml:13: channel 1 rx_freq: \"146.503\": " + vhf,
           "plan.toml:13: channel 1 tx_freq: \"135.5\": " + vhf + kept,
           "plan.toml:14: channel 2 rx_freq: \"174.005\": " + vhf + kept,
           "plan.toml:14: channel 2 tx_freq: \"152.6030\": " + vhf,
           "plan.toml:15: channel 3 rx_ql: \"300.0\": " + codes + kept,
-          "plan.toml:15: channel 3 tx_ql: \"D078\": " + codes, "plan.toml:16: channel 4 scan: \"y\": Y or N",
+          "plan.toml:15: channel 3 tx_ql: \"D078\": " + codes, "plan.toml:16: channel 4 scan: \"x\": Y or N",
           "plan.toml:16: channel 4 rx_ql: \"D077*\": " + codes, "plan.toml:16: channel 4 tx_ql: \"88.55\": " + codes}},
         {withSetting(2, "radio_type = \"UHF\"") + "[channels]\n"
                                                   "1 = { rx_freq = \"400.0\", tx_freq = \"450.105\" }\n"

@@ -73,6 +73,17 @@ TEST(WordFile, WhatIsNotAWordFile) {
          {":19: word 10: a radio of 2 channels has the words 00 to 0F alone"}},
         {"# band: VHF\n# channels: 2\n" + sixteen + "0G: 12345\n",
          {":19: \"0G: 12345\": a word is its address and its value in hexadecimal, as 0A: 4652"}},
+        // One radio, one band and one channel count: the last line does not win.
+        {"# band: VHF\n# channels: 2\n# band: UHF\n" + sixteen, {":3: band is named twice (line 1 and here)"}},
+        {"# band: VHF\n# channels: 14\n# channels: 2\n" + sixteen, {":3: channels is named twice (line 2 and here)"}},
+        // A byte-order mark before the first line is taken; an invisible
+        // character elsewhere is shown, never echoed.
+        {"\xEF\xBB\xBF# band: VHF\n# channels: 2\n" + sixteen, {}},
+        {"# band: VHF\xE2\x80\x8B\n# channels: 2\n" + sixteen, {":1: band: \"VHF\\xE2\\x80\\x8B\": VHF or UHF"}},
+        {"# band: VHF\n# channels: 2\n" + sixteen +
+             "\xEF\xBB\xBF"
+             "0F: 0000\n",
+         {":19: \"\\xEF\\xBB\\xBF0F: 0000\": a word is its address and its value in hexadecimal, as 0A: 4652"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contents);

@@ -34,6 +34,7 @@ struct Result {
     std::vector<std::pair<int, std::string>> fellBack;
     std::size_t lost = 0;
     double seconds = 0;
+    radio::Outcome outcome; // of a write, failed or not
 };
 
 struct Transfer {
@@ -41,6 +42,7 @@ struct Transfer {
     radio::Pace pace = radio::Pace::described;
     double guard = radio::defaultGuardSeconds;
     bool skipOptionWords = false;
+    bool giveBefore = false; // a write is told the radio's words, as after a backup read
 };
 
 // The radio's words and the image a write sends: distinct from each other.
@@ -76,13 +78,21 @@ Result run(const Transfer& t, const sim::Timing& timing, sim::Misbehaviour misbe
             radio::WriteOptions options;
             options.pacing = pacing;
             options.skipOptionWords = t.skipOptionWords;
-            radio::writeRadio(line, result.words, options);
+            if (t.giveBefore) {
+                const std::vector<std::uint16_t> before = radioWords();
+                options.before.emplace();
+                std::copy(before.begin(), before.end(), options.before->begin());
+            }
+            result.outcome = radio::writeRadio(line, result.words, options);
         } else {
             radio::ReadOptions options;
             options.pacing = pacing;
             radio::readRadio(line, result.words, options);
         }
         result.ok = true;
+    } catch (const radio::WriteFault& fault) {
+        result.failure = fault;
+        result.outcome = fault.outcome;
     } catch (const LinkFault& fault) {
         result.failure = fault;
     }
@@ -100,42 +110,75 @@ TEST(FastPace, APromptRadioGivesTheWordsAndBytesOfTheDescribedPacingAtTheSpeedOf
     for (bool writing : {false, true}) {
         SCOPED_TRACE(writing ? "write" : "read");
         const sim::Timing prompt = answeringAfter(2 * ms);
+        Transfer quickly = fast(writing);
+        quickly.giveBefore = true;
         const Result slow = run(described(writing), prompt);
-        const Result quick = run(fast(writing), prompt);
+        const Result quick = run(quickly, prompt);
         ASSERT_TRUE(slow.ok);
         ASSERT_TRUE(quick.ok);
         EXPECT_EQ(quick.words, slow.words);
         EXPECT_EQ(quick.eeprom, slow.eeprom);
         EXPECT_EQ(quick.toRadio, slow.toRadio) << "the same bytes, end byte and all";
         EXPECT_TRUE(quick.fellBack.empty());
-        // Opening as described; then per word the request, the radio's time,
-        // the answer, the guard: nothing else.
-        const double opening = 2 * radio::linkDelaySeconds;
-        const double perWord = (writing ? 5 : 3) * sim::byteSeconds + 2 * ms + radio::defaultGuardSeconds;
+        // The wake-up as described, the parameter byte as soon as it is in
+        // (and a byte time and a half for a stray after it); then per word
+        // the request, the radio's time, the answer, and after an echo the
+        // guard: nothing else.
+        const double opening = radio::linkDelaySeconds + 3.5 * sim::byteSeconds;
+        const double perWord =
+            writing ? 5 * sim::byteSeconds + 2 * ms + radio::defaultGuardSeconds : 3 * sim::byteSeconds + 2 * ms;
         EXPECT_NEAR(quick.seconds, opening + 64 * perWord, 1e-9);
         EXPECT_GT(slow.seconds, 5 * quick.seconds);
     }
-    const Result sixty = run({true, radio::Pace::fast, radio::defaultGuardSeconds, true}, answeringAfter(2 * ms));
-    ASSERT_TRUE(sixty.ok);
-    EXPECT_EQ(sixty.toRadio, join({wakeUpAndHandshake(), writeRequests(imageWords(), 64, true), {1}}));
+    Transfer sixty{true, radio::Pace::fast, radio::defaultGuardSeconds, true, true};
+    const Result skipping = run(sixty, answeringAfter(2 * ms));
+    ASSERT_TRUE(skipping.ok);
+    EXPECT_EQ(skipping.toRadio, join({wakeUpAndHandshake(), writeRequests(imageWords(), 64, true), {1}}));
+    EXPECT_EQ(skipping.outcome.written.size(), 60u);
+    EXPECT_FALSE(skipping.outcome.irregular);
+    EXPECT_FALSE(skipping.outcome.readBack) << "nothing irregular: nothing to prove";
+}
+
+// Told nothing of the radio's words, a fast write reads them first, in the
+// same connection, at the speed of the wire too.
+TEST(FastPace, AWriteThatIsNotToldTheRadiosWordsReadsThemFirst) {
+    const Result result = run(fast(true), answeringAfter(2 * ms));
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.eeprom, imageVector());
+    EXPECT_EQ(result.toRadio,
+              join({wakeUpAndHandshake(), readRequests(64), writeRequests(imageWords(), 64, false), {1}}));
+    const double opening = radio::linkDelaySeconds + 3.5 * sim::byteSeconds;
+    const double reading = 64 * (3 * sim::byteSeconds + 2 * ms) + 1.5 * sim::byteSeconds;
+    const double writing = 64 * (5 * sim::byteSeconds + 2 * ms + radio::defaultGuardSeconds);
+    EXPECT_NEAR(result.seconds, opening + reading + writing, 1e-9);
 }
 
 TEST(FastPace, ARadioBusyLongerThanTheGuardIsWrittenRightAtTheDescribedPacingFromTheFirstLostRequest) {
     const sim::Timing busy = answeringAfter(2 * ms, 30 * ms);
-    const Result result = run(fast(true), busy);
+    Transfer told = fast(true);
+    told.giveBefore = true;
+    const Result result = run(told, busy);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.eeprom, imageVector());
     ASSERT_EQ(result.fellBack.size(), 1u);
     EXPECT_EQ(result.fellBack[0].first, 1) << "word 0 went fast; word 1's request reached the busy radio";
     EXPECT_EQ(result.fellBack[0].second, "no answer within 0.200 s");
     EXPECT_EQ(result.lost, 3u) << "the one request lost whole";
-    // Word 1 twice: once lost, once at the described pacing; then every word once.
+    // Word 1 twice: once lost, once at the described pacing; then every word
+    // once; then, the pace having fallen back, a new connection that reads
+    // every word back and finds nothing to mend.
     std::vector<std::uint8_t> expected = join({wakeUpAndHandshake(), writeRequests(imageWords(), 2, false)});
     expected.insert(expected.end(), expected.end() - 3, expected.end());
     auto rest = writeRequests(imageWords(), 64, false);
     expected.insert(expected.end(), rest.begin() + 6, rest.end());
+    for (auto part : {wakeUpAndHandshake(), readRequests(64)})
+        expected.insert(expected.end(), part.begin(), part.end());
     expected.push_back(wire::endOfConnectionByte);
     EXPECT_EQ(result.toRadio, expected);
+    EXPECT_TRUE(result.outcome.irregular);
+    EXPECT_TRUE(result.outcome.readBack);
+    EXPECT_TRUE(result.outcome.repaired.empty());
+    EXPECT_TRUE(result.outcome.differing.empty());
 
     const Result guarded = run(fast(true, 40 * ms), busy);
     ASSERT_TRUE(guarded.ok);
@@ -187,24 +230,32 @@ TEST(FastPace, ASlowRadioSucceedsWhereTheDescribedWindowAllowsAndFailsAsItDoesWh
     EXPECT_EQ(read.fellBack[0], (std::pair<int, std::string>{0, "no answer within 0.110 s"}));
 }
 
-TEST(FastPace, AWrongEchoIsWrittenOnceMoreAtTheDescribedPacingThenIsLinkFailureSeven) {
+TEST(FastPace, AWrongEchoIsWrittenOnceMoreAtTheDescribedPacingThenIsReadBackAndMended) {
     sim::Misbehaviour wrong;
     wrong.wrongEchoAtWord = 9;
+    // The radio echoes word 9 wrongly every time, but keeps what it was sent.
     const Result result = run(fast(true), answeringAfter(2 * ms), wrong);
-    ASSERT_TRUE(result.failure);
-    EXPECT_EQ(result.failure->failure, LinkFailure::writeNotConfirmed);
-    EXPECT_EQ(result.failure->wordAddress, 9);
-    EXPECT_EQ(result.failure->wordsTransferred, 9);
+    ASSERT_TRUE(result.ok) << "the read-back shows every word as meant";
+    EXPECT_EQ(result.eeprom, imageVector());
     ASSERT_EQ(result.fellBack.size(), 1u);
     EXPECT_EQ(result.fellBack[0], (std::pair<int, std::string>{9, "the echo was FF FF, not FF FE"}));
-    auto expected = join({wakeUpAndHandshake(), writeRequests(imageWords(), 10, false)});
-    expected.insert(expected.end(), expected.end() - 3, expected.end());
-    EXPECT_EQ(result.toRadio, expected) << "word 9 twice, no end byte";
+    auto sent = join({wakeUpAndHandshake(), readRequests(64), writeRequests(imageWords(), 10, false)});
+    sent.insert(sent.end(), sent.end() - 3, sent.end());
+    ASSERT_GT(result.toRadio.size(), sent.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(result.toRadio.begin(), result.toRadio.begin() + sent.size()), sent)
+        << "word 9 twice, then the write stopped";
+    std::vector<int> rest;
+    for (int a = 10; a < 64; ++a) rest.push_back(a);
+    EXPECT_EQ(result.outcome.repaired, rest) << "the words the failed loop never reached";
+    EXPECT_TRUE(result.outcome.readBack);
 
     const Result once = run(described(true), answeringAfter(2 * ms), wrong);
     ASSERT_TRUE(once.failure);
+    EXPECT_EQ(once.failure->failure, LinkFailure::writeNotConfirmed);
     EXPECT_EQ(once.failure->wordAddress, 9);
     EXPECT_EQ(once.failure->wordsTransferred, 9);
+    EXPECT_EQ(once.outcome.mayHaveBeenWritten, 9);
+    EXPECT_EQ(once.outcome.written.size(), 9u);
 }
 
 TEST(FastPace, StrayBytesSendTheTransferToTheDescribedPacing) {
@@ -213,14 +264,16 @@ TEST(FastPace, StrayBytesSendTheTransferToTheDescribedPacing) {
         sim::Misbehaviour misbehaviour;
         int fellBackAt;
         const char* why;
+        bool wordsRight; // else taken as the described pacing takes the stream
     };
     sim::Misbehaviour afterHandshake;
     afterHandshake.extraByteAfterHandshake = true;
     sim::Misbehaviour afterWord;
     afterWord.extraByteAfterWord = 12;
     const std::vector<Case> cases = {
-        {"a byte after the parameter byte", afterHandshake, 0, "a byte was waiting before the first request"},
-        {"a byte after word 12's answer", afterWord, 12, "a byte came after the answer"},
+        {"a byte after the parameter byte", afterHandshake, 0, "a byte was waiting before the first request", false},
+        // It meets word 13's request sooner than any answer could.
+        {"a byte after word 12's answer", afterWord, 13, "a byte came before the answer could", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +281,10 @@ TEST(FastPace, StrayBytesSendTheTransferToTheDescribedPacing) {
         const Result slow = run(described(false), answeringAfter(2 * ms), c.misbehaviour);
         ASSERT_TRUE(quick.ok);
         ASSERT_TRUE(slow.ok);
-        EXPECT_EQ(quick.words, slow.words) << "from there on as the described pacing takes the stream";
+        if (c.wordsRight)
+            EXPECT_EQ(std::vector<std::uint16_t>(quick.words.begin(), quick.words.end()), radioWords());
+        else
+            EXPECT_EQ(quick.words, slow.words) << "from there on as the described pacing takes the stream";
         ASSERT_EQ(quick.fellBack.size(), 1u);
         EXPECT_EQ(quick.fellBack[0], (std::pair<int, std::string>{c.fellBackAt, c.why}));
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <filesystem>
+#include <functional>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include "ModelPort.h"
 #include "RunningBench.h"
 #include "core/FaultLocations.h"
+#include "programming/Transfer.h"
 
 namespace zok::test {
 namespace {
@@ -209,6 +212,115 @@ TEST(BenchJobs, AWrongJobIsRefusedWithItsReason) {
         EXPECT_TRUE(answer.contains("error"));
     }
     EXPECT_EQ(m.bench.client->Get("/api/jobs/99", m.bench.withToken())->status, 404);
+}
+
+// Polls the job (a generous deadline) until `done` holds of it.
+nlohmann::json until(ModelBench& m, const std::string& id, const std::function<bool(const nlohmann::json&)>& done) {
+    for (int round = 0; round < 600; ++round) {
+        nlohmann::json job = m.get("/api/jobs/" + id);
+        if (done(job)) return job;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ADD_FAILURE() << "job " << id << " never came to that";
+    return m.get("/api/jobs/" + id);
+}
+
+int rowsEnded(const nlohmann::json& job, const std::string& result) {
+    int rows = 0;
+    for (const auto& row : job["radios"])
+        if (row["result"] == result) ++rows;
+    return rows;
+}
+
+TEST(BenchJobs, AWatchWritesEachRadioPluggedInWithTheNextIdUntilStopped) {
+    ModelBench m;
+    m.devices.plug("radio-a", std::vector<std::uint16_t>(64, 0));
+    m.devices.plug("radio-b", std::vector<std::uint16_t>(64, 0));
+    const std::string id = m.post("/api/jobs", {{"verb", "watch"}, {"options", {{"id-from", "0000100"}}}})["id"];
+    m.plugs.plugIn("radio-a");
+    m.plugs.plugIn("radio-b");
+    nlohmann::json job = until(m, id, [](const nlohmann::json& j) { return rowsEnded(j, "written") == 2; });
+    EXPECT_EQ(job["state"], "running") << "a watch without a count goes on until stopped";
+    ASSERT_EQ(m.bench.client->Delete("/api/jobs/" + id, m.bench.withToken())->status, 200);
+    job = m.ended(id);
+    EXPECT_EQ(job["state"], "stopped") << job.dump();
+    ASSERT_EQ(job["radios"].size(), 2u) << job.dump();
+    EXPECT_EQ(job["tally"]["written"], 2);
+    std::set<std::string> ids;
+    for (const auto& row : job["radios"]) {
+        EXPECT_EQ(row["result"], "written") << row.dump();
+        const std::vector<std::uint16_t>& words = m.devices.radios[row["device"].get<std::string>()]->radio.eeprom();
+        EXPECT_EQ(row["id"], programming::idOfWords(words[2], words[3])) << "the row names the ID the radio holds";
+        ids.insert(row["id"].get<std::string>());
+    }
+    EXPECT_EQ(ids, (std::set<std::string>{"0000100", "0000101"}));
+}
+
+TEST(BenchJobs, AWatchWithACountEndsOnceThatManyAreWritten) {
+    ModelBench m;
+    m.devices.plug("radio-a");
+    const std::string id = m.post("/api/jobs", {{"verb", "watch"}, {"options", {{"count", 1}}}})["id"];
+    m.plugs.plugIn("radio-a");
+    nlohmann::json job = m.ended(id);
+    EXPECT_EQ(job["state"], "done") << job.dump();
+    EXPECT_EQ(rowsEnded(job, "written"), 1);
+}
+
+// Each radio's row carries what the write's verb reported of it.
+TEST(BenchJobs, AWritesRowsCarryTheVerbsResultAndFailure) {
+    ModelBench m;
+    std::filesystem::create_directory(m.bench.folder.path() / "kept");
+    sim::Misbehaviour wrongEcho;
+    wrongEcho.wrongEchoAtWord = 10;
+    sim::Misbehaviour storesOtherwise;
+    storesOtherwise.changeAfterEchoAtWord = 12;
+    m.devices.plug("good", std::vector<std::uint16_t>(64, 0));
+    m.devices.plug("echo", std::vector<std::uint16_t>(64, 0), wrongEcho);
+    m.devices.plug("keeps", std::vector<std::uint16_t>(64, 0), storesOtherwise);
+    nlohmann::json job = m.ended(m.post("/api/jobs", {{"verb", "write"},
+                                                      {"ports", {"good", "echo", "keeps"}},
+                                                      {"options", {{"verify", true}, {"backup", "kept"}}}})["id"]);
+    EXPECT_EQ(job["state"], "failed");
+    const nlohmann::json& good = job["radios"][0];
+    EXPECT_EQ(good["result"], "written") << good.dump();
+    EXPECT_EQ(good["verified"], true);
+    EXPECT_FALSE(good["written"].empty());
+    ASSERT_TRUE(good["backup"].is_string()) << good.dump();
+    EXPECT_EQ(std::filesystem::path(good["backup"].get<std::string>()).parent_path(), m.bench.folder.path() / "kept");
+    EXPECT_TRUE(std::filesystem::exists(good["backup"].get<std::string>()));
+
+    const nlohmann::json& echo = job["radios"][1];
+    EXPECT_EQ(echo["result"], "failed");
+    EXPECT_EQ(echo["failure"]["kind"], "link") << echo.dump();
+    EXPECT_EQ(echo["failure"]["phase"], "writing");
+    EXPECT_EQ(echo["failure"]["link_failure"], 7);
+    EXPECT_EQ(echo["failure"]["word"], 10);
+    EXPECT_TRUE(echo["failure"]["backup"].is_string()) << "a failure after the backup names it";
+
+    const nlohmann::json& keeps = job["radios"][2];
+    EXPECT_EQ(keeps["failure"]["kind"], "not-verified") << keeps.dump();
+    ASSERT_EQ(keeps["failure"]["differing"].size(), 1u);
+    EXPECT_EQ(keeps["failure"]["differing"][0]["word"], 12);
+    EXPECT_EQ(keeps["failure"]["written"], good["written"]) << "every word was written and confirmed";
+}
+
+TEST(BenchJobs, AProbeTellsTheRadioAndWritesNothing) {
+    ModelBench m;
+    std::vector<std::uint16_t> words(64, 0);
+    words[2] = 0x1234;
+    words[3] = 0x567F;
+    m.devices.plug("radio-a", words);
+    sim::Misbehaviour silent;
+    silent.noWakeUpAnswer = true;
+    m.devices.plug("silent", {}, silent);
+    nlohmann::json probed = m.post("/api/probe", {{"port", "radio-a"}}, 200);
+    EXPECT_EQ(probed["word_count"], 64) << probed.dump();
+    EXPECT_EQ(probed["id"], programming::idOfWords(0x1234, 0x567F));
+    EXPECT_EQ(m.devices.radios["radio-a"]->radio.eeprom(), words);
+    nlohmann::json failed = m.post("/api/probe", {{"port", "silent"}}, 502);
+    EXPECT_EQ(failed["failure"]["kind"], "link") << failed.dump();
+    EXPECT_EQ(failed["failure"]["link_failure"], 4);
+    EXPECT_TRUE(m.post("/api/probe", {{"port", "/etc/passwd"}}, 400).contains("error"));
 }
 
 } // namespace

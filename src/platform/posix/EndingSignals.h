@@ -3,7 +3,10 @@
 // terminal back and stops a running printer command with all it started;
 // only then does the program end. Ctrl-C (SIGINT) and Ctrl-\ (SIGQUIT) end it
 // as F8 does, with status 0; every other such signal ends it as that signal
-// would have (a crash still dumps its core).
+// would have (a crash still dumps its core). The handler runs on a stack of
+// its own, so that a stack that ran out still gives the terminal back. While
+// an editor transfer runs (armTransferStop), a signal sent to end the program
+// stops the transfer instead, which then ends the program itself.
 #include <sys/types.h>
 #include <termios.h>
 

@@ -46,7 +46,18 @@ void readWhatIsLeft(int master, std::string& screen) {
         screen.append(buffer, static_cast<std::size_t>(n));
 }
 
-// The child: the terminal as the editor's, the console on it, then the crash.
+// Runaway recursion: each frame keeps a buffer the compiler cannot drop, and
+// the depth it would stop at lies far beyond any stack.
+volatile int farBeyondAnyStack = 1 << 30;
+[[gnu::noinline]] int runAway(int depth) {
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(depth);
+    if (depth >= farBeyondAnyStack) return frame[0];
+    return runAway(depth + 1) + frame[0];
+}
+
+// The child: the terminal as the editor's, the console on it, then the crash
+// (signal 0: the stack runs out).
 [[noreturn]] void crashOnTerminal(int slave, int ready, int go, int sig) {
     ::setsid();
     ::ioctl(slave, TIOCSCTTY, 0);
@@ -62,6 +73,7 @@ void readWhatIsLeft(int master, std::string& screen) {
     if (::write(ready, "+", 1) != 1) _exit(91);
     char byte;
     if (::read(go, &byte, 1) != 1) _exit(92);
+    if (sig == 0) _exit(runAway(0) == 0 ? 94 : 95);
     ::raise(sig);
     _exit(93); // the signal did not end the process
 }
@@ -129,6 +141,15 @@ TEST(CrashSignals, GiveTheTerminalBackThenDieOfTheSameSignal) {
         EXPECT_NE(crash.screenAfter.find("\x1b[?25h"), std::string::npos);
         EXPECT_NE(crash.screenAfter.find("\x1b[?1049l"), std::string::npos);
     }
+}
+
+TEST(CrashSignals, AStackThatRanOutStillGivesTheTerminalBack) {
+    const Crash crash = crashWith(0);
+    ASSERT_EQ(crash.during.c_lflag & ICANON, 0u);
+    ASSERT_TRUE(WIFSIGNALED(crash.status)) << "status " << crash.status;
+    EXPECT_EQ(WTERMSIG(crash.status), SIGSEGV);
+    EXPECT_EQ(crash.after.c_lflag, crash.before.c_lflag);
+    EXPECT_NE(crash.screenAfter.find("\x1b[?1049l"), std::string::npos);
 }
 
 } // namespace
