@@ -27,7 +27,7 @@ FUZZ_PACKAGES := clang
 PACKAGE_PACKAGES := dpkg-dev file lintian
 PACKAGE_BUILD ?= build-package
 
-.PHONY: all deps fuzz-deps install-packages build run test test-sanitize fuzz bench check package clean
+.PHONY: all deps fuzz-deps install-packages build run run-web test test-sanitize fuzz bench check package clean
 
 all: build
 
@@ -72,6 +72,10 @@ build: deps
 
 run: deps build
 	@bash tools/run-with-simulator.sh $(BUILD)
+
+# The bench in a browser on a simulated radio: open the address it prints.
+run-web: deps build
+	@bash tools/run-web.sh $(BUILD)
 
 test: deps
 	@$(MAKE) --no-print-directory build BUILD_FLAGS="-DBUILD_TESTING=ON $(BUILD_FLAGS)"

@@ -194,8 +194,13 @@ int main(int argc, char** argv) {
     const bool inputIsTerminal = zok::isTerminal(0);
     zok::cli::Parsed parsed = zok::cli::parseCommandLine(argc, argv, inputIsTerminal);
     if (!parsed.invocation) {
-        std::cout << parsed.out;
+        std::cout << parsed.out << std::flush;
         std::cerr << parsed.err;
+        // Help or a version that did not arrive (a full disk, a closed pipe) is told, not taken for done.
+        if (!std::cout) {
+            std::cerr << zok::cli::message("standard output: cannot be written in full");
+            return zok::cli::exitTrouble;
+        }
         return parsed.exitStatus;
     }
     const zok::cli::Invocation& invocation = *parsed.invocation;
