@@ -88,6 +88,13 @@ bool writeStandardOutput(Context& context, const std::string& bytes) {
     return false;
 }
 
+int outputWritten(Context& context) {
+    context.out.flush();
+    if (context.out) return 0;
+    context.err << message("standard output: cannot be written in full");
+    return 2;
+}
+
 bool saveNamedFile(Context& context, const Page& page, const std::string& name, const std::string& formatName) {
     if (!isStandardStream(name)) return saveAndTell(page, name, context.err);
     std::optional<FileFormat> format = formatNamed(formatName);

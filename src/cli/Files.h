@@ -42,6 +42,11 @@ bool saveNamedFile(Context& context, const Page& page, const std::string& name, 
 // Sends the bytes to standard output; false, told, when they did not all go.
 bool writeStandardOutput(Context& context, const std::string& bytes);
 
+// Flushes standard output: 0 when everything the command wrote there
+// arrived; otherwise it says so on standard error and gives 2, so that
+// output lost to a full disk or a closed pipe fails the command.
+int outputWritten(Context& context);
+
 // An image file (.FIL) is bytes no terminal should be sent: for "-" in that
 // format while standard output is a terminal, the refusal is told and true
 // returned.
