@@ -18,6 +18,8 @@ PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev l
             libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev clang-format \
             bash-completion zsh mandoc libicu-dev ninja-build libcpp-httplib-dev chromium chromium-driver \
             python3-selenium
+# libudev-dev: a watch for radios listens to udev's monitor where udev runs.
+PACKAGES += libudev-dev
 # The fuzz targets need clang (its libFuzzer runtime comes with it).
 FUZZ_PACKAGES := clang
 # make package: dpkg-shlibdeps (dpkg-dev, with file) finds the package's
@@ -25,7 +27,7 @@ FUZZ_PACKAGES := clang
 PACKAGE_PACKAGES := dpkg-dev file lintian
 PACKAGE_BUILD ?= build-package
 
-.PHONY: all deps fuzz-deps install-packages build run test test-sanitize fuzz bench check package clean
+.PHONY: all deps fuzz-deps install-packages build run run-web test test-sanitize fuzz bench check package clean
 
 all: build
 
@@ -70,6 +72,10 @@ build: deps
 
 run: deps build
 	@bash tools/run-with-simulator.sh $(BUILD)
+
+# The bench in a browser on a simulated radio: open the address it prints.
+run-web: deps build
+	@bash tools/run-web.sh $(BUILD)
 
 test: deps
 	@$(MAKE) --no-print-directory build BUILD_FLAGS="-DBUILD_TESTING=ON $(BUILD_FLAGS)"

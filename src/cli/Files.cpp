@@ -1,5 +1,6 @@
 #include "cli/Files.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include "formats/FileBytes.h"
 #include "formats/PageFields.h"
 #include "formats/RadioFile.h"
+#include "image/ImageMemory.h"
 
 namespace zok::cli {
 
@@ -43,14 +45,11 @@ std::string plainError(int error) {
 
 } // namespace
 
-const std::string* standardInputBytes(Context& context, std::string& why) {
+Expected<const std::string*, std::string> standardInputBytes(Context& context) {
     if (!context.standardInput) {
         FileReadFailure failure;
         std::optional<std::string> bytes = readStreamBytes(context.in, largestRadioFile() + 1, failure);
-        if (!bytes) {
-            why = "cannot be read: " + plainError(failure.error);
-            return nullptr;
-        }
+        if (!bytes) return unexpected("cannot be read: " + plainError(failure.error));
         context.standardInput = std::move(bytes);
     }
     return &*context.standardInput;
@@ -60,12 +59,11 @@ LoadResult loadNamedFile(Context& context, const std::string& name, const std::s
                          LoadOptions& options) {
     if (!isStandardStream(name)) return loadRadioFile(name, base, options);
     const std::string shown = inputName(name);
-    std::string why;
-    const std::string* bytes = standardInputBytes(context, why);
+    const Expected<const std::string*, std::string> bytes = standardInputBytes(context);
     std::optional<FileFormat> format = formatNamed(formatName);
-    if (!format) why = "has no format named: give --format " + formatChoices();
-    if (!bytes || !format) return {base, {{shown, 0, "", "", why}}};
-    return loadRadioBytes(*bytes, *format, shown, base, options);
+    if (!format) return {base, {{shown, 0, "", "", "has no format named: give --format " + formatChoices()}}};
+    if (!bytes) return {base, {{shown, 0, "", "", bytes.error()}}};
+    return loadRadioBytes(**bytes, *format, shown, base, options);
 }
 
 std::optional<Page> loadAndTell(Context& context, const std::string& name, const std::string& formatName,
@@ -90,6 +88,13 @@ bool writeStandardOutput(Context& context, const std::string& bytes) {
     return false;
 }
 
+int outputWritten(Context& context) {
+    context.out.flush();
+    if (context.out) return 0;
+    context.err << message("standard output: cannot be written in full");
+    return 2;
+}
+
 bool saveNamedFile(Context& context, const Page& page, const std::string& name, const std::string& formatName) {
     if (!isStandardStream(name)) return saveAndTell(page, name, context.err);
     std::optional<FileFormat> format = formatNamed(formatName);
@@ -111,13 +116,43 @@ bool binaryToTerminal(Context& context, const std::string& name, std::optional<F
     return true;
 }
 
+namespace {
+
+// The one word every word of the page's radio holds (0xFFFF for an erased
+// EEPROM), if they all hold the same.
+std::optional<std::uint16_t> everyWordOf(const Page& page) {
+    const std::size_t words = page.channelCountFlag == ChannelCount::fourteen ? imageWords : 16;
+    const std::uint16_t first = page.imageMemory[0];
+    for (std::size_t at = 1; at < words; ++at)
+        if (page.imageMemory[at] != first) return std::nullopt;
+    return first;
+}
+
+std::string unkeptText(const FieldProblem& p) {
+    return p.problem.field + " reads \"" + p.problem.value +
+           "\", which no radio file keeps: a write of the file gives " +
+           (p.written.empty() ? std::string("nothing for it") : "\"" + p.written + "\"");
+}
+
+} // namespace
+
 void tellUnkeptWords(const Page& page, const std::string& where, std::ostream& err) {
-    for (const FieldProblem& p : checkPageFields(page)) {
-        if (p.problem.warning) continue;
-        err << message(where + ": " + p.problem.field + " reads \"" + p.problem.value + "\", which no radio file " +
-                       "keeps: a write of the file gives " +
-                       (p.written.empty() ? std::string("nothing for it") : "\"" + p.written + "\""));
+    std::vector<FieldProblem> unkept;
+    for (const FieldProblem& p : checkPageFields(page))
+        if (!p.problem.warning) unkept.push_back(p);
+    const std::optional<std::uint16_t> every = everyWordOf(page);
+    if (unkept.size() > 1 && every) {
+        // An erased radio: every field alike, said once for them all.
+        const bool alike = std::all_of(unkept.begin(), unkept.end(), [&](const FieldProblem& p) {
+            return p.problem.value == unkept[0].problem.value && p.written == unkept[0].written;
+        });
+        err << message(where + ": every word reads 0x" + hexWordText(*every) + ", as an erased radio's: " +
+                       std::to_string(unkept.size()) + " fields, " + unkept.front().problem.field + " to " +
+                       unkept.back().problem.field + (alike ? ", each" : ", the first") + " " +
+                       unkeptText(unkept.front()).substr(unkept.front().problem.field.size() + 1));
+        return;
     }
+    for (const FieldProblem& p : unkept) err << message(where + ": " + unkeptText(p));
 }
 
 std::string nameOfFile(const std::string& path) { return std::filesystem::path(path).stem().string(); }

@@ -1,10 +1,7 @@
 #pragma once
-// One transfer with one radio on one device, for the commands: the port is
-// opened, the protocol engine runs over it, and the port is closed again (a
-// completed transfer has sent its end byte; a failed or stopped one has not,
-// as the editor ends a failed transfer). Several may run at once, one thread
-// and one device each: each has its own speaker for the pacing.
-#include <stdexcept>
+// What the commands hand the verbs of a transfer (the station) and how they
+// tell what comes back: a phase by its bar's name, a failure in one line,
+// the pace's notes.
 #include <string>
 #include <vector>
 
@@ -12,50 +9,14 @@
 #include "cli/Messages.h"
 #include "image/Page.h"
 #include "programming/Failure.h"
+#include "programming/Pacing.h"
 #include "programming/Station.h"
-#include "radio/Radio.h"
 
 namespace zok::cli {
 
-struct LinkResult {
-    bool ok = false;        // the transfer completed
-    bool stopped = false;   // Ctrl-C ended it between two word exchanges
-    radio::Outcome outcome; // as far as it came
-    std::string failure;    // what went wrong, one line (without the device)
-    radio::Pace pace = radio::Pace::described;
-    int describedFrom = -1;       // fast pace: the word the radio needed the described pacing from
-    std::string describedBecause; // and why
-};
-
-// How a transfer at the fast pace went over to the described pacing, as
-// "at the described pacing from word 12 on: no answer within 0.165 s"
-// ("reading back at the described pacing ..." with a `transfer` name);
-// empty when it did not.
-std::string paceNote(const LinkResult& result, const std::string& transfer = "");
 // What a result line says of the pace: nothing at the described pacing,
 // " (fast pace)" or " (fast pace; NOTE; NOTE)" at the fast one.
-std::string paceNotes(radio::Pace pace, const std::vector<std::string>& notes);
-
-// Thrown by a check of the radio during a transfer (WriteOptions::radioChecked)
-// to refuse it before any word: the transfer fails with this text.
-struct RadioRefused : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Reads the radio on `device` into `page` (programming/RadioPage.h).
-LinkResult readOn(const std::string& device, Context& context, Page& page, const radio::Progress& progress = {});
-
-// Writes the words of `page` to the radio on `device`; with keepRadioId,
-// words 2 and 3 come back holding the radio's ID. `file` names the page in
-// messages.
-LinkResult writeOn(const std::string& device, Context& context, Page& page, radio::WriteOptions options,
-                   const std::string& file);
-
-// What a probe found: the parameter byte and, in words 2 and 3, the ID.
-// The probe wakes the radio, takes the parameter byte, reads the ID words as
-// a write that keeps the radio's ID reads them, and ends the connection; it
-// never sends a write request.
-LinkResult probeOn(const std::string& device, Context& context, radio::Words& words);
+std::string paceNotes(programming::Pace pace, const std::vector<std::string>& notes);
 
 // The seams of the context as the verbs take them.
 programming::Station stationOf(Context& context);

@@ -1,19 +1,19 @@
 #pragma once
-// What differs between two pages: setting by setting, channel by channel,
-// then the option words; one line each, named as the radio text file names
-// the fields.
+// What differs between two pages as the command line tells it: one line per
+// field, named as the radio text file names the fields, and a summary that
+// counts them.
 #include <string>
 #include <vector>
 
-#include "image/Page.h"
+#include "programming/PageDiff.h"
 
 namespace zok::cli {
 
-// Lines like `channel 3 rx_freq: "146.520" -> "146.540"`. The channels
-// compared are those the larger of the two radios holds (2 or 14). Channel
-// names (`channel 3 name: "" -> "North"`, after the channel's other fields)
-// only with `compareNames`: a radio holds none, so a page read from one or
-// put onto one has nothing to compare them with.
-std::vector<std::string> pageDifferences(const Page& first, const Page& second, bool compareNames = false);
+// Lines like `channel 3 rx_freq: "146.520" -> "146.540"`, `channel 3 scan: Y -> N`,
+// `option_words.word_1: 0x1104 -> 0xAA04`, in the order of the changes.
+std::vector<std::string> differenceLines(const std::vector<programming::PageChange>& changes);
+
+// "12 changes: 3 settings, 9 channel fields", "1 change: 1 option word", or "no change".
+std::string changeSummary(const std::vector<programming::PageChange>& changes);
 
 } // namespace zok::cli

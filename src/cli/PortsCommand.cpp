@@ -1,21 +1,37 @@
 // ports: the serial devices of the machine, and what answers on them.
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
-#include <thread>
+#include <optional>
 
+#include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/Link.h"
 #include "core/Printable.h"
-#include "image/WordMap.h"
-#include "radio/Wire.h"
+#include "programming/Probe.h"
 
 namespace zok::cli {
 
 namespace {
+
+void declare(CLI::App& ports, Invocation& invocation) {
+    ports.add_option("--format", invocation.ports.format, "text (a line each) or json (default text)")
+        ->check(CLI::IsMember({"text", "json"}))
+        ->type_name("FORMAT");
+    ports
+        .add_option("--probe", invocation.ports.probe,
+                    "wake the radio on each PORT and read its band, channels and ID (nothing is written)")
+        ->type_name("PORT");
+    ports.add_flag("--probe-usb", invocation.ports.probeUsb, "probe every USB serial adapter (never a built-in port)")
+        ->disable_flag_override();
+    addRunOptions(ports, invocation);
+}
+
+std::string conflicts(const Invocation&, bool) { return ""; }
 
 // The line that lets this user open a device of `group`, or what to ask for.
 std::string accessFix(const SerialPortInfo& port) {
@@ -89,7 +105,7 @@ int listPorts(const Invocation& invocation, Context& context) {
     } else {
         for (const SerialPortInfo& port : ports) context.out << portLine(port) << "\n";
     }
-    context.out.flush();
+    if (const int status = outputWritten(context); status != exitDone) return status;
     if (ports.empty() && !invocation.quiet)
         context.err << message("this machine shows no serial devices - is the cable's adapter plugged in?");
     return exitDone;
@@ -99,35 +115,34 @@ int listPorts(const Invocation& invocation, Context& context) {
 
 struct Probe {
     std::string device;
-    LinkResult result;
-    radio::Words words{};
+    std::optional<programming::ProbeOutcome> outcome;
 };
 
-std::string idOf(const radio::Words& words) {
-    std::string id;
-    for (char c : idText(words[wordAt::idFirst], words[wordAt::idSecond]))
-        if (c != ' ') id += c;
-    return id;
+// What a probe that came to nothing says, without the device.
+std::string failedText(const programming::Failure& failure, const Context& context) {
+    if (failure.kind == programming::FailureKind::stopped) return stoppedText(context);
+    return failureText(failure, TransferContext{});
 }
 
 // "VHF, 14 channels, ID 0001234".
-std::string answerText(const Probe& probe) {
-    const int p = probe.result.outcome.parameterByte;
-    const std::string id = idOf(probe.words);
-    return std::string(wire::bandCode(p) == 0 ? "VHF" : "UHF") + ", " + (wire::channelCountCode(p) == 1 ? "14" : "2") +
-           " channels, " + (id.empty() ? "no ID" : "ID " + id);
+std::string answerText(const programming::ProbeResult& answer) {
+    const int p = answer.parameterByte;
+    return std::string(programming::bandOfParameter(p) == Band::vhf ? "VHF" : "UHF") + ", " +
+           std::to_string(programming::channelsOfParameter(p)) + " channels, " +
+           (answer.id.empty() ? "no ID" : "ID " + answer.id);
 }
 
 nlohmann::json probeJson(const Probe& probe, const Context& context) {
-    nlohmann::json json = {{"port", probe.device}, {"answered", probe.result.ok}};
-    if (probe.result.ok) {
-        const int p = probe.result.outcome.parameterByte;
+    const programming::ProbeOutcome& outcome = *probe.outcome;
+    nlohmann::json json = {{"port", probe.device}, {"answered", outcome.hasValue()}};
+    if (outcome) {
+        const int p = outcome->parameterByte;
         json["parameter_byte"] = p;
-        json["band"] = wire::bandCode(p) == 0 ? "VHF" : "UHF";
-        json["channels"] = wire::channelCountCode(p) == 1 ? 14 : 2;
-        json["id"] = idOf(probe.words);
+        json["band"] = programming::bandOfParameter(p) == Band::vhf ? "VHF" : "UHF";
+        json["channels"] = programming::channelsOfParameter(p);
+        json["id"] = outcome->id;
     } else {
-        json["failure"] = probe.result.stopped ? stoppedText(context) : probe.result.failure;
+        json["failure"] = failedText(outcome.error(), context);
     }
     return json;
 }
@@ -137,7 +152,7 @@ int probePorts(const Invocation& invocation, Context& context) {
     std::vector<Probe> probes;
     auto add = [&probes](const std::string& device) {
         if (std::none_of(probes.begin(), probes.end(), [&](const Probe& p) { return p.device == device; }))
-            probes.push_back({device, {}, {}});
+            probes.push_back({device, std::nullopt});
     };
     for (const std::string& port : args.probe) add(deviceOf(port, invocation.options));
     if (args.probeUsb) {
@@ -152,29 +167,30 @@ int probePorts(const Invocation& invocation, Context& context) {
     }
     if (probes.empty()) return exitFailed;
 
-    std::vector<std::thread> threads;
-    for (Probe& probe : probes)
-        threads.emplace_back([&probe, &context] { probe.result = probeOn(probe.device, context, probe.words); });
-    for (std::thread& thread : threads) thread.join();
+    std::vector<std::string> devices;
+    for (const Probe& probe : probes) devices.push_back(probe.device);
+    std::vector<programming::ProbeOutcome> outcomes = programming::probeRadios(stationOf(context), devices);
+    for (std::size_t at = 0; at < probes.size(); ++at) probes[at].outcome = std::move(outcomes[at]);
 
     bool all = true;
     nlohmann::json list = nlohmann::json::array();
     for (const Probe& probe : probes) {
-        all = all && probe.result.ok;
+        const programming::ProbeOutcome& outcome = *probe.outcome;
+        all = all && outcome.hasValue();
         if (args.format == "json") {
             list.push_back(probeJson(probe, context));
             continue;
         }
-        if (probe.result.ok)
-            context.out << outside(probe.device) << ": " << answerText(probe) << "\n";
+        if (outcome)
+            context.out << outside(probe.device) << ": " << answerText(*outcome) << "\n";
         else
-            context.err << message(outside(probe.device) + ": " +
-                                   (probe.result.stopped ? stoppedText(context) : probe.result.failure));
+            context.err << message(outside(probe.device) + ": " + failedText(outcome.error(), context));
     }
     if (args.format == "json")
         context.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    context.out.flush();
+    const int written = outputWritten(context);
     if (context.stopRequested) return stoppedStatus(context);
+    if (written != exitDone) return written;
     return all ? exitDone : exitFailed;
 }
 
@@ -184,5 +200,9 @@ int portsCommand(const Invocation& invocation, Context& context) {
     if (invocation.ports.probe.empty() && !invocation.ports.probeUsb) return listPorts(invocation, context);
     return probePorts(invocation, context);
 }
+
+extern const CommandEntry portsEntry;
+const CommandEntry portsEntry{"ports", "list the serial devices (opening none), or probe named ones for a radio",
+                              declare, conflicts, portsCommand};
 
 } // namespace zok::cli

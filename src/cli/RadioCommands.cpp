@@ -24,7 +24,7 @@
 #include "image/Codec.h"
 #include "image/ImageMemory.h"
 #include "image/WordMap.h"
-#include "radio/Wire.h"
+#include "programming/Transfer.h"
 #include "programming/Ports.h"
 #include "programming/RadioPage.h"
 #include "programming/WritePlan.h"
@@ -57,33 +57,33 @@ bool progressShown(const Invocation& invocation, const Context& context) {
     return context.errorIsTerminal && !invocation.quiet;
 }
 
-LinkResult readWithProgress(const std::string& device, Context& context, Page& page, ProgressBoard& board, int slot,
-                            const std::string& phase) {
-    int done = 0;
-    bool started = false;
-    return readOn(device, context, page, [&](int, int total) {
-        if (!started) board.start(slot, phase, total);
-        started = true;
-        board.update(slot, ++done);
-    });
-}
-
-std::string idOfWords(const radio::Words& words) {
-    std::string id;
-    for (char c : idText(words[wordAt::idFirst], words[wordAt::idSecond]))
-        if (c != ' ') id += c;
-    return id;
-}
-
 namespace {
 
-// Reads one radio with its own progress line, ended as the read ended.
-LinkResult readOneRadio(const std::string& device, const Invocation& invocation, Context& context, Page& page) {
-    ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device}, columnsOf(context));
-    LinkResult result = readWithProgress(device, context, page, board, 0, "reading");
-    board.end(0, result.ok ? "read" : result.stopped ? "stopped" : "failed");
-    return result;
+// A read's pace note as the read's line says it: "at the described pacing
+// from word 12 on: no answer within 0.165 s"; empty when it did not fall back.
+std::string readPaceNote(const std::vector<programming::PaceNote>& notes) {
+    if (notes.empty()) return "";
+    return "at the described pacing from word " + std::to_string(notes.back().fromWord) +
+           " on: " + notes.back().because;
 }
+
+// Reads one radio with its own progress line, ended as the read ended.
+programming::RadioOutcome readOneRadio(const std::string& device, const Invocation& invocation, Context& context) {
+    ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device}, columnsOf(context));
+    programming::Events events;
+    events.phaseStarted = [&board](int slot, programming::Phase, int total) { board.start(slot, "reading", total); };
+    events.wordsDone = [&board](int slot, int done) { board.update(slot, done); };
+    programming::RadioOutcome read = programming::readRadioOn(stationOf(context), device, 0, events);
+    board.end(0, read ? "read" : read.error().kind == programming::FailureKind::stopped ? "stopped" : "failed");
+    return read;
+}
+
+bool stopped(const programming::RadioOutcome& read) {
+    return !read && read.error().kind == programming::FailureKind::stopped;
+}
+
+// A read that failed, in one line without the device.
+std::string readFailure(const programming::Failure& failure) { return failureText(failure, TransferContext{}); }
 
 // The device a command's --port names; without one, the device of the port
 // the user named as the default. None, told on standard error, when neither
@@ -115,18 +115,20 @@ int readCommand(const Invocation& invocation, Context& context) {
     const std::optional<std::string> named = portDevice(invocation.read.port, invocation, context);
     if (!named) return exitUsage;
     const std::string device = *named;
-    Page page = defaultPage();
-    const LinkResult result = readOneRadio(device, invocation, context, page);
-    if (result.stopped) {
+    const programming::RadioOutcome read = readOneRadio(device, invocation, context);
+    if (stopped(read)) {
         context.err << message(device + ": " + stoppedText(context) + " after " +
-                               std::to_string(result.outcome.wordsTransferred) + " words; nothing was saved");
+                               std::to_string(read.error().wordsTransferred) + " words; nothing was saved");
         return stoppedStatus(context);
     }
-    const std::string pace = paceNotes(result.pace, {paceNote(result)});
-    if (!result.ok) {
-        context.err << message(device + ": " + result.failure + pace);
+    const programming::Pace paced = context.pacing.pace;
+    if (!read) {
+        context.err << message(device + ": " + readFailure(read.error()) +
+                               paceNotes(paced, {readPaceNote(read.error().paceNotes)}));
         return exitFailed;
     }
+    const Page& page = read->page;
+    const std::string pace = paceNotes(paced, {readPaceNote(read->paceNotes)});
     if (format != FileFormat::words) tellUnkeptWords(page, device, context.err);
     if (output.empty()) {
         // The page names the port as the editor would: COM2: for the device behind it.
@@ -154,7 +156,7 @@ int readCommand(const Invocation& invocation, Context& context) {
         return exitFailed;
     }
     if (!invocation.quiet)
-        context.err << message(device + ": " + std::to_string(result.outcome.wordsTransferred) + " words read" +
+        context.err << message(device + ": " + std::to_string(read->wordsTransferred) + " words read" +
                                (output.empty() ? "" : " into " + outputName(output)) + pace);
     return exitDone;
 }
@@ -169,19 +171,20 @@ const std::string portPrefix = "port:";
 std::optional<Page> pageFrom(const std::string& what, const Invocation& invocation, Context& context) {
     if (what.rfind(portPrefix, 0) != 0) return loadAndTell(what, defaultPage(), context.err);
     const std::string device = deviceOf(what.substr(portPrefix.size()), invocation.options);
-    Page page = defaultPage();
-    const LinkResult result = readOneRadio(device, invocation, context, page);
-    if (result.stopped) {
+    const programming::RadioOutcome read = readOneRadio(device, invocation, context);
+    if (stopped(read)) {
         context.err << message(device + ": " + stoppedText(context));
         return std::nullopt;
     }
-    if (!result.ok) {
-        context.err << message(device + ": " + result.failure + paceNotes(result.pace, {paceNote(result)}));
+    const programming::Pace paced = context.pacing.pace;
+    if (!read) {
+        context.err << message(device + ": " + readFailure(read.error()) +
+                               paceNotes(paced, {readPaceNote(read.error().paceNotes)}));
         return std::nullopt;
     }
-    if (const std::string note = paceNote(result); !note.empty() && !invocation.quiet)
-        context.err << message(device + ": read" + paceNotes(result.pace, {note}));
-    return page;
+    if (const std::string note = readPaceNote(read->paceNotes); !note.empty() && !invocation.quiet)
+        context.err << message(device + ": read" + paceNotes(paced, {note}));
+    return read->page;
 }
 
 } // namespace
@@ -201,14 +204,20 @@ int diffCommand(const Invocation& given, Context& context) {
         const std::optional<FileFormat> format = formatOf(what);
         return what.rfind(portPrefix, 0) != 0 && format && keepsChannelNames(*format);
     };
-    std::vector<std::string> lines =
-        pageDifferences(*first, *second, keepsNames(invocation.diff.first) && keepsNames(invocation.diff.second));
-    if (invocation.diff.brief && !lines.empty())
+    const std::vector<programming::PageChange> changes = programming::pageDifferences(
+        *first, *second, keepsNames(invocation.diff.first) && keepsNames(invocation.diff.second));
+    if (invocation.diff.brief && !changes.empty())
         context.out << printable(invocation.diff.first) << " and " << printable(invocation.diff.second) << " differ\n";
     else if (!invocation.diff.brief)
-        for (const std::string& line : lines) context.out << line << "\n";
+        for (const std::string& line : differenceLines(changes)) context.out << line << "\n";
     context.out.flush();
-    return lines.empty() ? exitDone : exitFailed;
+    // The count ends the list (not with --quiet or --brief); a radio compared was only read.
+    const auto isRadio = [](const std::string& what) { return what.rfind(portPrefix, 0) == 0; };
+    if (!invocation.quiet)
+        context.err << message(
+            changeSummary(changes) +
+            (isRadio(invocation.diff.first) || isRadio(invocation.diff.second) ? "; nothing written" : ""));
+    return changes.empty() ? exitDone : exitFailed;
 }
 
 // --- write --------------------------------------------------------------------------
@@ -547,12 +556,12 @@ int writeCommand(const Invocation& invocation, Context& context) {
         // Each radio's write loads the list onto what that radio holds, on
         // threads of their own: standard input is read here, once, and all
         // they share. A list that does not fit a radio is told on its line.
-        std::string why;
-        const std::string* bytes = standardInputBytes(context, why);
-        if (!bytes) {
-            context.err << message("standard input: " + why);
+        const Expected<const std::string*, std::string> read = standardInputBytes(context);
+        if (!read) {
+            context.err << message("standard input: " + read.error());
             return exitFailed;
         }
+        const std::string* bytes = *read;
         if (bytes->empty() || bytes->size() > largestRadioFile()) {
             LoadOptions options;
             for (const Problem& problem :

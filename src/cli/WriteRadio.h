@@ -12,7 +12,7 @@
 #include "cli/Progress.h"
 #include "image/Page.h"
 #include "programming/Backup.h"
-#include "radio/Radio.h"
+#include "programming/WritePlan.h"
 
 namespace zok::cli {
 
@@ -22,10 +22,6 @@ class WriteLog;
 
 // Progress is drawn on a terminal, unless --quiet.
 bool progressShown(const Invocation& invocation, const Context& context);
-
-// A read with its bar on the board, as phase `phase` of port `slot`.
-LinkResult readWithProgress(const std::string& device, Context& context, Page& page, ProgressBoard& board, int slot,
-                            const std::string& phase);
 
 // What happened to one radio of a write.
 struct PortReport {
@@ -63,6 +59,10 @@ struct WriteJob {
 // The file is a CSV channel list without --base: each radio keeps all but its channels.
 bool isChannelList(const WriteArgs& args);
 
+// The write's plan as the verbs take it: the job's page, its file, and the
+// options of the command line.
+programming::WritePlan planOf(const WriteJob& job);
+
 // The page written to one radio: for a channel list, the list put onto the
 // radio's own programming (`radio`, as read), else the file's page; with the
 // ID --id-from gives the radio numbered `number`. Nothing, with `why`, when
@@ -97,14 +97,5 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
 // write --watch: writes `page` to each radio plugged in, once per plug-in,
 // until Ctrl-C or --count; exit 0 all written, 1 a failure, 130 a write cut short.
 int watchWrite(const Invocation& invocation, Context& context, const Page& page, WriteLog* log = nullptr);
-
-// The words a radio holds after `file` was written to it with `args`: the
-// radio's own where the write passes over a word (its ID with --keep-id, the
-// option words without --write-option-words, the words past its size).
-radio::Words wordsAfterWrite(const radio::Words& file, const radio::Words& radio, int parameterByte,
-                             const WriteArgs& args);
-
-// The ID of a radio's words 2 and 3 without blanks ("0001234"); empty when it has none.
-std::string idOfWords(const radio::Words& words);
 
 } // namespace zok::cli

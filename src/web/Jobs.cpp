@@ -293,7 +293,18 @@ class Job {
             if (!rowOf.count(radio.slot)) rowOf[radio.slot] = addRow(radio.path);
         };
         programming::ProductionLine line(*watcher, bench.clock, settings, write, lineEvents, &stop_);
-        programming::LineTally tally = line.run();
+        line.begin();
+        // The names there now are the line's before it: a radio plugged in from now on is written.
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            state_["watching"] = true;
+        }
+        events.publish(
+            "job",
+            nlohmann::json{{"id", id_}, {"verb", request_.verb}, {"state", "running"}, {"watching", true}}.dump());
+        while (!line.over()) line.step();
+        line.finish();
+        programming::LineTally tally = line.tally();
         {
             std::lock_guard<std::mutex> lock(mutex_);
             state_["tally"] = {

@@ -24,12 +24,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // The arguments with the fast pace after the command word, for a command that
-// talks to a radio and names no pace.
+// talks to a radio and names no pace. The simulator answers at once and sends
+// nothing unasked unless a test makes it, so there is no guard time to wait.
 std::vector<std::string> atFastPace(std::vector<std::string> args) {
     if (std::find(args.begin(), args.end(), "--pace") != args.end()) return args;
     for (auto at = args.begin(); at != args.end(); ++at) {
         if (at->rfind("-", 0) == 0) continue;
-        if (*at == "read" || *at == "write" || *at == "diff" || *at == "ports") args.insert(at + 1, {"--pace", "fast"});
+        if (*at == "read" || *at == "write" || *at == "diff" || *at == "ports")
+            args.insert(at + 1, {"--pace", "fast", "--guard", "0"});
         break;
     }
     return args;

@@ -22,7 +22,8 @@ TEST(DryRun, ListsWhatWouldChangeAndSendsNoWriteRequest) {
     CliHarness cli;
     CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--dry-run"});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.err, "");
+    // The list ends with its count, on standard error: standard output holds the changes alone.
+    EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": 3 changes: 1 setting, 2 channel fields; nothing written\n");
     EXPECT_EQ(linesOf(run.out), (std::vector<std::string>{"id_number: \"1111111\" -> \"2222222\"",
                                                           "channel 1 rx_freq: \"146.52\" -> \"151.625\"",
                                                           "channel 1 tx_freq: \"146.52\" -> \"151.625\""}))
@@ -93,7 +94,9 @@ TEST(DryRun, AFleetGetsABlockPerPortAndTroubleIsExitTwo) {
                                                           "  channel 1 rx_freq: \"146.52\" -> \"151.625\"",
                                                           "  channel 1 tx_freq: \"146.52\" -> \"151.625\""}));
     EXPECT_EQ(run.err, "zok-editor: " + uhf.device() + ": the radio is UHF but " + file.path +
-                           " is VHF (link failure 6) - nothing was written\n");
+                           " is VHF (link failure 6) - nothing was written\n" + "zok-editor: " + same.device() +
+                           ": no change; nothing written\n" + "zok-editor: " + other.device() +
+                           ": 2 changes: 2 channel fields; nothing written\n");
     for (const SimulatorProcess* sim : {&same, &other, &uhf}) EXPECT_TRUE(writeRequestsTo(*sim).empty());
 }
 
@@ -139,39 +142,46 @@ TEST_P(DryRunOfAChannelList, ShowsWhatTheWriteWouldDoToThatRadio) {
 
 const std::vector<std::string> channelOneLines = {rxLine, txLine};
 const std::string keptTwo = "zok-editor: DEVICE: channel 2 kept from the radio\n";
+const std::string twoFields = "zok-editor: DEVICE: 2 changes: 2 channel fields; nothing written\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, DryRunOfAChannelList,
     ::testing::Values(
-        ListCase{"keepsTheRadiosOwn", channelOne, {}, 1, channelOneLines, keptTwo},
+        ListCase{"keepsTheRadiosOwn", channelOne, {}, 1, channelOneLines, keptTwo + twoFields},
         ListCase{"idFrom",
                  channelOne,
                  {"--id-from", "0000042"},
                  1,
                  {"id_number: \"1111111\" -> \"0000042\"", rxLine, txLine},
-                 keptTwo},
-        ListCase{"sameChannels", "Location,Frequency,Duplex,Offset,Skip\n1,146.520000,,0,S\n", {}, 0, {}, keptTwo},
+                 keptTwo + "zok-editor: DEVICE: 3 changes: 1 setting, 2 channel fields; nothing written\n"},
+        ListCase{"sameChannels",
+                 "Location,Frequency,Duplex,Offset,Skip\n1,146.520000,,0,S\n",
+                 {},
+                 0,
+                 {},
+                 keptTwo + "zok-editor: DEVICE: no change; nothing written\n"},
         ListCase{"bothChannels",
                  channelOne + "2,146.520000,,0,S\n",
                  {},
                  1,
                  {rxLine, txLine, "channel 2 rx_freq: \"147.0125\" -> \"146.52\"",
                   "channel 2 tx_freq: \"147.6125\" -> \"146.52\""},
-                 ""},
+                 "zok-editor: DEVICE: 4 changes: 4 channel fields; nothing written\n"},
         // Said of the list before the radio is read, then what the radio keeps.
         ListCase{"columnsLeftOut",
                  "Location,Frequency,Duplex,Offset,Skip,Power\n1,151.625000,,0,S,Low\n",
                  {},
                  1,
                  channelOneLines,
-                 "zok-editor: LIST: Power is not held by this radio and was left out\n" + keptTwo},
+                 "zok-editor: LIST: Power is not held by this radio and was left out\n" + keptTwo + twoFields},
         ListCase{"base",
                  channelOne,
                  {"--base", "BASE"},
                  1,
                  {"id_number: \"1111111\" -> \"2222222\"", "tx_time_out_timer: \"30 SEC\" -> \"OFF\"",
                   "scan_hold_time: \"1.0 SEC\" -> \"0.0 SEC\"", "priority_channel: \"2\" -> \"1\"", rxLine, txLine},
-                 "zok-editor: LIST: channel 2 kept from BASE\n"},
+                 "zok-editor: LIST: channel 2 kept from BASE\n"
+                 "zok-editor: DEVICE: 6 changes: 4 settings, 2 channel fields; nothing written\n"},
         ListCase{"beyondTwoChannels",
                  channelOne + "3,147.000000,,0,S\n",
                  {},
@@ -184,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--fit-channels"},
                  1,
                  channelOneLines,
-                 "zok-editor: DEVICE: channel 3 left out (the radio has 2 channels)\n" + keptTwo}),
+                 "zok-editor: DEVICE: channel 3 left out (the radio has 2 channels)\n" + keptTwo + twoFields}),
     [](const ::testing::TestParamInfo<ListCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // A channel list has no band of its own: on a UHF radio a list of UHF rows
@@ -202,7 +212,8 @@ TEST(DryRun, AChannelListGoesOntoARadioOfEitherBand) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(linesOf(run.out), (std::vector<std::string>{"channel 1 rx_freq: \"451.625\" -> \"453.5\"",
                                                           "channel 1 tx_freq: \"451.625\" -> \"453.5\""}));
-    EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": channel 2 kept from the radio\n");
+    EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": channel 2 kept from the radio\n" +
+                           "zok-editor: " + sim.device() + ": 2 changes: 2 channel fields; nothing written\n");
     EXPECT_TRUE(writeRequestsTo(sim).empty());
 }
 

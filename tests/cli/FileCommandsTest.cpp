@@ -303,30 +303,41 @@ TEST(DiffCommand, OnlyWhatDiffersSettingBySettingAndChannelByChannel) {
         const char* name;
         std::function<void(Page&)> change;
         std::vector<std::string> lines;
+        std::string summary; // the count that ends the list, on standard error
     };
     const std::vector<Case> cases = {
-        {"the same radio", [](Page&) {}, {}},
+        {"the same radio", [](Page&) {}, {}, "no change"},
         {"another ID",
          [](Page& p) { p.settingText[valueAt::idNumber] = "7654321 "; },
-         {"id_number: \"1234567\" -> \"7654321\""}},
-        {"a channel out of the scan list", [](Page& p) { p.scanFlag[1] = 0; }, {"channel 1 scan: Y -> N"}},
+         {"id_number: \"1234567\" -> \"7654321\""},
+         "1 change: 1 setting"},
+        {"a channel out of the scan list",
+         [](Page& p) { p.scanFlag[1] = 0; },
+         {"channel 1 scan: Y -> N"},
+         "1 change: 1 channel field"},
         {"a new repeater pair",
          [](Page& p) {
              p.freqText[2][receiveSide] = "146.94  ";
              p.freqText[2][transmitSide] = "146.34  ";
          },
-         {"channel 2 rx_freq: \"147.0125\" -> \"146.94\"", "channel 2 tx_freq: \"147.6125\" -> \"146.34\""}},
+         {"channel 2 rx_freq: \"147.0125\" -> \"146.94\"", "channel 2 tx_freq: \"147.6125\" -> \"146.34\""},
+         "2 changes: 2 channel fields"},
         {"codes and a setting",
          [](Page& p) {
              p.codeText[1][transmitSide] = "D023-";
              p.settingText[valueAt::batterySaver] = "    OFF ";
              p.batterySaverFlag = OnOff::off;
          },
-         {"battery_saver: \"ON\" -> \"OFF\"", "channel 1 tx_ql: \"88.5\" -> \"D023-\""}},
-        {"an option word", [](Page& p) { p.imageMemory[5] = 0x8001; }, {"option_words.word_2: 0x0000 -> 0x8001"}},
+         {"battery_saver: \"ON\" -> \"OFF\"", "channel 1 tx_ql: \"88.5\" -> \"D023-\""},
+         "2 changes: 1 setting, 1 channel field"},
+        {"an option word",
+         [](Page& p) { p.imageMemory[5] = 0x8001; },
+         {"option_words.word_2: 0x0000 -> 0x8001"},
+         "1 change: 1 option word"},
         {"a channel past the first two of a 14-channel radio",
          [](Page& p) { p.freqText[9][receiveSide] = "151.625 "; },
-         {"channel 9 rx_freq: \"0.0\" -> \"151.625\""}},
+         {"channel 9 rx_freq: \"0.0\" -> \"151.625\""},
+         "1 change: 1 channel field"},
     };
     ScratchDir dir;
     ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "a.FIL").empty());
@@ -338,7 +349,8 @@ TEST(DiffCommand, OnlyWhatDiffersSettingBySettingAndChannelByChannel) {
         CliRun run = cli.run({"diff", dir / "a.FIL", dir / "b.toml"});
         EXPECT_EQ(run.status, c.lines.empty() ? 0 : 1) << c.name << run.err;
         EXPECT_EQ(linesOf(run.out), c.lines) << c.name;
-        EXPECT_EQ(run.err, "") << c.name;
+        // Two files: nothing could have been written, and the count does not say it.
+        EXPECT_EQ(run.err, "zok-editor: " + c.summary + "\n") << c.name;
     }
 }
 

@@ -235,6 +235,29 @@ TEST(ReadCommand, SaysAtOnceWhatNoFileKeeps) {
                       "\"8.5\""}));
 }
 
+// An erased radio (every word 0xFFFF) has the same unkept text in every
+// frequency: said in one line for them all, not once per field.
+TEST(ReadCommand, AnErasedRadioIsSaidInOneLine) {
+    struct Case {
+        std::vector<std::string> options;
+        std::size_t words;
+        std::string fields;
+    };
+    for (const Case& c : {Case{twoChannelVhf(), 16, "4 fields, channel 1 rx_freq to channel 2 tx_freq"},
+                          Case{{"--channels", "14"}, 64, "28 fields, channel 1 rx_freq to channel 14 tx_freq"}}) {
+        SimulatorProcess sim(c.options, Words(c.words, 0xFFFF));
+        ScratchDir dir;
+        CliHarness cli;
+        CliRun run = cli.run({"read", "--port", sim.device(), "-o", dir / "radio.toml", "--quiet"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "zok-editor: " + sim.device() +
+                               ": every word reads 0xFFFF, as an erased radio's: " + c.fields +
+                               ", each reads \"17F.F375\", which no radio file keeps: a write of the file gives "
+                               "\"170.0375\"\n")
+            << c.words;
+    }
+}
+
 TEST(ReadCommand, TheTraceNamesTheDevice) {
     SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
     ScratchDir dir;

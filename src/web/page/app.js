@@ -397,6 +397,9 @@ function writeOptions() {
     const options = {};
     if ($('opt-keep-id').checked) options['keep-id'] = true;
     if ($('opt-option-words').checked) options['write-option-words'] = true;
+    if ($('opt-verify').checked) options.verify = true;
+    if ($('opt-fit-channels').checked) options['fit-channels'] = true;
+    if ($('opt-backup').value) options.backup = $('opt-backup').value;
     if ($('opt-pace').value !== 'described') options.pace = $('opt-pace').value;
     return options;
 }
@@ -407,8 +410,13 @@ async function startJob(verb, ports, options) {
         status(failureText(answer), 'failed');
         return null;
     }
-    jobs.set(answer.json.id, {verb, ports, state : 'running'});
-    status(verb + ' started (job ' + answer.json.id + ')');
+    // Its first events may have come before this answer.
+    const known = Object.assign({state : 'running'}, jobs.get(answer.json.id) || {}, {verb, ports});
+    jobs.set(answer.json.id, known);
+    if (known.watching)
+        status('watching for radios plugged in (job ' + answer.json.id + ')');
+    else if (known.state === 'running')
+        status(verb + ' started (job ' + answer.json.id + ')');
     return answer.json.id;
 }
 
@@ -422,6 +430,26 @@ async function confirmWrite(ports, options) {
     dialog.showModal();
     return new Promise(
         (resolve) => dialog.addEventListener('close', () => resolve(dialog.returnValue === 'yes'), {once : true}));
+}
+
+async function probeRadios() {
+    const ports = portsGiven();
+    if (!ports.length) return status('name the ports to probe', 'failed');
+    const body = $('probed').tBodies[0];
+    body.replaceChildren();
+    $('probed').hidden = false;
+    for (const port of ports) {
+        const answer = await api('POST', '/api/probe', JSON.stringify({port}));
+        const found = answer.json || {};
+        if (answer.ok)
+            body.append(el('tr', {class : 'done'}, el('td', {}, port),
+                           el('td', {}, found.band + ', ' + found.channels + ' channels'),
+                           el('td', {}, 'parameter byte ' + found.parameter_byte), el('td', {}, found.id || 'no ID')));
+        else
+            body.append(el('tr', {class : 'failed'}, el('td', {}, port),
+                           el('td', {colspan : '3'}, found.failure ? found.failure.message : failureText(answer))));
+    }
+    status('probed ' + ports.length + ' port(s); nothing written');
 }
 
 async function readRadio() {
@@ -470,6 +498,7 @@ async function startWatch() {
     if ($('watch-id-from').value) options['id-from'] = $('watch-id-from').value;
     if ($('watch-count').value) options.count = Number($('watch-count').value);
     if ($('watch-match').value) options.match = $('watch-match').value;
+    if ($('watch-dir').value) options['watch-dir'] = $('watch-dir').value;
     const id = await startJob('watch', [], options);
     if (id) $('watch-stop').dataset.job = id;
 }
@@ -497,10 +526,12 @@ function chirp(ok) {
     }
 }
 
+// The production line's counts: the radios of its watches.
 function counts() {
     let done = 0, failed = 0, running = 0;
     for (const row of rows.values()) {
-        if (row.dataset.result === 'written' || row.dataset.result === 'read' || row.dataset.result === 'compared')
+        if (row.dataset.verb !== 'watch') continue;
+        if (row.dataset.result === 'written')
             ++done;
         else if (row.dataset.result === 'failed' || row.dataset.result === 'stopped')
             ++failed;
@@ -523,6 +554,7 @@ function onRadio(event) {
         $('rows').tBodies[0].prepend(row);
     }
     const [job, port, id, stage, progress, result] = row.cells;
+    row.dataset.verb = radio.verb;
     job.textContent = radio.job;
     port.textContent = radio.port;
     id.textContent = radio.id ?? '';
@@ -557,7 +589,9 @@ async function onJob(event) {
     const job = JSON.parse(event.data);
     const known = jobs.get(job.id) || {verb : job.verb, ports : []};
     known.state = job.state;
+    if (job.watching) known.watching = true;
     jobs.set(job.id, known);
+    if (job.watching) status('watching for radios plugged in (job ' + job.id + ')');
     if (job.state === 'running') return;
     status(job.verb + ' ' + job.state + ' (job ' + job.id + ')', job.state === 'done' ? 'done' : 'failed');
     if (job.verb === 'read' && job.state === 'done') await loadPage();
@@ -626,6 +660,7 @@ function start() {
     $('diff').addEventListener('click', diffFiles);
     $('refresh-ports').addEventListener('click', loadPorts);
     $('read').addEventListener('click', readRadio);
+    $('probe').addEventListener('click', probeRadios);
     $('write').addEventListener('click', writeRadios);
     $('dry-run').addEventListener('click', dryRun);
     $('watch-start').addEventListener('click', startWatch);
