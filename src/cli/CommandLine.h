@@ -1,8 +1,11 @@
 #pragma once
 // The command line: the editor (no subcommand, or a radio file to start
 // with) or one of the commands that work from scripts.
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/EditorOptions.h"
@@ -11,7 +14,24 @@
 
 namespace zok::cli {
 
-enum class Command { editor, read, write, show, diff, check, convert, ports, set, serve };
+// A command by its word (the table of commands holds every one); the editor
+// has none. The commands named here are those whose records the invocation
+// holds; any other is known by its word alone.
+struct Command {
+    std::string_view name;
+    bool operator==(const Command&) const = default;
+    static const Command editor, read, write, show, diff, check, convert, ports, set, serve;
+};
+inline constexpr Command Command::editor{};
+inline constexpr Command Command::read{"read"};
+inline constexpr Command Command::write{"write"};
+inline constexpr Command Command::show{"show"};
+inline constexpr Command Command::diff{"diff"};
+inline constexpr Command Command::check{"check"};
+inline constexpr Command Command::convert{"convert"};
+inline constexpr Command Command::ports{"ports"};
+inline constexpr Command Command::set{"set"};
+inline constexpr Command Command::serve{"serve"};
 
 struct ReadArgs {
     bool operator==(const ReadArgs&) const = default;
@@ -109,6 +129,15 @@ struct ServeArgs {
     bool allowRemote = false;              // a listen address other machines can reach
 };
 
+// A command's own record of its options, compared by what it holds.
+struct OwnArgs {
+    std::shared_ptr<void> args;
+    bool (*same)(const void* one, const void* other) = nullptr;
+    bool operator==(const OwnArgs& other) const {
+        return same == other.same && (args == other.args || (args && other.args && same(args.get(), other.args.get())));
+    }
+};
+
 struct Invocation {
     bool operator==(const Invocation&) const = default;
     Command command = Command::editor;
@@ -124,6 +153,9 @@ struct Invocation {
     PortsArgs ports;
     SetArgs set;
     ServeArgs serve;
+    // The records of commands that keep their options to themselves, by the
+    // command's word (see ownArgs in CommandTable.h).
+    std::map<std::string, OwnArgs> own;
 };
 
 // What parsing gives: an invocation to run, or a status to exit with at once
@@ -169,6 +201,7 @@ struct OptionDefinition {
 struct CommandDefinition {
     std::string name; // "read", ...; empty for the editor (no command word)
     std::string description;
+    bool listed = true;                      // offered among the commands (completion itself is not)
     std::vector<OptionDefinition> options;   // what starts with - or --
     std::vector<OptionDefinition> arguments; // the positional arguments, in order
 };

@@ -13,8 +13,10 @@ inline constexpr int exitUsage = 2;
 inline constexpr int exitTrouble = 2; // a file or a radio that could not be read (diff, check, a dry run)
 inline constexpr int exitStopped = 130;
 
+// Runs the command the invocation names, by its entry in the table of commands.
 int runCommand(const Invocation& invocation, Context& context);
 
+// The run functions of the commands whose entries name them.
 int showCommand(const Invocation& invocation, Context& context);
 int checkCommand(const Invocation& invocation, Context& context);
 int convertCommand(const Invocation& invocation, Context& context);

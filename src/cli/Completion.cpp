@@ -332,7 +332,11 @@ _zok_editor() {
 
 } // namespace
 
-std::string completionScript(const std::vector<CommandDefinition>& commands, const std::string& shell) {
+std::string completionScript(const std::vector<CommandDefinition>& definition, const std::string& shell) {
+    // The script completes the commands a user types; `completion` itself is the package's.
+    std::vector<CommandDefinition> commands;
+    for (const CommandDefinition& command : definition)
+        if (command.listed) commands.push_back(command);
     return shell == "zsh" ? zshScript(commands) : bashScript(commands);
 }
 

@@ -1,5 +1,7 @@
 #include "cli/EditorOptions.h"
 
+#include "cli/CommandTable.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -111,9 +113,7 @@ std::string nearestName(const std::string& word, const std::vector<std::string>&
     return best;
 }
 
-std::string nearestCommand(const std::string& word) {
-    return nearestName(word, {"read", "write", "show", "diff", "check", "convert", "ports", "set"});
-}
+std::string nearestCommand(const std::string& word) { return nearestName(word, commandNames()); }
 
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv) {
     Options options;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/Context.h"
+#include "core/Expected.h"
 #include "formats/RadioFile.h"
 #include "image/Page.h"
 
@@ -29,9 +30,9 @@ std::optional<Page> loadAndTell(Context& context, const std::string& name, const
                                 const std::string& baseName = "");
 
 // Standard input's bytes, read now unless a load of "-" has read them, and
-// kept in the context; none, with why, when they cannot be read. Read before
-// threads that load "-" start, as they share it.
-const std::string* standardInputBytes(Context& context, std::string& why);
+// kept in the context; or why they cannot be read ("cannot be read: ..."). Read
+// before threads that load "-" start, as they share it.
+Expected<const std::string*, std::string> standardInputBytes(Context& context);
 
 // Writes the page to the file the user named as saveAndTell does, or for "-"
 // to standard output in the format `formatName` names. False when it was not
@@ -40,6 +41,11 @@ bool saveNamedFile(Context& context, const Page& page, const std::string& name, 
 
 // Sends the bytes to standard output; false, told, when they did not all go.
 bool writeStandardOutput(Context& context, const std::string& bytes);
+
+// Flushes standard output: 0 when everything the command wrote there
+// arrived; otherwise it says so on standard error and gives 2, so that
+// output lost to a full disk or a closed pipe fails the command.
+int outputWritten(Context& context);
 
 // An image file (.FIL) is bytes no terminal should be sent: for "-" in that
 // format while standard output is a terminal, the refusal is told and true

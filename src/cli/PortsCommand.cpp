@@ -1,4 +1,5 @@
 // ports: the serial devices of the machine, and what answers on them.
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <ostream>
 #include <optional>
 
+#include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/Link.h"
@@ -15,6 +17,21 @@
 namespace zok::cli {
 
 namespace {
+
+void declare(CLI::App& ports, Invocation& invocation) {
+    ports.add_option("--format", invocation.ports.format, "text (a line each) or json (default text)")
+        ->check(CLI::IsMember({"text", "json"}))
+        ->type_name("FORMAT");
+    ports
+        .add_option("--probe", invocation.ports.probe,
+                    "wake the radio on each PORT and read its band, channels and ID (nothing is written)")
+        ->type_name("PORT");
+    ports.add_flag("--probe-usb", invocation.ports.probeUsb, "probe every USB serial adapter (never a built-in port)")
+        ->disable_flag_override();
+    addRunOptions(ports, invocation);
+}
+
+std::string conflicts(const Invocation&, bool) { return ""; }
 
 // The line that lets this user open a device of `group`, or what to ask for.
 std::string accessFix(const SerialPortInfo& port) {
@@ -88,7 +105,7 @@ int listPorts(const Invocation& invocation, Context& context) {
     } else {
         for (const SerialPortInfo& port : ports) context.out << portLine(port) << "\n";
     }
-    context.out.flush();
+    if (const int status = outputWritten(context); status != exitDone) return status;
     if (ports.empty() && !invocation.quiet)
         context.err << message("this machine shows no serial devices - is the cable's adapter plugged in?");
     return exitDone;
@@ -171,8 +188,9 @@ int probePorts(const Invocation& invocation, Context& context) {
     }
     if (args.format == "json")
         context.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    context.out.flush();
+    const int written = outputWritten(context);
     if (context.stopRequested) return stoppedStatus(context);
+    if (written != exitDone) return written;
     return all ? exitDone : exitFailed;
 }
 
@@ -182,5 +200,9 @@ int portsCommand(const Invocation& invocation, Context& context) {
     if (invocation.ports.probe.empty() && !invocation.ports.probeUsb) return listPorts(invocation, context);
     return probePorts(invocation, context);
 }
+
+extern const CommandEntry portsEntry;
+const CommandEntry portsEntry{"ports", "list the serial devices (opening none), or probe named ones for a radio",
+                              declare, conflicts, portsCommand};
 
 } // namespace zok::cli

@@ -2,12 +2,14 @@
 // screen. The values go through the radio text file's reader, so that each
 // is checked by the rules of a file read, and the file is written back whole
 // in its own format, or not at all.
+#include <CLI/CLI.hpp>
 #include <toml++/toml.h>
 
 #include <algorithm>
 #include <ostream>
 #include <sstream>
 
+#include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/Messages.h"
@@ -19,6 +21,25 @@
 namespace zok::cli {
 
 namespace {
+
+void declare(CLI::App& set, Invocation& invocation) {
+    set.add_option("file", invocation.set.file, "the radio file, rewritten whole in its own format")
+        ->required()
+        ->type_name("FILE");
+    set.add_option("values", invocation.set.assignments,
+                   "priority_channel=3, channel.5.rx_freq=146.55, channel.5.tx_ql=D023, channel.7=empty: the "
+                   "radio text file's names")
+        ->required()
+        ->type_name("KEY=VALUE")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                const auto equals = text.find('=');
+                return equals == std::string::npos || equals == 0 ? "KEY=VALUE wanted, not " + text : std::string();
+            },
+            "KEY=VALUE"));
+}
+
+std::string conflicts(const Invocation&, bool) { return ""; }
 
 struct Assignment {
     std::string key;
@@ -154,5 +175,9 @@ int setCommand(const Invocation& invocation, Context& context) {
     if (!saveAndTell(changed, args.file, context.err)) return exitFailed;
     return exitDone;
 }
+
+extern const CommandEntry setEntry;
+const CommandEntry setEntry{"set", "change settings or channels of a radio file in place, KEY=VALUE each", declare,
+                            conflicts, setCommand};
 
 } // namespace zok::cli

@@ -63,15 +63,16 @@ std::string convertProblem(const ConvertArgs& args) {
 } // namespace
 
 std::string standardStreamProblem(const Invocation& invocation) {
-    switch (invocation.command) {
-    case Command::show:
+    const Command command = invocation.command;
+    if (command == Command::show)
         return formatProblem("show", invocation.show.file, "--input-format", invocation.show.inputFormat, false);
-    case Command::check:
+    if (command == Command::check)
         return formatProblem("check", invocation.check.file, "--format", invocation.check.format, false);
-    case Command::convert:
+    if (command == Command::convert) {
         if (isStandardStream(invocation.convert.base)) return "--base -: the base is a radio file named by its path";
         return convertProblem(invocation.convert);
-    case Command::write: {
+    }
+    if (command == Command::write) {
         const WriteArgs& args = invocation.write;
         if (std::string problem = formatProblem("write", args.file, "--format", args.format, false); !problem.empty())
             return problem;
@@ -82,7 +83,7 @@ std::string standardStreamProblem(const Invocation& invocation) {
         if (isStandardStream(args.base)) return "--base -: the base is a radio file named by its path";
         return "";
     }
-    case Command::read: {
+    if (command == Command::read) {
         const ReadArgs& args = invocation.read;
         if (isStandardStream(args.output) && args.format.empty())
             return "-o -: standard output has no name to tell its format: give --format " + formatChoices();
@@ -93,15 +94,11 @@ std::string standardStreamProblem(const Invocation& invocation) {
                                              " has its format in its name";
         return "";
     }
-    case Command::set:
+    if (command == Command::set) {
         if (isStandardStream(invocation.set.file))
             return "set -: set rewrites a file in place, and standard input is none: convert it into a file, set "
                    "that, and convert it back";
         return "";
-    case Command::diff:
-    case Command::ports:
-    case Command::serve:
-    case Command::editor: break;
     }
     return "";
 }

@@ -97,27 +97,28 @@ TEST(CommandLine, UsageErrorsExitTwoWithTheUsageOnStandardError) {
         {{"--com1"}, "read"},
         {{"--drive", "F=/tmp"}, "read"},
         {{"read", "--bogus"}, "Usage: zok-editor read"},
-        {{"read", "extra"}, "--output"},
+        {{"read", "extra"}, "Usage: zok-editor read"},
         {{"read", "-o", "radio.txt"}, "Usage: zok-editor read"},
-        {{"write"}, "--keep-id"},
-        {{"write", "a.FIL", "--port"}, "--keep-id"},
-        {{"write", "a.FIL", "--keep-id=yes", "--yes"}, "--keep-id"},
-        {{"write", "a.FIL", "--port", "/dev/a", "--port", "/dev/a", "--yes"}, "--keep-id"},
-        {{"show"}, "--format"},
+        {{"write"}, "Usage: zok-editor write"},
+        {{"write", "a.FIL", "--port"}, "Usage: zok-editor write"},
+        {{"write", "a.FIL", "--keep-id=yes", "--yes"}, "keep-id was given"},
+        {{"write", "a.FIL", "--port", "/dev/a", "--port", "/dev/a", "--yes"}, "named twice: one radio per port"},
+        {{"show"}, "Usage: zok-editor show"},
         {{"show", "a.FIL", "--format", "yaml"}, "--format"},
-        {{"diff", "a.FIL"}, "port:DEVICE"},
-        {{"check"}, "FILE"},
-        {{"check", "a.FIL", "b.FIL"}, "FILE"},
-        {{"convert", "a.FIL"}, "--skip-unfit"},
+        {{"diff", "a.FIL"}, "Usage: zok-editor diff"},
+        {{"check"}, "Usage: zok-editor check"},
+        {{"check", "a.FIL", "b.FIL"}, "Usage: zok-editor check"},
+        {{"convert", "a.FIL"}, "Usage: zok-editor convert"},
         {{"convert", "a.csv", "b.FIL"}, "give --base FILE (the radio's settings, ID and option words) or --band"},
         {{"convert", "a.csv", "b.FIL", "--band", "hf"}, "--band"},
         {{"write", "a.FIL", "--yes", "--id-from", "12345"}, "--id-from 12345: an ID of 7 digits, as 0001234"},
         {{"write", "a.FIL", "--yes", "--id-from", "0001234", "--keep-id"},
          "--id-from and --keep-id cannot go together"},
+        {{"write", "a.FIL", "--yes", "--count", "2"}, "--count goes with --watch"},
         {{"write", "a.FIL", "--yes", "--id-from", "9999999", "--port", "/dev/a", "--port", "/dev/b"},
          "2 radios would count past 9999999"},
         {{"a.FIL", "check", "b.FIL"}, "Usage: zok-editor check"},
-        {{"read", "--pace", "slow"}, "--guard"},
+        {{"read", "--pace", "slow"}, "--pace: slow not in {fast,described}"},
         {{"read", "--guard", "5"}, "--guard goes with --pace fast"},
         {{"write", "a.FIL", "--yes", "--pace", "fast", "--guard", "1001"}, "--guard"},
         {{"diff", "a.FIL", "port:/dev/x", "--pace", "fast", "--guard", "-1"}, "--guard"},
@@ -150,6 +151,11 @@ TEST(CommandLine, UsageErrorsExitTwoWithTheUsageOnStandardError) {
         EXPECT_EQ(parsed.err.rfind("zok-editor: ", 0), 0u) << shown << parsed.err;
         EXPECT_NE(parsed.err.find("Usage:"), std::string::npos) << shown << parsed.err;
         EXPECT_NE(parsed.err.find(c.usageNames), std::string::npos) << shown << parsed.err;
+        // A command's usage error, a conflict as a slip, is its line and the
+        // command's usage line, never the whole help.
+        if (parsed.err.find("Usage: zok-editor [OPTIONS]") == std::string::npos) {
+            EXPECT_EQ(test::linesOf(parsed.err).size(), 2u) << shown << parsed.err;
+        }
     }
 }
 

@@ -269,6 +269,39 @@ TEST(Pipes, AStandardOutputThatTakesNothingIsAFailure) {
     }
 }
 
+// What a command prints is its result: when it does not arrive, the command
+// fails with 2 and says so, as a full disk or a closed pipe would leave it.
+TEST(Pipes, EveryCommandWhoseOutputDoesNotArriveFails) {
+    Files files;
+    CliHarness cli;
+    cli.outputFails = true;
+    cli.listPorts = [] {
+        SerialPortInfo port;
+        port.device = "/dev/ttyUSB0";
+        return std::vector<SerialPortInfo>{port};
+    };
+    const std::vector<std::vector<std::string>> commands = {
+        {"show", files.source},
+        {"show", files.source, "--format", "json"},
+        {"ports"},
+        {"ports", "--format", "json"},
+        {"completion", "bash"},
+        {"completion", "zsh"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        CliRun run = cli.run(command);
+        EXPECT_EQ(run.status, 2) << command.front() << " " << command.back();
+        EXPECT_EQ(run.err, "zok-editor: standard output: cannot be written in full\n") << command.front();
+    }
+    // The program itself, onto a device that takes nothing.
+    const std::string program = std::string(ZOK_BUILD_DIR) + "/zok-editor";
+    for (const std::string& words :
+         {std::string("completion bash"), std::string("--help"), "show '" + files.source + "'"}) {
+        const std::string line = "'" + program + "' " + words + " >/dev/full 2>/dev/null";
+        EXPECT_EQ(std::system(line.c_str()), 2 << 8) << words;
+    }
+}
+
 TEST(Pipes, TheProgramReadsItsOwnStandardInput) {
     Files files;
     CliRun run =

@@ -1,60 +1,70 @@
-// show, check and convert: the commands that work on files alone.
-#include <filesystem>
+// convert IN OUT: a radio file into another format, by the extensions.
+#include <CLI/CLI.hpp>
+
 #include <ostream>
 
-#include <unistd.h>
-
+#include "cli/CommandTable.h"
 #include "cli/Commands.h"
+#include "cli/EditorOptions.h"
 #include "cli/Files.h"
 #include "cli/Messages.h"
 #include "cli/StandardStreams.h"
 #include "core/Fault.h"
 #include "formats/ChannelNames.h"
-#include "formats/JsonFile.h"
-#include "formats/PageText.h"
 #include "formats/RadioFile.h"
 #include "image/WordMap.h"
-#include "programming/Ports.h"
 
 namespace zok::cli {
 
-int showCommand(const Invocation& invocation, Context& context) {
-    const ShowArgs& args = invocation.show;
-    std::optional<Page> page = loadAndTell(context, args.file, args.inputFormat, defaultPage());
-    if (!page) return exitFailed;
-    if (args.format == "json") {
-        context.out << jsonFileText(*page);
-    } else {
-        // Standard input has no name for row 4, as a radio read has none.
-        const std::string name = isStandardStream(args.file) ? "" : nameOfFile(args.file);
-        for (const std::string& line : pageText(*page, startPort, name)) context.out << line << "\n";
-    }
-    context.out.flush();
-    return exitDone;
-}
-
-int checkCommand(const Invocation& invocation, Context& context) {
-    LoadOptions options;
-    // A channel list names no radio: it is checked for the band of its rows.
-    options.bandFromRows = true;
-    const std::string& path = invocation.check.file;
-    LoadResult loaded = loadNamedFile(context, path, invocation.check.format, defaultPage(), options);
-    for (const std::string& note : options.notes) context.err << message(inputName(path) + ": " + note);
-    for (const Problem& problem : loaded.problems) context.out << problemText(problem) << "\n";
-    context.out.flush();
-    // A file that is not there, cannot be opened or names no format could
-    // not be read at all: that is not a problem of its values. Nor is a
-    // standard input that could not be read or held nothing.
-    std::error_code error;
-    if (isStandardStream(path)) {
-        if (!context.standardInput || context.standardInput->empty()) return exitTrouble;
-    } else if (!formatOf(path) || !std::filesystem::is_regular_file(path, error) || ::access(path.c_str(), R_OK) != 0)
-        return exitTrouble;
-    if (!loaded.ok()) return exitFailed;
-    return invocation.check.strict && loaded.warned() ? exitFailed : exitDone;
-}
-
 namespace {
+
+void declare(CLI::App& convert, Invocation& invocation) {
+    convert.add_option("in", invocation.convert.in, "the file to read; - for standard input")
+        ->required()
+        ->type_name("IN")
+        ->check(notEmpty);
+    convert.add_option("out", invocation.convert.out, "the file to write; never IN itself; - for standard output")
+        ->required()
+        ->type_name("OUT")
+        ->check(notEmpty);
+    addFormatOption(convert, "--format", invocation.convert.format,
+                    "the format of IN or OUT, whichever is - (standard input or output: fil, toml, json, csv or "
+                    "hex, as the extensions); with both -, of IN");
+    addFormatOption(convert, "--output-format", invocation.convert.outputFormat,
+                    "the format of OUT when it is - (standard output); needed when IN is - too");
+    convert
+        .add_option("--base", invocation.convert.base,
+                    "the radio file whose settings, ID and option words a CSV channel list goes with")
+        ->type_name("FILE")
+        ->check(notEmpty);
+    convert
+        .add_option("--band", invocation.convert.band,
+                    "instead of --base: a CSV channel list goes onto an empty radio of this band")
+        ->check(CLI::IsMember({"vhf", "uhf"}))
+        ->type_name("vhf|uhf");
+    convert.add_option("--channels", invocation.convert.channels, "with --band: the radio's channels (default 14)")
+        ->check(CLI::IsMember({2, 14}))
+        ->type_name("14|2");
+    convert
+        .add_flag("--renumber", invocation.convert.renumber,
+                  "CSV rows fill channels 1, 2, 3 ... in file order, whatever their Location")
+        ->disable_flag_override();
+    convert
+        .add_flag("--skip-unfit", invocation.convert.skipUnfit,
+                  "leave out CSV rows the radio cannot hold, and list them, instead of refusing the file")
+        ->disable_flag_override();
+}
+
+std::string conflicts(const Invocation& invocation, bool) {
+    const ConvertArgs& args = invocation.convert;
+    if (formatOfFile(args.in, args.format) == FileFormat::csv && args.base.empty() && args.band.empty())
+        return "convert " + inputName(args.in) +
+               ": a channel list has no settings: give --base FILE (the radio's settings, ID and option words) or "
+               "--band vhf|uhf [--channels 14|2] (an empty radio of that kind)";
+    if (!args.base.empty() && !args.band.empty())
+        return "--base and --band cannot go together: the base names its band";
+    return "";
+}
 
 // convert with "-" for IN, OUT or both: the file read from standard input,
 // written to standard output, as convertFile converts files.
@@ -136,21 +146,8 @@ int convertCommand(const Invocation& invocation, Context& context) {
     return exitDone;
 }
 
-int runCommand(const Invocation& invocation, Context& context) {
-    context.pacing = pacingOf(invocation);
-    switch (invocation.command) {
-    case Command::show: return showCommand(invocation, context);
-    case Command::check: return checkCommand(invocation, context);
-    case Command::convert: return convertCommand(invocation, context);
-    case Command::diff: return diffCommand(invocation, context);
-    case Command::read: return readCommand(invocation, context);
-    case Command::write: return writeCommand(invocation, context);
-    case Command::ports: return portsCommand(invocation, context);
-    case Command::set: return setCommand(invocation, context);
-    case Command::serve: // the browser's face, which main.cpp starts
-    case Command::editor: break;
-    }
-    return exitUsage;
-}
+extern const CommandEntry convertEntry;
+const CommandEntry convertEntry{"convert", "convert a radio file into another format, by the extensions", declare,
+                                conflicts, convertCommand};
 
 } // namespace zok::cli

@@ -1,0 +1,63 @@
+// check FILE: every value of a radio file, by the editor's own rules.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <ostream>
+
+#include <unistd.h>
+
+#include "cli/CommandTable.h"
+#include "cli/Commands.h"
+#include "cli/EditorOptions.h"
+#include "cli/Files.h"
+#include "cli/Messages.h"
+#include "cli/StandardStreams.h"
+#include "formats/RadioFile.h"
+
+namespace zok::cli {
+
+namespace {
+
+void declare(CLI::App& check, Invocation& invocation) {
+    check.add_option("file", invocation.check.file, "the radio file; - for standard input (with --format)")
+        ->required()
+        ->type_name("FILE")
+        ->check(notEmpty);
+    addFormatOption(check, "--format", invocation.check.format,
+                    "with FILE - (standard input): its format (fil, toml, json, csv or hex, as the extensions)");
+    check
+        .add_flag("--strict", invocation.check.strict,
+                  "exit 1 on warnings too (values a radio holds that the keyboard would not take)")
+        ->disable_flag_override();
+}
+
+std::string conflicts(const Invocation&, bool) { return ""; }
+
+} // namespace
+
+int checkCommand(const Invocation& invocation, Context& context) {
+    LoadOptions options;
+    // A channel list names no radio: it is checked for the band of its rows.
+    options.bandFromRows = true;
+    const std::string& path = invocation.check.file;
+    LoadResult loaded = loadNamedFile(context, path, invocation.check.format, defaultPage(), options);
+    for (const std::string& note : options.notes) context.err << message(inputName(path) + ": " + note);
+    for (const Problem& problem : loaded.problems) context.out << problemText(problem) << "\n";
+    if (const int status = outputWritten(context); status != exitDone) return status;
+    // A file that is not there, cannot be opened or names no format could
+    // not be read at all: that is not a problem of its values. Nor is a
+    // standard input that could not be read or held nothing.
+    std::error_code error;
+    if (isStandardStream(path)) {
+        if (!context.standardInput || context.standardInput->empty()) return exitTrouble;
+    } else if (!formatOf(path) || !std::filesystem::is_regular_file(path, error) || ::access(path.c_str(), R_OK) != 0)
+        return exitTrouble;
+    if (!loaded.ok()) return exitFailed;
+    return invocation.check.strict && loaded.warned() ? exitFailed : exitDone;
+}
+
+extern const CommandEntry checkEntry;
+const CommandEntry checkEntry{"check", "check every value of a radio file; exit 1 on any problem", declare, conflicts,
+                              checkCommand};
+
+} // namespace zok::cli

@@ -1,0 +1,53 @@
+#include "cli/CommandTable.h"
+
+#include <algorithm>
+
+#include "cli/Commands.h"
+
+namespace zok::cli {
+
+// The table of commands: one line each, in the order of the help.
+#define ZOK_COMMANDS(COMMAND)                                                                                          \
+    COMMAND(readEntry)                                                                                                 \
+    COMMAND(writeEntry)                                                                                                \
+    COMMAND(showEntry)                                                                                                 \
+    COMMAND(diffEntry)                                                                                                 \
+    COMMAND(checkEntry)                                                                                                \
+    COMMAND(convertEntry)                                                                                              \
+    COMMAND(portsEntry)                                                                                                \
+    COMMAND(setEntry)                                                                                                  \
+    COMMAND(serveEntry)                                                                                                \
+    COMMAND(completionEntry)
+
+#define ZOK_DECLARE_ENTRY(entry) extern const CommandEntry entry;
+ZOK_COMMANDS(ZOK_DECLARE_ENTRY)
+#undef ZOK_DECLARE_ENTRY
+
+const std::vector<const CommandEntry*>& commandTable() {
+#define ZOK_LIST_ENTRY(entry) &entry,
+    static const std::vector<const CommandEntry*> table{ZOK_COMMANDS(ZOK_LIST_ENTRY)};
+#undef ZOK_LIST_ENTRY
+    return table;
+}
+
+const CommandEntry* commandNamed(std::string_view name) {
+    const std::vector<const CommandEntry*>& table = commandTable();
+    auto found = std::find_if(table.begin(), table.end(), [name](const CommandEntry* e) { return e->name == name; });
+    return found == table.end() ? nullptr : *found;
+}
+
+std::vector<std::string> commandNames() {
+    std::vector<std::string> names;
+    for (const CommandEntry* entry : commandTable())
+        if (entry->listed) names.emplace_back(entry->name);
+    return names;
+}
+
+int runCommand(const Invocation& invocation, Context& context) {
+    const CommandEntry* entry = commandNamed(invocation.command.name);
+    if (entry == nullptr || entry->run == nullptr || invocation.command == Command::editor) return exitUsage;
+    context.pacing = pacingOf(invocation);
+    return entry->run(invocation, context);
+}
+
+} // namespace zok::cli

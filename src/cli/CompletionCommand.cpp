@@ -1,0 +1,39 @@
+// completion bash|zsh: the shell completion script, made from the command
+// line's own definition. Not listed in the help: the package installs both.
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+
+#include "cli/CommandTable.h"
+#include "cli/Commands.h"
+#include "cli/Completion.h"
+#include "cli/Files.h"
+
+namespace zok::cli {
+
+namespace {
+
+struct CompletionArgs {
+    bool operator==(const CompletionArgs&) const = default;
+    std::string shell; // "bash" or "zsh"
+};
+
+void declare(CLI::App& completion, Invocation& invocation) {
+    CompletionArgs& args = ownArgs<CompletionArgs>(invocation, "completion");
+    completion.add_option("shell", args.shell, "bash or zsh")->required()->check(CLI::IsMember({"bash", "zsh"}));
+}
+
+std::string conflicts(const Invocation&, bool) { return ""; }
+
+int completionCommand(const Invocation& invocation, Context& context) {
+    context.out << completionScript(commandLineDefinition(), ownArgs<CompletionArgs>(invocation, "completion").shell);
+    return outputWritten(context);
+}
+
+} // namespace
+
+extern const CommandEntry completionEntry;
+const CommandEntry completionEntry{
+    "completion", "print the bash or zsh completion script", declare, conflicts, completionCommand, false};
+
+} // namespace zok::cli
