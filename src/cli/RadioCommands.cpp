@@ -562,12 +562,12 @@ int writeCommand(const Invocation& invocation, Context& context) {
         // Each radio's write loads the list onto what that radio holds, on
         // threads of their own: standard input is read here, once, and all
         // they share. A list that does not fit a radio is told on its line.
-        std::string why;
-        const std::string* bytes = standardInputBytes(context, why);
-        if (!bytes) {
-            context.err << message("standard input: " + why);
+        const Expected<const std::string*, std::string> read = standardInputBytes(context);
+        if (!read) {
+            context.err << message("standard input: " + read.error());
             return exitFailed;
         }
+        const std::string* bytes = *read;
         if (bytes->empty() || bytes->size() > largestRadioFile()) {
             LoadOptions options;
             for (const Problem& problem :

@@ -30,6 +30,7 @@ constexpr double settleSeconds = 0.3;
 // How often Ctrl-C is looked at while nothing happens.
 constexpr double idleSeconds = 0.2;
 
+// The machine's own adapter folders: main.cpp's watch takes udev's monitor for them where udev runs.
 const std::vector<std::string> systemFolders = {"/dev", "/dev/serial/by-id"};
 // In /dev only the names of plugged-in serial adapters count.
 const char* const adapterNames[] = {"ttyUSB*", "ttyACM*", "ttyXRUSB*", "rfcomm*"};

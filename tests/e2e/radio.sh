@@ -8,7 +8,7 @@ radio="$E2E_TMP/radio.txt"
 start_shell
 keys "bash $repo/tools/run-with-simulator.sh $E2E_BUILD $radio" Enter
 wait_for "ENT/CLR KEY LOCKOUT"
-check "simulator running" "1" "$(pgrep -f -c -- "--eeprom $radio" || true)"
+check "simulator running" "1" "$(pane_processes_of "$E2E_BUILD/zok-radio-sim")"
 
 keys F2
 wait_for "READING FROM RADIO USING COM1:"
@@ -22,5 +22,5 @@ check "every request in the log" "64" "$(grep -c ' rx [89AB][0-9A-F]$' "$E2E_TMP
 keys F8
 # The script stops the simulator before it says where the radio is kept.
 wait_for "simulated radio: $radio"
-check "simulator stopped" "0" "$(pgrep -f -c -- "--eeprom $radio" || true)"
+check "simulator stopped" "0" "$(pane_processes_of "$E2E_BUILD/zok-radio-sim")"
 finish

@@ -58,6 +58,30 @@ settle() {
     done
 }
 
+# How many processes under the pane's shell run the program at path $1: the
+# processes are found by their parents from the pane's own pid, so no program
+# of the same name elsewhere on the machine is counted.
+pane_processes_of() {
+    local program root stat rest pid ppid found=0
+    program=$(readlink -f "$1")
+    root=$(t display-message -p -t e2e '#{pane_pid}')
+    declare -A parent
+    for stat in /proc/[0-9]*/stat; do
+        rest=$(cat "$stat" 2>/dev/null) || continue
+        pid=${rest%% *}
+        rest=${rest##*) } # the name in parentheses may hold blanks
+        read -r _ ppid _ <<<"$rest"
+        parent[$pid]=$ppid
+    done
+    for pid in "${!parent[@]}"; do
+        [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$program" ] || continue
+        ppid=${parent[$pid]}
+        while [ -n "$ppid" ] && [ "$ppid" != 0 ] && [ "$ppid" != "$root" ]; do ppid=${parent[$ppid]:-}; done
+        [ "$ppid" = "$root" ] && found=$((found + 1))
+    done
+    echo "$found"
+}
+
 check() { # check NAME EXPECTED ACTUAL
     if [ "$2" == "$3" ]; then
         echo "ok   $1"

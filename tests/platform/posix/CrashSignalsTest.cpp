@@ -3,7 +3,6 @@
 // and the terminal must have its modes back and the screen its normal state.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -22,6 +21,23 @@
 namespace zok::test {
 namespace {
 
+// What the child writes on its terminal once the console is drawn: everything
+// before it is the console's own output, everything after it the crash's.
+constexpr char drawnMark[] = "<console drawn>";
+
+// Reads what the child wrote on the terminal until the text read ends with
+// `mark`. A pseudo-terminal hands on what was written to it a moment later,
+// so the text is awaited rather than taken as there once the child says so.
+void readUntilMark(int master, const std::string& mark, std::string& screen) {
+    while (!screen.ends_with(mark)) {
+        pollfd fd{master, POLLIN, 0};
+        if (::poll(&fd, 1, 10000) <= 0) return;
+        char byte;
+        if (::read(master, &byte, 1) != 1) return;
+        screen.push_back(byte);
+    }
+}
+
 // Reads what the child wrote on the terminal until `until` is readable (or
 // has ended); the child may block on a full terminal otherwise.
 void drainUntil(int master, int until, std::string& screen) {
@@ -38,12 +54,18 @@ void drainUntil(int master, int until, std::string& screen) {
     }
 }
 
-void readWhatIsLeft(int master, std::string& screen) {
-    const int flags = ::fcntl(master, F_GETFL);
-    ::fcntl(master, F_SETFL, flags | O_NONBLOCK);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+// Reads the rest of what was written on the terminal. Every end of the
+// terminal's other side must be closed: the read then ends (with an error) only
+// once all that was written has been read, however late it is handed on.
+void readToTheEnd(int master, std::string& screen) {
+    for (;;) {
+        pollfd fd{master, POLLIN, 0};
+        if (::poll(&fd, 1, 10000) <= 0) return;
+        char buffer[4096];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) return;
         screen.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 // Runaway recursion: each frame keeps a buffer the compiler cannot drop, and
@@ -58,7 +80,7 @@ volatile int farBeyondAnyStack = 1 << 30;
 
 // The child: the terminal as the editor's, the console on it, then the crash
 // (signal 0: the stack runs out).
-[[noreturn]] void crashOnTerminal(int slave, int ready, int go, int sig) {
+[[noreturn]] void crashOnTerminal(int slave, int go, int sig) {
     ::setsid();
     ::ioctl(slave, TIOCSCTTY, 0);
     for (int fd = 0; fd <= 2; ++fd) ::dup2(slave, fd);
@@ -70,7 +92,7 @@ volatile int farBeyondAnyStack = 1 << 30;
     TerminalConsole console(**terminal);
     console.write("EDITING");
     console.present();
-    if (::write(ready, "+", 1) != 1) _exit(91);
+    if (::write(STDOUT_FILENO, drawnMark, sizeof drawnMark - 1) != sizeof drawnMark - 1) _exit(91);
     char byte;
     if (::read(go, &byte, 1) != 1) _exit(92);
     if (sig == 0) _exit(runAway(0) == 0 ? 94 : 95);
@@ -94,30 +116,31 @@ Crash crashWith(int sig) {
     winsize size{25, 80, 0, 0};
     if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) ADD_FAILURE() << "no pseudo-terminal";
     ::tcgetattr(slave, &crash.before);
-    int ready[2];
+    int alive[2]; // the child holds its write end until it dies
     int go[2];
-    if (::pipe(ready) != 0 || ::pipe(go) != 0) ADD_FAILURE() << "no pipe";
+    if (::pipe(alive) != 0 || ::pipe(go) != 0) ADD_FAILURE() << "no pipe";
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(master);
-        ::close(ready[0]);
+        ::close(alive[0]);
         ::close(go[1]);
-        crashOnTerminal(slave, ready[1], go[0], sig);
+        crashOnTerminal(slave, go[0], sig);
     }
-    ::close(ready[1]);
+    ::close(alive[1]);
     ::close(go[0]);
-    drainUntil(master, ready[0], crash.screenBefore);
+    readUntilMark(master, drawnMark, crash.screenBefore);
     ::tcgetattr(slave, &crash.during);
     if (::write(go[1], "!", 1) != 1) ADD_FAILURE() << "the child is gone";
-    // The terminal is read while the child ends, so that it never blocks on it.
-    drainUntil(master, ready[0], crash.screenAfter);
+    // The terminal is read while the child ends, so that it never blocks on it
+    // (the child's end of the pipe closes as it dies).
+    drainUntil(master, alive[0], crash.screenAfter);
     ::waitpid(child, &crash.status, 0);
-    readWhatIsLeft(master, crash.screenAfter);
     ::tcgetattr(slave, &crash.after);
-    ::close(ready[0]);
+    ::close(slave);
+    readToTheEnd(master, crash.screenAfter);
+    ::close(alive[0]);
     ::close(go[1]);
     ::close(master);
-    ::close(slave);
     return crash;
 }
 
