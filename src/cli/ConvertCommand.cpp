@@ -128,14 +128,21 @@ int convertCommand(const Invocation& invocation, Context& context) {
     options.baseName = baseName;
     if (isStandardStream(args.in) || isStandardStream(args.out)) return convertStream(args, base, options, context);
     std::vector<Problem> problems;
+    OldFileKeeper old(args.out);
+    if (!old.problem().empty()) {
+        context.err << message(old.problem());
+        return exitFailed;
+    }
     try {
         problems = convertFile(args.in, args.out, base, options);
     } catch (const Fault& fault) {
         context.err << message(args.out + ": cannot be written (" + faultWords(fault.number) + ")");
+        if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
         return exitFailed;
     }
     for (const std::string& note : options.notes) context.err << message(args.in + ": " + note);
     for (const Problem& problem : problems) context.err << problemText(problem) << "\n";
+    if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
     if (anyProblem(problems)) return exitFailed;
     // Words become texts: say which words the texts do not keep, as a read does.
     if (formatOf(args.in) == FileFormat::words && formatOf(args.out) != FileFormat::words) {
