@@ -47,13 +47,12 @@ std::string plainError(int error) {
 
 const std::string* standardInputBytes(Context& context, std::string& why) {
     if (!context.standardInput) {
-        FileReadFailure failure;
-        std::optional<std::string> bytes = readStreamBytes(context.in, largestRadioFile() + 1, failure);
+        Expected<std::string, FileReadFailure> bytes = readStreamBytes(context.in, largestRadioFile() + 1);
         if (!bytes) {
-            why = "cannot be read: " + plainError(failure.error);
+            why = "cannot be read: " + plainError(bytes.error().error);
             return nullptr;
         }
-        context.standardInput = std::move(bytes);
+        context.standardInput = std::move(*bytes);
     }
     return &*context.standardInput;
 }
