@@ -18,6 +18,8 @@ PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev l
             libcli11-dev libtomlplusplus-dev libcsv-dev nlohmann-json3-dev libssl-dev clang-format \
             bash-completion zsh mandoc libicu-dev ninja-build libcpp-httplib-dev chromium chromium-driver \
             python3-selenium
+# libudev-dev: a watch for radios listens to udev's monitor where udev runs.
+PACKAGES += libudev-dev
 # The fuzz targets need clang (its libFuzzer runtime comes with it).
 FUZZ_PACKAGES := clang
 # make package: dpkg-shlibdeps (dpkg-dev, with file) finds the package's

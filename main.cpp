@@ -12,7 +12,7 @@
 #include "platform/posix/CommandEnvironment.h"
 #include "platform/posix/EndingSignals.h"
 #include "platform/posix/MonotonicClock.h"
-#include "platform/posix/InotifyWatch.h"
+#include "platform/posix/UdevWatch.h"
 #include "platform/posix/PortInventory.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
@@ -58,7 +58,7 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
                               [] { return zok::listSerialPorts(); },
                               [](const std::string& device) { return zok::describeSerialPort(device); },
                               [] { return zok::terminalColumns(2); },
-                              zok::watchFolders,
+                              zok::watchForRadios,
                               {},
                               zok::localIsoTime};
     context.stopSignal = [] { return zok::StopOnInterrupt::signal(); };
@@ -104,7 +104,7 @@ int runServe(const zok::cli::Invocation& invocation) {
     bench.page = page;
     bench.pageName = args.file.empty() ? "" : zok::cli::nameOfFile(args.file);
     bench.listPorts = [] { return zok::listSerialPorts(); };
-    bench.watchFolders = zok::watchFolders;
+    bench.watchFolders = zok::watchForRadios;
     bench.describeDevice = zok::describeDevice;
     bench.timeStamp = zok::localTimeStamp;
     zok::StopOnInterrupt interrupt;

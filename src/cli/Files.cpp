@@ -45,13 +45,10 @@ std::string plainError(int error) {
 
 } // namespace
 
-const std::string* standardInputBytes(Context& context, std::string& why) {
+Expected<const std::string*, std::string> standardInputBytes(Context& context) {
     if (!context.standardInput) {
         Expected<std::string, FileReadFailure> bytes = readStreamBytes(context.in, largestRadioFile() + 1);
-        if (!bytes) {
-            why = "cannot be read: " + plainError(bytes.error().error);
-            return nullptr;
-        }
+        if (!bytes) return unexpected("cannot be read: " + plainError(bytes.error().error));
         context.standardInput = std::move(*bytes);
     }
     return &*context.standardInput;
@@ -61,12 +58,11 @@ LoadResult loadNamedFile(Context& context, const std::string& name, const std::s
                          LoadOptions& options) {
     if (!isStandardStream(name)) return loadRadioFile(name, base, options);
     const std::string shown = inputName(name);
-    std::string why;
-    const std::string* bytes = standardInputBytes(context, why);
+    const Expected<const std::string*, std::string> bytes = standardInputBytes(context);
     std::optional<FileFormat> format = formatNamed(formatName);
-    if (!format) why = "has no format named: give --format " + formatChoices();
-    if (!bytes || !format) return {base, {{shown, 0, "", "", why}}};
-    return loadRadioBytes(*bytes, *format, shown, base, options);
+    if (!format) return {base, {{shown, 0, "", "", "has no format named: give --format " + formatChoices()}}};
+    if (!bytes) return {base, {{shown, 0, "", "", bytes.error()}}};
+    return loadRadioBytes(**bytes, *format, shown, base, options);
 }
 
 std::optional<Page> loadAndTell(Context& context, const std::string& name, const std::string& formatName,

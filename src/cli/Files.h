@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/Context.h"
+#include "core/Expected.h"
 #include "formats/RadioFile.h"
 #include "image/Page.h"
 
@@ -29,9 +30,9 @@ std::optional<Page> loadAndTell(Context& context, const std::string& name, const
                                 const std::string& baseName = "");
 
 // Standard input's bytes, read now unless a load of "-" has read them, and
-// kept in the context; none, with why, when they cannot be read. Read before
-// threads that load "-" start, as they share it.
-const std::string* standardInputBytes(Context& context, std::string& why);
+// kept in the context; or why they cannot be read ("cannot be read: ..."). Read
+// before threads that load "-" start, as they share it.
+Expected<const std::string*, std::string> standardInputBytes(Context& context);
 
 // Writes the page to the file the user named as saveAndTell does, or for "-"
 // to standard output in the format `formatName` names. False when it was not
