@@ -115,11 +115,8 @@ int convertCommand(const Invocation& invocation, Context& context) {
         base = *loaded;
         baseName = args.base;
     } else if (!args.band.empty()) {
-        // An empty radio of that kind: the start values, every channel empty.
-        base.bandFlag = args.band == "uhf" ? Band::uhf : Band::vhf;
-        base.channelCountFlag = args.channels == 2 ? ChannelCount::two : ChannelCount::fourteen;
-        base.settingText[valueAt::radioType] = radioTypeText(base.bandFlag) + " ";
-        base.settingText[valueAt::numberOfChannels] = channelCountText(base.channelCountFlag) + " ";
+        base = emptyRadio(args.band == "uhf" ? Band::uhf : Band::vhf,
+                          args.channels == 2 ? ChannelCount::two : ChannelCount::fourteen);
         baseName = "an empty " + std::string(args.band == "uhf" ? "UHF" : "VHF") + " radio";
     }
     LoadOptions options;

@@ -49,10 +49,9 @@ std::string plainError(int error) {
 
 Expected<const std::string*, std::string> standardInputBytes(Context& context) {
     if (!context.standardInput) {
-        FileReadFailure failure;
-        std::optional<std::string> bytes = readStreamBytes(context.in, largestRadioFile() + 1, failure);
-        if (!bytes) return unexpected("cannot be read: " + plainError(failure.error));
-        context.standardInput = std::move(bytes);
+        Expected<std::string, FileReadFailure> bytes = readStreamBytes(context.in, largestRadioFile() + 1);
+        if (!bytes) return unexpected("cannot be read: " + plainError(bytes.error().error));
+        context.standardInput = std::move(*bytes);
     }
     return &*context.standardInput;
 }
