@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -112,6 +113,28 @@ TEST(ReadCommand, EveryFormatHoldsWhatTheRadioHolds) {
         ASSERT_TRUE(loaded.ok()) << name;
         EXPECT_EQ(first(wordsOf(loaded.page), 16), eeprom) << name;
     }
+}
+
+// A read over a file that differs keeps it as NAME~ and says so, a word
+// file's as any other's; a read that gives the same bytes keeps nothing.
+TEST(ReadCommand, AFileReadOverIsKeptWhenItDiffers) {
+    const Words eeprom = first(wordsOf(oldRadio), 16);
+    SimulatorProcess sim(twoChannelVhf(), eeprom);
+    ScratchDir dir;
+    for (const char* name : {"radio.toml", "radio.hex"}) {
+        const std::string out = dir / name;
+        std::ofstream(out, std::ios::binary) << "an older radio\n";
+        CliRun run = CliHarness().run({"read", "--port", sim.device(), "-o", out, "--quiet"});
+        ASSERT_EQ(run.status, 0) << name << run.err;
+        EXPECT_EQ(run.err, "zok-editor: " + out + ": the file that was there is kept as " + out + "~\n") << name;
+        std::ifstream kept(out + "~", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an older radio\n") << name;
+    }
+    std::filesystem::remove(dir / "radio.toml~");
+    CliRun same = CliHarness().run({"read", "--port", sim.device(), "-o", dir / "radio.toml", "--quiet"});
+    ASSERT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.err, "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "radio.toml~"));
 }
 
 // Words a radio programmed elsewhere may hold, whose texts the keyboard would
