@@ -496,8 +496,8 @@ std::string idPlan(const WriteArgs& args, const Page& page, std::size_t radios) 
     if (!args.idFrom.empty()) {
         if (args.watch) return "each radio plugged in gets the next ID from " + args.idFrom + " up";
         if (radios == 1) return "the radio gets the ID " + args.idFrom;
-        return "the radios get the IDs " + args.idFrom + " to " +
-               idFrom(args.idFrom, static_cast<int>(radios) - 1).value_or("") + ", in the order of their ports";
+        return std::to_string(radios) + " radios get IDs " + args.idFrom + "-" +
+               idFrom(args.idFrom, static_cast<int>(radios) - 1).value_or("") + " in port order";
     }
     if (radios == 1) return "the ID is the file's";
     return "all " + std::to_string(radios) + " radios get the ID " + shownId(page);
@@ -509,11 +509,14 @@ std::string confirmation(const WriteArgs& args, const Page& page, bool wordFile,
     for (std::size_t i = 0; i < devices.size(); ++i)
         ports += (i == 0 ? "" : i + 1 == devices.size() ? " and " : ", ") + devices[i];
     std::string keeps;
-    if (formatOfFile(args.file, args.format) == FileFormat::csv)
-        keeps += args.base.empty() ? "only the channels of the list; each radio is read first and keeps its settings, "
-                                     "ID and option words"
-                                   : "the channels of the list with the settings, ID and option words of " + args.base;
-    else
+    // The ID --id-from writes is no ID a radio or the base keeps.
+    const std::string keptWords = args.idFrom.empty() ? "settings, ID and option words" : "settings and option words";
+    if (formatOfFile(args.file, args.format) == FileFormat::csv) {
+        keeps += args.base.empty()
+                     ? "only the channels of the list; each radio is read first and keeps its " + keptWords
+                     : "the channels of the list with the " + keptWords + " of " + args.base;
+        if (!args.idFrom.empty()) keeps += ", " + idPlan(args, page, devices.size());
+    } else
         keeps += idPlan(args, page, devices.size());
     if (wordFile) {
         keeps += ", every word as the file holds it, option words 4 to 7 too";

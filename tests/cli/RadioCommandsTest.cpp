@@ -557,9 +557,28 @@ TEST(WriteCommand, IdFromNumbersTheFleet) {
     EXPECT_NE(many.err.find("(all 2 radios get the ID 2222222, "), std::string::npos) << many.err;
     CliRun numbered =
         cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--id-from", "0000007"});
-    EXPECT_NE(numbered.err.find("(the radios get the IDs 0000007 to 0000008, in the order of their ports, "),
-              std::string::npos)
+    EXPECT_NE(numbered.err.find("(2 radios get IDs 0000007-0000008 in port order, "), std::string::npos)
         << numbered.err;
+    // A channel list's radios keep their own settings, but not their IDs when --id-from writes them.
+    ScratchDir dir;
+    std::ofstream(dir / "list.csv") << "Location,Frequency,Duplex,Offset\n1,151.625000,,0\n";
+    ASSERT_TRUE(saveRadioFile(plan, dir / "base.FIL").empty());
+    const std::vector<std::pair<std::vector<std::string>, std::string>> lists = {
+        {{},
+         "(only the channels of the list; each radio is read first and keeps its settings and option words, "
+         "2 radios get IDs 0000007-0000008 in port order, "},
+        {{"--base", dir / "base.FIL"},
+         "(the channels of the list with the settings and option words of " + (dir / "base.FIL") +
+             ", 2 radios get IDs 0000007-0000008 in port order, "},
+    };
+    for (const auto& [extra, question] : lists) {
+        std::vector<std::string> args = {"write",  dir / "list.csv", "--port",    one.device(),
+                                         "--port", two.device(),     "--id-from", "0000007"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        CliRun listed = cli.run(args);
+        EXPECT_NE(listed.err.find(question), std::string::npos) << listed.err;
+        EXPECT_EQ(listed.err.find("ID and option words"), std::string::npos) << listed.err;
+    }
 }
 
 // A channel list written to a radio changes its channels and nothing else:
