@@ -651,6 +651,35 @@ TEST(WriteCommand, AChannelListsNotesAreSaidOnceAndTheKeptChannelsPerRadio) {
                                       " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)"}));
 }
 
+// A channel list that no radio can take is refused before the first radio
+// is read: a fleet's radios, a dry run's and a single one hear no byte.
+TEST(WriteCommand, AChannelListNoRadioTakesIsRefusedBeforeAnyRadioIsRead) {
+    const Words old = first(wordsOf(oldRadio, true), 16);
+    SimulatorProcess one(twoChannelVhf(), old);
+    SimulatorProcess two(twoChannelVhf(), old);
+    ScratchDir dir;
+    const std::string list = dir / "list.csv";
+    std::ofstream(list) << "Location,Frequency,Duplex,Offset,Skip\n1,146.52x,,0,S\n";
+    const std::vector<std::vector<std::string>> runs = {
+        {"write", list, "--port", one.device(), "--port", two.device(), "--yes"},
+        {"write", list, "--port", one.device(), "--dry-run"},
+        {"write", list, "--port", one.device(), "--yes", "--fit-channels"},
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args.back());
+        CliHarness cli;
+        CliRun run = cli.run(args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        const std::vector<std::string> lines = linesOf(run.err);
+        ASSERT_EQ(lines.size(), 2u) << run.err;
+        EXPECT_EQ(lines[0].rfind(list + ":2: Frequency: \"146.52x\"", 0), 0u) << run.err;
+        EXPECT_EQ(lines[1],
+                  "zok-editor: " + list + ": no radio of either band takes this channel list; no radio was touched");
+    }
+    EXPECT_TRUE(one.received().empty());
+    EXPECT_TRUE(two.received().empty());
+}
+
 // The read before a channel list's write has its own name where the pace
 // note tells that it went over to the described pacing; --backup's read is the backup read.
 TEST(WriteCommand, TheReadBeforeAChannelListsWriteIsNamedInThePaceNote) {
