@@ -1,8 +1,8 @@
 // The fast pace from the outside: zok-editor read and write with --pace fast
 // against the simulator answering after 2 ms, each beside its floor (the
-// waits of the opening, then per word its bytes at 4800 baud, the radio's
-// time to answer and the guard) and beside the same transfer at the
-// described pacing; eight radios written at once at the fast pace beside one.
+// bytes of the transfer at 4800 baud and the radio's 2 ms per answer, no wait
+// of the program's own) and beside the same transfer at the described
+// pacing; eight radios written at once at the fast pace beside one.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,17 +24,21 @@ using zok::bench::Simulator;
 using zok::bench::startPageFile;
 
 constexpr double answerAfter = 0.002;
-constexpr double guard = 0.010;
 const std::vector<std::string> promptRadio = {"--answer-after", "2"};
 
-// Opening: the wake-up and the handshake, a link delay each, at either pace.
-// Then per word: a read is a request byte and two answer bytes, a write
-// three request bytes and two echo bytes.
-double fastFloor(int words, int bytesPerWord) {
-    return 2 * 0.2 + words * (bytesPerWord * zok::sim::byteSeconds + answerAfter + guard);
-}
+// A read's bytes: the wake-up (85), its answer, the handshake and the
+// parameter byte, 64 requests of one byte and 64 answers of two, the end byte.
+constexpr int readBytes = 85 + 1 + 1 + 1 + 64 * 3 + 1;
+// A write's own bytes: the same opening and end, 60 requests of three bytes
+// and 60 echoes of two.
+constexpr int writeBytes = 85 + 1 + 1 + 1 + 60 * 5 + 1;
 
-void beside(benchmark::State& state, const char* figure, const Run& fast, const Run& described, double floor) {
+// The time the wire and the radio need: every byte at 4800 baud, and the
+// radio's time before each answer.
+double floorOf(int bytes, int answers) { return bytes * zok::sim::byteSeconds + answers * answerAfter; }
+
+void beside(benchmark::State& state, const char* figure, const Run& fast, const Run& described, double floor,
+            double aim) {
     if (fast.status != 0 || described.status != 0) {
         notMeasured(figure, fast.status != 0 ? fast : described);
         state.SkipWithError("the command failed");
@@ -44,8 +48,9 @@ void beside(benchmark::State& state, const char* figure, const Run& fast, const 
     state.counters["ratio"] = fast.seconds / floor;
     state.counters["speed_up"] = described.seconds / fast.seconds;
     std::printf("| %s | %.3f s (floor %.3f s, ratio %.4f; described pacing %.3f s, %.1f times as long) | ratio at "
-                "most 1.10 |\n",
-                figure, fast.seconds, floor, fast.seconds / floor, described.seconds, described.seconds / fast.seconds);
+                "most %.2f |\n",
+                figure, fast.seconds, floor, fast.seconds / floor, described.seconds, described.seconds / fast.seconds,
+                aim);
 }
 
 void fastRead64Words(benchmark::State& state) {
@@ -55,11 +60,13 @@ void fastRead64Words(benchmark::State& state) {
     for (auto _ : state) {
         Run described = runEditor({"read", "--port", radio.device, "-o", file, "--quiet"});
         Run fast = runEditor({"read", "--port", radio.device, "-o", file, "--quiet", "--pace", "fast"});
-        beside(state, "fast pace: read 64 words, radio answering after 2 ms", fast, described, fastFloor(64, 3));
+        beside(state, "fast pace: read 64 words, radio answering after 2 ms", fast, described, floorOf(readBytes, 64),
+               1.15);
     }
 }
 
-// Without --write-option-words: the 60 words of a plain write.
+// Without --write-option-words: the 60 words of a plain write, which at the
+// fast pace reads the radio first; its floor is that read's and its own.
 void fastWrite60Words(benchmark::State& state) {
     Simulator radio(promptRadio);
     Scratch scratch;
@@ -67,7 +74,8 @@ void fastWrite60Words(benchmark::State& state) {
     for (auto _ : state) {
         Run described = runEditor({"write", file, "--port", radio.device, "--yes", "--quiet"});
         Run fast = runEditor({"write", file, "--port", radio.device, "--yes", "--quiet", "--pace", "fast"});
-        beside(state, "fast pace: write 60 words, radio answering after 2 ms", fast, described, fastFloor(60, 5));
+        beside(state, "fast pace: write 60 words with its read first, radio answering after 2 ms", fast, described,
+               floorOf(readBytes + writeBytes, 64 + 60), 1.25);
     }
 }
 

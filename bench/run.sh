@@ -15,6 +15,10 @@
 #    beside one;
 #  - write --watch: eight radios plugged in at once, from the plug-in to the
 #    watch's end, beside one radio's plain write.
+#  - the bench in a browser (bench/web.py): the page loaded in Chromium until
+#    its grid shows, a check's round trip, the lag of a progress event, and a
+#    watch of eight radios through the web beside the same watch from the
+#    command line.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
@@ -36,4 +40,10 @@ else
     trap 'rm -f "$log"' EXIT
     "$build/zok-bench" >"$log" 2>&1 || { cat "$log"; exit 1; }
     grep '^| ' "$log"
+fi
+if [ -x /usr/bin/python3 ]; then
+    # The system's python3: the one python3-selenium installs for.
+    /usr/bin/python3 "$here/web.py" "$build"
+else
+    echo "| web | not measured: python3 not found | |"
 fi

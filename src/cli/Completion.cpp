@@ -57,24 +57,35 @@ _zok_editor_ports() {
     for p in /dev/ttyS* /dev/ttyUSB* /dev/ttyACM* /dev/ttyAMA* /dev/serial/by-id/*; do
         [[ -e $p ]] && ports+=("$p")
     done
-    local IFS=$'\n'
-    COMPREPLY+=($(compgen -W "${ports[*]}" -- "$1"))
-    if [[ ${#COMPREPLY[@]} -eq 0 && ( $1 == /* || $1 == .* || $1 == ~* ) ]]; then
+    # Matched as plain text, name by name: a device's name is never expanded
+    # (compgen -W would run a $(...) or backticks in it).
+    local before=${#COMPREPLY[@]}
+    for p in "${ports[@]}"; do
+        [[ $p == "$1"* ]] && COMPREPLY+=("$p")
+    done
+    if [[ ${#COMPREPLY[@]} -eq $before && ( $1 == /* || $1 == .* || $1 == ~* ) ]]; then
         compopt -o filenames 2>/dev/null
-        COMPREPLY+=($(compgen -f -- "$1"))
+        _zok_editor_names -f "$1"
     fi
+}
+
+# The names compgen finds ($1: -f files, -d directories), each taken whole:
+# never split at blanks nor expanded as a pattern.
+_zok_editor_names() {
+    local name
+    while IFS= read -r name; do
+        [[ -n $name ]] && COMPREPLY+=("$name")
+    done < <(compgen "$1" -- "$2")
 }
 
 _zok_editor_files() {
     compopt -o filenames 2>/dev/null
-    local IFS=$'\n'
-    COMPREPLY+=($(compgen -f -- "$1"))
+    _zok_editor_names -f "$1"
 }
 
 _zok_editor_directories() {
     compopt -o filenames 2>/dev/null
-    local IFS=$'\n'
-    COMPREPLY+=($(compgen -d -- "$1"))
+    _zok_editor_names -d "$1"
 }
 
 # A radio file, or port:DEVICE for a radio.

@@ -41,7 +41,15 @@ std::string failureText(const programming::Failure& failure, const TransferConte
     case FailureKind::link: {
         TransferContext transfer = given;
         transfer.handshakeSent = failure.handshakeSent;
-        if (failure.linkFault) return transferFailure(*failure.linkFault, transfer);
+        if (failure.linkFault) {
+            // A write read back whole after its failure says what the radio
+            // holds word by word; else the words before it are counted, as ever.
+            std::optional<WriteAccount> account;
+            if (failure.phase == programming::Phase::writing && failure.readBack)
+                account =
+                    WriteAccount{failure.written, failure.mayHaveBeenWritten, failure.readBack, failure.differing};
+            return transferFailure(*failure.linkFault, transfer, account);
+        }
         if (failure.fault) return transferFailure(*failure.fault, transfer);
         return "the link failed";
     }

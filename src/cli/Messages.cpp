@@ -74,30 +74,40 @@ std::string hexWord(std::uint16_t word) {
 
 // What a failed write left in the radio, as far as it is known: the words
 // confirmed, the word whose request was out (it may have been written), and
-// that the rest is unchanged only where a read-back showed it.
-std::string partWritten(const LinkFault& fault) {
-    const auto* write = dynamic_cast<const radio::WriteFault*>(&fault);
-    if (!write) {
+// that the rest is as meant only where a read-back showed it.
+std::string partWritten(const LinkFault& fault, const std::optional<WriteAccount>& account) {
+    if (!account) {
         const std::string inFlight = wordText(fault.wordAddress) + " may have been written";
         if (fault.wordsTransferred == 0) return "nothing before it was written, " + inFlight;
         return std::to_string(fault.wordsTransferred) + " words before it are written, " + inFlight;
     }
-    const radio::Outcome& outcome = write->outcome;
     std::string text =
-        outcome.written.empty() ? "nothing was written" : "words " + wordRanges(outcome.written) + " were written";
-    if (outcome.mayHaveBeenWritten) text += ", " + wordText(*outcome.mayHaveBeenWritten) + " may have been written";
-    if (outcome.readBack) text += "; read back, the rest as meant";
+        account->written.empty() ? "nothing was written" : "words " + wordRanges(account->written) + " were written";
+    if (account->mayHaveBeenWritten) text += ", " + wordText(*account->mayHaveBeenWritten) + " may have been written";
+    if (account->readBack) text += "; read back, the rest as meant";
     return text;
 }
 
 // A write whose last read-back still differs: each word that does, what it
 // holds and what it was meant to.
-std::string differingWords(const radio::Outcome& outcome) {
+std::string differingWords(const std::vector<programming::WordDifference>& differing) {
     std::string text;
-    for (const radio::WordHeld& word : outcome.differing)
+    for (const programming::WordDifference& word : differing)
         text += (text.empty() ? "" : ", ") + std::string("word ") + std::to_string(word.address) + " holds " +
-                hexWord(word.holds) + ", not " + hexWord(word.meant);
+                hexWord(word.read) + ", not " + hexWord(word.written);
     return text;
+}
+
+std::optional<WriteAccount> accountOf(const LinkFault& fault) {
+    const auto* write = dynamic_cast<const radio::WriteFault*>(&fault);
+    if (!write) return std::nullopt;
+    WriteAccount account;
+    account.written = write->outcome.written;
+    account.mayHaveBeenWritten = write->outcome.mayHaveBeenWritten;
+    account.readBack = write->outcome.readBack;
+    for (const radio::WordHeld& word : write->outcome.differing)
+        account.differing.push_back({word.address, word.holds, word.meant});
+    return account;
 }
 
 } // namespace
@@ -152,6 +162,11 @@ std::string transferFailure(const Fault& fault, const TransferContext& transfer)
 }
 
 std::string transferFailure(const LinkFault& fault, const TransferContext& transfer) {
+    return transferFailure(fault, transfer, accountOf(fault));
+}
+
+std::string transferFailure(const LinkFault& fault, const TransferContext& transfer,
+                            const std::optional<WriteAccount>& account) {
     const std::string doing = transfer.writing ? "writing" : "reading";
     switch (fault.failure) {
     case LinkFailure::interfaceTimeout:
@@ -173,19 +188,19 @@ std::string transferFailure(const LinkFault& fault, const TransferContext& trans
                (transfer.file.empty() ? std::string("the page") : transfer.file) + " is " +
                bandName(transfer.imageBand) + " (link failure 6) - nothing was written";
     case LinkFailure::writeNotConfirmed:
-        if (const auto* write = dynamic_cast<const radio::WriteFault*>(&fault);
-            write && write->outcome.readBack && !write->outcome.differing.empty())
-            return "read back after the write, " + std::to_string(write->outcome.differing.size()) +
-                   " words are not as meant: " + differingWords(write->outcome) +
+        if (account && account->readBack && !account->differing.empty())
+            return "read back after the write, " + std::to_string(account->differing.size()) +
+                   " words are not as meant: " + differingWords(account->differing) +
                    " (link failure 7) - the rest read back as meant; check the cable and write again";
         return wordText(fault.wordAddress) + " was not confirmed: the radio echoed another value (link failure 7) - " +
-               partWritten(fault) + "; check the cable and write again";
+               partWritten(fault, account) + "; check the cable and write again";
     case LinkFailure::incompleteAnswer: break;
     }
     const int errorNumber = transfer.writing ? activity::writing : activity::reading;
     return "the radio stopped answering at " + wordText(fault.wordAddress) + " while " + doing + " (error number " +
            std::to_string(errorNumber) + ") - " +
-           (transfer.writing ? partWritten(fault) : std::to_string(fault.wordsTransferred) + " words were read") +
+           (transfer.writing ? partWritten(fault, account)
+                             : std::to_string(fault.wordsTransferred) + " words were read") +
            "; check the cable and the radio's battery";
 }
 

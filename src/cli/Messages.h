@@ -1,6 +1,7 @@
 #pragma once
 // The command line's failure messages: one line each, in plain words, with
 // the number the editor's error screen would show and what to do about it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/LinkFault.h"
 #include "image/SettingFlags.h"
 #include "platform/DeviceReport.h"
+#include "programming/Failure.h"
 
 namespace zok::cli {
 
@@ -31,8 +33,21 @@ struct TransferContext {
     std::string file;           // the file being written, for the messages
 };
 
+// What a failed write came to, as the engine accounts for it: the words
+// written and confirmed, the word whose request was out, and, when the whole
+// radio was read back, the words that are not as meant.
+struct WriteAccount {
+    std::vector<int> written;
+    std::optional<int> mayHaveBeenWritten;
+    bool readBack = false;
+    std::vector<programming::WordDifference> differing;
+};
+
 // A failure of a transfer that had the port open: a link failure (with its
-// number 4 to 7) or an incomplete answer (the editor's error number 1 or 2)...
+// number 4 to 7) or an incomplete answer (the editor's error number 1 or 2),
+// with a write's account when there is one...
+std::string transferFailure(const LinkFault& fault, const TransferContext& transfer,
+                            const std::optional<WriteAccount>& account);
 std::string transferFailure(const LinkFault& fault, const TransferContext& transfer);
 // ... or a fault of the port.
 std::string transferFailure(const Fault& fault, const TransferContext& transfer);

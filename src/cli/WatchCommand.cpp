@@ -43,10 +43,18 @@ bool counts(const std::string& path, const WriteArgs& args) {
                        [&](const char* pattern) { return ::fnmatch(pattern, name.c_str(), 0) == 0; });
 }
 
+// What an unplugged radio holds is known only as far as the write's account
+// goes: the rest is as meant only where a read-back showed it.
 std::string unpluggedText(const PortReport& report) {
-    return "unplugged before the write was done: " +
-           (report.written.empty() ? std::string("nothing was written")
-                                   : "words " + wordRanges(report.written) + " were written, the rest unchanged") +
+    const programming::Failure* failure = report.outcome && !*report.outcome ? &report.outcome->error() : nullptr;
+    std::string held = "nothing was written";
+    if (!report.written.empty()) {
+        held = "words " + wordRanges(report.written) + " were written";
+        if (failure && failure->mayHaveBeenWritten)
+            held += ", word " + std::to_string(*failure->mayHaveBeenWritten) + " may have been written";
+        held += failure && failure->readBack ? ", the rest as meant" : ", the rest not read back";
+    }
+    return "unplugged before the write was done: " + held +
            (report.backup.empty() ? "" : "; the old programming is in " + report.backup) +
            "; plug it in again to write it again";
 }

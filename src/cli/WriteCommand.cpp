@@ -257,6 +257,7 @@ programming::Events eventsOf(const WriteJob& job) {
 PortReport reportOf(const WriteJob& job, const programming::RadioOutcome& outcome) {
     const WriteArgs& args = job.invocation.write;
     PortReport report;
+    report.outcome = outcome;
     if (!outcome) {
         const programming::Failure& failure = outcome.error();
         report.stopped = failure.kind == programming::FailureKind::stopped;
@@ -277,6 +278,11 @@ PortReport reportOf(const WriteJob& job, const programming::RadioOutcome& outcom
     report.idAfter = result.idAfter;
     report.keptNote = result.keptNote;
     report.paceNotes = paceNoteTexts(result.paceNotes);
+    // A fast write that fell back read the radio back and mended what a lost byte did.
+    if (!result.repaired.empty())
+        report.paceNotes.push_back("read back after the fall-back, " +
+                                   std::string(result.repaired.size() == 1 ? "word " : "words ") +
+                                   wordRanges(result.repaired) + " written again");
     const std::string count = std::to_string(result.written.size());
     report.text = (args.verify ? "written and verified, " + count + " words read back alike"
                                : "written, " + count + " words each confirmed by its echo") +
@@ -446,12 +452,12 @@ int writeCommand(const Invocation& invocation, Context& context) {
     // that cannot keep its record does not start.
     std::unique_ptr<WriteLog> log;
     if (!args.log.empty()) {
-        std::string why;
-        log = WriteLog::open(args.log, why);
-        if (!log) {
-            context.err << message(outside(args.log) + ": the log " + why + "; nothing was written");
+        auto opened = WriteLog::open(args.log, invocation);
+        if (!opened) {
+            context.err << message(outside(args.log) + ": the log " + opened.error().reason + "; nothing was written");
             return exitFailed;
         }
+        log = std::move(*opened);
         log->describeFile(args.file, isStandardStream(args.file) ? bytesSha256(context.standardInput.value_or(""))
                                                                  : fileSha256(args.file));
     }

@@ -1,33 +1,40 @@
 #include "cli/WriteLog.h"
 
-#include <openssl/evp.h>
-
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
-
 #include "cli/Files.h"
 #include "programming/AuditLog.h"
 
 namespace zok::cli {
 
-namespace fs = std::filesystem;
+namespace {
 
-std::unique_ptr<WriteLog> WriteLog::open(const std::string& path, std::string& why) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    // Opening a FIFO would wait for a reader; a device is no log.
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        why = fs::is_directory(status) ? "is a directory, not a file" : "is not a regular file";
-        return nullptr;
-    }
-    auto out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::app);
-    if (!out->is_open()) {
-        why = "cannot be opened for appending";
-        return nullptr;
-    }
-    return std::unique_ptr<WriteLog>(new WriteLog(path, std::move(out)));
+std::optional<std::string> given(const std::string& text) {
+    return text.empty() ? std::nullopt : std::optional<std::string>(text);
+}
+
+programming::AuditOptions auditOptionsOf(const Invocation& invocation) {
+    const WriteArgs& args = invocation.write;
+    programming::AuditOptions options;
+    options.keepId = args.keepId;
+    options.writeOptionWords = args.writeOptionWords;
+    options.quietLink = args.quietLink;
+    options.verify = args.verify;
+    options.backup = given(args.backup);
+    options.watch = args.watch;
+    options.idFrom = given(args.idFrom);
+    options.fitChannels = args.fitChannels;
+    options.base = given(args.base);
+    options.renumber = args.renumber;
+    options.pace = invocation.pace.pace;
+    if (invocation.pace.pace == "fast") options.guardMs = invocation.pace.guardMs;
+    return options;
+}
+
+} // namespace
+
+Expected<std::unique_ptr<WriteLog>, programming::Failure> WriteLog::open(const std::string& path,
+                                                                         const Invocation& invocation) {
+    if (auto usable = programming::logUsable(path); !usable) return unexpected(usable.error());
+    return std::unique_ptr<WriteLog>(new WriteLog(path, auditOptionsOf(invocation)));
 }
 
 void WriteLog::describeFile(const std::string& file, const std::string& sha256) {
@@ -35,116 +42,33 @@ void WriteLog::describeFile(const std::string& file, const std::string& sha256) 
     sha256_ = sha256;
 }
 
-namespace {
-
-// Each word a fast write's read-back found otherwise: its address, what it holds, what it was meant to.
-nlohmann::json differingOf(const PortReport& report) {
-    nlohmann::json words = nlohmann::json::array();
-    for (const radio::WordHeld& word : report.differing)
-        words.push_back({{"word", word.address}, {"holds", word.holds}, {"meant", word.meant}});
-    return words;
-}
-
-nlohmann::json orNull(const std::string& text) { return text.empty() ? nlohmann::json() : nlohmann::json(text); }
-
-nlohmann::json orNull(const std::optional<std::string>& text) {
-    return text ? nlohmann::json(*text) : nlohmann::json();
-}
-
-std::string resultOf(const PortReport& report, bool verify) {
-    if (report.ok) return verify ? "verified" : "written";
-    return report.stopped ? "stopped" : "failed";
-}
-
-} // namespace
-
-bool WriteLog::record(const Invocation& invocation, Context& context, const std::string& device,
-                      const PortReport& report) {
-    const WriteArgs& args = invocation.write;
-    const bool fast = invocation.pace.pace == "fast";
+bool WriteLog::record(Context& context, const std::string& device, const PortReport& report) {
+    // A radio left alone before any transfer (the IDs ran out) has no outcome: failed, nothing written.
+    const programming::RadioOutcome outcome =
+        report.outcome ? *report.outcome : programming::RadioOutcome(unexpected(programming::Failure{}));
+    programming::AuditRecord record = programming::auditRecordOf(outcome, options_);
     const SerialPortInfo port = context.describePort ? context.describePort(device) : SerialPortInfo{};
-    nlohmann::json line = {
-        {"time", context.logTime ? context.logTime() : context.timeStamp()},
-        {"port", device},
-        {"stable_name", orNull(port.byId)},
-        {"usb_serial", orNull(port.serial)},
-        {"id_before", orNull(report.idBefore)},
-        {"id_after", orNull(report.idAfter)},
-        {"file", file_},
-        {"sha256", sha256_},
-        {"options",
-         {{"keep_id", args.keepId},
-          {"write_option_words", args.writeOptionWords},
-          {"quietlink", args.quietLink},
-          {"verify", args.verify},
-          {"backup", orNull(args.backup)},
-          {"watch", args.watch},
-          {"id_from", orNull(args.idFrom)},
-          {"fit_channels", args.fitChannels},
-          {"base", orNull(args.base)},
-          {"renumber", args.renumber},
-          {"pace", invocation.pace.pace},
-          {"guard_ms", fast ? nlohmann::json(invocation.pace.guardMs) : nlohmann::json()}}},
-        {"words_written", report.written},
-        {"word_may_have_been_written",
-         report.mayHaveBeenWritten ? nlohmann::json(*report.mayHaveBeenWritten) : nlohmann::json()},
-        {"words_differing", differingOf(report)},
-        {"verify",
-         args.verify && (report.ok || !report.written.empty()) ? nlohmann::json(report.verified) : nlohmann::json()},
-        {"backup", orNull(report.backup)},
-        {"result", resultOf(report, args.verify)},
-        {"failure", report.ok ? nlohmann::json() : nlohmann::json(report.text)},
-    };
+    record.time = context.logTime ? context.logTime() : context.timeStamp();
+    record.port = device;
+    record.stableName = given(port.byId);
+    record.usbSerial = given(port.serial);
+    record.file = file_;
+    record.sha256 = sha256_;
+    if (!outcome) record.failure = report.text;
     std::lock_guard lock(mutex_);
     // Whole or not at all: a record that does not fit is cut back out of the file.
-    if (programming::appendRecord(path_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)))
-        return true;
+    if (programming::appendRecord(path_, programming::auditLine(record))) return true;
     failed_ = true;
     return false;
 }
 
 void recordRadio(const WriteJob& job, const std::string& device, const PortReport& report) {
     if (!job.log) return;
-    if (job.log->record(job.invocation, job.context, device, report)) return;
+    if (job.log->record(job.context, device, report)) return;
     job.context.err << message("the log " + outside(job.log->path()) + " could not be written: the line of " +
                                outside(device) + " is missing from it");
 }
 
-namespace {
-
-std::string digestText(const unsigned char* digest, unsigned int length) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        text += digits[digest[i] >> 4];
-        text += digits[digest[i] & 15];
-    }
-    return text;
-}
-
-} // namespace
-
-std::string fileSha256(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return "";
-    char buffer[8192];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        if (EVP_DigestUpdate(context.get(), buffer, static_cast<std::size_t>(in.gcount())) != 1) return "";
-        if (in.eof()) break;
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return "";
-    return digestText(digest, length);
-}
-
-std::string bytesSha256(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "";
-    return digestText(digest, length);
-}
+std::string fileSha256(const std::string& path) { return programming::fileSha256(path).valueOr(""); }
 
 } // namespace zok::cli

@@ -12,6 +12,7 @@
 #include "cli/Progress.h"
 #include "image/Page.h"
 #include "programming/Backup.h"
+#include "programming/Events.h"
 #include "programming/WritePlan.h"
 
 namespace zok::cli {
@@ -27,17 +28,18 @@ bool progressShown(const Invocation& invocation, const Context& context);
 struct PortReport {
     bool ok = false;
     bool stopped = false;
-    std::string text;                       // the port's line at the end
-    std::vector<int> written;               // the words written and confirmed, in order
-    std::vector<radio::WordHeld> differing; // after a fast write's read-back: the words not as meant
-    std::optional<int> mayHaveBeenWritten;  // the word in flight when the radio stopped answering
-    bool verified = false;                  // read back alike (--verify)
-    std::string backup;                     // where the old programming went; empty: nowhere
-    std::optional<std::string> idBefore;    // the radio's ID before, when it was read
-    std::optional<std::string> idAfter;     // the ID the radio holds after, when written
-    std::vector<std::string> paceNotes;     // how each transfer at the fast pace went over to the described pacing
+    std::string text;                    // the port's line at the end
+    std::vector<int> written;            // the words written and confirmed, in order
+    bool verified = false;               // read back alike (--verify)
+    std::string backup;                  // where the old programming went; empty: nowhere
+    std::optional<std::string> idBefore; // the radio's ID before, when it was read
+    std::optional<std::string> idAfter;  // the ID the radio holds after, when written
+    std::vector<std::string> paceNotes;  // how each transfer at the fast pace went over to the described pacing
     // A channel list's channels this radio kept of its own ("channels 3-13 kept from the radio"); empty: none.
     std::string keptNote;
+    // The verb's own account, which the log's record is built from; none
+    // when the radio was left alone before any transfer.
+    std::optional<programming::RadioOutcome> outcome;
 };
 
 struct WriteJob {

@@ -19,10 +19,13 @@ namespace zok::programming {
 struct RadioResult {
     std::string device;
     int parameterByte = 0;
-    int wordCount = 0;                                // the radio's words: 16 or 64
-    int wordsTransferred = 0;                         // of the last transfer: read, or written and confirmed
-    Page page;                                        // a read: the radio's page; a write: the page sent
-    std::vector<int> written;                         // the words written and confirmed, in order
+    int wordCount = 0;        // the radio's words: 16 or 64
+    int wordsTransferred = 0; // of the last transfer: read, or written and confirmed
+    Page page;                // a read: the radio's page; a write: the page sent
+    std::vector<int> written; // the words written and confirmed, in order
+    // Words a fast write read back and wrote again (or put back) after its
+    // pace fell back: the radio now holds them as meant.
+    std::vector<int> repaired;
     bool verified = false;                            // read back alike
     std::optional<std::filesystem::path> backup;      // the word file of what the radio held before
     std::optional<std::filesystem::path> backupImage; // a .FIL beside it, when it gives back the same words

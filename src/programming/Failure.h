@@ -24,11 +24,14 @@ enum class FailureKind {
     notVerified,  // written and confirmed, but words read back differ: `differing`
 };
 
-// A word read back after a write that is not what was written.
+// A word read back after a write that is not what the write meant it to
+// hold: the word it wrote, or (a fast write's read-back) the radio's own
+// word from before where it wrote none.
 struct WordDifference {
     int address = 0;
-    std::uint16_t read = 0;
-    std::uint16_t written = 0;
+    std::uint16_t read = 0;    // what the radio holds, as the read-back found it
+    std::uint16_t written = 0; // what it was meant to hold
+    bool operator==(const WordDifference&) const = default;
 };
 
 // What a radio's transfer was doing when it failed.
@@ -63,9 +66,18 @@ struct Failure {
     // Set when the failure came after words were written and kept: the
     // backup of what the radio held, so that a face can say where it is.
     std::optional<std::string> backup;
-    std::vector<WordDifference> differing; // notVerified: the words that read back otherwise
-    std::optional<std::string> idBefore;   // the radio's ID, when it was read before the failure
-    std::optional<std::string> idAfter;    // the ID written to it before the failure
+    // notVerified, or a fast write whose last read-back still differs: the
+    // words that read back otherwise.
+    std::vector<WordDifference> differing;
+    // The word whose request was out when the radio stopped answering or
+    // echoed wrongly: it may have been written.
+    std::optional<int> mayHaveBeenWritten;
+    // The whole radio was read back after the write, so every word not in
+    // `differing` is known to be as meant (a fast write after anything irregular).
+    bool readBack = false;
+    std::vector<int> repaired;           // written again or put back after a read-back, before the failure
+    std::optional<std::string> idBefore; // the radio's ID, when it was read before the failure
+    std::optional<std::string> idAfter;  // the ID written to it before the failure
 };
 
 // The failures a transfer meets, as values.

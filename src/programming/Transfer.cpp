@@ -59,6 +59,17 @@ Expected<TransferDone, Failure> runOn(const Station& station, const std::string&
         return done;
     } catch (const RadioRefusal& refusal) {
         return withNote(refusedBecause(refusal.reason, phase));
+    } catch (const radio::WriteFault& fault) {
+        // What the write came to before it failed: kept as facts, since a
+        // plain link failure would lose them.
+        Failure failure = linkFailed(fault, phase, watched.handshakeSent());
+        failure.written = fault.outcome.written;
+        failure.mayHaveBeenWritten = fault.outcome.mayHaveBeenWritten;
+        failure.readBack = fault.outcome.readBack;
+        failure.repaired = fault.outcome.repaired;
+        for (const radio::WordHeld& word : fault.outcome.differing)
+            failure.differing.push_back({word.address, word.holds, word.meant});
+        return withNote(std::move(failure));
     } catch (const LinkFault& fault) {
         return withNote(linkFailed(fault, phase, watched.handshakeSent()));
     } catch (const Fault& fault) {

@@ -1,6 +1,7 @@
 #include "programming/WriteRadio.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "image/WordMap.h"
 #include "programming/Backup.h"
@@ -27,11 +28,14 @@ RadioOutcome writeStages(const Station& station, const WritePlan& plan, const st
     result.device = device;
 
     Page old = defaultPage();
+    std::optional<radio::Words> before; // the radio's words, as the read before the write found them
     if (plan.readsFirst()) {
         const Phase phase = plan.backupFolder ? Phase::backup : Phase::reading;
         RadioOutcome read = readRadioOn(station, device, slot, events, phase);
         if (!read) return failedAfter(std::move(read.error()), result);
         old = read->page;
+        before.emplace();
+        std::copy(old.imageMemory.begin(), old.imageMemory.end(), before->begin());
         result.paceNotes = read->paceNotes;
         if (plan.backupFolder) {
             auto saved = saveBackup(old, *plan.backupFolder, device, station.timeStamp ? station.timeStamp() : "");
@@ -53,6 +57,8 @@ RadioOutcome writeStages(const Station& station, const WritePlan& plan, const st
     std::vector<int> addresses; // the words written and confirmed, in order
     bool loop = !plan.keepId;   // the ID read of keepId comes first
     radio::WriteOptions options;
+    // The fast write puts back what it does not plan from these, instead of reading the radio again.
+    options.before = before;
     options.keepRadioId = plan.keepId;
     // A word file puts back every word, the option words too, as a backup must.
     options.skipOptionWords = !plan.writeOptionWords && !plan.wordFile;
@@ -85,13 +91,25 @@ RadioOutcome writeStages(const Station& station, const WritePlan& plan, const st
     result.written = addresses;
     result.page = written;
     if (!write) {
-        write.error().written = addresses;
+        // The engine's own account of a failed write (repairs included) is
+        // the truth; a stop or a port's fault brings none, the events' is it.
+        if (write.error().written.empty()) write.error().written = addresses;
         return failedAfter(std::move(write.error()), result);
     }
     if (write->paceNote) result.paceNotes.push_back(*write->paceNote);
-    result.parameterByte = write->outcome.parameterByte;
-    result.wordCount = write->outcome.wordCount;
-    result.wordsTransferred = static_cast<int>(addresses.size());
+    const radio::Outcome& outcome = write->outcome;
+    result.parameterByte = outcome.parameterByte;
+    result.wordCount = outcome.wordCount;
+    result.repaired = outcome.repaired;
+    if (outcome.readBack) {
+        // Read back whole: every word the write planned is known to hold the
+        // plan, the ones the radio already held as planned too.
+        result.written.clear();
+        for (int address = 0; address < outcome.wordCount; ++address)
+            if (!(options.skipOptionWords && wordAt::isOption(address))) result.written.push_back(address);
+        addresses = result.written;
+    }
+    result.wordsTransferred = static_cast<int>(result.written.size());
     if (!plan.verify) return result;
 
     RadioOutcome back = readRadioOn(station, device, slot, events, Phase::verifying);

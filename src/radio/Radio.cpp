@@ -277,6 +277,36 @@ void readBackAndMend(const Line& line, const Words& meant, const std::vector<boo
                                              : std::to_string(outcome.differing.size()) + " words read back otherwise");
 }
 
+// A write stopped after the fast pace fell back: a lost byte may have
+// written a word nobody asked for, so every word is read back and put back
+// to what the stop leaves meant (the plan's where a word was written and
+// confirmed, the radio's from before elsewhere), and the stop then names
+// exactly the words written. Where that cannot be shown the stop is a
+// failure that lists the words that differ, or the link's own failure.
+void putBackAfterStop(const Line& line, const Words& before, const Words& words, const WriteOptions& options,
+                      Outcome& outcome) {
+    Words meant = before;
+    std::vector<bool> planned(static_cast<std::size_t>(outcome.wordCount), false);
+    for (int address : outcome.written) {
+        meant[static_cast<std::size_t>(address)] = words[static_cast<std::size_t>(address)];
+        planned[static_cast<std::size_t>(address)] = true;
+    }
+    const std::vector<int> writtenBefore = outcome.written;
+    try {
+        readBackAndMend(line, meant, planned, options, outcome);
+    } catch (const LinkFault& fault) {
+        outcome.readBack = false;
+        outcome.differing.clear();
+        throw WriteFault(fault, outcome);
+    }
+    // A word put back holds what it held before: not one the stop wrote.
+    outcome.written = writtenBefore;
+    if (!outcome.differing.empty())
+        throw WriteFault(LinkFault(LinkFailure::writeNotConfirmed, outcome.parameterByte,
+                                   outcome.differing.front().address, outcome.wordsTransferred),
+                         outcome);
+}
+
 // A write at the fast pace, after the checks and the ID read.
 Outcome writeFast(const Line& line, const Opened& opened, const Words& words, const WriteOptions& options) {
     const int parameterByte = opened.parameterByte;
@@ -325,7 +355,10 @@ Outcome writeFast(const Line& line, const Opened& opened, const Words& words, co
         failure = fault;
     }
     outcome.irregular = fast.fellBack();
-    if (outcome.stopped) return outcome;
+    if (outcome.stopped) {
+        if (outcome.irregular) putBackAfterStop(line, before, words, options, outcome);
+        return outcome;
+    }
     if (!outcome.irregular) {
         if (failure) throw WriteFault(*failure, outcome);
         endConnection(line);

@@ -104,7 +104,9 @@ struct WriteOptions {
     Band band = Band::vhf;        // the band of the words: the radio's must match
     bool keepRadioId = false;     // read words 2 and 3 from the radio first and write those back
     bool skipOptionWords = false; // pass over the option words 4 to 7, leaving the radio's
-    Progress progress;            // after each ID word read and each confirmed word written
+    // After each ID word read and each confirmed word of the plan written; the
+    // reads of the radio's words first and back report none.
+    Progress progress;
     StopRequested stopRequested;
     // Called once words 2 and 3 hold the radio's ID (keepRadioId only).
     std::function<void()> radioIdRead;
@@ -172,7 +174,10 @@ Outcome readRadio(const Line& line, Words& words, const ReadOptions& options = {
 // one, the radio's word from before elsewhere; it writes again at the
 // described pacing each word that differs and reads back once more. Such a
 // write succeeds only when that last read-back matches, even where the word
-// loop itself had failed; `Outcome::repaired` names what it mended.
+// loop itself had failed; `Outcome::repaired` names what it mended. A fast
+// write stopped after anything irregular reads back too and puts back every
+// word it did not write, so that `Outcome::written` is all the stop changed;
+// where a word still differs it fails so instead.
 Outcome writeRadio(const Line& line, Words& words, const WriteOptions& options = {});
 
 // --- the pieces ------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "web/Jobs.h"
 
+#include <chrono>
 #include <set>
 
 #include <fnmatch.h>
@@ -112,6 +113,10 @@ class Job {
         row["job"] = id_;
         row["verb"] = request_.verb;
         row["slot"] = slot;
+        // When the row changed, by the wall clock: a page's log keeps it, and the lag of an event shows in it.
+        row["at_ms"] =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         events.publish("radio", row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     void changeJob(EventStream& events, const std::string& to) {

@@ -74,6 +74,9 @@ BenchServer::BenchServer(Bench bench) : state_(std::make_unique<State>(std::move
     http.new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
     http.set_default_headers(safeHeaders);
     http.set_payload_max_length(largestBody);
+    // An answer's headers and body go out in two writes: without this each
+    // answer would wait for the client's delayed acknowledgement (40 ms).
+    http.set_tcp_nodelay(true);
     http.set_pre_routing_handler([&served](const httplib::Request& request, httplib::Response& response) {
         return guard(served, request, response);
     });

@@ -141,7 +141,8 @@ TEST(Watch, ARadioUnpluggedHalfWayIsToldAndCountEndsTheLine) {
     const std::string unplugged =
         "zok-editor: " + (line / "radio1") + ": unplugged before the write was done: words 0-";
     EXPECT_EQ(lines[1].rfind(unplugged, 0), 0u) << lines[1];
-    EXPECT_NE(lines[1].find(" were written, the rest unchanged; plug it in again to write it again"), std::string::npos)
+    EXPECT_NE(lines[1].find(" were written, the rest not read back; plug it in again to write it again"),
+              std::string::npos)
         << lines[1];
     EXPECT_EQ(lines[4],
               "zok-editor: 2 radios written (2 verified), 0 failed; 1 radio written again after a try that failed");

@@ -98,10 +98,54 @@ case_of "a port's value is no argument" "zok-editor write --port /dev/null " +R1
 case_of "convert takes two files" "zok-editor convert R1.FIL " +plan.toml -notes.txt
 case_of "read has no argument: its options" "zok-editor read " +--port +-o
 
+# A device's name is offered as it stands and never run: the script with its
+# device folders moved into a scratch folder that holds names with $(...)
+# and backticks in them.
+mkdir -p "$work/dev"
+touch "$work/dev/ttyUSB\$(touch ran-dollar)" "$work/dev/ttyUSB\`touch ran-backtick\`" "$work/dev/ttyUSB0"
+sed -e "s#/dev/tty#$work/dev/tty#g" -e "s#/dev/serial/#$work/dev/serial/#g" "$work/zok-editor.bash" >"$work/moved.bash"
+offered=$(cd "$work/files" && bash --norc --noprofile -c '
+    source "$1"
+    COMP_WORDS=(zok-editor read --port "")
+    COMP_CWORD=3
+    COMP_LINE="zok-editor read --port "
+    COMP_POINT=${#COMP_LINE}
+    _zok_editor zok-editor "" --port
+    printf "%s\n" "${COMPREPLY[@]}"
+' moved "$work/moved.bash")
+for name in "$work/dev/ttyUSB\$(touch ran-dollar)" "$work/dev/ttyUSB\`touch ran-backtick\`" "$work/dev/ttyUSB0" COM1:; do
+    grep -qxF -- "$name" <<<"$offered" || { echo "FAIL a device's name: '$name' not offered; got: $(echo $offered)"; failures=$((failures + 1)); }
+done
+if ls "$work/files" | grep -q '^ran-'; then
+    echo "FAIL a device's name was run as a command"
+    failures=$((failures + 1))
+else
+    echo "ok a device's name is never run"
+fi
+
 if command -v zsh >/dev/null; then
     if zsh -n "$work/_zok-editor"; then echo "ok zsh script parses"; else
         echo "FAIL the zsh script does not parse"
         failures=$((failures + 1))
+    fi
+    # The same names through zsh's port list: the glob's names go to compadd
+    # as they stand (here a stand-in that prints them) and are never run.
+    sed -e "s#/dev/tty#$work/dev/tty#g" -e "s#/dev/serial/#$work/dev/serial/#g" -e '$d' "$work/_zok-editor" >"$work/moved.zsh"
+    offered=$(cd "$work/files" && zsh -f -c '
+        _wanted() { shift 3; "$@"; }
+        compadd() { [[ $1 == -a ]] && print -rl -- "${(@P)2}"; }
+        source "$1"
+        PREFIX=""
+        _zok_editor_ports
+    ' moved "$work/moved.zsh")
+    for name in "$work/dev/ttyUSB\$(touch ran-dollar)" "$work/dev/ttyUSB\`touch ran-backtick\`" COM1:; do
+        grep -qxF -- "$name" <<<"$offered" || { echo "FAIL zsh: '$name' not offered; got: $(echo $offered)"; failures=$((failures + 1)); }
+    done
+    if ls "$work/files" | grep -q '^ran-'; then
+        echo "FAIL zsh ran a device's name as a command"
+        failures=$((failures + 1))
+    else
+        echo "ok zsh never runs a device's name"
     fi
 fi
 

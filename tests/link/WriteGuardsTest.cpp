@@ -226,6 +226,36 @@ TEST(WriteGuards, ASignalDuringAWriteStopsItBetweenTwoWordsAndEndsTheProgram) {
     }
 }
 
+// At the fast pace the write reads the radio first, which moves words but
+// writes none: a signal after three words written names those three, and the
+// radio holds the page's words there and its own everywhere else.
+TEST(WriteGuards, AFastWriteStoppedMidWayNamesExactlyTheWordsItWrote) {
+    const std::vector<std::uint16_t> before = sampleEeprom(64);
+    ModelRadioRig rig(1, before, {}, sim::Timing{0.002, 0, 0});
+    rig.startUp();
+    rig.state.fastPace = true;
+    plausiblePage(rig.state);
+    SignalAfter signal;
+    rig.state.stop.arm = [&signal](bool on) { signal.armed.push_back(on); };
+    rig.state.stop.signal = [&rig] { return rig.radio.wordsWritten() >= 3 ? SIGINT : 0; };
+    rig.console.pressF(1).pressF(1);
+    typeWriteAnswers(rig.console, "N", "Y", "Y");
+    std::optional<TransferStopped> stopped;
+    try {
+        runEditorOf(rig);
+    } catch (const TransferStopped& s) {
+        stopped = s;
+    }
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->text, "COM1: stopped by Ctrl-C: words 0-2 were written, the rest unchanged; the port was "
+                             "closed without the end byte");
+    std::vector<std::uint16_t> expected = before;
+    for (std::size_t a = 0; a < 3; ++a) expected[a] = rig.state.page.imageMemory[a];
+    EXPECT_EQ(rig.radio.eeprom(), expected);
+    EXPECT_EQ(rig.radio.wordsWritten(), 3);
+    EXPECT_FALSE(rig.wire.isOpen());
+}
+
 TEST(WriteGuards, ASignalDuringAReadStopsItAndEndsTheProgramWithThePageAsItWas) {
     ModelRadioRig rig(1, sampleEeprom(64));
     rig.startUp();

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct RadioOnDevice {
         : radio(parameterByte, std::move(eeprom), misbehaviour) {}
     sim::RadioModel radio;
     WireRecord wire;
+    std::optional<sim::Timing> timing; // set: the radio in time, on the rig's clock
 };
 
 // The fake clock is shared by the radios of a fleet: it jumps to the latest
@@ -63,7 +65,7 @@ struct StationRig {
             if (auto fault = openFaults.find(device); fault != openFaults.end()) throw fault->second;
             auto it = radios.find(device);
             if (it == radios.end()) throw Fault(faultNumber::pathNotFound, faultAt::serialOpen);
-            return std::make_unique<ModelPort>(it->second->radio, clock, it->second->wire);
+            return std::make_unique<ModelPort>(it->second->radio, clock, it->second->wire, it->second->timing);
         };
         s.describeDevice = [this](const std::string& device) {
             DeviceReport report;

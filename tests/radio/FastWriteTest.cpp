@@ -27,6 +27,7 @@ struct Write {
     double guard = radio::defaultGuardSeconds;
     sim::Timing timing;
     sim::Misbehaviour misbehaviour;
+    int stopAfter = -1; // asks to stop once this many words were written
 };
 
 struct Written {
@@ -47,6 +48,9 @@ Written run(const Write& w) {
     options.pacing.guardSeconds = w.guard;
     options.skipOptionWords = w.skipOptionWords;
     if (w.tellBefore) options.before = w.before;
+    int progressed = 0;
+    options.progress = [&](int, int) { ++progressed; };
+    if (w.stopAfter >= 0) options.stopRequested = [&] { return progressed >= w.stopAfter; };
     radio::Words words = w.plan;
     Written result;
     try {
@@ -164,6 +168,45 @@ TEST(FastWrite, ARadioThatTookTheRestOfALostRequestAsAWriteEndsWrittenAndSaysWha
                   result.outcome.repaired.end())
             << "the word the stray request wrote";
         EXPECT_EQ(result.outcome.wordsTransferred, c.skipOptionWords ? 60 : 64);
+    }
+}
+
+// A fast write stopped after its second word: the radio holds the plan's
+// words 0 and 1 and its own everywhere else, and the outcome names exactly
+// those two as written; where the pace had fallen back (a byte after word
+// 1's echo) the stop reads every word back first, to show it.
+TEST(FastWrite, AStoppedWriteHasWrittenExactlyTheWordsItNames) {
+    struct Case {
+        const char* name;
+        int extraByteAfterWord;
+        bool skipOptionWords;
+    };
+    const Case cases[] = {
+        {"a prompt radio", -1, false},
+        {"a byte after word 1's echo", 1, false},
+        {"a byte after word 1's echo, the option words left alone", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write w;
+        const std::vector<std::uint16_t> sample = sampleEeprom(64);
+        std::copy(sample.begin(), sample.end(), w.before.begin());
+        for (int a = 0; a < 64; ++a) w.plan[a] = static_cast<std::uint16_t>(0x0100 + a);
+        w.skipOptionWords = c.skipOptionWords;
+        w.timing.answerAfter = 2 * ms;
+        w.misbehaviour.extraByteAfterWord = c.extraByteAfterWord;
+        w.stopAfter = 2;
+        const Written result = run(w);
+        ASSERT_FALSE(result.failure) << result.failure->what();
+        EXPECT_TRUE(result.outcome.stopped);
+        EXPECT_EQ(result.outcome.written, (std::vector<int>{0, 1}));
+        std::vector<std::uint16_t> expected(w.before.begin(), w.before.end());
+        for (int a = 0; a < 2; ++a) expected[static_cast<std::size_t>(a)] = w.plan[a];
+        EXPECT_EQ(result.eeprom, expected);
+        const bool fellBack = c.extraByteAfterWord >= 0;
+        EXPECT_EQ(result.outcome.irregular, fellBack);
+        EXPECT_EQ(result.outcome.readBack, fellBack);
+        EXPECT_TRUE(result.outcome.differing.empty());
     }
 }
 

@@ -572,7 +572,7 @@ function onRadio(event) {
         chirp(row.className === 'done');
         const job = jobs.get(String(radio.job));
         addLog({
-            time : new Date().toISOString(),
+            time : new Date(radio.at_ms || Date.now()).toISOString(),
             job : radio.job,
             verb : job ? job.verb : '',
             port : radio.port,
