@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <mutex>
 #include <ostream>
@@ -79,15 +80,23 @@ int readCommand(const Invocation& invocation, Context& context) {
         file.words = page.imageMemory;
         file.from = device;
         file.read = context.timeStamp();
-        try {
-            if (isStandardStream(output)) {
-                if (!writeStandardOutput(context, wordFileText(file))) return exitFailed;
-            } else {
-                saveWordFile(file, output);
+        if (isStandardStream(output)) {
+            if (!writeStandardOutput(context, wordFileText(file))) return exitFailed;
+        } else {
+            OldFileKeeper old(output);
+            if (!old.problem().empty()) {
+                context.err << message(old.problem());
+                return exitFailed;
             }
-        } catch (const Fault& fault) {
-            context.err << message(output + ": cannot be written: " + faultWords(fault.number));
-            return exitFailed;
+            bool saved = true;
+            try {
+                saveWordFile(file, output);
+            } catch (const Fault& fault) {
+                context.err << message(output + ": cannot be written: " + faultWords(fault.number));
+                saved = false;
+            }
+            if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
+            if (!saved) return exitFailed;
         }
     } else if (!saveNamedFile(context, page, output, invocation.read.format)) {
         return exitFailed;

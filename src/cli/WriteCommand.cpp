@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <mutex>
 #include <ostream>
@@ -93,14 +94,6 @@ LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, 
     return listOnto(radio, args, context, skipUnfit, options);
 }
 
-// An empty radio of 14 channels in `band`.
-Page emptyRadio(Band band) {
-    Page radio = defaultPage();
-    radio.bandFlag = band;
-    radio.settingText[valueAt::radioType] = radioTypeText(band) + " ";
-    return radio;
-}
-
 // A channel list on its own, before any radio is read, loaded onto an empty
 // radio of 14 channels of each band. What its load says that is the same for
 // every radio it goes onto (rows placed in file order, columns left out,
@@ -120,11 +113,11 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
     std::optional<std::ptrdiff_t> fewestWarnings;
     for (Band band : {Band::vhf, Band::uhf}) {
         LoadOptions options;
-        const LoadResult loaded = listOnto(emptyRadio(band), args, context, false, options);
+        const LoadResult loaded = listOnto(programming::emptyRadio(band), args, context, false, options);
         // A list that fits loads alike with --skip-unfit: only one that does
         // not is loaded again for its names.
         std::optional<LoadResult> fitted;
-        if (!loaded.ok()) fitted = listOnto(emptyRadio(band), args, context, true);
+        if (!loaded.ok()) fitted = listOnto(programming::emptyRadio(band), args, context, true);
         const LoadResult& forNames = fitted ? *fitted : loaded;
         if (forNames.ok() && namedChannels(forNames.page) > namedChannels(list.named)) list.named = forNames.page;
         if (!loaded.ok()) continue;
@@ -142,6 +135,14 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
 
 } // namespace
 
+// How each radio's write loads the channel list onto what that radio holds.
+std::function<LoadResult(const Page&, LoadOptions&)> listLoader(Context& context, const WriteArgs& args) {
+    Context* at = &context;
+    return [at, file = args.file, format = args.format](const Page& onto, LoadOptions& options) {
+        return loadNamedFile(*at, file, format, onto, options);
+    };
+}
+
 bool isChannelList(const WriteArgs& args) {
     return formatOfFile(args.file, args.format) == FileFormat::csv && args.base.empty();
 }
@@ -153,12 +154,7 @@ programming::WritePlan planOf(const WriteJob& job) {
     plan.fileName = inputName(args.file);
     plan.wordFile = job.wordFile;
     plan.channelList = job.channelList;
-    if (job.channelList) {
-        Context* context = &job.context;
-        plan.loadList = [context, file = args.file, format = args.format](const Page& onto, LoadOptions& options) {
-            return loadNamedFile(*context, file, format, onto, options);
-        };
-    }
+    if (job.channelList) plan.loadList = listLoader(job.context, args);
     plan.renumber = args.renumber;
     plan.keepId = args.keepId;
     plan.writeOptionWords = args.writeOptionWords;
@@ -413,6 +409,17 @@ int writeCommand(const Invocation& invocation, Context& context) {
         list = listOnItsOwn(args, context);
         for (const std::string& note : list->notes) context.err << message(inputName(args.file) + ": " + note);
         for (const Problem& problem : list->problems) context.err << problemText(problem) << "\n";
+        // A list no radio can take is refused before the first radio is read.
+        programming::WritePlan listPlan;
+        listPlan.fileName = inputName(args.file);
+        listPlan.channelList = true;
+        listPlan.renumber = args.renumber;
+        listPlan.loadList = listLoader(context, args);
+        if (const auto fits = programming::refusedBeforeAnyRadio(listPlan); !fits) {
+            for (const Problem& problem : fits.error().problems) context.err << problemText(problem) << "\n";
+            context.err << message(outside(fits.error().reason));
+            return exitFailed;
+        }
     }
     if (std::optional<std::string> note = namesLeftOut(list ? list->named : *page, "a radio"))
         context.err << message(inputName(args.file) + ": " + *note);
