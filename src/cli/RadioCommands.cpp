@@ -284,14 +284,21 @@ struct ListOnItsOwn {
     std::vector<std::string> notes;
     std::vector<Problem> problems;
     Page named = defaultPage();
+    // The list loads onto no radio of either band: why, as a radio's line
+    // would say it. Known before any radio is read.
+    std::optional<std::string> fitsNone;
 };
 
 ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
     ListOnItsOwn list;
     std::optional<std::ptrdiff_t> fewestWarnings;
+    std::optional<LoadResult> firstRefused;
+    bool anyLoads = false;
     for (Band band : {Band::vhf, Band::uhf}) {
         LoadOptions options;
         const LoadResult loaded = listOnto(emptyRadio(band), args, context, false, options);
+        anyLoads = anyLoads || loaded.ok();
+        if (!loaded.ok() && !firstRefused) firstRefused = loaded;
         // A list that fits loads alike with --skip-unfit: only one that does
         // not is loaded again for its names.
         std::optional<LoadResult> fitted;
@@ -307,6 +314,15 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
         for (const std::string& note : options.notes)
             if (note != options.keptNote) list.notes.push_back(note);
         list.problems = loaded.problems;
+    }
+    if (!anyLoads && firstRefused) {
+        int problems = 0;
+        std::string first;
+        for (const Problem& p : firstRefused->problems)
+            if (!p.warning && problems++ == 0) first = problemText(p);
+        list.fitsNone = "the channel list does not fit a radio of either band: " + first +
+                        (problems > 1 ? " (and " + std::to_string(problems - 1) + " more)" : "") +
+                        "; nothing was written";
     }
     return list;
 }
@@ -584,6 +600,11 @@ int writeCommand(const Invocation& invocation, Context& context) {
         list = listOnItsOwn(args, context);
         for (const std::string& note : list->notes) context.err << message(inputName(args.file) + ": " + note);
         for (const Problem& problem : list->problems) context.err << problemText(problem) << "\n";
+        // A line that would refuse every radio after reading it does not start.
+        if (args.watch && list->fitsNone) {
+            context.err << message(outside(*list->fitsNone));
+            return exitFailed;
+        }
     }
     if (std::optional<std::string> note = namesLeftOut(list ? list->named : *page, "a radio"))
         context.err << message(inputName(args.file) + ": " + *note);
