@@ -9,12 +9,13 @@
 #    read and write beside the same floor, eight radios written at once
 #    beside one, and the start-to-exit time of show and check of a file;
 #  - the fast pace (--pace fast) against the simulator answering after 2 ms:
-#    a read of 64 words and a write of 60, each beside its floor (the
-#    opening's waits, then per word its bytes at 4800 baud, the answer time
-#    and the guard) and beside the described pacing; eight radios at once
-#    beside one;
+#    a read of 64 words and a write of 60 with its read first, each beside
+#    its floor (every byte at 4800 baud and the radio's time before each
+#    answer, none of the program's own waits) and beside the described
+#    pacing; eight radios at once beside one;
 #  - write --watch: eight radios plugged in at once, from the plug-in to the
-#    watch's end, beside one radio's plain write.
+#    watch's end, beside one radio's plain write; at the fast pace beside a
+#    watch of one radio.
 #  - the bench in a browser (bench/web.py): the page loaded in Chromium until
 #    its grid shows, a check's round trip, the lag of a progress event, and a
 #    watch of eight radios through the web beside the same watch from the

@@ -115,11 +115,8 @@ int convertCommand(const Invocation& invocation, Context& context) {
         base = *loaded;
         baseName = args.base;
     } else if (!args.band.empty()) {
-        // An empty radio of that kind: the start values, every channel empty.
-        base.bandFlag = args.band == "uhf" ? Band::uhf : Band::vhf;
-        base.channelCountFlag = args.channels == 2 ? ChannelCount::two : ChannelCount::fourteen;
-        base.settingText[valueAt::radioType] = radioTypeText(base.bandFlag) + " ";
-        base.settingText[valueAt::numberOfChannels] = channelCountText(base.channelCountFlag) + " ";
+        base = emptyRadio(args.band == "uhf" ? Band::uhf : Band::vhf,
+                          args.channels == 2 ? ChannelCount::two : ChannelCount::fourteen);
         baseName = "an empty " + std::string(args.band == "uhf" ? "UHF" : "VHF") + " radio";
     }
     LoadOptions options;
@@ -128,14 +125,21 @@ int convertCommand(const Invocation& invocation, Context& context) {
     options.baseName = baseName;
     if (isStandardStream(args.in) || isStandardStream(args.out)) return convertStream(args, base, options, context);
     std::vector<Problem> problems;
+    OldFileKeeper old(args.out);
+    if (!old.problem().empty()) {
+        context.err << message(old.problem());
+        return exitFailed;
+    }
     try {
         problems = convertFile(args.in, args.out, base, options);
     } catch (const Fault& fault) {
         context.err << message(args.out + ": cannot be written (" + faultWords(fault.number) + ")");
+        if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
         return exitFailed;
     }
     for (const std::string& note : options.notes) context.err << message(args.in + ": " + note);
     for (const Problem& problem : problems) context.err << problemText(problem) << "\n";
+    if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
     if (anyProblem(problems)) return exitFailed;
     // Words become texts: say which words the texts do not keep, as a read does.
     if (formatOf(args.in) == FileFormat::words && formatOf(args.out) != FileFormat::words) {

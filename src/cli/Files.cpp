@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include "cli/Messages.h"
@@ -47,10 +49,9 @@ std::string plainError(int error) {
 
 Expected<const std::string*, std::string> standardInputBytes(Context& context) {
     if (!context.standardInput) {
-        FileReadFailure failure;
-        std::optional<std::string> bytes = readStreamBytes(context.in, largestRadioFile() + 1, failure);
-        if (!bytes) return unexpected("cannot be read: " + plainError(failure.error));
-        context.standardInput = std::move(bytes);
+        Expected<std::string, FileReadFailure> bytes = readStreamBytes(context.in, largestRadioFile() + 1);
+        if (!bytes) return unexpected("cannot be read: " + plainError(bytes.error().error));
+        context.standardInput = std::move(*bytes);
     }
     return &*context.standardInput;
 }
@@ -96,7 +97,16 @@ int outputWritten(Context& context) {
 }
 
 bool saveNamedFile(Context& context, const Page& page, const std::string& name, const std::string& formatName) {
-    if (!isStandardStream(name)) return saveAndTell(page, name, context.err);
+    if (!isStandardStream(name)) {
+        OldFileKeeper old(name);
+        if (!old.problem().empty()) {
+            context.err << message(old.problem());
+            return false;
+        }
+        const bool saved = saveAndTell(page, name, context.err);
+        if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
+        return saved;
+    }
     std::optional<FileFormat> format = formatNamed(formatName);
     if (!format) {
         context.err << message("standard output has no format named: give --format " + formatChoices());
@@ -166,6 +176,59 @@ bool saveAndTell(const Page& page, const std::string& path, std::ostream& err) {
         err << message(path + ": cannot be written: " + faultWords(fault.number));
         return false;
     }
+}
+
+namespace {
+
+// No radio file is this large: a file beyond it is copied aside whole, not held.
+constexpr std::uintmax_t heldBytes = 1 << 20;
+
+std::optional<std::string> bytesOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+OldFileKeeper::OldFileKeeper(std::string path) : path_(std::move(path)) {
+    std::error_code error;
+    // Only a file's bytes are kept: a device or a FIFO named as the output is no file to lose.
+    if (!std::filesystem::is_regular_file(path_, error)) return;
+    const std::uintmax_t size = std::filesystem::file_size(path_, error);
+    if (!error && size > heldBytes) {
+        std::filesystem::copy_file(path_, path_ + "~", std::filesystem::copy_options::overwrite_existing, error);
+        copied_ = !error;
+    } else if (!error) {
+        std::optional<std::string> bytes = bytesOf(path_);
+        if (bytes) {
+            bytes_ = std::move(*bytes);
+            taken_ = true;
+        } else {
+            error = std::make_error_code(std::errc::io_error);
+        }
+    }
+    if (error)
+        problem_ = path_ + ": the file there cannot be kept as " + path_ + "~ (" + error.message() +
+                   "); it is not overwritten";
+}
+
+std::optional<std::string> OldFileKeeper::keepIfChanged() {
+    const std::string kept = path_ + ": the file that was there is kept as " + path_ + "~";
+    if (copied_) {
+        copied_ = false;
+        return kept;
+    }
+    if (!taken_) return std::nullopt;
+    taken_ = false;
+    if (bytesOf(path_) == bytes_) return std::nullopt;
+    std::ofstream out(path_ + "~", std::ios::binary | std::ios::trunc);
+    out.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+    out.close();
+    if (!out) return path_ + ": the file that was there cannot be kept as " + path_ + "~";
+    return kept;
 }
 
 } // namespace zok::cli

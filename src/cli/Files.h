@@ -60,6 +60,30 @@ std::string nameOfFile(const std::string& path);
 // faults are told on `err`. False when the file was not written.
 bool saveAndTell(const Page& page, const std::string& path, std::ostream& err);
 
+// While a command's result replaces a file the user named (read -o,
+// convert): what was there, taken before, is kept as NAME~ once the new file
+// differs from it, so that no file is lost to a slip of its name. Nothing is
+// kept when the new file holds the same bytes, or when nothing was there.
+class OldFileKeeper {
+  public:
+    explicit OldFileKeeper(std::string path);
+    OldFileKeeper(const OldFileKeeper&) = delete;
+    OldFileKeeper& operator=(const OldFileKeeper&) = delete;
+    // Why what is there cannot be taken (then it must not be replaced);
+    // empty when it was taken, or nothing was there.
+    const std::string& problem() const { return problem_; }
+    // After the file was written, in full or not: keeps the old bytes as
+    // NAME~ when the file now differs, and gives the line that says so.
+    std::optional<std::string> keepIfChanged();
+
+  private:
+    std::string path_;
+    bool taken_ = false;
+    bool copied_ = false; // too large to hold: already copied to NAME~
+    std::string bytes_;
+    std::string problem_;
+};
+
 // Each word of the page's image whose text no radio file gives back (a letter
 // in a digit position), told on `err` after "WHERE: " with what a write of
 // the texts would give instead.

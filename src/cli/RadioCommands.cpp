@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <mutex>
 #include <ostream>
@@ -142,15 +143,23 @@ int readCommand(const Invocation& invocation, Context& context) {
         file.words = page.imageMemory;
         file.from = device;
         file.read = context.timeStamp();
-        try {
-            if (isStandardStream(output)) {
-                if (!writeStandardOutput(context, wordFileText(file))) return exitFailed;
-            } else {
-                saveWordFile(file, output);
+        if (isStandardStream(output)) {
+            if (!writeStandardOutput(context, wordFileText(file))) return exitFailed;
+        } else {
+            OldFileKeeper old(output);
+            if (!old.problem().empty()) {
+                context.err << message(old.problem());
+                return exitFailed;
             }
-        } catch (const Fault& fault) {
-            context.err << message(output + ": cannot be written: " + faultWords(fault.number));
-            return exitFailed;
+            bool saved = true;
+            try {
+                saveWordFile(file, output);
+            } catch (const Fault& fault) {
+                context.err << message(output + ": cannot be written: " + faultWords(fault.number));
+                saved = false;
+            }
+            if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
+            if (!saved) return exitFailed;
         }
     } else if (!saveNamedFile(context, page, output, invocation.read.format)) {
         return exitFailed;
@@ -264,14 +273,6 @@ LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, 
     return listOnto(radio, args, context, skipUnfit, options);
 }
 
-// An empty radio of 14 channels in `band`.
-Page emptyRadio(Band band) {
-    Page radio = defaultPage();
-    radio.bandFlag = band;
-    radio.settingText[valueAt::radioType] = radioTypeText(band) + " ";
-    return radio;
-}
-
 // A channel list on its own, before any radio is read, loaded onto an empty
 // radio of 14 channels of each band. What its load says that is the same for
 // every radio it goes onto (rows placed in file order, columns left out,
@@ -284,25 +285,18 @@ struct ListOnItsOwn {
     std::vector<std::string> notes;
     std::vector<Problem> problems;
     Page named = defaultPage();
-    // The list loads onto no radio of either band: why, as a radio's line
-    // would say it. Known before any radio is read.
-    std::optional<std::string> fitsNone;
 };
 
 ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
     ListOnItsOwn list;
     std::optional<std::ptrdiff_t> fewestWarnings;
-    std::optional<LoadResult> firstRefused;
-    bool anyLoads = false;
     for (Band band : {Band::vhf, Band::uhf}) {
         LoadOptions options;
-        const LoadResult loaded = listOnto(emptyRadio(band), args, context, false, options);
-        anyLoads = anyLoads || loaded.ok();
-        if (!loaded.ok() && !firstRefused) firstRefused = loaded;
+        const LoadResult loaded = listOnto(programming::emptyRadio(band), args, context, false, options);
         // A list that fits loads alike with --skip-unfit: only one that does
         // not is loaded again for its names.
         std::optional<LoadResult> fitted;
-        if (!loaded.ok()) fitted = listOnto(emptyRadio(band), args, context, true);
+        if (!loaded.ok()) fitted = listOnto(programming::emptyRadio(band), args, context, true);
         const LoadResult& forNames = fitted ? *fitted : loaded;
         if (forNames.ok() && namedChannels(forNames.page) > namedChannels(list.named)) list.named = forNames.page;
         if (!loaded.ok()) continue;
@@ -315,19 +309,18 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
             if (note != options.keptNote) list.notes.push_back(note);
         list.problems = loaded.problems;
     }
-    if (!anyLoads && firstRefused) {
-        int problems = 0;
-        std::string first;
-        for (const Problem& p : firstRefused->problems)
-            if (!p.warning && problems++ == 0) first = problemText(p);
-        list.fitsNone = "the channel list does not fit a radio of either band: " + first +
-                        (problems > 1 ? " (and " + std::to_string(problems - 1) + " more)" : "") +
-                        "; nothing was written";
-    }
     return list;
 }
 
 } // namespace
+
+// How each radio's write loads the channel list onto what that radio holds.
+std::function<LoadResult(const Page&, LoadOptions&)> listLoader(Context& context, const WriteArgs& args) {
+    Context* at = &context;
+    return [at, file = args.file, format = args.format](const Page& onto, LoadOptions& options) {
+        return loadNamedFile(*at, file, format, onto, options);
+    };
+}
 
 bool isChannelList(const WriteArgs& args) {
     return formatOfFile(args.file, args.format) == FileFormat::csv && args.base.empty();
@@ -340,12 +333,7 @@ programming::WritePlan planOf(const WriteJob& job) {
     plan.fileName = inputName(args.file);
     plan.wordFile = job.wordFile;
     plan.channelList = job.channelList;
-    if (job.channelList) {
-        Context* context = &job.context;
-        plan.loadList = [context, file = args.file, format = args.format](const Page& onto, LoadOptions& options) {
-            return loadNamedFile(*context, file, format, onto, options);
-        };
-    }
+    if (job.channelList) plan.loadList = listLoader(job.context, args);
     plan.renumber = args.renumber;
     plan.keepId = args.keepId;
     plan.writeOptionWords = args.writeOptionWords;
@@ -600,9 +588,15 @@ int writeCommand(const Invocation& invocation, Context& context) {
         list = listOnItsOwn(args, context);
         for (const std::string& note : list->notes) context.err << message(inputName(args.file) + ": " + note);
         for (const Problem& problem : list->problems) context.err << problemText(problem) << "\n";
-        // A line that would refuse every radio after reading it does not start.
-        if (args.watch && list->fitsNone) {
-            context.err << message(outside(*list->fitsNone));
+        // A list no radio can take is refused before the first radio is read.
+        programming::WritePlan listPlan;
+        listPlan.fileName = inputName(args.file);
+        listPlan.channelList = true;
+        listPlan.renumber = args.renumber;
+        listPlan.loadList = listLoader(context, args);
+        if (const auto fits = programming::refusedBeforeAnyRadio(listPlan); !fits) {
+            for (const Problem& problem : fits.error().problems) context.err << problemText(problem) << "\n";
+            context.err << message(outside(fits.error().reason));
             return exitFailed;
         }
     }

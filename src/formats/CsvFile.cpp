@@ -82,21 +82,24 @@ std::string mhzText(long units) {
 }
 
 // The page text of a frequency the radio can hold, as reading the radio
-// shows it; nothing when its words cannot hold it. `outside` tells one the
-// radio holds as it is but the keyboard would not take (out of the band or
-// off its grid), as a radio read may give.
-std::optional<std::string> pageFrequency(long units, Band band, bool& outside) {
-    outside = false;
+// shows it; `outside` tells one the radio holds as it is but the keyboard
+// would not take (out of the band or off its grid), as a radio read may give.
+struct PageFrequency {
+    std::string text;
+    bool outside = false;
+};
+
+// Nothing when the frequency's words cannot hold it.
+std::optional<PageFrequency> pageFrequency(long units, Band band) {
     if (units < 1000000 || units > 9999999) return std::nullopt;
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%03ld.%04ld", units / 10000, units % 10000);
     const std::string text = frequencyText(frequencyWord(buffer, band), band);
-    if (frequencyAcceptable(buffer, band)) return text;
+    if (frequencyAcceptable(buffer, band)) return PageFrequency{text, false};
     std::string heard = text;
     if (heard[5] == ' ') heard[5] = '0';
     if (normalisedFrequency(heard) != normalisedFrequency(buffer)) return std::nullopt;
-    outside = true;
-    return text;
+    return PageFrequency{text, true};
 }
 
 std::string bandRule(Band band) {
@@ -264,14 +267,13 @@ class RowReader {
     std::optional<Channel> read() {
         Channel channel;
         std::optional<long> rx = frequencyUnits(field("Frequency"));
-        bool outside = false;
-        std::optional<std::string> rxText = rx ? pageFrequency(*rx, band_, outside) : std::nullopt;
+        const std::optional<PageFrequency> rxText = rx ? pageFrequency(*rx, band_) : std::nullopt;
         const std::string rxRule = "a receive frequency in MHz, " + bandRule(band_);
         if (!rxText)
             refuse("Frequency", rxRule);
         else
-            channel.rxFreq = *rxText;
-        if (outside) warn("Frequency", rxRule);
+            channel.rxFreq = rxText->text;
+        if (rxText && rxText->outside) warn("Frequency", rxRule);
         readTransmit(channel, rx);
         readCodes(channel);
         const std::string skip = keyword("Skip");
@@ -352,15 +354,14 @@ class RowReader {
         }
         if (!rx && duplex != "split") return; // the receive frequency is refused already
         long tx = duplex == "split" ? *offset : duplex == "+" ? *rx + *offset : *rx - *offset;
-        bool outside = false;
-        std::optional<std::string> txText = pageFrequency(tx, band_, outside);
+        const std::optional<PageFrequency> txText = pageFrequency(tx, band_);
         const std::string txRule = "a transmit frequency of " + bandRule(band_) +
                                    (duplex == "split" ? "" : ": TX would be " + (tx < 0 ? "below 0" : mhzText(tx)));
         if (!txText)
             refuse("Offset", txRule);
         else
-            channel.txFreq = *txText;
-        if (outside) warn("Offset", txRule);
+            channel.txFreq = txText->text;
+        if (txText && txText->outside) warn("Offset", txRule);
     }
 
     std::optional<Code> tone(const std::string& column) {
@@ -557,9 +558,8 @@ bool ownDefault(const std::string& column, const std::string& value, long channe
 } // namespace
 
 std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOptions& options) {
-    CsvError error;
-    std::optional<std::vector<CsvRecord>> records = csvRecords(contents, error);
-    if (!records) return {{"", error.line, "", "", "not a CSV file: " + error.what}};
+    Expected<std::vector<CsvRecord>, CsvError> records = csvRecords(contents);
+    if (!records) return {{"", records.error().line, "", "", "not a CSV file: " + records.error().what}};
     if (records->empty()) return {{"", 0, "", "", "not a channel list: the file is empty"}};
 
     std::map<std::string, std::size_t> columns;
@@ -666,8 +666,7 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
 }
 
 Expected<Band, std::vector<Problem>> channelListBand(const std::string& contents) {
-    CsvError error;
-    std::optional<std::vector<CsvRecord>> records = csvRecords(contents, error);
+    Expected<std::vector<CsvRecord>, CsvError> records = csvRecords(contents);
     // A file that is no channel list has its problems told by its load.
     if (!records || records->empty()) return Band::vhf;
     std::optional<std::size_t> column;

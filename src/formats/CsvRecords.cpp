@@ -41,26 +41,19 @@ struct Parser {
 
 } // namespace
 
-std::optional<std::vector<CsvRecord>> csvRecords(std::string_view text, CsvError& error) {
+Expected<std::vector<CsvRecord>, CsvError> csvRecords(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Parser parser;
-    if (!parser.ready) {
-        error = {0, "the CSV reader cannot start"};
-        return std::nullopt;
-    }
+    if (!parser.ready) return unexpected(CsvError{0, "the CSV reader cannot start"});
     Collector collector;
     // One byte at a time, so that each record knows the line it starts on.
     for (char byte : text) {
-        if (csv_parse(&parser.p, &byte, 1, onField, onRecord, &collector) != 1) {
-            error = {collector.line, csv_strerror(csv_error(&parser.p))};
-            return std::nullopt;
-        }
+        if (csv_parse(&parser.p, &byte, 1, onField, onRecord, &collector) != 1)
+            return unexpected(CsvError{collector.line, csv_strerror(csv_error(&parser.p))});
         if (byte == '\n') ++collector.line;
     }
-    if (csv_fini(&parser.p, onField, onRecord, &collector) != 0) {
-        error = {collector.line, "a quoted field is not closed"};
-        return std::nullopt;
-    }
+    if (csv_fini(&parser.p, onField, onRecord, &collector) != 0)
+        return unexpected(CsvError{collector.line, "a quoted field is not closed"});
     return std::move(collector.records);
 }
 

@@ -2,10 +2,11 @@
 // CSV as RFC 4180 has it, through libcsv: records of fields, quoted fields
 // with commas, quotes and line ends inside, CR LF or LF line ends, blank lines
 // skipped, a UTF-8 byte-order mark at the start ignored.
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/Expected.h"
 
 namespace zok {
 
@@ -20,7 +21,7 @@ struct CsvError {
 };
 
 // The records of a CSV text, or where and why it is not CSV.
-std::optional<std::vector<CsvRecord>> csvRecords(std::string_view text, CsvError& error);
+Expected<std::vector<CsvRecord>, CsvError> csvRecords(std::string_view text);
 
 // One field as a CSV file writes it: quoted (quotes doubled) only when it
 // holds a comma, a quote, a line end or blanks at either end.

@@ -11,18 +11,12 @@
 
 namespace zok {
 
-std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit,
-                                         FileReadFailure& failure) {
+Expected<std::string, FileReadFailure> readFileBytes(const std::filesystem::path& path, std::size_t limit) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!file) {
-        failure = {FileReadFailure::cannotOpen, errno};
-        return std::nullopt;
-    }
+    if (!file) return unexpected(FileReadFailure{FileReadFailure::cannotOpen, errno});
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        failure = {FileReadFailure::notRegular, 0};
-        return std::nullopt;
-    }
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return unexpected(FileReadFailure{FileReadFailure::notRegular, 0});
     std::string bytes;
     char buffer[8192];
     while (bytes.size() < limit) {
@@ -30,8 +24,7 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path, std:
         const ssize_t n = ::read(file.get(), buffer, wanted);
         if (n < 0) {
             if (errno == EINTR) continue;
-            failure = {FileReadFailure::readError, errno};
-            return std::nullopt;
+            return unexpected(FileReadFailure{FileReadFailure::readError, errno});
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
@@ -39,7 +32,7 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path, std:
     return bytes;
 }
 
-std::optional<std::string> readStreamBytes(std::istream& in, std::size_t limit, FileReadFailure& failure) {
+Expected<std::string, FileReadFailure> readStreamBytes(std::istream& in, std::size_t limit) {
     std::string bytes;
     char buffer[8192];
     while (bytes.size() < limit && in) {
@@ -50,10 +43,7 @@ std::optional<std::string> readStreamBytes(std::istream& in, std::size_t limit, 
     }
     // The end of the stream sets eof and fail together; bad alone is a
     // failure of the reading itself.
-    if (in.bad()) {
-        failure = {FileReadFailure::readError, errno};
-        return std::nullopt;
-    }
+    if (in.bad()) return unexpected(FileReadFailure{FileReadFailure::readError, errno});
     return bytes;
 }
 

@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
-#include <optional>
 #include <string>
+
+#include "core/Expected.h"
 
 namespace zok {
 
@@ -19,12 +20,11 @@ struct FileReadFailure {
 
 // The file's first `limit` bytes (all of it when it is shorter), or why it
 // cannot be read.
-std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit,
-                                         FileReadFailure& failure);
+Expected<std::string, FileReadFailure> readFileBytes(const std::filesystem::path& path, std::size_t limit);
 
 // The stream's first `limit` bytes (all it holds when it ends before), or
 // why it cannot be read. Nothing after the limit is read, so an endless
 // stream costs no more than `limit` bytes.
-std::optional<std::string> readStreamBytes(std::istream& in, std::size_t limit, FileReadFailure& failure);
+Expected<std::string, FileReadFailure> readStreamBytes(std::istream& in, std::size_t limit);
 
 } // namespace zok

@@ -98,11 +98,10 @@ void writeImageFile(const Page& page, const std::filesystem::path& path) { repla
 
 bool readImageFile(Page& page, const std::filesystem::path& path) {
     if (path.empty()) return false;
-    FileReadFailure failure;
-    std::optional<std::string> bytes = readFileBytes(path, imageFileSize, failure);
+    Expected<std::string, FileReadFailure> bytes = readFileBytes(path, imageFileSize);
     if (!bytes) {
-        if (failure.kind == FileReadFailure::readError)
-            throw Fault(faultNumberForErrno(failure.error), faultAt::imageFileRead);
+        if (bytes.error().kind == FileReadFailure::readError)
+            throw Fault(faultNumberForErrno(bytes.error().error), faultAt::imageFileRead);
         return false;
     }
     loadImageFileBytes(page, std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));

@@ -286,8 +286,14 @@ Verdict codeVerdict(const std::string& text) {
 }
 
 // The number a setting's text holds, and whatever follows it without its
-// blanks: "60 SEC" gives 60 and "SEC"; nothing for a text without a number.
-std::optional<double> settingNumber(std::string_view text, std::string& rest) {
+// blanks: "60 SEC" gives 60 and "SEC".
+struct SettingNumber {
+    double value = 0;
+    std::string rest;
+};
+
+// Nothing for a text without a number.
+std::optional<SettingNumber> settingNumber(std::string_view text) {
     std::string_view value = trimmed(text);
     std::size_t end = 0;
     bool digits = false, point = false;
@@ -302,17 +308,15 @@ std::optional<double> settingNumber(std::string_view text, std::string& rest) {
         }
     }
     if (!digits) return std::nullopt;
-    rest = std::string(trimmed(value.substr(end)));
-    return leadingValue(value);
+    return SettingNumber{leadingValue(value), std::string(trimmed(value.substr(end)))};
 }
 
 // A time in whole steps of `unit` up to `most` steps, with or without " SEC":
 // the radio holds it, though not as the page writes it.
 bool wholeSteps(std::string_view text, double unit, int most) {
-    std::string rest;
-    std::optional<double> value = settingNumber(text, rest);
-    if (!value || !(rest.empty() || rest == "SEC")) return false;
-    const double steps = *value / unit;
+    const std::optional<SettingNumber> number = settingNumber(text);
+    if (!number || !(number->rest.empty() || number->rest == "SEC")) return false;
+    const double steps = number->value / unit;
     return steps == std::floor(steps) && steps >= 0 && steps <= most;
 }
 
@@ -334,9 +338,9 @@ Verdict settingVerdict(int at, const std::string& text) {
         shown = scanHoldText(scanHoldUnits(text));
         break;
     case valueAt::priorityChannel: {
-        std::string rest;
-        std::optional<double> value = settingNumber(text, rest);
-        if (!value || !rest.empty() || *value != std::floor(*value) || *value < 1 || *value > 16)
+        const std::optional<SettingNumber> number = settingNumber(text);
+        if (!number || !number->rest.empty() || number->value != std::floor(number->value) || number->value < 1 ||
+            number->value > 16)
             return {Verdict::problem, ""};
         shown = priorityChannelText(priorityChannelBits(text));
         break;

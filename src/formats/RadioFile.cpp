@@ -38,12 +38,11 @@ std::string plainError(int error) {
 
 // The whole file, or the reason it cannot be had.
 Expected<std::string, std::string> readWholeFile(const fs::path& path) {
-    FileReadFailure failure;
-    std::optional<std::string> bytes = readFileBytes(path, largestFile + 1, failure);
+    Expected<std::string, FileReadFailure> bytes = readFileBytes(path, largestFile + 1);
     if (!bytes)
-        return unexpected(failure.kind == FileReadFailure::notRegular
+        return unexpected(bytes.error().kind == FileReadFailure::notRegular
                               ? std::string("cannot be read: not a regular file")
-                              : "cannot be read: " + plainError(failure.error));
+                              : "cannot be read: " + plainError(bytes.error().error));
     if (bytes->size() > largestFile) return unexpected(std::string("is too large for a radio file"));
     return std::move(*bytes);
 }

@@ -73,7 +73,8 @@ std::string wordFileText(const WordFile& file) {
     return text;
 }
 
-std::vector<Problem> parseWordFile(const std::string& contents, WordFile& file) {
+Expected<WordFile, std::vector<Problem>> parseWordFile(const std::string& contents) {
+    WordFile file;
     std::vector<Problem> problems;
     auto problem = [&](int line, std::string what) { problems.push_back({"", line, "", "", std::move(what)}); };
     int bandLine = 0, channelsLine = 0;   // where the header named them, 0 for not yet
@@ -132,7 +133,7 @@ std::vector<Problem> parseWordFile(const std::string& contents, WordFile& file) 
     if (bandLine == 0) problem(0, "the header names no band: a line \"# band: VHF\" or \"# band: UHF\"");
     if (channelsLine == 0)
         problem(0, "the header names no channel count: a line \"# channels: 2\" or \"# channels: 14\"");
-    if (!problems.empty()) return problems;
+    if (!problems.empty()) return unexpected(std::move(problems));
     const int count = wordFileWords(file.channels);
     std::string missing;
     for (int a = 0; a < imageWords; ++a) {
@@ -144,15 +145,15 @@ std::vector<Problem> parseWordFile(const std::string& contents, WordFile& file) 
     if (!missing.empty())
         problem(0, "words missing: " + missing + "; a radio of " +
                        (count == 16 ? std::string("2 channels has 16") : "14 channels has 64"));
-    return problems;
+    if (!problems.empty()) return unexpected(std::move(problems));
+    return file;
 }
 
 std::vector<Problem> loadWordFile(const std::string& contents, Page& page) {
-    WordFile file;
-    std::vector<Problem> problems = parseWordFile(contents, file);
-    if (!problems.empty()) return problems;
-    page.imageMemory = file.words;
-    decodeAs(page, file.band, file.channels);
+    Expected<WordFile, std::vector<Problem>> file = parseWordFile(contents);
+    if (!file) return file.error();
+    page.imageMemory = file->words;
+    decodeAs(page, file->band, file->channels);
     return {};
 }
 

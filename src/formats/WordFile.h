@@ -40,8 +40,8 @@ struct WordFile {
 int wordFileWords(ChannelCount channels);
 
 std::string wordFileText(const WordFile& file);
-// The words of a file's contents; the problems found, without the file name.
-std::vector<Problem> parseWordFile(const std::string& contents, WordFile& file);
+// The words of a file's contents, or the problems found, without the file name.
+Expected<WordFile, std::vector<Problem>> parseWordFile(const std::string& contents);
 
 // Reads a word file onto `page`: the image memory holds its words (the
 // words a 2-channel radio does not have are 0), the page shows the texts

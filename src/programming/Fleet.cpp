@@ -33,6 +33,8 @@ Expected<void, Failure> distinctRadios(const std::vector<std::string>& devices) 
 Expected<std::vector<RadioOutcome>, Failure> writeFleet(const Station& station, const WritePlan& plan,
                                                         const std::vector<std::string>& devices, const Events& events) {
     if (auto distinct = distinctRadios(devices); !distinct) return unexpected(distinct.error());
+    if (auto fits = refusedBeforeAnyRadio(plan); !fits)
+        return unexpected(refusedBecause(fits.error().reason, Phase::reading));
     std::vector<std::optional<RadioOutcome>> outcomes(devices.size());
     {
         std::vector<std::jthread> threads;

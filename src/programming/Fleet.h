@@ -19,7 +19,7 @@ Expected<void, Failure> distinctRadios(const std::vector<std::string>& devices);
 // Writes the plan to every device at once, slot and ID number in the order
 // given, and gives each radio's outcome in that order; the events come from
 // the radios' threads. Refused before any radio is touched when two devices
-// are one.
+// are one, or when no radio can take the plan.
 Expected<std::vector<RadioOutcome>, Failure> writeFleet(const Station& station, const WritePlan& plan,
                                                         const std::vector<std::string>& devices, const Events& events);
 

@@ -1,5 +1,7 @@
 #include "programming/WritePlan.h"
 
+#include <algorithm>
+
 #include "formats/ChannelNames.h"
 #include "image/Codec.h"
 #include "image/ImageMemory.h"
@@ -147,6 +149,36 @@ std::string radioShape(int parameterByte) {
 }
 
 } // namespace
+
+Page emptyRadio(Band band) {
+    Page radio = defaultPage();
+    radio.bandFlag = band;
+    radio.settingText[valueAt::radioType] = radioTypeText(band) + " ";
+    return radio;
+}
+
+Expected<void, PlanRefusal> refusedBeforeAnyRadio(const WritePlan& plan) {
+    if (!plan.channelList) return {};
+    std::optional<PlanRefusal> best;
+    std::size_t fewest = 0;
+    for (Band band : {Band::vhf, Band::uhf}) {
+        LoadOptions options;
+        const LoadResult loaded = listOnto(plan, emptyRadio(band), false, options);
+        if (loaded.ok()) return {};
+        const auto errors = static_cast<std::size_t>(
+            std::count_if(loaded.problems.begin(), loaded.problems.end(), [](const Problem& p) { return !p.warning; }));
+        if (best && errors >= fewest) continue;
+        fewest = errors;
+        // A summary of the rows that do not fit names an option of the
+        // loader's, not of the write: the rows say it themselves.
+        std::vector<Problem> rows;
+        for (const Problem& p : loaded.problems)
+            if (p.line != 0 || p.allowed.find("--skip-unfit") == std::string::npos) rows.push_back(p);
+        best = PlanRefusal{plan.fileName + ": no radio of either band takes this channel list; no radio was touched",
+                           std::move(rows)};
+    }
+    return unexpected(std::move(*best));
+}
 
 Page pageToWrite(const Page& page, bool wordFile, bool quietLink) {
     Page encoded = page;

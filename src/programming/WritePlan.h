@@ -56,6 +56,19 @@ struct RadioPlan {
 };
 Expected<RadioPlan, Failure> planForRadio(const WritePlan& plan, const Page& radio, int number);
 
+// An empty radio of 14 channels in `band`: what a channel list is loaded
+// onto to know, before any radio is read, whether any radio can take it.
+Page emptyRadio(Band band);
+
+// Why no radio can take the plan, known from the file and the options alone:
+// a channel list that an empty radio of neither band takes, its problems
+// those of the band it fits best. Nothing is touched.
+struct PlanRefusal {
+    std::string reason;
+    std::vector<Problem> problems;
+};
+Expected<void, PlanRefusal> refusedBeforeAnyRadio(const WritePlan& plan);
+
 // Why a radio of `parameterByte`'s shape refuses the plan (a word file of
 // another channel count; a plan that uses channels or a priority channel a
 // 2-channel radio lacks, without fitting); else what fitting leaves out

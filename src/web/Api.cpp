@@ -146,10 +146,9 @@ std::optional<FileInFolder> namedFile(Served& served, const httplib::Request& re
 void getFile(Served& served, const httplib::Request& request, httplib::Response& response) {
     std::optional<FileInFolder> file = namedFile(served, request, response);
     if (!file) return;
-    FileReadFailure failure;
-    std::optional<std::string> bytes = readFileBytes(file->path, largestRadioFile() + 1, failure);
+    Expected<std::string, FileReadFailure> bytes = readFileBytes(file->path, largestRadioFile() + 1);
     if (!bytes) {
-        if (failure.kind == FileReadFailure::cannotOpen && failure.error == ENOENT)
+        if (bytes.error().kind == FileReadFailure::cannotOpen && bytes.error().error == ENOENT)
             return sendError(response, 404, "there is no such file");
         return sendError(response, 403, "the file cannot be read");
     }

@@ -8,7 +8,8 @@ Steps: open the page with the run's token; type a bad frequency and see the
 problem on that cell; fix it; read a simulated radio into the grid; change a
 channel and write it, and see the simulator hold the page's words; a
 production line of two simulated radios plugged into a watched folder, both
-ending written. A screenshot of each step goes to BUILD_DIR/web-screenshots/.
+ending written, seen live in a second tab opened before the watch. A
+screenshot of each step goes to BUILD_DIR/web-screenshots/.
 
 Chromium is found on PATH (or ZOK_CHROMIUM), its driver as chromedriver (or
 ZOK_CHROMEDRIVER). A missing browser, driver or Selenium fails the test.
@@ -257,6 +258,20 @@ def main():
             fail("the write changed nothing on the radio")
         bench.shot(driver, "written")
 
+        # A second tab on the production line, opened before the watch starts, by
+        # the cookie alone; marked, so that a reload would show.
+        first_tab = driver.current_window_handle
+        driver.switch_to.new_window("tab")
+        second_tab = driver.current_window_handle
+        driver.get(bench.base)
+        wait.until(lambda d: cell("channel 14 tx_ql").get_attribute("value") != "")
+        view("line")
+        driver.execute_script("window.zokNotReloaded = true;")
+        if driver.find_element(By.ID, "count-done").text != "0":
+            fail("the second tab counts %s radios written before the watch" %
+                 driver.find_element(By.ID, "count-done").text)
+        driver.switch_to.window(first_tab)
+
         # 6. A production line of two radios plugged into a watched folder, both written.
         view("line")
         driver.find_element(By.ID, "watch-dir").send_keys("plugs")
@@ -280,6 +295,27 @@ def main():
         rows = driver.find_elements(By.CSS_SELECTOR, "#rows tbody tr.done")
         if len(rows) < 2:
             fail("the line shows %d written rows" % len(rows))
+
+        # The second tab saw the same line live, from the events, not reloaded.
+        driver.switch_to.window(second_tab)
+
+        def watched_written(d):
+            return d.find_elements(By.CSS_SELECTOR, '#rows tbody tr[data-verb="watch"][data-result="written"]')
+
+        try:
+            wait.until(lambda d: len(watched_written(d)) == 2 and d.find_element(By.ID, "count-done").text == "2")
+        except TimeoutException:
+            fail("the second tab shows %d of the watch's radios written and counts %s" %
+                 (len(watched_written(driver)), driver.find_element(By.ID, "count-done").text))
+        if driver.execute_script("return window.zokNotReloaded === true;") is not True:
+            fail("the second tab was reloaded")
+        seen = sorted(row.find_elements(By.TAG_NAME, "td")[1].text for row in watched_written(driver))
+        expected = sorted(os.path.join(bench.served, "plugs", "radio-%d" % n) for n in (1, 2))
+        if seen != expected:
+            fail("the second tab's rows name %s, not the radios plugged in %s" % (seen, expected))
+        status_says("watch done")
+        bench.shot(driver, "second-tab")
+        driver.switch_to.window(first_tab)
 
         # The log holds every radio's record.
         view("log")

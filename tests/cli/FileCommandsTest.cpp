@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "CliHarness.h"
@@ -507,6 +510,71 @@ TEST(ConvertCommand, NothingIsWrittenFromAFileWithProblemsNorOverIn) {
     CliRun over = cli.run({"convert", dir / "good.FIL", dir / "good.FIL"});
     EXPECT_EQ(over.status, 1);
     EXPECT_EQ(fileBytes(dir / "good.FIL"), before);
+}
+
+// A file that convert writes over is kept as NAME~ when the new one differs,
+// said in one line naming both; the same bytes keep nothing and say nothing.
+TEST(ConvertCommand, AFileWrittenOverIsKeptWhenItDiffers) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> there; // what OUT holds before; none: no file
+        bool kept;
+    };
+    ScratchDir dir;
+    ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "SMALL.FIL").empty());
+    ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "same.toml").empty());
+    const std::string converted = fileBytes(dir / "same.toml");
+    const std::vector<Case> cases = {
+        {"no file there", std::nullopt, false},
+        {"the same bytes there", converted, false},
+        {"another radio there", "# another radio\n", true},
+        {"an empty file there", "", true},
+    };
+    for (const Case& c : cases) {
+        const std::string out = dir / "out.toml";
+        std::filesystem::remove(out);
+        std::filesystem::remove(out + "~");
+        if (c.there) std::ofstream(out, std::ios::binary) << *c.there;
+        CliHarness cli;
+        CliRun run = cli.run({"convert", dir / "SMALL.FIL", out});
+        EXPECT_EQ(run.status, 0) << c.name << run.err;
+        EXPECT_EQ(fileBytes(out), converted) << c.name;
+        if (c.kept) {
+            EXPECT_EQ(run.err, "zok-editor: " + out + ": the file that was there is kept as " + out + "~\n") << c.name;
+            EXPECT_EQ(fileBytes(out + "~"), *c.there) << c.name;
+        } else {
+            EXPECT_EQ(run.err, "") << c.name;
+            EXPECT_FALSE(std::filesystem::exists(out + "~")) << c.name;
+        }
+    }
+    // A file kept before is replaced by the newer old one, never added to.
+    std::ofstream(dir / "out.toml", std::ios::binary) << "second\n";
+    CliRun again = CliHarness().run({"convert", dir / "SMALL.FIL", dir / "out.toml"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(fileBytes(dir / "out.toml~"), "second\n");
+    // From standard input the same: the one save keeps what was there.
+    CliHarness piped;
+    piped.input = converted;
+    std::ofstream(dir / "piped.FIL", std::ios::binary) << "not a radio";
+    CliRun fromInput = piped.run({"convert", "-", dir / "piped.FIL", "--format", "toml"});
+    EXPECT_EQ(fromInput.status, 0) << fromInput.err;
+    EXPECT_EQ(fileBytes(dir / "piped.FIL~"), "not a radio");
+    EXPECT_NE(fromInput.err.find("is kept as " + (dir / "piped.FIL~")), std::string::npos) << fromInput.err;
+}
+
+// What cannot be kept is not written over: a file that cannot be read stays.
+TEST(ConvertCommand, AFileThatCannotBeKeptIsNotWrittenOver) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    ScratchDir dir;
+    ASSERT_TRUE(saveRadioFile(smallRadio(), dir / "SMALL.FIL").empty());
+    std::ofstream(dir / "locked.toml") << "mine\n";
+    std::filesystem::permissions(dir / "locked.toml", std::filesystem::perms::owner_write);
+    CliRun run = CliHarness().run({"convert", dir / "SMALL.FIL", dir / "locked.toml"});
+    std::filesystem::permissions(dir / "locked.toml", std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot be kept as " + (dir / "locked.toml~")), std::string::npos) << run.err;
+    EXPECT_EQ(fileBytes(dir / "locked.toml"), "mine\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "locked.toml~"));
 }
 
 } // namespace

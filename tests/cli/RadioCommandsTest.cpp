@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -112,6 +113,28 @@ TEST(ReadCommand, EveryFormatHoldsWhatTheRadioHolds) {
         ASSERT_TRUE(loaded.ok()) << name;
         EXPECT_EQ(first(wordsOf(loaded.page), 16), eeprom) << name;
     }
+}
+
+// A read over a file that differs keeps it as NAME~ and says so, a word
+// file's as any other's; a read that gives the same bytes keeps nothing.
+TEST(ReadCommand, AFileReadOverIsKeptWhenItDiffers) {
+    const Words eeprom = first(wordsOf(oldRadio), 16);
+    SimulatorProcess sim(twoChannelVhf(), eeprom);
+    ScratchDir dir;
+    for (const char* name : {"radio.toml", "radio.hex"}) {
+        const std::string out = dir / name;
+        std::ofstream(out, std::ios::binary) << "an older radio\n";
+        CliRun run = CliHarness().run({"read", "--port", sim.device(), "-o", out, "--quiet"});
+        ASSERT_EQ(run.status, 0) << name << run.err;
+        EXPECT_EQ(run.err, "zok-editor: " + out + ": the file that was there is kept as " + out + "~\n") << name;
+        std::ifstream kept(out + "~", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an older radio\n") << name;
+    }
+    std::filesystem::remove(dir / "radio.toml~");
+    CliRun same = CliHarness().run({"read", "--port", sim.device(), "-o", dir / "radio.toml", "--quiet"});
+    ASSERT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.err, "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "radio.toml~"));
 }
 
 // Words a radio programmed elsewhere may hold, whose texts the keyboard would
@@ -626,6 +649,35 @@ TEST(WriteCommand, AChannelListsNotesAreSaidOnceAndTheKeptChannelsPerRadio) {
                                   "zok-editor: " + one.device() + fromBase, "zok-editor: " + two.device() + fromBase,
                                   "zok-editor: the 2 radios written all have the ID 2222222 of " + (dir / "base.FIL") +
                                       " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)"}));
+}
+
+// A channel list that no radio can take is refused before the first radio
+// is read: a fleet's radios, a dry run's and a single one hear no byte.
+TEST(WriteCommand, AChannelListNoRadioTakesIsRefusedBeforeAnyRadioIsRead) {
+    const Words old = first(wordsOf(oldRadio, true), 16);
+    SimulatorProcess one(twoChannelVhf(), old);
+    SimulatorProcess two(twoChannelVhf(), old);
+    ScratchDir dir;
+    const std::string list = dir / "list.csv";
+    std::ofstream(list) << "Location,Frequency,Duplex,Offset,Skip\n1,146.52x,,0,S\n";
+    const std::vector<std::vector<std::string>> runs = {
+        {"write", list, "--port", one.device(), "--port", two.device(), "--yes"},
+        {"write", list, "--port", one.device(), "--dry-run"},
+        {"write", list, "--port", one.device(), "--yes", "--fit-channels"},
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args.back());
+        CliHarness cli;
+        CliRun run = cli.run(args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        const std::vector<std::string> lines = linesOf(run.err);
+        ASSERT_EQ(lines.size(), 2u) << run.err;
+        EXPECT_EQ(lines[0].rfind(list + ":2: Frequency: \"146.52x\"", 0), 0u) << run.err;
+        EXPECT_EQ(lines[1],
+                  "zok-editor: " + list + ": no radio of either band takes this channel list; no radio was touched");
+    }
+    EXPECT_TRUE(one.received().empty());
+    EXPECT_TRUE(two.received().empty());
 }
 
 // The read before a channel list's write has its own name where the pace

@@ -281,10 +281,11 @@ TEST(Watch, AChannelListThatFitsNoRadioIsRefusedBeforeTheLineStarts) {
     CliRun run = watch.join();
     EXPECT_EQ(run.status, 1) << run.err;
     const std::vector<std::string> lines = linesOf(run.err);
-    ASSERT_EQ(lines.size(), 1u) << run.err;
-    EXPECT_EQ(lines[0].rfind("zok-editor: the channel list does not fit a radio of either band: ", 0), 0u) << run.err;
+    ASSERT_EQ(lines.size(), 3u) << run.err;
     EXPECT_NE(lines[0].find("999.000000"), std::string::npos) << run.err;
-    EXPECT_NE(lines[0].find(" more); nothing was written"), std::string::npos) << run.err;
+    EXPECT_EQ(lines[2], "zok-editor: " + (dir / "list.csv") +
+                            ": no radio of either band takes this channel list; no radio was touched");
+    EXPECT_EQ(run.err.find("waiting for radios"), std::string::npos) << run.err;
     EXPECT_TRUE(radio.sim->received().empty());
     EXPECT_EQ(radio.sim->eeprom(), radioWords(onBench));
 }

@@ -418,8 +418,7 @@ TEST_F(CsvFiles, NameFillsTheChannelNamesAndAnExportWritesThemBack) {
 
     const std::string exported = csvFileText(result.page);
     std::vector<std::string> names;
-    CsvError error;
-    const std::optional<std::vector<CsvRecord>> records = csvRecords(exported, error);
+    const Expected<std::vector<CsvRecord>, CsvError> records = csvRecords(exported);
     ASSERT_TRUE(records);
     for (const CsvRecord& record : *records) names.push_back(record.fields[1]);
     EXPECT_EQ(names, (std::vector<std::string>{"Name", "Repeater North", "CH2", "CH7", "CH4", "Fire, \"Dispatch\""}));
@@ -716,10 +715,8 @@ TEST_F(CsvFiles, APageWhoseChannelsDoNotCheckIsNotExported) {
 }
 
 TEST(CsvRecords, LinesQuotesAndFieldsAsRfc4180) {
-    CsvError error;
     auto records = csvRecords("\xEF\xBB\xBF"
-                              "a,b\r\n\r\n\"x\"\"y\",\"1\n2\",3\n  z , w \n\"\"",
-                              error);
+                              "a,b\r\n\r\n\"x\"\"y\",\"1\n2\",3\n  z , w \n\"\"");
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), 4u);
     EXPECT_EQ((*records)[0].fields, (std::vector<std::string>{"a", "b"}));
@@ -731,7 +728,7 @@ TEST(CsvRecords, LinesQuotesAndFieldsAsRfc4180) {
     EXPECT_EQ((*records)[2].line, 5);
     EXPECT_EQ((*records)[3].line, 6);
     for (const char* field : {"plain", "a,b", "say \"hi\"", "two\r\nlines", " padded", ""}) {
-        auto again = csvRecords(csvField(field) + ",end\r\n", error);
+        auto again = csvRecords(csvField(field) + ",end\r\n");
         ASSERT_TRUE(again) << field;
         EXPECT_EQ((*again)[0].fields, (std::vector<std::string>{field, "end"}));
     }

@@ -45,9 +45,9 @@ TEST(WordFile, AnErasedRadioComesBackWordForWord) {
     EXPECT_EQ(loaded.page.channelCountFlag, ChannelCount::two);
     // Saved again, it is the same words; a page made from texts gives the words of its texts.
     ASSERT_TRUE(saveRadioFile(loaded.page, dir / "again.hex").empty());
-    WordFile again;
-    ASSERT_TRUE(parseWordFile(readFile(dir / "again.hex"), again).empty());
-    EXPECT_EQ(again.words, loaded.page.imageMemory);
+    const Expected<WordFile, std::vector<Problem>> again = parseWordFile(readFile(dir / "again.hex"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->words, loaded.page.imageMemory);
     Page page = defaultPage();
     page.freqText[1][receiveSide] = "146.52  ";
     EXPECT_EQ(wordsOfPage(page).words, encodedImage(page, false));
@@ -87,9 +87,10 @@ TEST(WordFile, WhatIsNotAWordFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contents);
-        WordFile file;
+        const Expected<WordFile, std::vector<Problem>> file = parseWordFile(c.contents);
         std::vector<std::string> texts;
-        for (const Problem& p : parseWordFile(c.contents, file)) texts.push_back(problemText(p));
+        if (!file)
+            for (const Problem& p : file.error()) texts.push_back(problemText(p));
         EXPECT_EQ(texts, c.problems);
     }
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "StationRig.h"
+#include "formats/RadioFile.h"
 #include "image/WordMap.h"
 #include "programming/Fleet.h"
 
@@ -73,6 +74,51 @@ TEST(FleetVerb, OneRadioNamedTwiceIsRefusedBeforeAnyIsTouched) {
     EXPECT_EQ(radio.wire.opened, 0);
     EXPECT_TRUE(programming::distinctRadios({device.string(), (folder / "ttyUSB1").string()}));
     fs::remove_all(folder);
+}
+
+programming::WritePlan listPlan(const std::string& list) {
+    programming::WritePlan plan;
+    plan.page = defaultPage();
+    plan.fileName = "list.csv";
+    plan.channelList = true;
+    plan.loadList = [list](const Page& onto, LoadOptions& options) {
+        return loadRadioBytes(list, FileFormat::csv, "list.csv", onto, options);
+    };
+    return plan;
+}
+
+// A channel list that no radio of either band takes is refused before the
+// first radio is opened; one that some radio takes goes to each radio, and
+// the radio it does not fit refuses it on its own.
+TEST(FleetVerb, AChannelListNoRadioTakesIsRefusedBeforeAnyIsTouched) {
+    const struct {
+        const char* name;
+        std::string list;
+        bool refusedAtOnce;
+    } cases[] = {
+        {"a frequency that is no number", "Location,Frequency,Duplex,Offset\n1,abc,,0\n", true},
+        {"a Location that is no channel", "Location,Frequency,Duplex,Offset\n15,146.520000,,0\n", true},
+        {"a UHF list: a UHF radio takes it", "Location,Frequency,Duplex,Offset\n1,446.000000,,0\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StationRig rig;
+        RadioOnDevice& one = rig.plug("/dev/ttyUSB0", 1);
+        RadioOnDevice& two = rig.plug("/dev/ttyUSB1", 1);
+        const auto fleet =
+            programming::writeFleet(rig.station(), listPlan(c.list), {"/dev/ttyUSB0", "/dev/ttyUSB1"}, {});
+        if (c.refusedAtOnce) {
+            ASSERT_FALSE(fleet);
+            EXPECT_EQ(fleet.error().kind, programming::FailureKind::refused);
+            EXPECT_NE(fleet.error().reason.find("list.csv: no radio of either band takes this channel list"),
+                      std::string::npos)
+                << fleet.error().reason;
+            EXPECT_EQ(one.wire.opened + two.wire.opened, 0);
+        } else {
+            ASSERT_TRUE(fleet);
+            EXPECT_EQ(one.wire.opened, 1);
+        }
+    }
 }
 
 } // namespace

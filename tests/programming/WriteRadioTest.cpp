@@ -63,10 +63,10 @@ TEST(WriteVerb, BacksUpWritesAndVerifiesTellingEachStage) {
     // The backup holds what the radio held before.
     std::ifstream in(*outcome->backup);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    WordFile kept;
-    ASSERT_TRUE(parseWordFile(text, kept).empty());
+    const Expected<WordFile, std::vector<Problem>> kept = parseWordFile(text);
+    ASSERT_TRUE(kept);
     const auto before = sampleEeprom(64);
-    for (int a = 0; a < 64; ++a) EXPECT_EQ(kept.words[a], before[a]) << "word " << a;
+    for (int a = 0; a < 64; ++a) EXPECT_EQ(kept->words[a], before[a]) << "word " << a;
 }
 
 TEST(WriteVerb, EachStageFailsAsItsOwnValue) {
