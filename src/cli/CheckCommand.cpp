@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include <unistd.h>
@@ -29,18 +30,49 @@ void declare(CLI::App& check, Invocation& invocation) {
         .add_flag("--strict", invocation.check.strict,
                   "exit 1 on warnings too (values a radio holds that the keyboard would not take)")
         ->disable_flag_override();
+    check
+        .add_option("--base", invocation.check.base,
+                    "the radio file whose settings, ID and option words a CSV channel list is checked with")
+        ->type_name("FILE")
+        ->check(notEmpty);
+    check
+        .add_option("--band", invocation.check.band,
+                    "instead of --base: a CSV channel list is checked for an empty radio of this band")
+        ->check(CLI::IsMember({"vhf", "uhf"}))
+        ->type_name("vhf|uhf");
+    check.add_option("--channels", invocation.check.channels, "with --band: the radio's channels (default 14)")
+        ->check(CLI::IsMember({2, 14}))
+        ->type_name("14|2");
 }
 
-std::string conflicts(const Invocation&, bool) { return ""; }
+std::string conflicts(const Invocation& invocation, bool) {
+    if (!invocation.check.base.empty() && !invocation.check.band.empty())
+        return "--base and --band cannot go together: the base names its band";
+    return "";
+}
 
 } // namespace
 
 int checkCommand(const Invocation& invocation, Context& context) {
+    const CheckArgs& args = invocation.check;
     LoadOptions options;
-    // A channel list names no radio: it is checked for the band of its rows.
-    options.bandFromRows = true;
-    const std::string& path = invocation.check.file;
-    LoadResult loaded = loadNamedFile(context, path, invocation.check.format, defaultPage(), options);
+    Page base = defaultPage();
+    if (!args.base.empty()) {
+        // A base that cannot be read leaves nothing to check against.
+        std::optional<Page> loaded = loadAndTell(args.base, base, context.err);
+        if (!loaded) return exitTrouble;
+        base = *loaded;
+        options.baseName = args.base;
+    } else if (!args.band.empty()) {
+        const Band band = args.band == "uhf" ? Band::uhf : Band::vhf;
+        base = emptyRadio(band, args.channels == 2 ? ChannelCount::two : ChannelCount::fourteen);
+        options.baseName = "an empty " + std::string(band == Band::uhf ? "UHF" : "VHF") + " radio";
+    } else {
+        // A channel list names no radio: it is checked for the band of its rows.
+        options.bandFromRows = true;
+    }
+    const std::string& path = args.file;
+    LoadResult loaded = loadNamedFile(context, path, args.format, base, options);
     for (const std::string& note : options.notes) context.err << message(inputName(path) + ": " + note);
     for (const Problem& problem : loaded.problems) context.out << problemText(problem) << "\n";
     if (const int status = outputWritten(context); status != exitDone) return status;
@@ -53,7 +85,7 @@ int checkCommand(const Invocation& invocation, Context& context) {
     } else if (!formatOf(path) || !std::filesystem::is_regular_file(path, error) || ::access(path.c_str(), R_OK) != 0)
         return exitTrouble;
     if (!loaded.ok()) return exitFailed;
-    return invocation.check.strict && loaded.warned() ? exitFailed : exitDone;
+    return args.strict && loaded.warned() ? exitFailed : exitDone;
 }
 
 extern const CommandEntry checkEntry;

@@ -82,6 +82,11 @@ struct CheckArgs {
     std::string file;    // "-": standard input, in `format`
     std::string format;  // with "-": fil, toml, json, csv or hex
     bool strict = false; // warnings fail the check too
+    // For a channel list: the radio it goes onto, a file or an empty radio of
+    // a band (none: the band its rows fall in).
+    std::string base;
+    std::string band;
+    int channels = 14;
 };
 
 struct ConvertArgs {

@@ -6,7 +6,8 @@ real `zok-editor serve` and simulated radios (`zok-radio-sim`).
 
 Steps: open the page with the run's token; type a bad frequency and see the
 problem on that cell; fix it; read a simulated radio into the grid; change a
-channel and write it, and see the simulator hold the page's words; a
+channel and write it (the confirmation saying it verifies and where the
+backup goes), and see the simulator hold the page's words; a
 production line of two simulated radios plugged into a watched folder, both
 ending written, seen live in a second tab opened before the watch. A
 screenshot of each step goes to BUILD_DIR/web-screenshots/.
@@ -64,6 +65,7 @@ class Bench:
         self.work = tempfile.mkdtemp(prefix="zok-browser-")
         self.served = os.path.join(self.work, "served")
         os.makedirs(os.path.join(self.served, "plugs"))
+        os.makedirs(os.path.join(self.served, "backups"))
         self.processes = []
         self.shots = os.path.join(build, "web-screenshots")
         shutil.rmtree(self.shots, ignore_errors=True)
@@ -245,11 +247,42 @@ def main():
         retype("channel 2 rx_freq", "450.1625")
         status_says("page taken")
         view("radios")
-        driver.find_element(By.ID, "write").click()
-        wait.until(lambda d: d.find_element(By.ID, "confirm").is_displayed())
+
+        def confirmation():
+            driver.find_element(By.ID, "write").click()
+            wait.until(lambda d: d.find_element(By.ID, "confirm").is_displayed())
+            return driver.find_element(By.ID, "confirm-text").text
+
+        # Without verify or backups the confirmation promises neither; cancelled, nothing is written.
+        plain = confirmation()
+        if device_a not in plain or "option words" not in plain:
+            fail("the confirmation does not name the port and what the radio keeps: %r" % plain)
+        if "read back" in plain or "kept in" in plain:
+            fail("the confirmation promises a verify or a backup not asked for: %r" % plain)
+        driver.find_element(By.CSS_SELECTOR, '#confirm button[value="no"]').click()
+        status_says("nothing written")
+        if words_of_eeprom(eeprom_a) != stored_words:
+            fail("a cancelled write changed the radio")
+
+        # With both: the confirmation says it verifies and where the backups go.
+        driver.find_element(By.ID, "opt-verify").click()
+        driver.find_element(By.ID, "opt-backup").send_keys("backups")
+        told = confirmation()
+        if device_a not in told or "read back" not in told or "kept in the folder backups" not in told:
+            fail("the confirmation does not say it verifies and where the backups go: %r" % told)
         bench.shot(driver, "write-confirmation")
         driver.find_element(By.ID, "confirm-yes").click()
         status_says("write done")
+        kept = os.listdir(os.path.join(bench.served, "backups"))
+        hex_kept = [name for name in kept if name.endswith(".hex")]
+        if len(hex_kept) != 1:
+            fail("the backups folder holds %s, not one word file" % kept)
+        with open(os.path.join(bench.served, "backups", hex_kept[0])) as f:
+            if words_of_hex(f.read()) != stored_words:
+                fail("the backup does not hold the radio's old words")
+        # The line below writes without them, as before.
+        driver.find_element(By.ID, "opt-verify").click()
+        driver.find_element(By.ID, "opt-backup").clear()
         page_words = words_of_hex(bench.api("/api/page?format=hex"))
         held = words_of_eeprom(eeprom_a)
         if held != page_words:

@@ -287,6 +287,45 @@ TEST(CheckCommand, AChannelListIsCheckedForTheBandOfItsRows) {
                                              "--base says which radio the list is for\n");
 }
 
+// A channel list is checked on the radio it is named for, as convert puts it
+// there: --band (and --channels) an empty radio, --base a radio's file.
+TEST(CheckCommand, AChannelListIsCheckedOnTheRadioItIsNamedFor) {
+    ScratchDir dir;
+    std::ofstream(dir / "uhf.csv") << "Location,Frequency\n1,446.0125\n2,462.5625\n";
+    std::ofstream(dir / "three.csv") << "Location,Frequency\n1,446.0125\n2,462.5625\n3,446.1\n";
+    ASSERT_TRUE(saveRadioFile(emptyRadio(Band::uhf, ChannelCount::two), dir / "uhf2.toml").empty());
+    ASSERT_TRUE(saveRadioFile(emptyRadio(Band::vhf, ChannelCount::fourteen), dir / "vhf.toml").empty());
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"the band of its rows", {dir / "uhf.csv", "--band", "uhf"}, 0},
+        {"another band", {dir / "uhf.csv", "--band", "vhf"}, 1},
+        {"a two-channel radio holds two", {dir / "uhf.csv", "--band", "uhf", "--channels", "2"}, 0},
+        {"a two-channel radio and a third row", {dir / "three.csv", "--band", "uhf", "--channels", "2"}, 1},
+        {"a base of its band", {dir / "uhf.csv", "--base", dir / "uhf2.toml"}, 0},
+        {"a base of another band", {dir / "uhf.csv", "--base", dir / "vhf.toml"}, 1},
+        {"a base of too few channels", {dir / "three.csv", "--base", dir / "uhf2.toml"}, 1},
+        {"a base that is not there", {dir / "uhf.csv", "--base", dir / "none.toml"}, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> line = {"check"};
+        line.insert(line.end(), c.args.begin(), c.args.end());
+        CliRun run = CliHarness().run(line);
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out << run.err;
+        // The radio is the one named: the band of the rows is not guessed.
+        EXPECT_EQ(run.err.find("the band of its rows"), std::string::npos) << c.name << run.err;
+        if (c.status == 1) {
+            EXPECT_NE(run.out, "") << c.name;
+        }
+    }
+    CliRun both = CliHarness().run({"check", dir / "uhf.csv", "--band", "uhf", "--base", dir / "uhf2.toml"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("--base and --band cannot go together"), std::string::npos) << both.err;
+}
+
 // A .FIL longer than 454 bytes is taken as LOAD takes it, with one warning.
 TEST(CheckCommand, ALongerImageFileIsTakenAsLoadTakesIt) {
     ScratchDir dir;

@@ -424,8 +424,13 @@ async function confirmWrite(ports, options) {
     const keeps =
         options['keep-id'] ? 'keeps its own ID' : 'gets the ID of the page (' + (cells[0][2].value || 'none') + ')';
     const words = options['write-option-words'] ? 'and the option words of the page' : 'and keeps its own option words';
+    const after = [];
+    if (options.backup)
+        after.push('Each radio\'s old programming is read first and kept in the folder ' + options.backup +
+                   ' of the served folder.');
+    if (options.verify) after.push('Each radio is read back after the write and compared with the page.');
     $('confirm-text').textContent =
-        'Write the page to ' + ports.join(', ') + '? Each radio ' + keeps + ' ' + words + '.';
+        [ 'Write the page to ' + ports.join(', ') + '? Each radio ' + keeps + ' ' + words + '.', ...after ].join(' ');
     const dialog = $('confirm');
     dialog.showModal();
     return new Promise(
