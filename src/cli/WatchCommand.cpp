@@ -110,8 +110,9 @@ class Line {
         return settings;
     }
 
-    // On the write's own thread.
-    programming::RadioWritten write(const programming::LineRadio& radio) {
+    // On the write's own thread. The line counts the radio by the verb's own
+    // account; the face keeps its words for the radio's line.
+    programming::RadioOutcome write(const programming::LineRadio& radio) {
         int slot = 0;
         {
             std::lock_guard lock(mutex_);
@@ -123,14 +124,12 @@ class Line {
         } catch (const std::exception& e) {
             report.text = std::string("unexpected failure: ") + e.what();
         }
-        using End = programming::RadioWritten::End;
-        const programming::RadioWritten written{report.ok        ? End::written
-                                                : report.stopped ? End::stopped
-                                                                 : End::failed,
-                                                report.idAfter.has_value()};
+        programming::RadioOutcome outcome =
+            report.outcome ? *report.outcome
+                           : unexpected(programming::refusedBecause(report.text, programming::Phase::probing));
         std::lock_guard lock(mutex_);
         reports_[radio.slot] = std::move(report);
-        return written;
+        return outcome;
     }
 
     void started(const programming::LineRadio& radio) {

@@ -4,12 +4,21 @@
 
 namespace zok::programming {
 
+LineEnd endOf(const RadioOutcome& outcome) {
+    if (outcome) return LineEnd::written;
+    return outcome.error().kind == FailureKind::stopped ? LineEnd::stopped : LineEnd::failed;
+}
+
+bool idWritten(const RadioOutcome& outcome) {
+    return outcome ? outcome->idAfter.has_value() : outcome.error().idAfter.has_value();
+}
+
 // One write on its thread. `finished` is set last: then `result` may be read.
 struct ProductionLine::Run {
     LineRadio radio;
     std::thread thread;
     std::atomic<bool> finished{false};
-    RadioWritten result;
+    RadioOutcome result = unexpected(Failure{});
 };
 
 ProductionLine::ProductionLine(FolderWatch& watch, Clock& clock, LineSettings settings, WriteRadio write,
@@ -141,7 +150,7 @@ void ProductionLine::settle(const std::string& path, Plugged& entry) {
         number = takeNumber();
         if (!number) {
             entry.stage = LineRow::State::leftAlone;
-            attempted({path, std::nullopt, LineRefusal::idsRunOut, RadioWritten::End::failed});
+            attempted({path, std::nullopt, LineRefusal::idsRunOut, LineEnd::failed});
             lock.unlock();
             if (events_.refused) events_.refused(path, LineRefusal::idsRunOut);
             return;
@@ -157,8 +166,11 @@ void ProductionLine::settle(const std::string& path, Plugged& entry) {
     run->thread = std::thread([this, run] {
         try {
             run->result = write_(run->radio);
+        } catch (const std::exception& e) {
+            // The face's write tells its own failures; one it let through is counted here as failed.
+            run->result = unexpected(refusedBecause(std::string("unexpected failure: ") + e.what(), Phase::probing));
         } catch (...) {
-            run->result = {}; // the write's own failure: told by the face's write, counted here as failed
+            run->result = unexpected(refusedBecause("unexpected failure", Phase::probing));
         }
         run->finished = true;
         watch_.wake();
@@ -168,17 +180,17 @@ void ProductionLine::settle(const std::string& path, Plugged& entry) {
 void ProductionLine::end(const std::string& path, Plugged& entry) {
     entry.run->thread.join();
     LineEnding ending{entry.run->radio, entry.run->result, false};
-    const bool written = ending.result.end == RadioWritten::End::written;
-    ending.unplugged =
-        !written && ending.result.end != RadioWritten::End::stopped && (entry.gone || !watch_.there(path));
+    const LineEnd how = endOf(ending.result);
+    const bool written = how == LineEnd::written;
+    ending.unplugged = how == LineEnd::failed && (entry.gone || !watch_.there(path));
     {
         std::lock_guard lock(mutex_);
         if (ending.unplugged) entry.gone = true;
-        if (ending.radio.number && !ending.result.idWritten) returned_.insert(*ending.radio.number);
+        if (ending.radio.number && !idWritten(ending.result)) returned_.insert(*ending.radio.number);
         entry.run.reset();
         if (written) ++tally_.written;
-        if (ending.result.end == RadioWritten::End::stopped) ++tally_.stopped;
-        attempted({path, ending.radio.slot, std::nullopt, ending.result.end});
+        if (how == LineEnd::stopped) ++tally_.stopped;
+        attempted({path, ending.radio.slot, std::nullopt, how});
         entry.stage = LineRow::State::done;
         if (entry.back) {
             // Out and in again while it was being written: a new plug-in.
@@ -193,9 +205,9 @@ void ProductionLine::end(const std::string& path, Plugged& entry) {
 // its last attempt was not written.
 void ProductionLine::attempted(LineAttempt attempt) {
     const std::string path = attempt.path;
-    const bool written = !attempt.refusal && attempt.end == RadioWritten::End::written;
+    const bool written = !attempt.refusal && attempt.end == LineEnd::written;
     if (const auto before = last_.find(path);
-        written && before != last_.end() && (before->second.refusal || before->second.end == RadioWritten::End::failed))
+        written && before != last_.end() && (before->second.refusal || before->second.end == LineEnd::failed))
         ++tally_.rewritten;
     last_[path] = std::move(attempt);
     std::erase(order_, path);
@@ -203,7 +215,7 @@ void ProductionLine::attempted(LineAttempt attempt) {
     tally_.notWritten.clear();
     for (const std::string& name : order_) {
         const LineAttempt& last = last_.at(name);
-        if (last.refusal || last.end == RadioWritten::End::failed) tally_.notWritten.push_back(last);
+        if (last.refusal || last.end == LineEnd::failed) tally_.notWritten.push_back(last);
     }
 }
 

@@ -24,15 +24,16 @@
 
 #include "platform/Clock.h"
 #include "platform/FolderWatch.h"
+#include "programming/Events.h"
 
 namespace zok::programming {
 
-// How one radio's write ended, as far as the line needs to know.
-struct RadioWritten {
-    enum class End { written, failed, stopped };
-    End end = End::failed;
-    bool idWritten = false; // the radio's ID words went to it: its place in the ID order is used up
-};
+// How one radio's write ended, as the line counts it: written, failed, or
+// stopped part-way by a signal.
+enum class LineEnd { written, failed, stopped };
+LineEnd endOf(const RadioOutcome& outcome);
+// The radio's ID words went to it: its place in the ID order is used up.
+bool idWritten(const RadioOutcome& outcome);
 
 // One write the line started.
 struct LineRadio {
@@ -44,7 +45,7 @@ struct LineRadio {
 
 struct LineEnding {
     LineRadio radio;
-    RadioWritten result;
+    RadioOutcome result;    // the write's own account: the radio's result, or its failure
     bool unplugged = false; // not written, and its name went while it was written
 };
 
@@ -58,7 +59,7 @@ struct LineAttempt {
     std::string path;
     std::optional<int> slot;            // the write's slot; none when refused before any
     std::optional<LineRefusal> refusal; // refused, not written
-    RadioWritten::End end = RadioWritten::End::failed;
+    LineEnd end = LineEnd::failed;
 };
 
 struct LineTally {
@@ -96,7 +97,7 @@ struct LineRow {
 
 class ProductionLine {
   public:
-    using WriteRadio = std::function<RadioWritten(const LineRadio&)>;
+    using WriteRadio = std::function<RadioOutcome(const LineRadio&)>;
 
     // `stopRequested` (Ctrl-C) ends the line as stop() does; the writes see it
     // themselves through whatever the face gave the one-radio write.

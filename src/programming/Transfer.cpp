@@ -91,14 +91,19 @@ std::string idOfWords(std::uint16_t first, std::uint16_t second) {
     return id;
 }
 
-RadioOutcome readRadioOn(const Station& station, const std::string& device, int slot, const Events& events,
-                         Phase phase) {
+RadioOutcome readRadioOn(const Station& station, const std::string& device, int slot, const Events& events, Phase phase,
+                         std::function<void(int parameterByte)> radioChecked) {
     Page page = defaultPage();
     int done = 0;
     auto read = runOn(station, device, phase, [&](const radio::Line& line, const radio::Pacing& pacing) {
         radio::ReadOptions options;
         options.pacing = pacing;
         options.stopRequested = stopOf(station);
+        // A parameter byte the radio does not define is the engine's to refuse.
+        if (radioChecked)
+            options.parameterByteTaken = [&](int parameterByte) {
+                if (!wire::undefinedParameterByte(parameterByte)) radioChecked(parameterByte);
+            };
         options.progress = [&](int, int total) {
             if (done == 0) events.phase(slot, phase, total);
             events.words(slot, ++done);

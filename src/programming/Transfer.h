@@ -6,6 +6,7 @@
 // each has its own speaker for the pacing. Every failure comes back as a value.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,9 +20,11 @@ namespace zok::programming {
 
 // Reads the radio on `device`: the result's page holds its words, texts and
 // flags, with its parameter byte and word count. The phase (reading, backup,
-// verifying) names the read in the events and in a failure.
+// verifying) names the read in the events and in a failure. `radioChecked`,
+// when given, sees the radio's parameter byte before any word is read, and
+// may refuse the radio there (by throwing a RadioRefusal).
 RadioOutcome readRadioOn(const Station& station, const std::string& device, int slot, const Events& events,
-                         Phase phase = Phase::reading);
+                         Phase phase = Phase::reading, std::function<void(int parameterByte)> radioChecked = {});
 
 // What a probe found.
 struct ProbeResult {

@@ -31,7 +31,15 @@ RadioOutcome writeStages(const Station& station, const WritePlan& plan, const st
     std::optional<radio::Words> before; // the radio's words, as the read before the write found them
     if (plan.readsFirst()) {
         const Phase phase = plan.backupFolder ? Phase::backup : Phase::reading;
-        RadioOutcome read = readRadioOn(station, device, slot, events, phase);
+        // What the radio's shape refuses is refused on its parameter byte,
+        // before any word of the read: a channel list is fitted to what the
+        // radio holds, so only the radio's words tell.
+        const auto shapeChecked = [&](int parameterByte) {
+            if (plan.channelList) return;
+            auto fit = fitToShape(plan, plan.page, parameterByte);
+            if (!fit) throw RadioRefusal{fit.error().reason};
+        };
+        RadioOutcome read = readRadioOn(station, device, slot, events, phase, shapeChecked);
         if (!read) return failedAfter(std::move(read.error()), result);
         old = read->page;
         before.emplace();

@@ -269,28 +269,20 @@ class Job {
                 std::lock_guard<std::mutex> lock(rowsMutex);
                 row = rowOf.count(radio.slot) ? rowOf[radio.slot] : (rowOf[radio.slot] = addRow(radio.path));
             }
-            programming::RadioWritten written;
             if (bench.isSerialDevice && !bench.isSerialDevice(radio.device)) {
                 changeRadio(events, row, [&](nlohmann::json& json) {
                     json["phase"] = "ended";
                     json["result"] = "failed";
                     json["failure"] = {{"kind", "refused"}, {"phase", "probing"}, {"message", "no serial device"}};
                 });
-                return written;
+                return programming::RadioOutcome(
+                    unexpected(programming::refusedBecause("no serial device", programming::Phase::probing)));
             }
             const programming::RadioOutcome outcome =
                 writeRadioAt(bench, radio.device, plan, radio.number.value_or(radio.slot), eventsOf(events, row),
                              stopped(), request_.write.pace);
             endRow(events, row, outcome, "written", [&](nlohmann::json& json) { json["device"] = radio.device; });
-            using End = programming::RadioWritten::End;
-            if (outcome) {
-                written.end = End::written;
-                written.idWritten = outcome->idAfter.has_value();
-            } else {
-                written.end = outcome.error().kind == programming::FailureKind::stopped ? End::stopped : End::failed;
-                written.idWritten = outcome.error().idAfter.has_value();
-            }
-            return written;
+            return outcome;
         };
         programming::LineEvents lineEvents;
         lineEvents.started = [&](const programming::LineRadio& radio) {

@@ -269,6 +269,27 @@ TEST(Watch, AFolderThatIsNotThereIsToldBeforeAnything) {
                            ": no such directory to watch for radios; nothing was written\n");
 }
 
+// A channel list that no radio could take is refused before the line starts:
+// no radio is read, none is written, and the watch never waits.
+TEST(Watch, AChannelListThatFitsNoRadioIsRefusedBeforeTheLineStarts) {
+    ScratchDir line;
+    ScratchDir dir;
+    std::ofstream(dir / "list.csv") << "Location,Frequency,Duplex,Offset,Skip\n1,999.000000,,0,S\n2,abc,,0,\n";
+    RunningWatch watch({"write", dir / "list.csv", "--watch", "--watch-dir", line.path().string(), "--yes"});
+    PluggedRadio radio(line, "radioA");
+    ASSERT_TRUE(eventually([&] { return watch.ended; }, 20s)) << watch.cli.errorSoFar();
+    CliRun run = watch.join();
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_EQ(lines.size(), 3u) << run.err;
+    EXPECT_NE(lines[0].find("999.000000"), std::string::npos) << run.err;
+    EXPECT_EQ(lines[2], "zok-editor: " + (dir / "list.csv") +
+                            ": no radio of either band takes this channel list; no radio was touched");
+    EXPECT_EQ(run.err.find("waiting for radios"), std::string::npos) << run.err;
+    EXPECT_TRUE(radio.sim->received().empty());
+    EXPECT_EQ(radio.sim->eeprom(), radioWords(onBench));
+}
+
 TEST(Watch, ItsOptionsGoWithItAlone) {
     SavedPlan file(planned);
     struct Case {

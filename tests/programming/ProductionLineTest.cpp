@@ -27,8 +27,8 @@ using programming::LineRefusal;
 using programming::LineSettings;
 using programming::LineTally;
 using programming::ProductionLine;
-using programming::RadioWritten;
-using End = RadioWritten::End;
+using programming::RadioOutcome;
+using End = programming::LineEnd;
 
 // Longer than any settling, so that a wait this long is one with no deadline.
 constexpr double idle = 10;
@@ -131,14 +131,18 @@ struct Bench {
     void place(const std::string& device) { radios[device] = std::make_unique<Radio>(); }
     Radio& at(const std::string& device) { return *radios.at(device); }
 
-    RadioWritten write(const LineRadio& radio) {
+    // The verb's account of the write: its result, or its failure with the
+    // words written (the ID words among them when they went).
+    RadioOutcome write(const LineRadio& radio) {
         {
             std::lock_guard lock(mutex);
             writes.push_back(radio);
         }
         started();
         auto found = radios.find(radio.device);
-        if (found == radios.end()) return {End::failed, false}; // no radio answers on it
+        if (found == radios.end()) // no radio answers on it
+            return unexpected(
+                programming::linkFailed(LinkFault(LinkFailure::interfaceTimeout), programming::Phase::probing, false));
         FakeClock clock;
         Speaker speaker(clock);
         ModelPort port(found->second->model, clock, found->second->wire);
@@ -151,11 +155,27 @@ struct Bench {
             duringWrite(radio, address);
         };
         options.stopRequested = [&] { return stopRequested(); };
+        const auto account = [&](auto&& result) {
+            if (done.count(2) > 0 && done.count(3) > 0) result.idAfter = "ID";
+            result.written.assign(done.begin(), done.end());
+        };
         try {
             const radio::Outcome outcome = radio::writeRadio({port, clock, speaker}, words, options);
-            return {outcome.stopped ? End::stopped : End::written, done.count(2) > 0 && done.count(3) > 0};
+            if (outcome.stopped) {
+                programming::Failure stopped =
+                    programming::stoppedBy(0, programming::Phase::writing, static_cast<int>(done.size()));
+                account(stopped);
+                return unexpected(std::move(stopped));
+            }
+            programming::RadioResult result;
+            result.device = radio.device;
+            account(result);
+            return result;
         } catch (const std::exception&) {
-            return {End::failed, done.count(2) > 0 && done.count(3) > 0};
+            programming::Failure failed =
+                programming::linkFailed(LinkFault(LinkFailure::incompleteAnswer), programming::Phase::writing, true);
+            account(failed);
+            return unexpected(std::move(failed));
         }
     }
     // The ID word the radio holds, as write() puts it there.
@@ -243,7 +263,7 @@ TEST(ProductionLine, ANameIsLeftToSettleBeforeItIsOpened) {
         rig.run();
         ASSERT_EQ(rig.startedAt.size(), 1u);
         EXPECT_NEAR(rig.startedAt[0] - appeared, settle, 1e-9);
-        EXPECT_EQ(rig.endings.at(0).result.end, End::written);
+        EXPECT_EQ(endOf(rig.endings.at(0).result), End::written);
     }
 }
 
@@ -276,9 +296,12 @@ TEST(ProductionLine, ARadioPluggedInAgainWhileItIsWrittenIsWrittenAgain) {
     const LineTally tally = rig.run();
     ASSERT_EQ(rig.endings.size(), 2u);
     EXPECT_TRUE(rig.endings[0].unplugged);
-    EXPECT_EQ(rig.endings[0].result.end, End::failed);
+    ASSERT_EQ(endOf(rig.endings[0].result), End::failed);
+    // The ending carries the write's own failure, with the words it wrote.
+    EXPECT_EQ(rig.endings[0].result.error().kind, programming::FailureKind::link);
+    EXPECT_EQ(rig.endings[0].result.error().written.size(), 11u);
     EXPECT_EQ(rig.endings[1].radio.slot, 1);
-    EXPECT_EQ(rig.endings[1].result.end, End::written);
+    EXPECT_EQ(endOf(rig.endings[1].result), End::written);
     EXPECT_FALSE(rig.endings[1].unplugged);
     EXPECT_EQ(rig.bench.endBytes(port), 1);
     EXPECT_EQ(tally.written, 1);
@@ -379,7 +402,7 @@ TEST(ProductionLine, StopEndsTheLineAndTheWriteRunning) {
     const LineTally tally = rig.run();
     EXPECT_TRUE(rig.line->stopped());
     ASSERT_EQ(rig.endings.size(), 1u);
-    EXPECT_EQ(rig.endings[0].result.end, End::stopped);
+    EXPECT_EQ(endOf(rig.endings[0].result), End::stopped);
     EXPECT_EQ(tally.stopped, 1);
     EXPECT_EQ(tally.written, 0);
     EXPECT_TRUE(tally.notWritten.empty());

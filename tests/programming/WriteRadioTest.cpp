@@ -89,7 +89,7 @@ TEST(WriteVerb, EachStageFailsAsItsOwnValue) {
     const std::vector<Case> cases = {
         {"silent radio", 1, silent, false, FailureKind::link, Phase::backup, false},
         {"stopped", 1, none, true, FailureKind::stopped, Phase::backup, false},
-        {"a 2-channel radio for 64 words", 0, none, false, FailureKind::refused, Phase::writing, false},
+        {"a 2-channel radio for 64 words", 0, none, false, FailureKind::refused, Phase::backup, false},
         {"an echo that differs", 1, wrongEcho, false, FailureKind::link, Phase::writing, true},
         {"a word stored otherwise", 1, storesOtherwise, false, FailureKind::notVerified, Phase::verifying, true},
     };

@@ -4,6 +4,9 @@
 // with the words written.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 
 #include "StationRig.h"
@@ -86,6 +89,32 @@ TEST(WriteVerbCases, AChannelListGoesOntoTheRadiosOwnProgrammingAndChangesOnlyCh
     for (int a : {wordAt::idFirst, wordAt::idSecond, 4, 5, 6, 7}) EXPECT_EQ(after[a], before[a]) << "word " << a;
     EXPECT_EQ(outcome->idBefore, outcome->idAfter);
     EXPECT_NE(outcome->keptNote.find("kept from the radio"), std::string::npos) << outcome->keptNote;
+}
+
+// A plan the radio's shape refuses is refused on its parameter byte, before
+// the backup's read: no word is read, no backup kept, none written.
+TEST(WriteVerbCases, ARadioOfAnotherShapeIsRefusedBeforeItsBackupRead) {
+    StationRig rig;
+    RadioOnDevice& radio = rig.plug("/dev/ttyUSB0", 0); // 2 channels: 16 words
+    const std::vector<std::uint16_t> before = radio.radio.eeprom();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("shape-refusal-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    programming::WritePlan plan = wordPlan(); // the words of a 14-channel radio
+    plan.backupFolder = folder;
+    EventLog log;
+    const auto outcome = programming::writeRadioOn(rig.station(), plan, "/dev/ttyUSB0", 0, 0, log.events());
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.error().kind, FailureKind::refused);
+    EXPECT_EQ(outcome.error().phase, Phase::backup);
+    EXPECT_NE(outcome.error().reason.find("the radio has 2 channels but plan.hex holds the words of a radio of 14"),
+              std::string::npos)
+        << outcome.error().reason;
+    EXPECT_EQ(outcome.error().wordsTransferred, 0);
+    EXPECT_FALSE(outcome.error().backup);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(radio.radio.eeprom(), before);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(WriteVerbCases, ARadioThatKeepsItsIdGetsItsOwnIdWordsBack) {
