@@ -1,6 +1,40 @@
 // read: the radio (16 or 64 words) into a file, or its page on standard output.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <mutex>
+#include <ostream>
+
+#include "programming/Backup.h"
+#include "cli/Commands.h"
+#include "cli/Files.h"
+#include "cli/Link.h"
+#include "cli/PageDiff.h"
+#include "cli/Progress.h"
+#include "cli/StandardStreams.h"
+#include "cli/WriteLog.h"
+#include "cli/WriteRadio.h"
+#include "core/Printable.h"
+#include "formats/ChannelNames.h"
+#include "formats/ImageFile.h"
+#include "formats/PageText.h"
+#include "formats/RadioFile.h"
+#include "formats/WordFile.h"
+#include "image/Codec.h"
+#include "image/ImageMemory.h"
+#include "image/WordMap.h"
+#include "programming/Transfer.h"
+#include "programming/Ports.h"
+#include "programming/RadioPage.h"
+#include "programming/WritePlan.h"
+#include "programming/Fleet.h"
+#include "programming/WriteRadio.h"
+
+#include "cli/RadioReads.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/EditorOptions.h"
@@ -8,6 +42,70 @@
 #include "formats/RadioFile.h"
 
 namespace zok::cli {
+
+// --- read ---------------------------------------------------------------------
+
+int readCommand(const Invocation& invocation, Context& context) {
+    const std::string& output = invocation.read.output;
+    const std::optional<FileFormat> format = formatOfFile(output, invocation.read.format);
+    // Known before the radio is read, not after.
+    if (binaryToTerminal(context, output, format)) return exitUsage;
+    const std::optional<std::string> named = portDevice(invocation.read.port, invocation, context);
+    if (!named) return exitUsage;
+    const std::string device = *named;
+    const programming::RadioOutcome read = readOneRadio(device, invocation, context);
+    if (stopped(read)) {
+        context.err << message(device + ": " + stoppedText(context) + " after " +
+                               std::to_string(read.error().wordsTransferred) + " words; nothing was saved");
+        return stoppedStatus(context);
+    }
+    const programming::Pace paced = context.pacing.pace;
+    if (!read) {
+        context.err << message(device + ": " + readFailure(read.error()) +
+                               paceNotes(paced, {readPaceNote(read.error().paceNotes)}));
+        return exitFailed;
+    }
+    const Page& page = read->page;
+    const std::string pace = paceNotes(paced, {readPaceNote(read->paceNotes)});
+    if (format != FileFormat::words) tellUnkeptWords(page, device, context.err);
+    if (output.empty()) {
+        // The page names the port as the editor would: COM2: for the device behind it.
+        const Options& options = invocation.options;
+        const std::string port = device == options.com2 && device != options.com1 ? "COM2:" : startPort;
+        for (const std::string& line : pageText(page, port, "")) context.out << line << "\n";
+        context.out.flush();
+    } else if (format == FileFormat::words) {
+        // The words as the radio holds them, with where and when they were read.
+        WordFile file = wordsOfPage(page);
+        file.words = page.imageMemory;
+        file.from = device;
+        file.read = context.timeStamp();
+        if (isStandardStream(output)) {
+            if (!writeStandardOutput(context, wordFileText(file))) return exitFailed;
+        } else {
+            OldFileKeeper old(output);
+            if (!old.problem().empty()) {
+                context.err << message(old.problem());
+                return exitFailed;
+            }
+            bool saved = true;
+            try {
+                saveWordFile(file, output);
+            } catch (const Fault& fault) {
+                context.err << message(output + ": cannot be written: " + faultWords(fault.number));
+                saved = false;
+            }
+            if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
+            if (!saved) return exitFailed;
+        }
+    } else if (!saveNamedFile(context, page, output, invocation.read.format)) {
+        return exitFailed;
+    }
+    if (!invocation.quiet)
+        context.err << message(device + ": " + std::to_string(read->wordsTransferred) + " words read" +
+                               (output.empty() ? "" : " into " + outputName(output)) + pace);
+    return exitDone;
+}
 
 namespace {
 

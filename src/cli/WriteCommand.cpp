@@ -6,6 +6,40 @@
 #include <cctype>
 #include <set>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <mutex>
+#include <ostream>
+
+#include "programming/Backup.h"
+#include "cli/Commands.h"
+#include "cli/Files.h"
+#include "cli/Link.h"
+#include "cli/PageDiff.h"
+#include "cli/Progress.h"
+#include "cli/StandardStreams.h"
+#include "cli/WriteLog.h"
+#include "cli/WriteRadio.h"
+#include "core/Printable.h"
+#include "formats/ChannelNames.h"
+#include "formats/ImageFile.h"
+#include "formats/PageText.h"
+#include "formats/RadioFile.h"
+#include "formats/WordFile.h"
+#include "image/Codec.h"
+#include "image/ImageMemory.h"
+#include "image/WordMap.h"
+#include "programming/Transfer.h"
+#include "programming/Ports.h"
+#include "programming/RadioPage.h"
+#include "programming/WritePlan.h"
+#include "programming/Fleet.h"
+#include "programming/WriteRadio.h"
+
+#include "cli/RadioReads.h"
 #include "programming/Backup.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
@@ -13,6 +47,485 @@
 #include "programming/Ports.h"
 
 namespace zok::cli {
+
+namespace fs = std::filesystem;
+
+// --- write --------------------------------------------------------------------------
+
+namespace {
+
+// What a channel list's channels go onto when each radio is its own base:
+// its load says "channels 3-13 kept from the radio".
+const std::string ownBase = "the radio";
+const std::string keptFromOwn = " kept from " + ownBase;
+
+// What a port's line adds: the ID --id-from gave it, what --fit-channels
+// left out, and for a channel list what the radio kept of its own (the
+// channels the list does not name too, from `keptNote`), or what it got of --base.
+std::string named(const std::string& id, const std::string& leftOut, const std::string& keptNote, const WriteJob& job) {
+    const WriteArgs& args = job.invocation.write;
+    std::string from;
+    if (job.channelList) {
+        from = id.empty() ? "; the radio kept its settings, ID and option words"
+                          : "; the radio kept its settings and option words";
+        if (keptNote.size() > keptFromOwn.size())
+            from += ", and " + keptNote.substr(0, keptNote.size() - keptFromOwn.size());
+    } else if (formatOfFile(args.file, args.format) == FileFormat::csv) {
+        std::vector<std::string> parts = {"settings"};
+        if (id.empty() && !args.keepId) parts.push_back("ID");
+        if (args.writeOptionWords) parts.push_back("option words");
+        from = "; the " + parts[0];
+        for (std::size_t i = 1; i < parts.size(); ++i) from += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+        from += " of " + args.base;
+    }
+    return (id.empty() ? "" : "; ID " + id) + from + (leftOut.empty() ? "" : "; " + leftOut);
+}
+
+// The list loaded onto `radio`; `options` then holds what the load noted.
+LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit, LoadOptions& options) {
+    options.renumber = args.renumber;
+    options.skipUnfit = skipUnfit;
+    options.baseName = ownBase;
+    return loadNamedFile(context, args.file, args.format, radio, options);
+}
+
+LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit) {
+    LoadOptions options;
+    return listOnto(radio, args, context, skipUnfit, options);
+}
+
+// A channel list on its own, before any radio is read, loaded onto an empty
+// radio of 14 channels of each band. What its load says that is the same for
+// every radio it goes onto (rows placed in file order, columns left out,
+// values the keyboard would not take) comes from the band that takes it with
+// the fewest warnings; a list that neither band takes says nothing here, and
+// each radio says why it refuses it. Which channels a radio keeps is said in
+// that radio's line. The channel names are those of the band whose rows they
+// are (the other band's radio takes none of them), rows it cannot hold left out.
+struct ListOnItsOwn {
+    std::vector<std::string> notes;
+    std::vector<Problem> problems;
+    Page named = defaultPage();
+};
+
+ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
+    ListOnItsOwn list;
+    std::optional<std::ptrdiff_t> fewestWarnings;
+    for (Band band : {Band::vhf, Band::uhf}) {
+        LoadOptions options;
+        const LoadResult loaded = listOnto(programming::emptyRadio(band), args, context, false, options);
+        // A list that fits loads alike with --skip-unfit: only one that does
+        // not is loaded again for its names.
+        std::optional<LoadResult> fitted;
+        if (!loaded.ok()) fitted = listOnto(programming::emptyRadio(band), args, context, true);
+        const LoadResult& forNames = fitted ? *fitted : loaded;
+        if (forNames.ok() && namedChannels(forNames.page) > namedChannels(list.named)) list.named = forNames.page;
+        if (!loaded.ok()) continue;
+        const std::ptrdiff_t warnings =
+            std::count_if(loaded.problems.begin(), loaded.problems.end(), [](const Problem& p) { return p.warning; });
+        if (fewestWarnings && warnings >= *fewestWarnings) continue;
+        fewestWarnings = warnings;
+        list.notes.clear();
+        for (const std::string& note : options.notes)
+            if (note != options.keptNote) list.notes.push_back(note);
+        list.problems = loaded.problems;
+    }
+    return list;
+}
+
+} // namespace
+
+// How each radio's write loads the channel list onto what that radio holds.
+std::function<LoadResult(const Page&, LoadOptions&)> listLoader(Context& context, const WriteArgs& args) {
+    Context* at = &context;
+    return [at, file = args.file, format = args.format](const Page& onto, LoadOptions& options) {
+        return loadNamedFile(*at, file, format, onto, options);
+    };
+}
+
+bool isChannelList(const WriteArgs& args) {
+    return formatOfFile(args.file, args.format) == FileFormat::csv && args.base.empty();
+}
+
+programming::WritePlan planOf(const WriteJob& job) {
+    const WriteArgs& args = job.invocation.write;
+    programming::WritePlan plan;
+    plan.page = job.page;
+    plan.fileName = inputName(args.file);
+    plan.wordFile = job.wordFile;
+    plan.channelList = job.channelList;
+    if (job.channelList) plan.loadList = listLoader(job.context, args);
+    plan.renumber = args.renumber;
+    plan.keepId = args.keepId;
+    plan.writeOptionWords = args.writeOptionWords;
+    plan.quietLink = args.quietLink;
+    plan.verify = args.verify;
+    plan.fitChannels = args.fitChannels;
+    plan.idFrom = args.idFrom;
+    if (!args.backup.empty()) plan.backupFolder = fs::path(args.backup);
+    return plan;
+}
+
+std::optional<Page> pageForRadio(const WriteJob& job, const Page& radio, int number, std::string& leftOut,
+                                 std::string& keptNote, std::string& why) {
+    auto planned = programming::planForRadio(planOf(job), radio, number);
+    if (!planned) {
+        why = planned.error().reason;
+        return std::nullopt;
+    }
+    leftOut = planned->leftOut;
+    keptNote = planned->keptNote;
+    return planned->page;
+}
+
+std::string shapeRefusal(const WriteJob& job, int parameterByte, std::string& leftOut) {
+    auto fit = programming::fitToShape(planOf(job), job.page, parameterByte);
+    if (!fit) return fit.error().reason;
+    // A channel list was fitted as it was put onto the radio: what it left out stays said.
+    if (!job.channelList) leftOut = *fit;
+    return "";
+}
+
+namespace {
+
+std::string keptIn(const std::optional<std::string>& backup) {
+    return backup ? "; the old programming is in " + *backup : "";
+}
+
+// The line of a radio whose write failed, as the stage it failed in says it.
+std::string failedWriteText(const programming::Failure& failure, const WriteJob& job) {
+    using programming::FailureKind;
+    using programming::Phase;
+    const WriteArgs& args = job.invocation.write;
+    TransferContext transfer;
+    transfer.writing = failure.phase == Phase::writing;
+    transfer.imageBand = job.page.bandFlag;
+    transfer.file = inputName(args.file);
+    const bool first = failure.phase == Phase::backup || failure.phase == Phase::reading;
+    if (failure.kind == FailureKind::stopped) {
+        if (failure.phase == Phase::backup)
+            return stoppedText(job.context) + " while reading the backup; nothing was written";
+        if (failure.phase == Phase::reading)
+            return stoppedText(job.context) + " while reading the radio; nothing was written";
+        if (failure.phase == Phase::verifying)
+            return stoppedText(job.context) + " while verifying; all " + std::to_string(failure.written.size()) +
+                   " words were written" + keptIn(failure.backup);
+        return stoppedText(job.context) + ": " +
+               (failure.written.empty()
+                    ? std::string("nothing was written")
+                    : "words " + wordRanges(failure.written) + " were written, the rest unchanged") +
+               "; the port was closed without the end byte" + keptIn(failure.backup);
+    }
+    if (failure.kind == FailureKind::file)
+        return "the backup " + failure.path +
+               " cannot be written: " + (failure.fault ? faultWords(failure.fault->number) : failure.reason) +
+               "; nothing was written";
+    if (failure.kind == FailureKind::refused) return failure.reason + keptIn(failure.backup);
+    if (failure.kind == FailureKind::notVerified) {
+        std::string differing;
+        for (const programming::WordDifference& d : failure.differing)
+            differing += std::string(differing.empty() ? "" : ", ") + "word " + std::to_string(d.address) +
+                         " reads 0x" + hexWordText(d.read) + ", not 0x" + hexWordText(d.written);
+        return "verification failed, " + std::to_string(failure.differing.size()) + " of " +
+               std::to_string(failure.written.size()) + " words differ: " + differing + keptIn(failure.backup);
+    }
+    const std::string text = failureText(failure, transfer);
+    if (first)
+        return (failure.phase == Phase::backup ? "reading the backup: " : "reading the radio first: ") + text +
+               "; nothing was written";
+    if (failure.phase == Phase::verifying)
+        return "written, but reading it back failed: " + text + keptIn(failure.backup);
+    return text + keptIn(failure.backup);
+}
+
+programming::Events eventsOf(const WriteJob& job) {
+    programming::Events events;
+    events.phaseStarted = [&job](int at, programming::Phase phase, int total) {
+        job.board.start(at, phaseName(phase), total);
+    };
+    events.wordsDone = [&job](int at, int done) { job.board.update(at, done); };
+    events.idKnown = [&job](int at, const std::string& id) {
+        if (job.idColumn) job.board.identify(at, id.empty() ? "none" : id);
+    };
+    return events;
+}
+
+PortReport reportOf(const WriteJob& job, const programming::RadioOutcome& outcome) {
+    const WriteArgs& args = job.invocation.write;
+    PortReport report;
+    report.outcome = outcome;
+    if (!outcome) {
+        const programming::Failure& failure = outcome.error();
+        report.stopped = failure.kind == programming::FailureKind::stopped;
+        report.text = failedWriteText(failure, job);
+        report.written = failure.written;
+        report.backup = failure.backup.value_or("");
+        report.idBefore = failure.idBefore;
+        report.idAfter = failure.idAfter;
+        report.paceNotes = paceNoteTexts(failure.paceNotes);
+        return report;
+    }
+    const programming::RadioResult& result = *outcome;
+    report.ok = true;
+    report.verified = result.verified;
+    report.written = result.written;
+    report.backup = result.backup ? result.backup->string() : "";
+    report.idBefore = result.idBefore;
+    report.idAfter = result.idAfter;
+    report.keptNote = result.keptNote;
+    report.paceNotes = paceNoteTexts(result.paceNotes);
+    // A fast write that fell back read the radio back and mended what a lost byte did.
+    if (!result.repaired.empty())
+        report.paceNotes.push_back("read back after the fall-back, " +
+                                   std::string(result.repaired.size() == 1 ? "word " : "words ") +
+                                   wordRanges(result.repaired) + " written again");
+    const std::string count = std::to_string(result.written.size());
+    report.text = (args.verify ? "written and verified, " + count + " words read back alike"
+                               : "written, " + count + " words each confirmed by its echo") +
+                  named(result.id, result.leftOut, result.keptNote, job) +
+                  keptIn(result.backup ? std::optional<std::string>(result.backup->string()) : std::nullopt);
+    return report;
+}
+
+} // namespace
+
+// The port's line says the pace too, and where the radio needed the described one.
+PortReport portReport(const WriteJob& job, const programming::RadioOutcome& outcome) {
+    PortReport report = reportOf(job, outcome);
+    if (!report.stopped) report.text += paceNotes(job.context.pacing.pace, report.paceNotes);
+    return report;
+}
+
+PortReport writeOne(const WriteJob& job, int slot, const std::string& device, int number) {
+    return portReport(
+        job, programming::writeRadioOn(stationOf(job.context), planOf(job), device, slot, number, eventsOf(job)));
+}
+
+namespace {
+
+// What the one question before a write names: the file, the ports, what is kept.
+std::string shownId(const Page& page) {
+    std::string id = page.settingText[valueAt::idNumber];
+    while (!id.empty() && id.back() == ' ') id.pop_back();
+    while (!id.empty() && id.front() == ' ') id.erase(0, 1);
+    return id.empty() ? "(blank)" : id;
+}
+
+// Who gets which ID, in plain words.
+std::string idPlan(const WriteArgs& args, const Page& page, std::size_t radios) {
+    if (args.keepId) return "each radio keeps its ID";
+    if (!args.idFrom.empty()) {
+        if (args.watch) return "each radio plugged in gets the next ID from " + args.idFrom + " up";
+        if (radios == 1) return "the radio gets the ID " + args.idFrom;
+        return "the radios get the IDs " + args.idFrom + " to " +
+               idFrom(args.idFrom, static_cast<int>(radios) - 1).value_or("") + ", in the order of their ports";
+    }
+    if (radios == 1) return "the ID is the file's";
+    return "all " + std::to_string(radios) + " radios get the ID " + shownId(page);
+}
+
+std::string confirmation(const WriteArgs& args, const Page& page, bool wordFile,
+                         const std::vector<std::string>& devices) {
+    std::string ports;
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        ports += (i == 0 ? "" : i + 1 == devices.size() ? " and " : ", ") + devices[i];
+    std::string keeps;
+    if (formatOfFile(args.file, args.format) == FileFormat::csv)
+        keeps += args.base.empty() ? "only the channels of the list; each radio is read first and keeps its settings, "
+                                     "ID and option words"
+                                   : "the channels of the list with the settings, ID and option words of " + args.base;
+    else
+        keeps += idPlan(args, page, devices.size());
+    if (wordFile) {
+        keeps += ", every word as the file holds it, option words 4 to 7 too";
+    } else {
+        keeps += args.writeOptionWords ? ", option words 4 to 7 are written" : ", option words 4 to 7 are left alone";
+        keeps += args.quietLink ? ", QUIETLINK on" : ", QUIETLINK off";
+    }
+    if (!args.backup.empty()) keeps += ", old programming saved in " + args.backup;
+    return "write " + inputName(args.file) + " to " + ports + " (" + keeps + ")? [y/N] ";
+}
+
+bool confirmed(Context& context, const std::string& question) {
+    // The question names files, ports and a directory the user gave: a crafted
+    // name must not repaint it into naming other ports.
+    context.err << "zok-editor: " << printable(question);
+    context.err.flush();
+    std::string answer;
+    if (!std::getline(context.in, answer)) return false;
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "YES" || answer == "Yes";
+}
+
+} // namespace
+
+bool isWordFile(const WriteArgs& args) { return formatOfFile(args.file, args.format) == FileFormat::words; }
+
+// A word file's words go as they are; any other file's are its texts encoded.
+Page pageToWrite(const Page& page, const WriteArgs& args) {
+    Page encoded = page;
+    if (!isWordFile(args))
+        encodePage(encoded, args.quietLink);
+    else if (args.quietLink)
+        encoded.imageMemory[wordAt::scan] |= static_cast<std::uint16_t>(scanBits::quietLink.mask());
+    return encoded;
+}
+
+int writeCommand(const Invocation& invocation, Context& context) {
+    const WriteArgs& args = invocation.write;
+    // A channel list changes only channels: without --base each radio is read
+    // first and keeps all else it holds, in a dry run and a watch too.
+    const bool channelList = isChannelList(args);
+    const std::optional<FileFormat> format = formatOfFile(args.file, args.format);
+    std::optional<Page> page = defaultPage();
+    if (format == FileFormat::csv && !args.base.empty()) {
+        std::optional<Page> base = loadAndTell(args.base, defaultPage(), context.err);
+        if (!base) return exitFailed;
+        page = loadAndTell(context, args.file, args.format, *base, false, args.renumber, args.base);
+    } else if (!channelList) {
+        page = loadAndTell(context, args.file, args.format, defaultPage());
+    } else if (isStandardStream(args.file)) {
+        // Each radio's write loads the list onto what that radio holds, on
+        // threads of their own: standard input is read here, once, and all
+        // they share. A list that does not fit a radio is told on its line.
+        const Expected<const std::string*, std::string> read = standardInputBytes(context);
+        if (!read) {
+            context.err << message("standard input: " + read.error());
+            return exitFailed;
+        }
+        const std::string* bytes = *read;
+        if (bytes->empty() || bytes->size() > largestRadioFile()) {
+            LoadOptions options;
+            for (const Problem& problem :
+                 loadRadioBytes(*bytes, *format, "standard input", defaultPage(), options).problems)
+                context.err << problemText(problem) << "\n";
+            return exitFailed;
+        }
+    }
+    if (!page) return exitFailed;
+    // A radio keeps no channel names: said once, however many radios there
+    // are, and for a channel list before each radio takes it.
+    std::optional<ListOnItsOwn> list;
+    if (channelList) {
+        list = listOnItsOwn(args, context);
+        for (const std::string& note : list->notes) context.err << message(inputName(args.file) + ": " + note);
+        for (const Problem& problem : list->problems) context.err << problemText(problem) << "\n";
+        // A list no radio can take is refused before the first radio is read.
+        programming::WritePlan listPlan;
+        listPlan.fileName = inputName(args.file);
+        listPlan.channelList = true;
+        listPlan.renumber = args.renumber;
+        listPlan.loadList = listLoader(context, args);
+        if (const auto fits = programming::refusedBeforeAnyRadio(listPlan); !fits) {
+            for (const Problem& problem : fits.error().problems) context.err << problemText(problem) << "\n";
+            context.err << message(outside(fits.error().reason));
+            return exitFailed;
+        }
+    }
+    if (std::optional<std::string> note = namesLeftOut(list ? list->named : *page, "a radio"))
+        context.err << message(inputName(args.file) + ": " + *note);
+    std::vector<std::string> devices;
+    for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));
+    if (devices.empty() && !args.watch) {
+        const std::optional<std::string> named = portDevice("", invocation, context);
+        if (!named) return exitUsage;
+        devices.push_back(*named);
+    }
+    // One radio named twice is refused before any radio is touched or any question asked.
+    if (const auto distinct = programming::distinctRadios(devices); !distinct) {
+        context.err << message(outside(distinct.error().reason) + "; nothing was written");
+        return exitFailed;
+    }
+    if (args.dryRun) return dryRunWrite(invocation, context, *page, devices);
+    if (!args.backup.empty()) {
+        std::error_code error;
+        if (!fs::is_directory(args.backup, error)) {
+            const bool there = fs::exists(args.backup, error);
+            context.err << message(args.backup +
+                                   (there ? ": not a directory; --backup names the directory for the backups"
+                                          : ": no such directory for the backups") +
+                                   "; nothing was written");
+            return exitFailed;
+        }
+    }
+    if (!args.watchDir.empty()) {
+        std::error_code error;
+        if (!fs::is_directory(args.watchDir, error)) {
+            context.err << message(outside(args.watchDir) +
+                                   ": no such directory to watch for radios; nothing was written");
+            return exitFailed;
+        }
+    }
+    // The log is opened before any radio is touched: a production line
+    // that cannot keep its record does not start.
+    std::unique_ptr<WriteLog> log;
+    if (!args.log.empty()) {
+        auto opened = WriteLog::open(args.log, invocation);
+        if (!opened) {
+            context.err << message(outside(args.log) + ": the log " + opened.error().reason + "; nothing was written");
+            return exitFailed;
+        }
+        log = std::move(*opened);
+        log->describeFile(args.file, isStandardStream(args.file) ? bytesSha256(context.standardInput.value_or(""))
+                                                                 : fileSha256(args.file));
+    }
+    if (!args.yes &&
+        !confirmed(context, confirmation(args, *page, isWordFile(args),
+                                         args.watch ? std::vector<std::string>{"every radio plugged in"} : devices))) {
+        // Ctrl-C at the question is an answer too.
+        const bool stopped = context.stopRequested;
+        context.err << (stopped ? "\n" : "")
+                    << message(stopped ? stoppedText(context) + "; nothing was written" : "nothing was written");
+        return stopped ? stoppedStatus(context) : exitFailed;
+    }
+
+    if (args.watch) return watchWrite(invocation, context, *page, log.get());
+
+    const bool wordFile = isWordFile(args);
+    const Page encoded = pageToWrite(*page, args);
+    std::vector<PortReport> reports(devices.size());
+    {
+        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
+                            columnsOf(context));
+        WriteJob job{invocation, context, board, encoded, wordFile, log.get(), channelList};
+        programming::Events events = eventsOf(job);
+        // Each radio's line is logged and told as it ends, from its own thread.
+        events.radioEnded = [&](int slot, const programming::RadioOutcome& outcome) {
+            const auto at = static_cast<std::size_t>(slot);
+            reports[at] = portReport(job, outcome);
+            recordRadio(job, devices[at], reports[at]);
+            board.end(slot, reports[at].ok        ? (invocation.write.verify ? "verified" : "written")
+                            : reports[at].stopped ? "stopped"
+                                                  : "failed");
+            // A failure is told at once, above the bars, not only at the end.
+            if (!reports[at].ok && !reports[at].stopped)
+                board.say(message(outside(devices[at]) + ": " + reports[at].text));
+        };
+        const auto fleet = programming::writeFleet(stationOf(context), planOf(job), devices, events);
+        if (!fleet) {
+            board.close();
+            context.err << message(outside(fleet.error().reason) + "; nothing was written");
+            return exitFailed;
+        }
+    }
+    bool allOk = true;
+    bool anyStopped = false;
+    for (std::size_t slot = 0; slot < devices.size(); ++slot) {
+        allOk = allOk && reports[slot].ok;
+        anyStopped = anyStopped || reports[slot].stopped;
+        if (!reports[slot].ok || !invocation.quiet) context.err << message(devices[slot] + ": " + reports[slot].text);
+    }
+    // Nobody was asked: the end says that the file's one ID went to many radios.
+    int writtenRadios = 0;
+    for (const PortReport& report : reports) writtenRadios += report.ok ? 1 : 0;
+    if (args.yes && devices.size() > 1 && !args.keepId && args.idFrom.empty() && !channelList && writtenRadios > 0)
+        context.err << message(
+            (writtenRadios == 1 ? std::string("the radio written has")
+                                : "the " + std::to_string(writtenRadios) + " radios written all have") +
+            " the ID " + shownId(*page) + " of " + (args.base.empty() ? inputName(args.file) : args.base) +
+            " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
+    if (anyStopped) return stoppedStatus(context);
+    return allOk && !(log && log->failed()) ? exitDone : exitFailed;
+}
 
 namespace {
 

@@ -1,0 +1,104 @@
+// What read, diff and write share: the stop as a port tells it, a radio read
+// with its bar, and the device a command's --port names.
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <istream>
+#include <mutex>
+#include <ostream>
+
+#include "programming/Backup.h"
+#include "cli/Commands.h"
+#include "cli/RadioReads.h"
+#include "cli/Files.h"
+#include "cli/Link.h"
+#include "cli/PageDiff.h"
+#include "cli/Progress.h"
+#include "cli/StandardStreams.h"
+#include "cli/WriteLog.h"
+#include "cli/WriteRadio.h"
+#include "core/Printable.h"
+#include "formats/ChannelNames.h"
+#include "formats/ImageFile.h"
+#include "formats/PageText.h"
+#include "formats/RadioFile.h"
+#include "formats/WordFile.h"
+#include "image/Codec.h"
+#include "image/ImageMemory.h"
+#include "image/WordMap.h"
+#include "programming/Transfer.h"
+#include "programming/Ports.h"
+#include "programming/RadioPage.h"
+#include "programming/WritePlan.h"
+#include "programming/Fleet.h"
+#include "programming/WriteRadio.h"
+
+namespace zok::cli {
+
+std::string stoppedText(const Context& context) {
+    const int sig = context.stopSignal ? context.stopSignal() : 0;
+    if (sig == 0 || sig == SIGINT) return "stopped by Ctrl-C";
+    static const std::pair<int, const char*> names[] = {
+        {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},     {SIGUSR1, "SIGUSR1"},
+        {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"}, {SIGPIPE, "SIGPIPE"},     {SIGXCPU, "SIGXCPU"},
+        {SIGPROF, "SIGPROF"}, {SIGPOLL, "SIGPOLL"}, {SIGVTALRM, "SIGVTALRM"},
+    };
+    for (const auto& [number, name] : names)
+        if (number == sig) return std::string("stopped by ") + name;
+    return "stopped by signal " + std::to_string(sig);
+}
+
+int stoppedStatus(const Context& context) {
+    const int sig = context.stopSignal ? context.stopSignal() : 0;
+    return sig == 0 ? exitStopped : 128 + sig;
+}
+
+bool progressShown(const Invocation& invocation, const Context& context) {
+    return context.errorIsTerminal && !invocation.quiet;
+}
+
+// A read's pace note as the read's line says it: "at the described pacing
+// from word 12 on: no answer within 0.165 s"; empty when it did not fall back.
+std::string readPaceNote(const std::vector<programming::PaceNote>& notes) {
+    if (notes.empty()) return "";
+    return "at the described pacing from word " + std::to_string(notes.back().fromWord) +
+           " on: " + notes.back().because;
+}
+
+// Reads one radio with its own progress line, ended as the read ended.
+programming::RadioOutcome readOneRadio(const std::string& device, const Invocation& invocation, Context& context) {
+    ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device}, columnsOf(context));
+    programming::Events events;
+    events.phaseStarted = [&board](int slot, programming::Phase, int total) { board.start(slot, "reading", total); };
+    events.wordsDone = [&board](int slot, int done) { board.update(slot, done); };
+    programming::RadioOutcome read = programming::readRadioOn(stationOf(context), device, 0, events);
+    board.end(0, read ? "read" : read.error().kind == programming::FailureKind::stopped ? "stopped" : "failed");
+    return read;
+}
+
+bool stopped(const programming::RadioOutcome& read) {
+    return !read && read.error().kind == programming::FailureKind::stopped;
+}
+
+// A read that failed, in one line without the device.
+std::string readFailure(const programming::Failure& failure) { return failureText(failure, TransferContext{}); }
+
+// The device a command's --port names; without one, the device of the port
+// the user named as the default. None, told on standard error, when neither
+// names one or the config file has a line not understood.
+std::optional<std::string> portDevice(const std::string& port, const Invocation& invocation, Context& context) {
+    if (!port.empty()) return deviceOf(port, invocation.options);
+    const DefaultPort chosen = context.defaultPort ? context.defaultPort() : DefaultPort{};
+    if (!chosen.problem.empty()) {
+        context.err << message(outside(chosen.problem));
+        return std::nullopt;
+    }
+    if (chosen.port.empty()) {
+        context.err << message(
+            noPortGiven(context.describeDevice ? context.describeDevice("") : DeviceReport{}, chosen.configFile));
+        return std::nullopt;
+    }
+    return deviceOf(chosen.port, invocation.options);
+}
+
+} // namespace zok::cli
