@@ -131,6 +131,10 @@ LoadResult loadBytes(const std::string& bytes, FileFormat format, const std::str
             return result;
         }
         result.page = emptyRadio(*band, ChannelCount::fourteen);
+        // The channels the list does not name are said to be kept from the
+        // radio it was checked on, not from a base that was never given.
+        if (options.baseName.empty())
+            options.baseName = std::string("an empty ") + (*band == Band::vhf ? "VHF" : "UHF") + " radio";
         options.notes.push_back(std::string("checked for a ") + (*band == Band::vhf ? "VHF" : "UHF") +
                                 " radio of 14 channels, the band of its rows (--band or --base for another)");
     }

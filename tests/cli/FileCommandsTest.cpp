@@ -281,6 +281,9 @@ TEST(CheckCommand, AChannelListIsCheckedForTheBandOfItsRows) {
     EXPECT_EQ(uhf.status, 0) << uhf.out << uhf.err;
     EXPECT_EQ(uhf.out, "");
     EXPECT_NE(uhf.err.find("checked for a UHF radio of 14 channels"), std::string::npos) << uhf.err;
+    // The channels it leaves are kept from that radio, as no base was named.
+    EXPECT_NE(uhf.err.find("channels 3-14 kept from an empty UHF radio"), std::string::npos) << uhf.err;
+    EXPECT_EQ(uhf.err.find("the base"), std::string::npos) << uhf.err;
     CliRun mixed = CliHarness().run({"check", dir / "mixed.csv"});
     EXPECT_EQ(mixed.status, 1);
     EXPECT_EQ(mixed.out, dir / "mixed.csv" + ": the rows are of both bands, VHF (row 2) and UHF (row 3); --band or "
