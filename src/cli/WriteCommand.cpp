@@ -333,8 +333,9 @@ std::string confirmation(const WriteArgs& args, const Page& page, bool wordFile,
     // The ID --id-from writes is no ID a radio or the base keeps.
     const std::string keptWords = args.idFrom.empty() ? "settings, ID and option words" : "settings and option words";
     if (formatOfFile(args.file, args.format) == FileFormat::csv) {
-        keeps += args.base.empty() ? "only the channels of the list; each radio is read first and keeps its " + keptWords
-                                   : "the channels of the list with the " + keptWords + " of " + args.base;
+        keeps += args.base.empty()
+                     ? "only the channels of the list; each radio is read first and keeps its " + keptWords
+                     : "the channels of the list with the " + keptWords + " of " + args.base;
         if (!args.idFrom.empty()) keeps += ", " + idPlan(args, page, devices.size());
     } else
         keeps += idPlan(args, page, devices.size());
