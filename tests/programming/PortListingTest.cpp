@@ -83,7 +83,9 @@ TEST(PortListing, EachPortAsOneRecordWithWhatToDoAboutAccess) {
         EXPECT_EQ(accessFix(c.port), c.fix) << c.port.device << " of group " << c.port.group;
         const nlohmann::json json = portJson(c.port);
         EXPECT_EQ(json["fix"], c.fix.empty() ? nlohmann::json() : nlohmann::json(c.fix));
-        if (!c.json.is_null()) EXPECT_EQ(json, c.json) << json.dump(2);
+        if (!c.json.is_null()) {
+            EXPECT_EQ(json, c.json) << json.dump(2);
+        }
     }
 }
 
