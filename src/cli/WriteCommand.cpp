@@ -238,6 +238,18 @@ std::string failedWriteText(const programming::Failure& failure, const WriteJob&
     return text + keptIn(failure.backup);
 }
 
+// What became of the ID --id-from gave a radio that then failed: it holds
+// it, it may hold part of it, or the ID went to no radio.
+std::string idOfFailed(const programming::Failure& failure) {
+    if (failure.id.empty()) return "";
+    if (failure.idAfter) return "; the radio holds its ID " + failure.id;
+    const auto isId = [](int a) { return a == wordAt::idFirst || a == wordAt::idSecond; };
+    if (std::any_of(failure.written.begin(), failure.written.end(), isId) ||
+        (failure.mayHaveBeenWritten && isId(*failure.mayHaveBeenWritten)))
+        return "; its ID " + failure.id + " may be partly written";
+    return "; its ID " + failure.id + " was not used";
+}
+
 programming::Events eventsOf(const WriteJob& job) {
     programming::Events events;
     events.phaseStarted = [&job](int at, programming::Phase phase, int total) {
@@ -257,7 +269,7 @@ PortReport reportOf(const WriteJob& job, const programming::RadioOutcome& outcom
     if (!outcome) {
         const programming::Failure& failure = outcome.error();
         report.stopped = failure.kind == programming::FailureKind::stopped;
-        report.text = failedWriteText(failure, job);
+        report.text = failedWriteText(failure, job) + idOfFailed(failure);
         report.written = failure.written;
         report.backup = failure.backup.value_or("");
         report.idBefore = failure.idBefore;
@@ -309,6 +321,19 @@ std::string shownId(const Page& page) {
     while (!id.empty() && id.back() == ' ') id.pop_back();
     while (!id.empty() && id.front() == ' ') id.erase(0, 1);
     return id.empty() ? "(blank)" : id;
+}
+
+// IDs in order, runs of consecutive ones as "0000003-0000005".
+std::string idList(const std::vector<std::string>& ids) {
+    std::string out;
+    for (std::size_t i = 0; i < ids.size();) {
+        std::size_t j = i;
+        while (j + 1 < ids.size() && std::stol(ids[j + 1]) == std::stol(ids[j]) + 1) ++j;
+        const std::string run = j > i ? ids[i] + "-" + ids[j] : ids[i];
+        out += (out.empty() ? "" : ", ") + run;
+        i = j + 1;
+    }
+    return out;
 }
 
 // Who gets which ID, in plain words.
@@ -486,6 +511,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
     const bool wordFile = isWordFile(args);
     const Page encoded = pageToWrite(*page, args);
     std::vector<PortReport> reports(devices.size());
+    std::vector<std::string> unused; // IDs of the plan no radio was left holding
     {
         ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
                             columnsOf(context));
@@ -509,6 +535,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
             context.err << message(outside(fleet.error().reason) + "; nothing was written");
             return exitFailed;
         }
+        unused = programming::unusedIds(planOf(job), devices.size(), *fleet);
     }
     bool allOk = true;
     bool anyStopped = false;
@@ -517,6 +544,10 @@ int writeCommand(const Invocation& invocation, Context& context) {
         anyStopped = anyStopped || reports[slot].stopped;
         if (!reports[slot].ok || !invocation.quiet) context.err << message(devices[slot] + ": " + reports[slot].text);
     }
+    // The IDs the question promised that no radio got: the numbering has gaps or ends short.
+    if (!unused.empty())
+        context.err << message(std::string(unused.size() == 1 ? "the ID " : "the IDs ") + idList(unused) +
+                               (unused.size() == 1 ? " was" : " were") + " left unused");
     // Nobody was asked: the end says that the file's one ID went to many radios.
     int writtenRadios = 0;
     for (const PortReport& report : reports) writtenRadios += report.ok ? 1 : 0;
