@@ -532,11 +532,16 @@ int writeCommand(const Invocation& invocation, Context& context) {
 
 namespace {
 
-// A count of radios is written in decimal digits: "0x10" or "1e2" is no count.
+// A count of radios is written in decimal digits: "0x10" or "1e2" is no
+// count, and neither is 0 (a watch that ends before its first radio) nor one
+// too large for the count to hold.
 std::string decimalCount(const std::string& value) {
-    if (!value.empty() && std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return "";
-    return "a number of radios, in digits";
+    if (value.empty() || !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return "a number of radios, in digits";
+    const std::size_t first = value.find_first_not_of('0');
+    if (first == std::string::npos) return "a number of radios, 1 or more";
+    if (value.size() - first > 9) return "a number of radios, at most 999999999";
+    return "";
 }
 
 void declare(CLI::App& write, Invocation& invocation) {
@@ -614,7 +619,6 @@ void declare(CLI::App& write, Invocation& invocation) {
         ->check(notEmpty);
     write.add_option("--count", invocation.write.count, "with --watch: end once N radios are written")
         ->check(decimalCount)
-        ->check(CLI::PositiveNumber)
         ->type_name("N");
     write
         .add_option("--log", invocation.write.log,
