@@ -21,6 +21,7 @@ class WatchedPort : public SerialPort {
     int readByte() override { return inner_.readByte(); }
     std::optional<int> readByteWithin(double seconds) override { return inner_.readByteWithin(seconds); }
     void note(const std::string& text) override { inner_.note(text); }
+    std::optional<bool> takesWireTime() override { return inner_.takesWireTime(); }
     bool handshakeSent() const { return sent_ > wire::wakeUpSequence().size(); }
 
   private:

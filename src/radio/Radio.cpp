@@ -63,9 +63,9 @@ void tonePacing(Speaker& speaker) {
 
 namespace {
 
-// The parameter byte, and whether the handshake's answer took the wire time
-// a byte each way needs: a line that delivers answers sooner (a
-// pseudo-terminal) cannot tell a stray byte by its time.
+// The parameter byte, and whether the line takes wire time: on a line that
+// delivers bytes sooner (a pseudo-terminal) a stray byte cannot be told by
+// its time.
 struct Opened {
     int parameterByte = 0;
     bool timedWire = true;
@@ -83,7 +83,11 @@ Opened open(const Line& line, Pace pace) {
     if (pace == Pace::fast) {
         auto parameterByte = port.readByteWithin(linkDelaySeconds);
         if (!parameterByte) fail(LinkFailure::interfaceTimeout);
-        const bool timedWire = line.clock.now() - sent >= 1.5 * byteSeconds;
+        // The port knows its line: a slow process behind a pseudo-terminal
+        // may answer as late as a wire would. Only a port that cannot tell
+        // leaves it to the handshake's answer, which takes a byte time each
+        // way on a wire.
+        const bool timedWire = port.takesWireTime().value_or(line.clock.now() - sent >= 1.5 * byteSeconds);
         // Long enough for a byte sent right after it to be in, so that the
         // first word exchange sees it waiting as the described pacing would.
         line.clock.waitFor(1.5 * byteSeconds);
