@@ -56,7 +56,8 @@ Expected<TransferDone, Failure> runOn(const Station& station, const std::string&
         TransferDone done{run(line, pacing), std::nullopt};
         done.paceNote = note;
         if (done.outcome.stopped)
-            return withNote(stoppedBy(station.signalOfStop(), phase, done.outcome.wordsTransferred));
+            return withNote(
+                stoppedWith(stoppedBy(station.signalOfStop(), phase, done.outcome.wordsTransferred), done.outcome));
         return done;
     } catch (const RadioRefusal& refusal) {
         return withNote(refusedBecause(refusal.reason, phase));
