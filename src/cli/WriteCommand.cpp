@@ -32,6 +32,7 @@
 #include "image/Codec.h"
 #include "image/ImageMemory.h"
 #include "image/WordMap.h"
+#include "programming/StopWords.h"
 #include "programming/Transfer.h"
 #include "programming/Ports.h"
 #include "programming/RadioPage.h"
@@ -211,9 +212,7 @@ std::string failedWriteText(const programming::Failure& failure, const WriteJob&
             return stoppedText(job.context) + " while verifying; all " + std::to_string(failure.written.size()) +
                    " words were written" + keptIn(failure.backup);
         return stoppedText(job.context) + ": " +
-               (failure.written.empty()
-                    ? std::string("nothing was written")
-                    : "words " + wordRanges(failure.written) + " were written, the rest unchanged") +
+               writtenWords(failure.written, failure.mayHaveBeenWritten, !failure.irregular || failure.readBack) +
                "; the port was closed without the end byte" + keptIn(failure.backup);
     }
     if (failure.kind == FailureKind::file)
