@@ -32,6 +32,7 @@
 #include "image/Codec.h"
 #include "image/ImageMemory.h"
 #include "image/WordMap.h"
+#include "programming/StopWords.h"
 #include "programming/Transfer.h"
 #include "programming/Ports.h"
 #include "programming/RadioPage.h"
@@ -211,9 +212,7 @@ std::string failedWriteText(const programming::Failure& failure, const WriteJob&
             return stoppedText(job.context) + " while verifying; all " + std::to_string(failure.written.size()) +
                    " words were written" + keptIn(failure.backup);
         return stoppedText(job.context) + ": " +
-               (failure.written.empty()
-                    ? std::string("nothing was written")
-                    : "words " + wordRanges(failure.written) + " were written, the rest unchanged") +
+               writtenWords(failure.written, failure.mayHaveBeenWritten, !failure.irregular || failure.readBack) +
                "; the port was closed without the end byte" + keptIn(failure.backup);
     }
     if (failure.kind == FailureKind::file)
@@ -563,11 +562,16 @@ int writeCommand(const Invocation& invocation, Context& context) {
 
 namespace {
 
-// A count of radios is written in decimal digits: "0x10" or "1e2" is no count.
+// A count of radios is written in decimal digits: "0x10" or "1e2" is no
+// count, and neither is 0 (a watch that ends before its first radio) nor one
+// too large for the count to hold.
 std::string decimalCount(const std::string& value) {
-    if (!value.empty() && std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return "";
-    return "a number of radios, in digits";
+    if (value.empty() || !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return "a number of radios, in digits";
+    const std::size_t first = value.find_first_not_of('0');
+    if (first == std::string::npos) return "a number of radios, 1 or more";
+    if (value.size() - first > 9) return "a number of radios, at most 999999999";
+    return "";
 }
 
 void declare(CLI::App& write, Invocation& invocation) {
@@ -645,7 +649,6 @@ void declare(CLI::App& write, Invocation& invocation) {
         ->check(notEmpty);
     write.add_option("--count", invocation.write.count, "with --watch: end once N radios are written")
         ->check(decimalCount)
-        ->check(CLI::PositiveNumber)
         ->type_name("N");
     write
         .add_option("--log", invocation.write.log,
