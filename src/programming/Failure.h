@@ -89,6 +89,9 @@ struct Failure {
     std::vector<int> repaired;           // written again or put back after a read-back, before the failure
     std::optional<std::string> idBefore; // the radio's ID, when it was read before the failure
     std::optional<std::string> idAfter;  // the ID written to it before the failure
+    // The ID --id-from gave the radio before it failed; it holds it only
+    // when `idAfter` says so (its place in the ID order is then used up).
+    std::string id;
 };
 
 // The failures a transfer meets, as values.
