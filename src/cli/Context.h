@@ -16,6 +16,7 @@
 #include "platform/FolderWatch.h"
 #include "platform/Platform.h"
 #include "platform/SerialInventory.h"
+#include "platform/UserFolders.h"
 #include "radio/Radio.h"
 
 namespace zok::cli {
@@ -63,6 +64,9 @@ struct Context {
     // Standard input's bytes once a command has read them for a file "-": a
     // pipe is read once, and what it held serves every load of "-" after.
     std::optional<std::string> standardInput = {};
+    // XDG_DATA_HOME and HOME as the program started with them: a write keeps
+    // its backups in their folder unless told otherwise.
+    UserFolders userFolders = {};
 };
 
 // "stopped by Ctrl-C", or "stopped by SIGTERM" and so on, as every port that
