@@ -64,6 +64,9 @@ struct Context {
     // Standard input's bytes once a command has read them for a file "-": a
     // pipe is read once, and what it held serves every load of "-" after.
     std::optional<std::string> standardInput = {};
+    // Set once a command has said that standard output did not take what it
+    // printed, so that the check after every command does not say it again.
+    bool outputFailureTold = false;
     // XDG_DATA_HOME and HOME as the program started with them: a write keeps
     // its backups in their folder unless told otherwise.
     UserFolders userFolders = {};

@@ -86,6 +86,7 @@ bool writeStandardOutput(Context& context, const std::string& bytes) {
     context.out.flush();
     if (context.out) return true;
     context.err << message("standard output: cannot be written in full");
+    context.outputFailureTold = true;
     return false;
 }
 
@@ -93,6 +94,7 @@ int outputWritten(Context& context) {
     context.out.flush();
     if (context.out) return 0;
     context.err << message("standard output: cannot be written in full");
+    context.outputFailureTold = true;
     return 2;
 }
 
