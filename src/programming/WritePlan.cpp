@@ -189,7 +189,7 @@ Page pageToWrite(const Page& page, bool wordFile, bool quietLink) {
     return encoded;
 }
 
-Expected<RadioPlan, Failure> planForRadio(const WritePlan& plan, const Page& radio, int number) {
+Expected<RadioPlan, Failure> planForRadio(const WritePlan& plan, const Page& radio) {
     RadioPlan planned;
     planned.page = plan.page;
     if (plan.channelList) {
@@ -197,12 +197,27 @@ Expected<RadioPlan, Failure> planForRadio(const WritePlan& plan, const Page& rad
         if (!onto) return onto;
         planned = std::move(*onto);
     }
-    if (!plan.idFrom.empty()) {
-        planned.id = idFrom(plan.idFrom, number).value_or("");
-        const IdWords words = idWords(planned.id);
-        planned.page.imageMemory[wordAt::idFirst] = words.first;
-        planned.page.imageMemory[wordAt::idSecond] = words.second;
-    }
+    return planned;
+}
+
+Expected<std::string, Failure> giveId(const WritePlan& plan, Page& page, int number) {
+    const std::optional<std::string> id = idFrom(plan.idFrom, number);
+    if (!id)
+        return unexpected(refusedBecause("no ID is left for this radio: the IDs from " + plan.idFrom +
+                                             " ran out at 9999999; nothing was written",
+                                         Phase::writing));
+    const IdWords words = idWords(*id);
+    page.imageMemory[wordAt::idFirst] = words.first;
+    page.imageMemory[wordAt::idSecond] = words.second;
+    return *id;
+}
+
+Expected<RadioPlan, Failure> planForRadio(const WritePlan& plan, const Page& radio, int number) {
+    auto planned = planForRadio(plan, radio);
+    if (!planned || plan.idFrom.empty()) return planned;
+    auto id = giveId(plan, planned->page, number);
+    if (!id) return unexpected(std::move(id.error()));
+    planned->id = std::move(*id);
     return planned;
 }
 

@@ -55,6 +55,7 @@ struct FailsAfterWrites : SerialPort {
     }
     int readByte() override { return inner_->readByte(); }
     std::optional<int> readByteWithin(double seconds) override { return inner_->readByteWithin(seconds); }
+    std::optional<bool> takesWireTime() override { return inner_->takesWireTime(); }
     std::unique_ptr<SerialPort> inner_;
     std::atomic<bool>& stop_;
     int left_;
