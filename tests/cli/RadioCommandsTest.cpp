@@ -747,7 +747,7 @@ TEST(WriteCommand, IdFromTellsTheIdsAFailedRadioLeft) {
         CliHarness cli;
         cli.describedPace = c.described;
         CliRun run = cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--port",
-                              three.device(), "--yes", "--id-from", "0001234"});
+                              three.device(), "--yes", "--id-from", "0001234", "--no-backup"});
         EXPECT_EQ(run.status, 1) << run.err;
         const std::vector<std::string> lines = linesOf(run.err);
         ASSERT_GE(lines.size(), 3u) << run.err;
