@@ -1,8 +1,10 @@
 #include "cli/CommandTable.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "cli/Commands.h"
+#include "cli/Files.h"
 
 namespace zok::cli {
 
@@ -47,7 +49,15 @@ int runCommand(const Invocation& invocation, Context& context) {
     const CommandEntry* entry = commandNamed(invocation.command.name);
     if (entry == nullptr || entry->run == nullptr || invocation.command == Command::editor) return exitUsage;
     context.pacing = pacingOf(invocation);
-    return entry->run(invocation, context);
+    const int status = entry->run(invocation, context);
+    // What a command prints is part of its result (a diff's lines, a dry
+    // run's changes, a radio's page): when standard output did not take it,
+    // the command did not do what it was asked, whatever it found.
+    // A stopped command keeps the status of its stop.
+    context.out.flush();
+    if (context.out || (status != exitDone && status != exitFailed)) return status;
+    if (!context.outputFailureTold) context.err << message("standard output: cannot be written in full");
+    return exitTrouble;
 }
 
 } // namespace zok::cli

@@ -21,9 +21,6 @@ std::string paceNotes(programming::Pace pace, const std::vector<std::string>& no
 // The seams of the context as the verbs take them.
 programming::Station stationOf(Context& context);
 
-// The name a progress bar gives a phase: "reading", "backup", "writing", "verifying".
-std::string phaseName(programming::Phase phase);
-
 // A failure of a transfer in one line (without the device), as the port's
 // line says it: why it would not open, or what the link or the port did.
 std::string failureText(const programming::Failure& failure, const TransferContext& transfer);

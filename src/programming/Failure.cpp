@@ -3,8 +3,20 @@
 #include <utility>
 
 #include "core/FaultLocations.h"
+#include "radio/Radio.h"
 
 namespace zok::programming {
+
+std::string phaseName(Phase phase) {
+    switch (phase) {
+    case Phase::probing: return "probing";
+    case Phase::reading: return "reading";
+    case Phase::backup: return "backup";
+    case Phase::writing: return "writing";
+    case Phase::verifying: return "verifying";
+    }
+    return "reading";
+}
 
 bool isPortRefusal(const Fault& fault) {
     return fault.number == faultNumber::permissionDenied || fault.location == faultAt::serialBusy ||
@@ -62,6 +74,14 @@ Failure stoppedBy(int signal, Phase phase, int wordsTransferred) {
     failure.signal = signal;
     failure.wordsTransferred = wordsTransferred;
     return failure;
+}
+
+Failure stoppedWith(Failure stopped, const radio::Outcome& outcome) {
+    stopped.mayHaveBeenWritten = outcome.mayHaveBeenWritten;
+    stopped.irregular = outcome.irregular;
+    stopped.readBack = outcome.readBack;
+    stopped.repaired = outcome.repaired;
+    return stopped;
 }
 
 } // namespace zok::programming

@@ -3,13 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 #include "core/Fault.h"
 #include "formats/FileBytes.h"
 #include "formats/JsonFile.h"
 #include "formats/RadioFile.h"
+#include "programming/PortListing.h"
+#include "programming/Probe.h"
 #include "web/Radios.h"
 #include "web/Routes.h"
 
@@ -53,13 +54,10 @@ const char* contentTypeOf(FileFormat format) {
 
 // A radio file's bytes loaded onto the page being edited (a CSV list's
 // channels go onto it); the problems, or the page.
-LoadResult loadBody(Served& served, const std::string& bytes, FileFormat format, const std::string& name,
-                    std::vector<std::string>& notes) {
+LoadResult loadBody(Served& served, const std::string& bytes, FileFormat format, const std::string& name) {
     LoadOptions options;
     options.baseName = "the page being edited";
-    LoadResult result = loadRadioBytes(bytes, format, name, served.edited.page(), options);
-    notes = options.notes;
-    return result;
+    return loadRadioBytes(bytes, format, name, served.edited.page(), options);
 }
 
 void sendPage(httplib::Response& response, const Page& page, FileFormat format, const std::string& name) {
@@ -84,10 +82,9 @@ void getPage(Served& served, const httplib::Request& request, httplib::Response&
 void putPage(Served& served, const httplib::Request& request, httplib::Response& response) {
     std::optional<FileFormat> format = formatAsked(request);
     if (!format) return sendError(response, 400, "the format is one of fil, toml, json, csv or hex");
-    std::vector<std::string> notes;
-    LoadResult loaded = loadBody(served, request.body, *format, "the page", notes);
+    LoadResult loaded = loadBody(served, request.body, *format, "the page");
     nlohmann::json json = checkJson(loaded.problems);
-    json["notes"] = notes;
+    json["notes"] = loaded.notes;
     if (!loaded.ok()) {
         json["error"] = "the page has problems and was not taken";
         return sendJson(response, json, 422);
@@ -99,10 +96,9 @@ void putPage(Served& served, const httplib::Request& request, httplib::Response&
 void postCheck(Served& served, const httplib::Request& request, httplib::Response& response) {
     std::optional<FileFormat> format = formatAsked(request);
     if (!format) return sendError(response, 400, "the format is one of fil, toml, json, csv or hex");
-    std::vector<std::string> notes;
-    LoadResult loaded = loadBody(served, request.body, *format, "the body", notes);
+    LoadResult loaded = loadBody(served, request.body, *format, "the body");
     nlohmann::json json = checkJson(loaded.problems);
-    json["notes"] = notes;
+    json["notes"] = loaded.notes;
     sendJson(response, json);
 }
 
@@ -157,8 +153,7 @@ void getFile(Served& served, const httplib::Request& request, httplib::Response&
         response.set_content(*bytes, contentTypeOf(format));
         return;
     }
-    std::vector<std::string> notes;
-    LoadResult loaded = loadBody(served, *bytes, format, file->path.filename().string(), notes);
+    LoadResult loaded = loadBody(served, *bytes, format, file->path.filename().string());
     if (!loaded.ok()) {
         nlohmann::json json = checkJson(loaded.problems);
         json["error"] = "the file has problems";
@@ -172,8 +167,7 @@ void putFile(Served& served, const httplib::Request& request, httplib::Response&
     if (!file) return;
     Page page = served.edited.page();
     if (!request.body.empty()) {
-        std::vector<std::string> notes;
-        LoadResult loaded = loadBody(served, request.body, FileFormat::json, "the body", notes);
+        LoadResult loaded = loadBody(served, request.body, FileFormat::json, "the body");
         if (!loaded.ok()) {
             nlohmann::json json = checkJson(loaded.problems);
             json["error"] = "the page has problems and was not saved";
@@ -197,42 +191,10 @@ void putFile(Served& served, const httplib::Request& request, httplib::Response&
 
 // --- ports and jobs ----------------------------------------------------------------
 
-std::string accessFix(const SerialPortInfo& port) {
-    if (port.mayOpen) return "";
-    if (port.group.empty() || port.group == "root") return "ask for read and write access to it";
-    return "sudo usermod -aG " + port.group + " \"$USER\", then log in again";
-}
-
-nlohmann::json portJson(const SerialPortInfo& port) {
-    nlohmann::json holders = nlohmann::json::array();
-    for (const DeviceHolder& holder : port.holders)
-        holders.push_back({{"pid", holder.pid}, {"program", holder.program}});
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", port.mode);
-    nlohmann::json json = {{"device", port.device},
-                           {"by_id", port.byId.empty() ? nlohmann::json() : nlohmann::json(port.byId)},
-                           {"usb", port.usb},
-                           {"driver", port.driver},
-                           {"owner", port.owner},
-                           {"group", port.group},
-                           {"mode", mode},
-                           {"may_open", port.mayOpen},
-                           {"fix", port.mayOpen ? nlohmann::json() : nlohmann::json(accessFix(port))},
-                           {"holders", holders}};
-    if (port.usb) {
-        json["vendor_id"] = port.vendorId;
-        json["product_id"] = port.productId;
-        json["manufacturer"] = port.manufacturer;
-        json["product"] = port.product;
-        json["serial"] = port.serial;
-    }
-    return json;
-}
-
 void getPorts(Served& served, const httplib::Request&, httplib::Response& response) {
     nlohmann::json list = nlohmann::json::array();
     if (served.bench.listPorts)
-        for (const SerialPortInfo& port : served.bench.listPorts()) list.push_back(portJson(port));
+        for (const SerialPortInfo& port : served.bench.listPorts()) list.push_back(programming::portJson(port));
     sendJson(response, list);
 }
 
@@ -340,9 +302,9 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
     }
     const std::string pace = options.value("pace", "");
     if (pace == "fast")
-        job.write.pace = radio::Pace::fast;
+        job.write.pace = programming::Pace::fast;
     else if (pace == "described")
-        job.write.pace = radio::Pace::described;
+        job.write.pace = programming::Pace::described;
     else if (!pace.empty())
         return sendError(response, 400, "\"pace\" is fast or described");
     job.idFrom = options.value("id-from", "");
@@ -363,8 +325,7 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
     if (options.contains("file")) {
         FileInFolder file = fileInFolder(served.bench.folder, options["file"].get<std::string>());
         if (!file.refused.empty()) return sendError(response, 403, file.refused);
-        LoadOptions loadOptions;
-        LoadResult loaded = loadRadioFile(file.path, served.edited.page(), loadOptions);
+        LoadResult loaded = loadRadioFile(file.path, served.edited.page());
         if (!loaded.ok()) {
             nlohmann::json json = checkJson(loaded.problems);
             json["error"] = "the file has problems";
@@ -401,7 +362,7 @@ void postProbe(Served& served, const httplib::Request& request, httplib::Respons
                         {"parameter_byte", probed->parameterByte},
                         {"word_count", probed->wordCount},
                         {"channels", probed->wordCount == 16 ? 2 : 14},
-                        {"band", radio::bandOfRadio(probed->parameterByte) == Band::vhf ? "VHF" : "UHF"},
+                        {"band", programming::bandOfParameter(probed->parameterByte) == Band::vhf ? "VHF" : "UHF"},
                         {"id_words", words},
                         {"id", probed->id}});
 }
