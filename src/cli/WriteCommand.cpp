@@ -82,17 +82,13 @@ std::string named(const std::string& id, const std::string& leftOut, const std::
     return (id.empty() ? "" : "; ID " + id) + from + (leftOut.empty() ? "" : "; " + leftOut);
 }
 
-// The list loaded onto `radio`; `options` then holds what the load noted.
-LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit, LoadOptions& options) {
+// The list loaded onto `radio`, with what the load noted.
+LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit) {
+    LoadOptions options;
     options.renumber = args.renumber;
     options.skipUnfit = skipUnfit;
     options.baseName = ownBase;
     return loadNamedFile(context, args.file, args.format, radio, options);
-}
-
-LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit) {
-    LoadOptions options;
-    return listOnto(radio, args, context, skipUnfit, options);
 }
 
 // A channel list on its own, before any radio is read, loaded onto an empty
@@ -113,8 +109,7 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
     ListOnItsOwn list;
     std::optional<std::ptrdiff_t> fewestWarnings;
     for (Band band : {Band::vhf, Band::uhf}) {
-        LoadOptions options;
-        const LoadResult loaded = listOnto(programming::emptyRadio(band), args, context, false, options);
+        const LoadResult loaded = listOnto(programming::emptyRadio(band), args, context, false);
         // A list that fits loads alike with --skip-unfit: only one that does
         // not is loaded again for its names.
         std::optional<LoadResult> fitted;
@@ -127,8 +122,8 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
         if (fewestWarnings && warnings >= *fewestWarnings) continue;
         fewestWarnings = warnings;
         list.notes.clear();
-        for (const std::string& note : options.notes)
-            if (note != options.keptNote) list.notes.push_back(note);
+        for (const std::string& note : loaded.notes)
+            if (note != loaded.keptNote) list.notes.push_back(note);
         list.problems = loaded.problems;
     }
     return list;
@@ -137,9 +132,9 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
 } // namespace
 
 // How each radio's write loads the channel list onto what that radio holds.
-std::function<LoadResult(const Page&, LoadOptions&)> listLoader(Context& context, const WriteArgs& args) {
+std::function<LoadResult(const Page&, const LoadOptions&)> listLoader(Context& context, const WriteArgs& args) {
     Context* at = &context;
-    return [at, file = args.file, format = args.format](const Page& onto, LoadOptions& options) {
+    return [at, file = args.file, format = args.format](const Page& onto, const LoadOptions& options) {
         return loadNamedFile(*at, file, format, onto, options);
     };
 }
@@ -165,26 +160,6 @@ programming::WritePlan planOf(const WriteJob& job) {
     plan.idFrom = args.idFrom;
     if (!args.backup.empty()) plan.backupFolder = fs::path(args.backup);
     return plan;
-}
-
-std::optional<Page> pageForRadio(const WriteJob& job, const Page& radio, int number, std::string& leftOut,
-                                 std::string& keptNote, std::string& why) {
-    auto planned = programming::planForRadio(planOf(job), radio, number);
-    if (!planned) {
-        why = planned.error().reason;
-        return std::nullopt;
-    }
-    leftOut = planned->leftOut;
-    keptNote = planned->keptNote;
-    return planned->page;
-}
-
-std::string shapeRefusal(const WriteJob& job, int parameterByte, std::string& leftOut) {
-    auto fit = programming::fitToShape(planOf(job), job.page, parameterByte);
-    if (!fit) return fit.error().reason;
-    // A channel list was fitted as it was put onto the radio: what it left out stays said.
-    if (!job.channelList) leftOut = *fit;
-    return "";
 }
 
 namespace {
@@ -424,9 +399,7 @@ int writeCommand(const Invocation& given, Context& context) {
         }
         const std::string* bytes = *read;
         if (bytes->empty() || bytes->size() > largestRadioFile()) {
-            LoadOptions options;
-            for (const Problem& problem :
-                 loadRadioBytes(*bytes, *format, "standard input", defaultPage(), options).problems)
+            for (const Problem& problem : loadRadioBytes(*bytes, *format, "standard input", defaultPage()).problems)
                 context.err << problemText(problem) << "\n";
             return exitFailed;
         }

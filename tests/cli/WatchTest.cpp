@@ -92,11 +92,16 @@ TEST(Watch, WritesEachRadioOncePerPlugIn) {
     ASSERT_TRUE(eventually([&] { return a.written(); }));
     PluggedRadio b(line, "radioB");
     ASSERT_TRUE(eventually([&] { return b.written(); }));
+    const std::string writtenLine = ": written, 12 words each confirmed by its echo";
     {
         PluggedRadio c(line, "radioC");
         ASSERT_TRUE(eventually([&] { return c.written(); }));
-        // Still plugged in: it is not written again.
-        std::this_thread::sleep_for(1s);
+        // Still plugged in: it is not written again. The watch takes what it
+        // sees in order, so once a radio plugged in after it has its line,
+        // a second write of this one would have come before.
+        PluggedRadio d(line, "radioD");
+        ASSERT_TRUE(eventually(
+            [&] { return watch.cli.errorSoFar().find((line / "radioD") + writtenLine) != std::string::npos; }));
         EXPECT_EQ(writeRequestsTo(*c.sim).size(), 12u);
     }
     PluggedRadio again(line, "radioC");
@@ -106,14 +111,15 @@ TEST(Watch, WritesEachRadioOncePerPlugIn) {
     CliRun run = watch.stop();
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = linesOf(run.err);
-    ASSERT_EQ(lines.size(), 7u) << run.err;
+    ASSERT_EQ(lines.size(), 8u) << run.err;
     EXPECT_EQ(lines[0], "zok-editor: waiting for radios in " + line.path().string() + "; Ctrl-C ends");
-    EXPECT_EQ(lines[1], "zok-editor: " + (line / "radioA") + ": written, 12 words each confirmed by its echo");
-    EXPECT_EQ(lines[2], "zok-editor: " + (line / "radioB") + ": written, 12 words each confirmed by its echo");
-    EXPECT_EQ(lines[3], "zok-editor: " + (line / "radioC") + ": written, 12 words each confirmed by its echo");
-    EXPECT_EQ(lines[4], lines[3]);
-    EXPECT_EQ(lines[5], "");
-    EXPECT_EQ(lines[6], "zok-editor: 4 radios written, 0 failed");
+    EXPECT_EQ(lines[1], "zok-editor: " + (line / "radioA") + writtenLine);
+    EXPECT_EQ(lines[2], "zok-editor: " + (line / "radioB") + writtenLine);
+    EXPECT_EQ(lines[3], "zok-editor: " + (line / "radioC") + writtenLine);
+    EXPECT_EQ(lines[4], "zok-editor: " + (line / "radioD") + writtenLine);
+    EXPECT_EQ(lines[5], lines[3]);
+    EXPECT_EQ(lines[6], "");
+    EXPECT_EQ(lines[7], "zok-editor: 5 radios written, 0 failed");
 }
 
 // A radio unplugged half-way is told, and once it is plugged in again and
