@@ -74,6 +74,7 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
     context.outputIsTerminal = zok::isTerminal(1);
     context.inputIsFile = [](const std::string& path) { return zok::isRegularFileAt(0, path); };
     context.outputIsFile = [](const std::string& path) { return zok::isRegularFileAt(1, path); };
+    context.userFolders = zok::userFolders();
     int status = zok::cli::runCommand(invocation, context);
     if (trace && !trace->trace().complete()) {
         // A trace with holes would be taken for the whole exchange.
@@ -115,6 +116,7 @@ int runServe(const zok::cli::Invocation& invocation) {
     bench.watchFolders = zok::watchForRadios;
     bench.describeDevice = zok::describeDevice;
     bench.timeStamp = zok::localTimeStamp;
+    bench.userFolders = zok::userFolders();
     zok::StopOnInterrupt interrupt;
     return zok::web::serve(std::move(bench), std::cout, std::cerr,
                            [] { return zok::StopOnInterrupt::requested().load(); });

@@ -73,7 +73,7 @@ int checkCommand(const Invocation& invocation, Context& context) {
     }
     const std::string& path = args.file;
     LoadResult loaded = loadNamedFile(context, path, args.format, base, options);
-    for (const std::string& note : options.notes) context.err << message(inputName(path) + ": " + note);
+    for (const std::string& note : loaded.notes) context.err << message(inputName(path) + ": " + note);
     for (const Problem& problem : loaded.problems) context.out << problemText(problem) << "\n";
     if (const int status = outputWritten(context); status != exitDone) return status;
     // A file that is not there, cannot be opened or names no format could

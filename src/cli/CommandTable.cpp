@@ -53,9 +53,10 @@ int runCommand(const Invocation& invocation, Context& context) {
     // What a command prints is part of its result (a diff's lines, a dry
     // run's changes, a radio's page): when standard output did not take it,
     // the command did not do what it was asked, whatever it found.
+    // A stopped command keeps the status of its stop.
     context.out.flush();
-    if (context.out || context.outputFailureTold || status == exitUsage) return status;
-    context.err << message("standard output: cannot be written in full");
+    if (context.out || (status != exitDone && status != exitFailed)) return status;
+    if (!context.outputFailureTold) context.err << message("standard output: cannot be written in full");
     return exitTrouble;
 }
 

@@ -68,7 +68,7 @@ std::string conflicts(const Invocation& invocation, bool) {
 
 // convert with "-" for IN, OUT or both: the file read from standard input,
 // written to standard output, as convertFile converts files.
-int convertStream(const ConvertArgs& args, const Page& base, LoadOptions& options, Context& context) {
+int convertStream(const ConvertArgs& args, const Page& base, const LoadOptions& options, Context& context) {
     const bool fromInput = isStandardStream(args.in);
     const std::string inFormat = fromInput ? args.format : "";
     const std::string outFormat = !isStandardStream(args.out) ? ""
@@ -90,7 +90,7 @@ int convertStream(const ConvertArgs& args, const Page& base, LoadOptions& option
         return exitFailed;
     }
     LoadResult loaded = loadNamedFile(context, args.in, inFormat, base, options);
-    for (const std::string& note : options.notes) context.err << message(inputName(args.in) + ": " + note);
+    for (const std::string& note : loaded.notes) context.err << message(inputName(args.in) + ": " + note);
     for (const Problem& problem : loaded.problems) context.err << problemText(problem) << "\n";
     if (!loaded.ok()) return exitFailed;
     if (!saveNamedFile(context, loaded.page, args.out, outFormat)) return exitFailed;
@@ -124,27 +124,26 @@ int convertCommand(const Invocation& invocation, Context& context) {
     options.renumber = args.renumber;
     options.baseName = baseName;
     if (isStandardStream(args.in) || isStandardStream(args.out)) return convertStream(args, base, options, context);
-    std::vector<Problem> problems;
+    LoadResult converted;
     OldFileKeeper old(args.out);
     if (!old.problem().empty()) {
         context.err << message(old.problem());
         return exitFailed;
     }
     try {
-        problems = convertFile(args.in, args.out, base, options);
+        converted = convertFile(args.in, args.out, base, options);
     } catch (const Fault& fault) {
         context.err << message(args.out + ": cannot be written (" + faultWords(fault.number) + ")");
         if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
         return exitFailed;
     }
-    for (const std::string& note : options.notes) context.err << message(args.in + ": " + note);
-    for (const Problem& problem : problems) context.err << problemText(problem) << "\n";
+    for (const std::string& note : converted.notes) context.err << message(args.in + ": " + note);
+    for (const Problem& problem : converted.problems) context.err << problemText(problem) << "\n";
     if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
-    if (anyProblem(problems)) return exitFailed;
+    if (anyProblem(converted.problems)) return exitFailed;
     // Words become texts: say which words the texts do not keep, as a read does.
     if (formatOf(args.in) == FileFormat::words && formatOf(args.out) != FileFormat::words) {
-        LoadOptions again;
-        LoadResult loaded = loadRadioFile(args.in, base, again);
+        LoadResult loaded = loadRadioFile(args.in, base);
         if (loaded.ok()) tellUnkeptWords(loaded.page, args.in, context.err);
     }
     return exitDone;

@@ -82,17 +82,13 @@ std::string named(const std::string& id, const std::string& leftOut, const std::
     return (id.empty() ? "" : "; ID " + id) + from + (leftOut.empty() ? "" : "; " + leftOut);
 }
 
-// The list loaded onto `radio`; `options` then holds what the load noted.
-LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit, LoadOptions& options) {
+// The list loaded onto `radio`, with what the load noted.
+LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit) {
+    LoadOptions options;
     options.renumber = args.renumber;
     options.skipUnfit = skipUnfit;
     options.baseName = ownBase;
     return loadNamedFile(context, args.file, args.format, radio, options);
-}
-
-LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit) {
-    LoadOptions options;
-    return listOnto(radio, args, context, skipUnfit, options);
 }
 
 // A channel list on its own, before any radio is read, loaded onto an empty
@@ -113,8 +109,7 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
     ListOnItsOwn list;
     std::optional<std::ptrdiff_t> fewestWarnings;
     for (Band band : {Band::vhf, Band::uhf}) {
-        LoadOptions options;
-        const LoadResult loaded = listOnto(programming::emptyRadio(band), args, context, false, options);
+        const LoadResult loaded = listOnto(programming::emptyRadio(band), args, context, false);
         // A list that fits loads alike with --skip-unfit: only one that does
         // not is loaded again for its names.
         std::optional<LoadResult> fitted;
@@ -127,8 +122,8 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
         if (fewestWarnings && warnings >= *fewestWarnings) continue;
         fewestWarnings = warnings;
         list.notes.clear();
-        for (const std::string& note : options.notes)
-            if (note != options.keptNote) list.notes.push_back(note);
+        for (const std::string& note : loaded.notes)
+            if (note != loaded.keptNote) list.notes.push_back(note);
         list.problems = loaded.problems;
     }
     return list;
@@ -137,9 +132,9 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
 } // namespace
 
 // How each radio's write loads the channel list onto what that radio holds.
-std::function<LoadResult(const Page&, LoadOptions&)> listLoader(Context& context, const WriteArgs& args) {
+std::function<LoadResult(const Page&, const LoadOptions&)> listLoader(Context& context, const WriteArgs& args) {
     Context* at = &context;
-    return [at, file = args.file, format = args.format](const Page& onto, LoadOptions& options) {
+    return [at, file = args.file, format = args.format](const Page& onto, const LoadOptions& options) {
         return loadNamedFile(*at, file, format, onto, options);
     };
 }
@@ -165,26 +160,6 @@ programming::WritePlan planOf(const WriteJob& job) {
     plan.idFrom = args.idFrom;
     if (!args.backup.empty()) plan.backupFolder = fs::path(args.backup);
     return plan;
-}
-
-std::optional<Page> pageForRadio(const WriteJob& job, const Page& radio, int number, std::string& leftOut,
-                                 std::string& keptNote, std::string& why) {
-    auto planned = programming::planForRadio(planOf(job), radio, number);
-    if (!planned) {
-        why = planned.error().reason;
-        return std::nullopt;
-    }
-    leftOut = planned->leftOut;
-    keptNote = planned->keptNote;
-    return planned->page;
-}
-
-std::string shapeRefusal(const WriteJob& job, int parameterByte, std::string& leftOut) {
-    auto fit = programming::fitToShape(planOf(job), job.page, parameterByte);
-    if (!fit) return fit.error().reason;
-    // A channel list was fitted as it was put onto the radio: what it left out stays said.
-    if (!job.channelList) leftOut = *fit;
-    return "";
 }
 
 namespace {
@@ -369,7 +344,7 @@ std::string confirmation(const WriteArgs& args, const Page& page, bool wordFile,
         keeps += args.writeOptionWords ? ", option words 4 to 7 are written" : ", option words 4 to 7 are left alone";
         keeps += args.quietLink ? ", QUIETLINK on" : ", QUIETLINK off";
     }
-    if (!args.backup.empty()) keeps += ", old programming saved in " + args.backup;
+    keeps += args.backup.empty() ? ", no backup kept" : ", old programming saved in " + args.backup;
     return "write " + inputName(args.file) + " to " + ports + " (" + keeps + ")? [y/N] ";
 }
 
@@ -397,8 +372,11 @@ Page pageToWrite(const Page& page, const WriteArgs& args) {
     return encoded;
 }
 
-int writeCommand(const Invocation& invocation, Context& context) {
-    const WriteArgs& args = invocation.write;
+int writeCommand(const Invocation& given, Context& context) {
+    // The backups' folder is settled below, once the file and the ports are
+    // known to be right: from then on it is the folder the user named.
+    Invocation invocation = given;
+    WriteArgs& args = invocation.write;
     // A channel list changes only channels: without --base each radio is read
     // first and keeps all else it holds, in a dry run and a watch too.
     const bool channelList = isChannelList(args);
@@ -421,9 +399,7 @@ int writeCommand(const Invocation& invocation, Context& context) {
         }
         const std::string* bytes = *read;
         if (bytes->empty() || bytes->size() > largestRadioFile()) {
-            LoadOptions options;
-            for (const Problem& problem :
-                 loadRadioBytes(*bytes, *format, "standard input", defaultPage(), options).problems)
+            for (const Problem& problem : loadRadioBytes(*bytes, *format, "standard input", defaultPage()).problems)
                 context.err << problemText(problem) << "\n";
             return exitFailed;
         }
@@ -463,7 +439,22 @@ int writeCommand(const Invocation& invocation, Context& context) {
         return exitFailed;
     }
     if (args.dryRun) return dryRunWrite(invocation, context, *page, devices);
-    if (!args.backup.empty()) {
+    if (!args.noBackup && args.backup.empty()) {
+        const std::optional<fs::path> folder =
+            programming::defaultBackupFolder(context.userFolders.dataHome, context.userFolders.home);
+        if (!folder) {
+            context.err << message("no folder for the backups: neither XDG_DATA_HOME nor HOME names an absolute "
+                                   "folder; give --backup DIR, or --no-backup to keep none; nothing was written");
+            return exitFailed;
+        }
+        if (const auto made = programming::makeBackupFolder(*folder); !made) {
+            context.err << message(outside(made.error()) +
+                                   "; the folder for the backups cannot be made (--backup DIR names another, "
+                                   "--no-backup keeps none); nothing was written");
+            return exitFailed;
+        }
+        args.backup = folder->string();
+    } else if (!args.backup.empty()) {
         std::error_code error;
         if (!fs::is_directory(args.backup, error)) {
             const bool there = fs::exists(args.backup, error);
@@ -599,10 +590,13 @@ void declare(CLI::App& write, Invocation& invocation) {
         ->disable_flag_override();
     write
         .add_option("--backup", invocation.write.backup,
-                    "read each radio first and keep its words in DIR, as a word file (.hex) named by its ID, "
-                    "its port and the time, with a .FIL beside it when its texts give back the same words")
+                    "keep each radio's words, read before the write, in DIR, as a word file (.hex) named by its "
+                    "ID, its port and the time, with a .FIL beside it when its texts give back the same words "
+                    "(default: $XDG_DATA_HOME/zok-editor/backups, else ~/.local/share/zok-editor/backups)")
         ->type_name("DIR")
         ->check(notEmpty);
+    write.add_flag("--no-backup", invocation.write.noBackup, "keep no backup of what the radios held")
+        ->disable_flag_override();
     write
         .add_flag("--fit-channels", invocation.write.fitChannels,
                   "a 2-channel radio takes channels 1 and 2 of a plan that uses more, and its line says what was "
@@ -669,6 +663,7 @@ std::string conflicts(const Invocation& invocation, bool inputIsTerminal) {
     if (!idFromText.empty() && !programming::idFromAcceptable(idFromText))
         return "--id-from " + idFromText + ": an ID of 7 digits, as 0001234";
     if (!idFromText.empty() && write.keepId) return "--id-from and --keep-id cannot go together";
+    if (!write.backup.empty() && write.noBackup) return "--backup and --no-backup cannot go together";
     // A watch with --count numbers that many radios; one without it, as far as the IDs go.
     const std::size_t radios =
         write.watch ? static_cast<std::size_t>(std::max(write.count, 1)) : std::max<std::size_t>(write.ports.size(), 1);

@@ -26,7 +26,7 @@ struct WritePlan {
     bool channelList = false;
     // Loads the channel list onto a page with the options given (the face
     // knows where the list's bytes are). Called from a fleet's threads at once.
-    std::function<LoadResult(const Page& onto, LoadOptions& options)> loadList;
+    std::function<LoadResult(const Page& onto, const LoadOptions& options)> loadList;
     bool renumber = false;                             // a list's rows in file order, whatever their Location
     bool keepId = false;                               // the radio keeps its own ID words
     bool writeOptionWords = false;                     // words 4 to 7 are written too (a word file's always are)

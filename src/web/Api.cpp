@@ -9,6 +9,7 @@
 #include "formats/FileBytes.h"
 #include "formats/JsonFile.h"
 #include "formats/RadioFile.h"
+#include "programming/Backup.h"
 #include "programming/PortListing.h"
 #include "programming/Probe.h"
 #include "web/Radios.h"
@@ -54,13 +55,10 @@ const char* contentTypeOf(FileFormat format) {
 
 // A radio file's bytes loaded onto the page being edited (a CSV list's
 // channels go onto it); the problems, or the page.
-LoadResult loadBody(Served& served, const std::string& bytes, FileFormat format, const std::string& name,
-                    std::vector<std::string>& notes) {
+LoadResult loadBody(Served& served, const std::string& bytes, FileFormat format, const std::string& name) {
     LoadOptions options;
     options.baseName = "the page being edited";
-    LoadResult result = loadRadioBytes(bytes, format, name, served.edited.page(), options);
-    notes = options.notes;
-    return result;
+    return loadRadioBytes(bytes, format, name, served.edited.page(), options);
 }
 
 void sendPage(httplib::Response& response, const Page& page, FileFormat format, const std::string& name) {
@@ -85,10 +83,9 @@ void getPage(Served& served, const httplib::Request& request, httplib::Response&
 void putPage(Served& served, const httplib::Request& request, httplib::Response& response) {
     std::optional<FileFormat> format = formatAsked(request);
     if (!format) return sendError(response, 400, "the format is one of fil, toml, json, csv or hex");
-    std::vector<std::string> notes;
-    LoadResult loaded = loadBody(served, request.body, *format, "the page", notes);
+    LoadResult loaded = loadBody(served, request.body, *format, "the page");
     nlohmann::json json = checkJson(loaded.problems);
-    json["notes"] = notes;
+    json["notes"] = loaded.notes;
     if (!loaded.ok()) {
         json["error"] = "the page has problems and was not taken";
         return sendJson(response, json, 422);
@@ -100,10 +97,9 @@ void putPage(Served& served, const httplib::Request& request, httplib::Response&
 void postCheck(Served& served, const httplib::Request& request, httplib::Response& response) {
     std::optional<FileFormat> format = formatAsked(request);
     if (!format) return sendError(response, 400, "the format is one of fil, toml, json, csv or hex");
-    std::vector<std::string> notes;
-    LoadResult loaded = loadBody(served, request.body, *format, "the body", notes);
+    LoadResult loaded = loadBody(served, request.body, *format, "the body");
     nlohmann::json json = checkJson(loaded.problems);
-    json["notes"] = notes;
+    json["notes"] = loaded.notes;
     sendJson(response, json);
 }
 
@@ -158,8 +154,7 @@ void getFile(Served& served, const httplib::Request& request, httplib::Response&
         response.set_content(*bytes, contentTypeOf(format));
         return;
     }
-    std::vector<std::string> notes;
-    LoadResult loaded = loadBody(served, *bytes, format, file->path.filename().string(), notes);
+    LoadResult loaded = loadBody(served, *bytes, format, file->path.filename().string());
     if (!loaded.ok()) {
         nlohmann::json json = checkJson(loaded.problems);
         json["error"] = "the file has problems";
@@ -173,8 +168,7 @@ void putFile(Served& served, const httplib::Request& request, httplib::Response&
     if (!file) return;
     Page page = served.edited.page();
     if (!request.body.empty()) {
-        std::vector<std::string> notes;
-        LoadResult loaded = loadBody(served, request.body, FileFormat::json, "the body", notes);
+        LoadResult loaded = loadBody(served, request.body, FileFormat::json, "the body");
         if (!loaded.ok()) {
             nlohmann::json json = checkJson(loaded.problems);
             json["error"] = "the page has problems and was not saved";
@@ -284,7 +278,7 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
     const bool writes = job.verb != "read";
     for (const auto& [key, value] : options.items()) {
         const bool flag = key == "keep-id" || key == "write-option-words" || key == "quiet-link" || key == "verify" ||
-                          key == "fit-channels";
+                          key == "fit-channels" || key == "no-backup";
         const bool text = key == "file" || key == "pace" || key == "id-from" || key == "match" || key == "watch-dir" ||
                           key == "backup";
         const bool watchOnly = key == "match" || key == "watch-dir" || key == "count";
@@ -300,11 +294,25 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
     job.write.quietLink = options.value("quiet-link", false);
     job.write.verify = options.value("verify", false);
     job.write.fitChannels = options.value("fit-channels", false);
+    const bool noBackup = options.value("no-backup", false);
+    if (noBackup && options.contains("backup"))
+        return sendError(response, 400, "\"backup\" and \"no-backup\" cannot go together");
     if (options.contains("backup")) {
         // A folder of the served folder, as a name: each radio's old programming is kept there.
         std::optional<std::filesystem::path> folder =
             folderInFolder(served.bench.folder, options["backup"].get<std::string>(), "backup", response);
         if (!folder) return;
+        job.write.backupFolder = *folder;
+    } else if (!noBackup && (job.verb == "write" || job.verb == "watch")) {
+        // The user's own folder of backups, as on the command line; a dry run writes nothing and keeps none.
+        const std::optional<std::filesystem::path> folder =
+            programming::defaultBackupFolder(served.bench.userFolders.dataHome, served.bench.userFolders.home);
+        if (!folder)
+            return sendError(response, 400,
+                             "no folder for the backups: the server was started with neither XDG_DATA_HOME nor "
+                             "HOME naming an absolute folder; give \"backup\", or \"no-backup\" to keep none");
+        if (const auto made = programming::makeBackupFolder(*folder); !made)
+            return sendError(response, 500, made.error() + ": the folder for the backups cannot be made");
         job.write.backupFolder = *folder;
     }
     const std::string pace = options.value("pace", "");
@@ -332,8 +340,7 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
     if (options.contains("file")) {
         FileInFolder file = fileInFolder(served.bench.folder, options["file"].get<std::string>());
         if (!file.refused.empty()) return sendError(response, 403, file.refused);
-        LoadOptions loadOptions;
-        LoadResult loaded = loadRadioFile(file.path, served.edited.page(), loadOptions);
+        LoadResult loaded = loadRadioFile(file.path, served.edited.page());
         if (!loaded.ok()) {
             nlohmann::json json = checkJson(loaded.problems);
             json["error"] = "the file has problems";

@@ -85,7 +85,7 @@ programming::WritePlan listPlan(const std::string& list) {
     plan.page = defaultPage();
     plan.fileName = "list.csv";
     plan.channelList = true;
-    plan.loadList = [list](const Page& onto, LoadOptions& options) {
+    plan.loadList = [list](const Page& onto, const LoadOptions& options) {
         return loadRadioBytes(list, FileFormat::csv, "list.csv", onto, options);
     };
     return plan;

@@ -77,7 +77,7 @@ TEST(WriteVerbCases, AChannelListGoesOntoTheRadiosOwnProgrammingAndChangesOnlyCh
     plan.fileName = "list.csv";
     plan.channelList = true;
     const std::string list = "Location,Frequency,Duplex,Offset,Tone\n1,146.520000,,0,\n5,147.000000,+,0.6,\n";
-    plan.loadList = [list](const Page& onto, LoadOptions& options) {
+    plan.loadList = [list](const Page& onto, const LoadOptions& options) {
         return loadRadioBytes(list, FileFormat::csv, "list.csv", onto, options);
     };
     EventLog log;
