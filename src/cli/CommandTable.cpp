@@ -43,11 +43,11 @@ std::vector<std::string> commandNames() {
     return names;
 }
 
-int runCommand(const Invocation& invocation, Context& context) {
+int runCommand(const Invocation& invocation, const Platform& platform, Run& run) {
     const CommandEntry* entry = commandNamed(invocation.command.name);
     if (entry == nullptr || entry->run == nullptr || invocation.command == Command::editor) return exitUsage;
-    context.pacing = pacingOf(invocation);
-    return entry->run(invocation, context);
+    run.pacing = pacingOf(invocation);
+    return entry->run(invocation, platform, run);
 }
 
 } // namespace zok::cli
