@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <streambuf>
 
 #include "cli/Commands.h"
 #include "cli/CommandLine.h"
@@ -30,6 +31,13 @@
 #include "web/Serve.h"
 
 namespace {
+
+// Standard output that was closed when the program started: it takes nothing.
+class ClosedOutput : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
 
 // The commands and the bench take no terminal: the console is one they never
 // use, whose keyboard has ended.
@@ -219,7 +227,11 @@ int runEditor(zok::Options options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    zok::openClosedStandardDescriptors();
+    // Standard output found closed holds /dev/null now, so that no port lands
+    // on it; what is printed to it fails as it would have, and the commands
+    // say so instead of reporting a result nobody got.
+    static ClosedOutput closedOutput;
+    if (zok::openClosedStandardDescriptors().output) std::cout.rdbuf(&closedOutput);
     // A file that reaches the size limit (a backup, a saved file, the trace)
     // is a write that failed, told where it happens.
     zok::ignoreFileSizeLimitSignal();

@@ -21,7 +21,7 @@ declare -A allowed=(
     [advanced]="advanced screen session programming formats radio image platform core"
     [pages]="pages screen session programming formats radio image platform core"
     [cli]="cli programming formats radio image platform core"
-    [web]="web programming formats radio image platform core"
+    [web]="web programming formats image platform core"
     [shell]="shell editor link disk advanced pages screen session programming formats radio image platform core"
     [platform/posix]="platform/posix platform core"
 )

@@ -53,7 +53,7 @@ std::string conflicts(const Invocation& invocation, bool) {
 
 } // namespace
 
-int checkCommand(const Invocation& invocation, const Platform& platform, Run& run) {
+int checkCommand(const Invocation& invocation, const Platform&, Run& run) {
     const CheckArgs& args = invocation.check;
     LoadOptions options;
     Page base = defaultPage();
@@ -72,10 +72,10 @@ int checkCommand(const Invocation& invocation, const Platform& platform, Run& ru
         options.bandFromRows = true;
     }
     const std::string& path = args.file;
-    LoadResult loaded = loadNamedFile(platform, run, path, args.format, base, options);
+    LoadResult loaded = loadNamedFile(run, path, args.format, base, options);
     for (const std::string& note : options.notes) run.err << message(inputName(path) + ": " + note);
     for (const Problem& problem : loaded.problems) run.out << problemText(problem) << "\n";
-    if (const int status = outputWritten(platform, run); status != exitDone) return status;
+    if (const int status = outputWritten(run); status != exitDone) return status;
     // A file that is not there, cannot be opened or names no format could
     // not be read at all: that is not a problem of its values. Nor is a
     // standard input that could not be read or held nothing.

@@ -364,9 +364,9 @@ void addFormatOption(CLI::App& command, const std::string& name, std::string& fo
     command.add_option(name, format, what)->check(CLI::IsMember(formatNames(), CLI::ignore_case))->type_name("FORMAT");
 }
 
-radio::Pacing pacingOf(const Invocation& invocation) {
-    radio::Pacing pacing;
-    pacing.pace = invocation.pace.pace == "fast" ? radio::Pace::fast : radio::Pace::described;
+programming::Pacing pacingOf(const Invocation& invocation) {
+    programming::Pacing pacing;
+    pacing.pace = invocation.pace.pace == "fast" ? programming::Pace::fast : programming::Pace::described;
     pacing.guardSeconds = invocation.pace.guardMs / 1000.0;
     return pacing;
 }

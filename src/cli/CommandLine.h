@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/EditorOptions.h"
+#include "programming/Pacing.h"
 #include "programming/Ports.h"
-#include "radio/Radio.h"
 
 namespace zok::cli {
 
@@ -178,7 +178,7 @@ struct Parsed {
 Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal = true);
 
 // The pacing of the transfers the invocation asks for.
-radio::Pacing pacingOf(const Invocation& invocation);
+programming::Pacing pacingOf(const Invocation& invocation);
 
 // The command line's own definition, as the parser holds it: what the manual
 // page must describe and what the shell completions offer, so neither can

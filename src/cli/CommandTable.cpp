@@ -1,8 +1,10 @@
 #include "cli/CommandTable.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "cli/Commands.h"
+#include "cli/Files.h"
 
 namespace zok::cli {
 
@@ -47,7 +49,14 @@ int runCommand(const Invocation& invocation, const Platform& platform, Run& run)
     const CommandEntry* entry = commandNamed(invocation.command.name);
     if (entry == nullptr || entry->run == nullptr || invocation.command == Command::editor) return exitUsage;
     run.pacing = pacingOf(invocation);
-    return entry->run(invocation, platform, run);
+    const int status = entry->run(invocation, platform, run);
+    // What a command prints is part of its result (a diff's lines, a dry
+    // run's changes, a radio's page): when standard output did not take it,
+    // the command did not do what it was asked, whatever it found.
+    run.out.flush();
+    if (run.out || run.outputFailureTold || status == exitUsage) return status;
+    run.err << message("standard output: cannot be written in full");
+    return exitTrouble;
 }
 
 } // namespace zok::cli

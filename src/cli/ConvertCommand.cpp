@@ -75,7 +75,7 @@ int convertStream(const ConvertArgs& args, const Page& base, LoadOptions& option
                                   : fromInput                 ? args.outputFormat
                                                               : args.format + args.outputFormat;
     const std::optional<FileFormat> out = formatOfFile(args.out, outFormat);
-    if (binaryToTerminal(platform, run, args.out, out)) return exitUsage;
+    if (binaryToTerminal(run, args.out, out)) return exitUsage;
     if (!out) {
         run.err << message(args.out + ": names no radio file format: the name must end in " + knownExtensions());
         return exitFailed;
@@ -89,11 +89,11 @@ int convertStream(const ConvertArgs& args, const Page& base, LoadOptions& option
         run.err << message("standard output: is " + args.in + ", the file being converted; it is not overwritten");
         return exitFailed;
     }
-    LoadResult loaded = loadNamedFile(platform, run, args.in, inFormat, base, options);
+    LoadResult loaded = loadNamedFile(run, args.in, inFormat, base, options);
     for (const std::string& note : options.notes) run.err << message(inputName(args.in) + ": " + note);
     for (const Problem& problem : loaded.problems) run.err << problemText(problem) << "\n";
     if (!loaded.ok()) return exitFailed;
-    if (!saveNamedFile(platform, run, loaded.page, args.out, outFormat)) return exitFailed;
+    if (!saveNamedFile(run, loaded.page, args.out, outFormat)) return exitFailed;
     if (!keepsChannelNames(*out))
         if (std::optional<std::string> note = namesLeftOut(loaded.page, formatWords(*out)))
             run.err << message(inputName(args.in) + ": " + *note);

@@ -14,7 +14,7 @@ namespace {
 
 // Why the dry run of a radio came to nothing, as the write would say it.
 std::string troubleText(const programming::Failure& failure, const Invocation& invocation, const Platform& platform,
-                        const Run& run, const Page& page) {
+                        const Page& page) {
     using programming::FailureKind;
     if (failure.kind == FailureKind::stopped) return stoppedText(platform) + "; nothing was written";
     if (failure.kind == FailureKind::refused) return failure.reason;
@@ -62,7 +62,7 @@ int dryRunWrite(const Invocation& invocation, const Platform& platform, Run& run
         if (!runs[slot]) {
             trouble = true;
             run.err << message(outside(devices[slot]) + ": " +
-                               troubleText(runs[slot].error(), invocation, platform, run, encoded));
+                               troubleText(runs[slot].error(), invocation, platform, encoded));
             continue;
         }
         const programming::DryRunResult& result = *runs[slot];

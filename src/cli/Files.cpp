@@ -47,7 +47,7 @@ std::string plainError(int error) {
 
 } // namespace
 
-Expected<const std::string*, std::string> standardInputBytes(const Platform& platform, Run& run) {
+Expected<const std::string*, std::string> standardInputBytes(Run& run) {
     if (!run.standardInput) {
         Expected<std::string, FileReadFailure> bytes = readStreamBytes(run.in, largestRadioFile() + 1);
         if (!bytes) return unexpected("cannot be read: " + plainError(bytes.error().error));
@@ -56,49 +56,49 @@ Expected<const std::string*, std::string> standardInputBytes(const Platform& pla
     return &*run.standardInput;
 }
 
-LoadResult loadNamedFile(const Platform& platform, Run& run, const std::string& name, const std::string& formatName,
-                         const Page& base, LoadOptions& options) {
+LoadResult loadNamedFile(Run& run, const std::string& name, const std::string& formatName, const Page& base,
+                         LoadOptions& options) {
     if (!isStandardStream(name)) return loadRadioFile(name, base, options);
     const std::string shown = inputName(name);
-    const Expected<const std::string*, std::string> bytes = standardInputBytes(platform, run);
+    const Expected<const std::string*, std::string> bytes = standardInputBytes(run);
     std::optional<FileFormat> format = formatNamed(formatName);
     if (!format) return {base, {{shown, 0, "", "", "has no format named: give --format " + formatChoices()}}};
     if (!bytes) return {base, {{shown, 0, "", "", bytes.error()}}};
     return loadRadioBytes(**bytes, *format, shown, base, options);
 }
 
-std::optional<Page> loadAndTell(const Platform& platform, Run& run, const std::string& name,
-                                const std::string& formatName, const Page& base, bool skipUnfit, bool renumber,
-                                const std::string& baseName) {
+std::optional<Page> loadAndTell(Run& run, const std::string& name, const std::string& formatName, const Page& base,
+                                bool skipUnfit, bool renumber, const std::string& baseName) {
     if (!isStandardStream(name)) return loadAndTell(name, base, run.err, skipUnfit, renumber, baseName);
     LoadOptions options;
     options.skipUnfit = skipUnfit;
     options.renumber = renumber;
     options.baseName = baseName;
-    LoadResult loaded = loadNamedFile(platform, run, name, formatName, base, options);
+    LoadResult loaded = loadNamedFile(run, name, formatName, base, options);
     for (const std::string& note : options.notes) run.err << message(inputName(name) + ": " + note);
     for (const Problem& problem : loaded.problems) run.err << problemText(problem) << "\n";
     if (!loaded.ok()) return std::nullopt;
     return loaded.page;
 }
 
-bool writeStandardOutput(const Platform& platform, Run& run, const std::string& bytes) {
+bool writeStandardOutput(Run& run, const std::string& bytes) {
     run.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     run.out.flush();
     if (run.out) return true;
     run.err << message("standard output: cannot be written in full");
+    run.outputFailureTold = true;
     return false;
 }
 
-int outputWritten(const Platform& platform, Run& run) {
+int outputWritten(Run& run) {
     run.out.flush();
     if (run.out) return 0;
     run.err << message("standard output: cannot be written in full");
+    run.outputFailureTold = true;
     return 2;
 }
 
-bool saveNamedFile(const Platform& platform, Run& run, const Page& page, const std::string& name,
-                   const std::string& formatName) {
+bool saveNamedFile(Run& run, const Page& page, const std::string& name, const std::string& formatName) {
     if (!isStandardStream(name)) {
         OldFileKeeper old(name);
         if (!old.problem().empty()) {
@@ -119,10 +119,10 @@ bool saveNamedFile(const Platform& platform, Run& run, const Page& page, const s
         for (const Problem& problem : bytes.error()) run.err << problemText(problem) << "\n";
         return false;
     }
-    return writeStandardOutput(platform, run, *bytes);
+    return writeStandardOutput(run, *bytes);
 }
 
-bool binaryToTerminal(const Platform& platform, Run& run, const std::string& name, std::optional<FileFormat> format) {
+bool binaryToTerminal(Run& run, const std::string& name, std::optional<FileFormat> format) {
     if (!isStandardStream(name) || format != FileFormat::image || !run.outputIsTerminal) return false;
     run.err << message("binary .FIL to a terminal: redirect it, as > R.FIL");
     return true;

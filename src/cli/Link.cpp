@@ -10,17 +10,6 @@ std::string paceNotes(programming::Pace pace, const std::vector<std::string>& no
     return text + ")";
 }
 
-std::string phaseName(programming::Phase phase) {
-    switch (phase) {
-    case programming::Phase::probing: return "probing";
-    case programming::Phase::reading: return "reading";
-    case programming::Phase::backup: return "backup";
-    case programming::Phase::writing: return "writing";
-    case programming::Phase::verifying: return "verifying";
-    }
-    return "reading";
-}
-
 std::string failureText(const programming::Failure& failure, const TransferContext& given) {
     using programming::FailureKind;
     switch (failure.kind) {

@@ -18,9 +18,6 @@ namespace zok::cli {
 // " (fast pace)" or " (fast pace; NOTE; NOTE)" at the fast one.
 std::string paceNotes(programming::Pace pace, const std::vector<std::string>& notes);
 
-// The name a progress bar gives a phase: "reading", "backup", "writing", "verifying".
-std::string phaseName(programming::Phase phase);
-
 // A failure of a transfer in one line (without the device), as the port's
 // line says it: why it would not open, or what the link or the port did.
 std::string failureText(const programming::Failure& failure, const TransferContext& transfer);

@@ -5,7 +5,7 @@
 #include "core/ErrorNumber.h"
 #include "core/Printable.h"
 #include "core/FaultLocations.h"
-#include "radio/Radio.h"
+#include "programming/Probe.h"
 
 namespace zok::cli {
 
@@ -98,18 +98,6 @@ std::string differingWords(const std::vector<programming::WordDifference>& diffe
     return text;
 }
 
-std::optional<WriteAccount> accountOf(const LinkFault& fault) {
-    const auto* write = dynamic_cast<const radio::WriteFault*>(&fault);
-    if (!write) return std::nullopt;
-    WriteAccount account;
-    account.written = write->outcome.written;
-    account.mayHaveBeenWritten = write->outcome.mayHaveBeenWritten;
-    account.readBack = write->outcome.readBack;
-    for (const radio::WordHeld& word : write->outcome.differing)
-        account.differing.push_back({word.address, word.holds, word.meant});
-    return account;
-}
-
 } // namespace
 
 std::string ibmNumber(int number) { return "(IBM error number " + std::to_string(number) + ")"; }
@@ -161,10 +149,6 @@ std::string transferFailure(const Fault& fault, const TransferContext& transfer)
     return "the port failed while " + doing + ": " + faultWords(fault.number);
 }
 
-std::string transferFailure(const LinkFault& fault, const TransferContext& transfer) {
-    return transferFailure(fault, transfer, accountOf(fault));
-}
-
 std::string transferFailure(const LinkFault& fault, const TransferContext& transfer,
                             const std::optional<WriteAccount>& account) {
     const std::string doing = transfer.writing ? "writing" : "reading";
@@ -184,7 +168,7 @@ std::string transferFailure(const LinkFault& fault, const TransferContext& trans
                (transfer.writing ? "; nothing was written" : "");
     }
     case LinkFailure::mismatchedBands:
-        return "the radio is " + bandName(radio::bandOfRadio(fault.parameterByte)) + " but " +
+        return "the radio is " + bandName(programming::bandOfParameter(fault.parameterByte)) + " but " +
                (transfer.file.empty() ? std::string("the page") : transfer.file) + " is " +
                bandName(transfer.imageBand) + " (link failure 6) - nothing was written";
     case LinkFailure::writeNotConfirmed:
@@ -205,18 +189,5 @@ std::string transferFailure(const LinkFault& fault, const TransferContext& trans
 }
 
 std::string outside(const std::string& text) { return printable(text); }
-
-std::string wordRanges(const std::vector<int>& addresses) {
-    std::string text;
-    for (std::size_t i = 0; i < addresses.size();) {
-        std::size_t j = i;
-        while (j + 1 < addresses.size() && addresses[j + 1] == addresses[j] + 1) ++j;
-        if (!text.empty()) text += ", ";
-        text += std::to_string(addresses[i]);
-        if (j > i) text += "-" + std::to_string(addresses[j]);
-        i = j + 1;
-    }
-    return text;
-}
 
 } // namespace zok::cli

@@ -10,6 +10,8 @@
 #include "image/SettingFlags.h"
 #include "platform/DeviceReport.h"
 #include "programming/Failure.h"
+// The messages name words by their ranges as the stop words do (wordRanges).
+#include "programming/StopWords.h"
 
 namespace zok::cli {
 
@@ -47,16 +49,12 @@ struct WriteAccount {
 // number 4 to 7) or an incomplete answer (the editor's error number 1 or 2),
 // with a write's account when there is one...
 std::string transferFailure(const LinkFault& fault, const TransferContext& transfer,
-                            const std::optional<WriteAccount>& account);
-std::string transferFailure(const LinkFault& fault, const TransferContext& transfer);
+                            const std::optional<WriteAccount>& account = std::nullopt);
 // ... or a fault of the port.
 std::string transferFailure(const Fault& fault, const TransferContext& transfer);
 
 // A text from outside (a device name, a process name, an adapter's strings)
 // as a message shows it: control bytes as \xNN, so that none reaches the terminal.
 std::string outside(const std::string& text);
-
-// "00-03, 08-22": word addresses as ranges, in decimal.
-std::string wordRanges(const std::vector<int>& addresses);
 
 } // namespace zok::cli

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 #include <optional>
 
@@ -12,6 +11,7 @@
 #include "cli/Files.h"
 #include "cli/Link.h"
 #include "core/Printable.h"
+#include "programming/PortListing.h"
 #include "programming/Probe.h"
 
 namespace zok::cli {
@@ -32,13 +32,6 @@ void declare(CLI::App& ports, Invocation& invocation) {
 }
 
 std::string conflicts(const Invocation&, bool) { return ""; }
-
-// The line that lets this user open a device of `group`, or what to ask for.
-std::string accessFix(const SerialPortInfo& port) {
-    if (port.mayOpen) return "";
-    if (port.group.empty() || port.group == "root") return "ask for read and write access to it";
-    return "sudo usermod -aG " + port.group + " \"$USER\", then log in again";
-}
 
 std::string holdersText(const std::vector<DeviceHolder>& holders) {
     std::string who;
@@ -64,48 +57,22 @@ std::string portLine(const SerialPortInfo& port) {
     }
     line += " driver " + (port.driver.empty() ? std::string("unknown") : outside(port.driver));
     if (!port.owner.empty()) line += "; " + outside(port.owner) + ":" + outside(port.group) + " " + modeText(port.mode);
-    line += port.mayOpen ? ", you may open it" : ", you may not open it: " + accessFix(port);
+    line += port.mayOpen ? ", you may open it" : ", you may not open it: " + programming::accessFix(port);
     line += port.holders.empty() ? "; free" : "; in use by " + holdersText(port.holders);
     return line;
-}
-
-nlohmann::json portJson(const SerialPortInfo& port) {
-    nlohmann::json holders = nlohmann::json::array();
-    for (const DeviceHolder& holder : port.holders)
-        holders.push_back({{"pid", holder.pid}, {"program", holder.program}});
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", port.mode);
-    nlohmann::json json = {{"device", port.device},
-                           {"by_id", port.byId.empty() ? nlohmann::json() : nlohmann::json(port.byId)},
-                           {"usb", port.usb},
-                           {"driver", port.driver},
-                           {"owner", port.owner},
-                           {"group", port.group},
-                           {"mode", mode},
-                           {"may_open", port.mayOpen},
-                           {"fix", port.mayOpen ? nlohmann::json() : nlohmann::json(accessFix(port))},
-                           {"holders", holders}};
-    if (port.usb) {
-        json["vendor_id"] = port.vendorId;
-        json["product_id"] = port.productId;
-        json["manufacturer"] = port.manufacturer;
-        json["product"] = port.product;
-        json["serial"] = port.serial;
-    }
-    return json;
 }
 
 int listPorts(const Invocation& invocation, const Platform& platform, Run& run) {
     const std::vector<SerialPortInfo> ports = platform.directory.ports();
     if (invocation.ports.format == "json") {
         nlohmann::json list = nlohmann::json::array();
-        for (const SerialPortInfo& port : ports) list.push_back(portJson(port));
+        for (const SerialPortInfo& port : ports) list.push_back(programming::portJson(port));
         // Outside texts may be any bytes; they are escaped rather than refused.
         run.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     } else {
         for (const SerialPortInfo& port : ports) run.out << portLine(port) << "\n";
     }
-    if (const int status = outputWritten(platform, run); status != exitDone) return status;
+    if (const int status = outputWritten(run); status != exitDone) return status;
     if (ports.empty() && !invocation.quiet)
         run.err << message("this machine shows no serial devices - is the cable's adapter plugged in?");
     return exitDone;
@@ -119,7 +86,7 @@ struct Probe {
 };
 
 // What a probe that came to nothing says, without the device.
-std::string failedText(const programming::Failure& failure, const Platform& platform, const Run& run) {
+std::string failedText(const programming::Failure& failure, const Platform& platform) {
     if (failure.kind == programming::FailureKind::stopped) return stoppedText(platform);
     return failureText(failure, TransferContext{});
 }
@@ -132,7 +99,7 @@ std::string answerText(const programming::ProbeResult& answer) {
            (answer.id.empty() ? "no ID" : "ID " + answer.id);
 }
 
-nlohmann::json probeJson(const Probe& probe, const Platform& platform, const Run& run) {
+nlohmann::json probeJson(const Probe& probe, const Platform& platform) {
     const programming::ProbeOutcome& outcome = *probe.outcome;
     nlohmann::json json = {{"port", probe.device}, {"answered", outcome.hasValue()}};
     if (outcome) {
@@ -142,7 +109,7 @@ nlohmann::json probeJson(const Probe& probe, const Platform& platform, const Run
         json["channels"] = programming::channelsOfParameter(p);
         json["id"] = outcome->id;
     } else {
-        json["failure"] = failedText(outcome.error(), platform, run);
+        json["failure"] = failedText(outcome.error(), platform);
     }
     return json;
 }
@@ -178,16 +145,16 @@ int probePorts(const Invocation& invocation, const Platform& platform, Run& run)
         const programming::ProbeOutcome& outcome = *probe.outcome;
         all = all && outcome.hasValue();
         if (args.format == "json") {
-            list.push_back(probeJson(probe, platform, run));
+            list.push_back(probeJson(probe, platform));
             continue;
         }
         if (outcome)
             run.out << outside(probe.device) << ": " << answerText(*outcome) << "\n";
         else
-            run.err << message(outside(probe.device) + ": " + failedText(outcome.error(), platform, run));
+            run.err << message(outside(probe.device) + ": " + failedText(outcome.error(), platform));
     }
     if (args.format == "json") run.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    const int written = outputWritten(platform, run);
+    const int written = outputWritten(run);
     if (platform.stop.requested()) return stoppedStatus(platform);
     if (written != exitDone) return written;
     return all ? exitDone : exitFailed;

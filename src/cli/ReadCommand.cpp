@@ -49,7 +49,7 @@ int readCommand(const Invocation& invocation, const Platform& platform, Run& run
     const std::string& output = invocation.read.output;
     const std::optional<FileFormat> format = formatOfFile(output, invocation.read.format);
     // Known before the radio is read, not after.
-    if (binaryToTerminal(platform, run, output, format)) return exitUsage;
+    if (binaryToTerminal(run, output, format)) return exitUsage;
     const std::optional<std::string> named = portDevice(invocation.read.port, invocation, platform, run);
     if (!named) return exitUsage;
     const std::string device = *named;
@@ -81,7 +81,7 @@ int readCommand(const Invocation& invocation, const Platform& platform, Run& run
         file.from = device;
         file.read = platform.wallClock.stamp();
         if (isStandardStream(output)) {
-            if (!writeStandardOutput(platform, run, wordFileText(file))) return exitFailed;
+            if (!writeStandardOutput(run, wordFileText(file))) return exitFailed;
         } else {
             OldFileKeeper old(output);
             if (!old.problem().empty()) {
@@ -98,7 +98,7 @@ int readCommand(const Invocation& invocation, const Platform& platform, Run& run
             if (std::optional<std::string> kept = old.keepIfChanged()) run.err << message(*kept);
             if (!saved) return exitFailed;
         }
-    } else if (!saveNamedFile(platform, run, page, output, invocation.read.format)) {
+    } else if (!saveNamedFile(run, page, output, invocation.read.format)) {
         return exitFailed;
     }
     if (!invocation.quiet)

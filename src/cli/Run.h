@@ -25,6 +25,9 @@ struct Run {
     // Standard input's bytes once a command has read them for a file "-": a
     // pipe is read once, and what it held serves every load of "-" after.
     std::optional<std::string> standardInput = {};
+    // Set once a command has said that standard output did not take what it
+    // printed, so that the check after every command does not say it again.
+    bool outputFailureTold = false;
 };
 
 // "stopped by Ctrl-C", or "stopped by SIGTERM" and so on, as every port that

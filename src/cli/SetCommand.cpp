@@ -106,7 +106,7 @@ std::string refusal(const std::string& file, const Assignment& a, const std::str
 
 } // namespace
 
-int setCommand(const Invocation& invocation, const Platform& platform, Run& run) {
+int setCommand(const Invocation& invocation, const Platform&, Run& run) {
     const SetArgs& args = invocation.set;
     // A CSV file keeps the channels alone: a setting put into it would be lost as it is written.
     if (formatOf(args.file) == FileFormat::csv) {

@@ -34,9 +34,9 @@ std::string conflicts(const Invocation&, bool) { return ""; }
 
 } // namespace
 
-int showCommand(const Invocation& invocation, const Platform& platform, Run& run) {
+int showCommand(const Invocation& invocation, const Platform&, Run& run) {
     const ShowArgs& args = invocation.show;
-    std::optional<Page> page = loadAndTell(platform, run, args.file, args.inputFormat, defaultPage());
+    std::optional<Page> page = loadAndTell(run, args.file, args.inputFormat, defaultPage());
     if (!page) return exitFailed;
     if (args.format == "json") {
         run.out << jsonFileText(*page);
@@ -45,7 +45,7 @@ int showCommand(const Invocation& invocation, const Platform& platform, Run& run
         const std::string name = isStandardStream(args.file) ? "" : nameOfFile(args.file);
         for (const std::string& line : pageText(*page, startPort, name)) run.out << line << "\n";
     }
-    return outputWritten(platform, run);
+    return outputWritten(run);
 }
 
 extern const CommandEntry showEntry;

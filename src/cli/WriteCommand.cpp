@@ -82,17 +82,16 @@ std::string named(const std::string& id, const std::string& leftOut, const std::
 }
 
 // The list loaded onto `radio`; `options` then holds what the load noted.
-LoadResult listOnto(const Page& radio, const WriteArgs& args, const Platform& platform, Run& run, bool skipUnfit,
-                    LoadOptions& options) {
+LoadResult listOnto(const Page& radio, const WriteArgs& args, Run& run, bool skipUnfit, LoadOptions& options) {
     options.renumber = args.renumber;
     options.skipUnfit = skipUnfit;
     options.baseName = ownBase;
-    return loadNamedFile(platform, run, args.file, args.format, radio, options);
+    return loadNamedFile(run, args.file, args.format, radio, options);
 }
 
-LoadResult listOnto(const Page& radio, const WriteArgs& args, const Platform& platform, Run& run, bool skipUnfit) {
+LoadResult listOnto(const Page& radio, const WriteArgs& args, Run& run, bool skipUnfit) {
     LoadOptions options;
-    return listOnto(radio, args, platform, run, skipUnfit, options);
+    return listOnto(radio, args, run, skipUnfit, options);
 }
 
 // A channel list on its own, before any radio is read, loaded onto an empty
@@ -109,16 +108,16 @@ struct ListOnItsOwn {
     Page named = defaultPage();
 };
 
-ListOnItsOwn listOnItsOwn(const WriteArgs& args, const Platform& platform, Run& run) {
+ListOnItsOwn listOnItsOwn(const WriteArgs& args, Run& run) {
     ListOnItsOwn list;
     std::optional<std::ptrdiff_t> fewestWarnings;
     for (Band band : {Band::vhf, Band::uhf}) {
         LoadOptions options;
-        const LoadResult loaded = listOnto(programming::emptyRadio(band), args, platform, run, false, options);
+        const LoadResult loaded = listOnto(programming::emptyRadio(band), args, run, false, options);
         // A list that fits loads alike with --skip-unfit: only one that does
         // not is loaded again for its names.
         std::optional<LoadResult> fitted;
-        if (!loaded.ok()) fitted = listOnto(programming::emptyRadio(band), args, platform, run, true);
+        if (!loaded.ok()) fitted = listOnto(programming::emptyRadio(band), args, run, true);
         const LoadResult& forNames = fitted ? *fitted : loaded;
         if (forNames.ok() && namedChannels(forNames.page) > namedChannels(list.named)) list.named = forNames.page;
         if (!loaded.ok()) continue;
@@ -137,10 +136,9 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, const Platform& platform, Run& 
 } // namespace
 
 // How each radio's write loads the channel list onto what that radio holds.
-std::function<LoadResult(const Page&, LoadOptions&)> listLoader(const Platform& platform, Run& run,
-                                                                const WriteArgs& args) {
-    return [&platform, &run, file = args.file, format = args.format](const Page& onto, LoadOptions& options) {
-        return loadNamedFile(platform, run, file, format, onto, options);
+std::function<LoadResult(const Page&, LoadOptions&)> listLoader(Run& run, const WriteArgs& args) {
+    return [&run, file = args.file, format = args.format](const Page& onto, LoadOptions& options) {
+        return loadNamedFile(run, file, format, onto, options);
     };
 }
 
@@ -155,7 +153,7 @@ programming::WritePlan planOf(const WriteJob& job) {
     plan.fileName = inputName(args.file);
     plan.wordFile = job.wordFile;
     plan.channelList = job.channelList;
-    if (job.channelList) plan.loadList = listLoader(job.platform, job.run, args);
+    if (job.channelList) plan.loadList = listLoader(job.run, args);
     plan.renumber = args.renumber;
     plan.keepId = args.keepId;
     plan.writeOptionWords = args.writeOptionWords;
@@ -384,14 +382,14 @@ int writeCommand(const Invocation& invocation, const Platform& platform, Run& ru
     if (format == FileFormat::csv && !args.base.empty()) {
         std::optional<Page> base = loadAndTell(args.base, defaultPage(), run.err);
         if (!base) return exitFailed;
-        page = loadAndTell(platform, run, args.file, args.format, *base, false, args.renumber, args.base);
+        page = loadAndTell(run, args.file, args.format, *base, false, args.renumber, args.base);
     } else if (!channelList) {
-        page = loadAndTell(platform, run, args.file, args.format, defaultPage());
+        page = loadAndTell(run, args.file, args.format, defaultPage());
     } else if (isStandardStream(args.file)) {
         // Each radio's write loads the list onto what that radio holds, on
         // threads of their own: standard input is read here, once, and all
         // they share. A list that does not fit a radio is told on its line.
-        const Expected<const std::string*, std::string> read = standardInputBytes(platform, run);
+        const Expected<const std::string*, std::string> read = standardInputBytes(run);
         if (!read) {
             run.err << message("standard input: " + read.error());
             return exitFailed;
@@ -410,7 +408,7 @@ int writeCommand(const Invocation& invocation, const Platform& platform, Run& ru
     // are, and for a channel list before each radio takes it.
     std::optional<ListOnItsOwn> list;
     if (channelList) {
-        list = listOnItsOwn(args, platform, run);
+        list = listOnItsOwn(args, run);
         for (const std::string& note : list->notes) run.err << message(inputName(args.file) + ": " + note);
         for (const Problem& problem : list->problems) run.err << problemText(problem) << "\n";
         // A list no radio can take is refused before the first radio is read.
@@ -418,7 +416,7 @@ int writeCommand(const Invocation& invocation, const Platform& platform, Run& ru
         listPlan.fileName = inputName(args.file);
         listPlan.channelList = true;
         listPlan.renumber = args.renumber;
-        listPlan.loadList = listLoader(platform, run, args);
+        listPlan.loadList = listLoader(run, args);
         if (const auto fits = programming::refusedBeforeAnyRadio(listPlan); !fits) {
             for (const Problem& problem : fits.error().problems) run.err << problemText(problem) << "\n";
             run.err << message(outside(fits.error().reason));

@@ -6,6 +6,17 @@
 
 namespace zok::programming {
 
+std::string phaseName(Phase phase) {
+    switch (phase) {
+    case Phase::probing: return "probing";
+    case Phase::reading: return "reading";
+    case Phase::backup: return "backup";
+    case Phase::writing: return "writing";
+    case Phase::verifying: return "verifying";
+    }
+    return "reading";
+}
+
 bool isPortRefusal(const Fault& fault) {
     return fault.number == faultNumber::permissionDenied || fault.location == faultAt::serialBusy ||
            fault.location == faultAt::serialExclusive || fault.location == faultAt::serialOwnTerminal;

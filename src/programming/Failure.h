@@ -43,6 +43,10 @@ enum class Phase {
     verifying, // the read back after a write
 };
 
+// The name of a phase as the faces show it (a progress bar, a row of the
+// browser's page, the API): "probing", "reading", "backup", "writing", "verifying".
+std::string phaseName(Phase phase);
+
 // How a transfer at the fast pace went over to the described pacing.
 struct PaceNote {
     Phase phase = Phase::reading;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <thread>
 
+#include "radio/Radio.h"
 #include "radio/Wire.h"
 
 namespace zok::programming {
@@ -28,7 +29,7 @@ std::vector<ProbeOutcome> probeRadios(const Station& station, const std::vector<
     return results;
 }
 
-Band bandOfParameter(int parameterByte) { return wire::bandCode(parameterByte) == 0 ? Band::vhf : Band::uhf; }
+Band bandOfParameter(int parameterByte) { return radio::bandOfRadio(parameterByte); }
 
 int channelsOfParameter(int parameterByte) { return wire::channelCountCode(parameterByte) == 1 ? 14 : 2; }
 

@@ -3,13 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 #include "core/Fault.h"
 #include "formats/FileBytes.h"
 #include "formats/JsonFile.h"
 #include "formats/RadioFile.h"
+#include "programming/PortListing.h"
+#include "programming/Probe.h"
 #include "web/Radios.h"
 #include "web/Routes.h"
 
@@ -197,42 +198,10 @@ void putFile(Served& served, const httplib::Request& request, httplib::Response&
 
 // --- ports and jobs ----------------------------------------------------------------
 
-std::string accessFix(const SerialPortInfo& port) {
-    if (port.mayOpen) return "";
-    if (port.group.empty() || port.group == "root") return "ask for read and write access to it";
-    return "sudo usermod -aG " + port.group + " \"$USER\", then log in again";
-}
-
-nlohmann::json portJson(const SerialPortInfo& port) {
-    nlohmann::json holders = nlohmann::json::array();
-    for (const DeviceHolder& holder : port.holders)
-        holders.push_back({{"pid", holder.pid}, {"program", holder.program}});
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", port.mode);
-    nlohmann::json json = {{"device", port.device},
-                           {"by_id", port.byId.empty() ? nlohmann::json() : nlohmann::json(port.byId)},
-                           {"usb", port.usb},
-                           {"driver", port.driver},
-                           {"owner", port.owner},
-                           {"group", port.group},
-                           {"mode", mode},
-                           {"may_open", port.mayOpen},
-                           {"fix", port.mayOpen ? nlohmann::json() : nlohmann::json(accessFix(port))},
-                           {"holders", holders}};
-    if (port.usb) {
-        json["vendor_id"] = port.vendorId;
-        json["product_id"] = port.productId;
-        json["manufacturer"] = port.manufacturer;
-        json["product"] = port.product;
-        json["serial"] = port.serial;
-    }
-    return json;
-}
-
 void getPorts(Served& served, const httplib::Request&, httplib::Response& response) {
     nlohmann::json list = nlohmann::json::array();
     if (served.bench.listPorts)
-        for (const SerialPortInfo& port : served.bench.listPorts()) list.push_back(portJson(port));
+        for (const SerialPortInfo& port : served.bench.listPorts()) list.push_back(programming::portJson(port));
     sendJson(response, list);
 }
 
@@ -340,9 +309,9 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
     }
     const std::string pace = options.value("pace", "");
     if (pace == "fast")
-        job.write.pace = radio::Pace::fast;
+        job.write.pace = programming::Pace::fast;
     else if (pace == "described")
-        job.write.pace = radio::Pace::described;
+        job.write.pace = programming::Pace::described;
     else if (!pace.empty())
         return sendError(response, 400, "\"pace\" is fast or described");
     job.idFrom = options.value("id-from", "");
@@ -401,7 +370,7 @@ void postProbe(Served& served, const httplib::Request& request, httplib::Respons
                         {"parameter_byte", probed->parameterByte},
                         {"word_count", probed->wordCount},
                         {"channels", probed->wordCount == 16 ? 2 : 14},
-                        {"band", radio::bandOfRadio(probed->parameterByte) == Band::vhf ? "VHF" : "UHF"},
+                        {"band", programming::bandOfParameter(probed->parameterByte) == Band::vhf ? "VHF" : "UHF"},
                         {"id_words", words},
                         {"id", probed->id}});
 }

@@ -15,7 +15,7 @@
 #include "platform/FolderWatch.h"
 #include "platform/Platform.h"
 #include "platform/SerialInventory.h"
-#include "radio/Radio.h"
+#include "programming/Pacing.h"
 #include "web/Guard.h"
 
 namespace zok::web {
@@ -37,7 +37,7 @@ struct Bench {
     // Watches folders for devices that appear and go (a watch job).
     std::function<std::unique_ptr<FolderWatch>(const std::vector<std::string>& folders)> watchFolders = {};
     // How the transfers' word loops are paced, unless a job asks for its own pace.
-    radio::Pacing pacing = {};
+    programming::Pacing pacing = {};
     // What the machine knows of a device that would not open.
     std::function<DeviceReport(const std::string& device)> describeDevice = {};
     // The local time for the names of backup files, YYYYMMDD-HHMMSS.

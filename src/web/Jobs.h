@@ -48,7 +48,7 @@ class EditedPage {
 
 // A write's options, as the command line's write takes them.
 struct WriteChoices {
-    std::optional<radio::Pace> pace; // none: the bench's
+    std::optional<programming::Pace> pace; // none: the bench's
     bool keepId = false;
     bool writeOptionWords = false;
     bool quietLink = false;

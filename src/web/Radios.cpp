@@ -3,6 +3,8 @@
 #include <memory>
 #include <mutex>
 
+#include "programming/Probe.h"
+
 namespace zok::web {
 
 namespace {
@@ -25,7 +27,7 @@ std::string linkFailureText(const programming::Failure& failure) {
         return "undefined parameter byte " + std::to_string(fault.parameterByte) + " (link failure 5)" +
                (writing ? "; nothing was written" : "");
     case LinkFailure::mismatchedBands:
-        return "the radio is " + bandName(radio::bandOfRadio(fault.parameterByte)) +
+        return "the radio is " + bandName(programming::bandOfParameter(fault.parameterByte)) +
                " but the page is not (link failure 6) - nothing was written";
     case LinkFailure::writeNotConfirmed:
         return "word " + std::to_string(fault.wordAddress) +
@@ -46,7 +48,7 @@ programming::Events verbEvents(const RadioEvents& events) {
     programming::Events verb;
     verb.phaseStarted = [events, total](int, programming::Phase phase, int words) {
         *total = words;
-        if (events.phase) events.phase(phaseName(phase));
+        if (events.phase) events.phase(programming::phaseName(phase));
     };
     verb.wordsDone = [events, total](int, int done) {
         if (events.words) events.words(done, *total);
@@ -64,13 +66,14 @@ nlohmann::json optionalText(const std::optional<std::string>& text) {
 nlohmann::json paceNotesJson(const std::vector<programming::PaceNote>& notes) {
     nlohmann::json json = nlohmann::json::array();
     for (const programming::PaceNote& note : notes)
-        json.push_back({{"phase", phaseName(note.phase)}, {"from_word", note.fromWord}, {"because", note.because}});
+        json.push_back(
+            {{"phase", programming::phaseName(note.phase)}, {"from_word", note.fromWord}, {"because", note.because}});
     return json;
 }
 
 } // namespace
 
-programming::Station stationOf(const Bench& bench, std::optional<radio::Pace> pace, std::function<bool()> stop) {
+programming::Station stationOf(const Bench& bench, std::optional<programming::Pace> pace, std::function<bool()> stop) {
     programming::Station station(bench.clock);
     SerialPorts& devices = bench.devices;
     station.openDevice = [&devices](const std::string& device) { return devices.open(device); };
@@ -83,29 +86,18 @@ programming::Station stationOf(const Bench& bench, std::optional<radio::Pace> pa
 }
 
 programming::RadioOutcome readRadioAt(const Bench& bench, const std::string& device, const RadioEvents& events,
-                                      const std::function<bool()>& stop, std::optional<radio::Pace> pace) {
+                                      const std::function<bool()>& stop, std::optional<programming::Pace> pace) {
     return programming::readRadioOn(stationOf(bench, pace, stop), device, 0, verbEvents(events));
 }
 
 programming::RadioOutcome writeRadioAt(const Bench& bench, const std::string& device,
                                        const programming::WritePlan& plan, int number, const RadioEvents& events,
-                                       const std::function<bool()>& stop, std::optional<radio::Pace> pace) {
+                                       const std::function<bool()>& stop, std::optional<programming::Pace> pace) {
     return programming::writeRadioOn(stationOf(bench, pace, stop), plan, device, 0, number, verbEvents(events));
 }
 
 Expected<programming::ProbeResult, programming::Failure> probeRadioAt(const Bench& bench, const std::string& device) {
     return programming::probeRadioOn(stationOf(bench, std::nullopt, {}), device);
-}
-
-std::string phaseName(programming::Phase phase) {
-    switch (phase) {
-    case programming::Phase::probing: return "probing";
-    case programming::Phase::reading: return "reading";
-    case programming::Phase::backup: return "backup";
-    case programming::Phase::writing: return "writing";
-    case programming::Phase::verifying: return "verifying";
-    }
-    return "reading";
 }
 
 std::string failureMessage(const programming::Failure& failure) {
@@ -139,7 +131,7 @@ nlohmann::json failureJson(const programming::Failure& failure) {
     static const char* const kinds[] = {"could-not-open", "port-refused", "link",        "refused",
                                         "file",           "stopped",      "not-verified"};
     nlohmann::json json = {{"kind", kinds[static_cast<int>(failure.kind)]},
-                           {"phase", phaseName(failure.phase)},
+                           {"phase", programming::phaseName(failure.phase)},
                            {"message", failureMessage(failure)},
                            {"words_transferred", failure.wordsTransferred},
                            {"written", failure.written},

@@ -26,18 +26,16 @@ struct RadioEvents {
 
 // The station the verbs work through: the bench's devices and clock, the
 // pace asked for (none: the bench's), and the job's stop.
-programming::Station stationOf(const Bench& bench, std::optional<radio::Pace> pace, std::function<bool()> stop);
+programming::Station stationOf(const Bench& bench, std::optional<programming::Pace> pace, std::function<bool()> stop);
 
 programming::RadioOutcome readRadioAt(const Bench& bench, const std::string& device, const RadioEvents& events,
-                                      const std::function<bool()>& stop, std::optional<radio::Pace> pace = {});
+                                      const std::function<bool()>& stop, std::optional<programming::Pace> pace = {});
 // `number`: the radio's place in the order the plan's IDs count.
 programming::RadioOutcome writeRadioAt(const Bench& bench, const std::string& device,
                                        const programming::WritePlan& plan, int number, const RadioEvents& events,
-                                       const std::function<bool()>& stop, std::optional<radio::Pace> pace = {});
+                                       const std::function<bool()>& stop, std::optional<programming::Pace> pace = {});
 Expected<programming::ProbeResult, programming::Failure> probeRadioAt(const Bench& bench, const std::string& device);
 
-// The name of a phase as the rows show it: "probing", "reading", "backup", "writing", "verifying".
-std::string phaseName(programming::Phase phase);
 // A failure in one line, without the device.
 std::string failureMessage(const programming::Failure& failure);
 // {"kind", "phase", "message", ...}: every value the verbs gave of it.

@@ -74,7 +74,13 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
     errorText_.clear();
     std::ostream err(&errorText_);
     std::istringstream in(input);
-    if (outputFails) out.setstate(std::ios::badbit);
+    // A device that takes no byte, as /dev/full: a write to it fails, and a
+    // command that writes nothing leaves the stream good.
+    struct TakesNothing : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+        std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+    } takesNothing;
+    if (outputFails) static_cast<std::ostream&>(out).rdbuf(&takesNothing);
     // The Platform as main.cpp builds it for a command, with the harness's doubles.
     MemoryConsole console;
     Speaker speaker(clock);

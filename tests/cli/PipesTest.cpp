@@ -302,6 +302,72 @@ TEST(Pipes, EveryCommandWhoseOutputDoesNotArriveFails) {
     }
 }
 
+// The commands whose result is what they print besides a status of their
+// own (a diff's 1, a dry run's 1, a read's page): when it does not arrive,
+// 2 and the one line, never the status of a result nobody got.
+TEST(Pipes, ACommandWhoseFindingsDoNotArriveFailsWithTwo) {
+    Files files;
+    Page other = smallRadio();
+    other.freqText[1][receiveSide] = "146.55  ";
+    const std::string otherFile = files.dir / "other.toml";
+    ASSERT_TRUE(saveRadioFile(other, otherFile).empty());
+    Page twoChannels = smallRadio();
+    twoChannels.settingText[valueAt::numberOfChannels] = "      2 ";
+    twoChannels.channelCountFlag = ChannelCount::two;
+    auto image = encodedImage(twoChannels, false);
+    const std::vector<std::string> shape = {"--channels", "2", "--band", "vhf"};
+    SimulatorProcess sim(shape, Words(image.begin(), image.begin() + 16));
+    const std::vector<std::vector<std::string>> commands = {
+        {"diff", files.source, otherFile},                         // would be 1: they differ
+        {"read", "--port", sim.device()},                          // would be 0: the page shown
+        {"write", otherFile, "--port", sim.device(), "--dry-run"}, // would be 1: changes
+    };
+    for (const std::vector<std::string>& command : commands) {
+        CliHarness cli;
+        cli.outputFails = true;
+        CliRun run = cli.run(command);
+        EXPECT_EQ(run.status, 2) << command.front();
+        EXPECT_EQ(run.err.find("zok-editor: standard output: cannot be written in full\n"),
+                  run.err.size() - std::string("zok-editor: standard output: cannot be written in full\n").size())
+            << command.front() << ": " << run.err;
+        EXPECT_EQ(run.err.find("cannot be written"), run.err.rfind("cannot be written")) << run.err;
+    }
+    // A command that prints nothing to standard output is not failed by it.
+    CliHarness quiet;
+    quiet.outputFails = true;
+    const std::string copy = files.dir / "copy.json";
+    EXPECT_EQ(quiet.run({"convert", files.source, copy}).status, 0);
+}
+
+// A standard output closed by the caller takes nothing either: the same
+// status and line as a full disk, for the program itself.
+TEST(Pipes, AClosedStandardOutputIsOutputThatDoesNotArrive) {
+    Files files;
+    Page other = smallRadio();
+    other.freqText[1][receiveSide] = "146.55  ";
+    const std::string otherFile = files.dir / "other.toml";
+    ASSERT_TRUE(saveRadioFile(other, otherFile).empty());
+    const std::string program = "'" + std::string(ZOK_BUILD_DIR) + "/zok-editor' ";
+    const std::string err = files.dir / "err.txt";
+    struct Case {
+        std::string words;
+        int status;
+    };
+    const Case cases[] = {
+        {"show '" + files.source + "'", 2},
+        {"diff '" + files.source + "' '" + otherFile + "'", 2},
+        {"--version", 2},
+        {"convert '" + files.source + "' '" + (files.dir / "copy.json") + "'", 0}, // nothing to print
+    };
+    for (const Case& c : cases) {
+        const std::string line = program + c.words + " >&- 2>'" + err + "'";
+        EXPECT_EQ(std::system(line.c_str()), c.status << 8) << c.words;
+        const std::string said = fileBytes(err);
+        EXPECT_EQ(said.find("standard output: cannot be written in full") != std::string::npos, c.status == 2)
+            << c.words << ": " << said;
+    }
+}
+
 TEST(Pipes, TheProgramReadsItsOwnStandardInput) {
     Files files;
     CliRun run =
