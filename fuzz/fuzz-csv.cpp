@@ -23,16 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.skipUnfit = (data[0] & 4) != 0;
     const std::string contents(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    zok::Page page = start;
-    if (!zok::loadCsvFile(contents, page, options).empty()) return 0;
+    const zok::LoadResult loaded = zok::loadCsvFile(contents, start, options);
+    if (!loaded.problems.empty()) return 0;
+    const zok::Page& page = loaded.page;
     if (page.settingText != start.settingText || page.imageMemory != start.imageMemory)
         zok::fuzz::fail(target, "an import changed more than the channels");
     zok::fuzz::checkAccepted(target, page, start);
 
-    zok::Page again = start;
-    zok::LoadOptions quiet;
-    if (!zok::loadCsvFile(zok::csvFileText(page), again, quiet).empty())
-        zok::fuzz::fail(target, "the export of an accepted list does not import");
+    const zok::LoadResult imported = zok::loadCsvFile(zok::csvFileText(page), start);
+    if (!imported.problems.empty()) zok::fuzz::fail(target, "the export of an accepted list does not import");
+    const zok::Page& again = imported.page;
     if (again.freqText != page.freqText || again.codeText != page.codeText || again.scanFlag != page.scanFlag ||
         again.channelName != page.channelName)
         zok::fuzz::fail(target, "the export does not import as the same channels");

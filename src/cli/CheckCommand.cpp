@@ -73,7 +73,7 @@ int checkCommand(const Invocation& invocation, const Platform&, Run& run) {
     }
     const std::string& path = args.file;
     LoadResult loaded = loadNamedFile(run, path, args.format, base, options);
-    for (const std::string& note : options.notes) run.err << message(inputName(path) + ": " + note);
+    for (const std::string& note : loaded.notes) run.err << message(inputName(path) + ": " + note);
     for (const Problem& problem : loaded.problems) run.out << problemText(problem) << "\n";
     if (const int status = outputWritten(run); status != exitDone) return status;
     // A file that is not there, cannot be opened or names no format could

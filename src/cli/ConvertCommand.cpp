@@ -68,7 +68,8 @@ std::string conflicts(const Invocation& invocation, bool) {
 
 // convert with "-" for IN, OUT or both: the file read from standard input,
 // written to standard output, as convertFile converts files.
-int convertStream(const ConvertArgs& args, const Page& base, LoadOptions& options, const Platform& platform, Run& run) {
+int convertStream(const ConvertArgs& args, const Page& base, const LoadOptions& options, const Platform& platform,
+                  Run& run) {
     const bool fromInput = isStandardStream(args.in);
     const std::string inFormat = fromInput ? args.format : "";
     const std::string outFormat = !isStandardStream(args.out) ? ""
@@ -90,7 +91,7 @@ int convertStream(const ConvertArgs& args, const Page& base, LoadOptions& option
         return exitFailed;
     }
     LoadResult loaded = loadNamedFile(run, args.in, inFormat, base, options);
-    for (const std::string& note : options.notes) run.err << message(inputName(args.in) + ": " + note);
+    for (const std::string& note : loaded.notes) run.err << message(inputName(args.in) + ": " + note);
     for (const Problem& problem : loaded.problems) run.err << problemText(problem) << "\n";
     if (!loaded.ok()) return exitFailed;
     if (!saveNamedFile(run, loaded.page, args.out, outFormat)) return exitFailed;
@@ -125,27 +126,26 @@ int convertCommand(const Invocation& invocation, const Platform& platform, Run& 
     options.baseName = baseName;
     if (isStandardStream(args.in) || isStandardStream(args.out))
         return convertStream(args, base, options, platform, run);
-    std::vector<Problem> problems;
+    LoadResult converted;
     OldFileKeeper old(args.out);
     if (!old.problem().empty()) {
         run.err << message(old.problem());
         return exitFailed;
     }
     try {
-        problems = convertFile(args.in, args.out, base, options);
+        converted = convertFile(args.in, args.out, base, options);
     } catch (const Fault& fault) {
         run.err << message(args.out + ": cannot be written (" + faultWords(fault.number) + ")");
         if (std::optional<std::string> kept = old.keepIfChanged()) run.err << message(*kept);
         return exitFailed;
     }
-    for (const std::string& note : options.notes) run.err << message(args.in + ": " + note);
-    for (const Problem& problem : problems) run.err << problemText(problem) << "\n";
+    for (const std::string& note : converted.notes) run.err << message(args.in + ": " + note);
+    for (const Problem& problem : converted.problems) run.err << problemText(problem) << "\n";
     if (std::optional<std::string> kept = old.keepIfChanged()) run.err << message(*kept);
-    if (anyProblem(problems)) return exitFailed;
+    if (anyProblem(converted.problems)) return exitFailed;
     // Words become texts: say which words the texts do not keep, as a read does.
     if (formatOf(args.in) == FileFormat::words && formatOf(args.out) != FileFormat::words) {
-        LoadOptions again;
-        LoadResult loaded = loadRadioFile(args.in, base, again);
+        LoadResult loaded = loadRadioFile(args.in, base);
         if (loaded.ok()) tellUnkeptWords(loaded.page, args.in, run.err);
     }
     return exitDone;

@@ -30,7 +30,7 @@ std::optional<Page> loadAndTell(const std::string& path, const Page& base, std::
     options.renumber = renumber;
     options.baseName = baseName;
     LoadResult loaded = loadRadioFile(path, base, options);
-    for (const std::string& note : options.notes) err << message(path + ": " + note);
+    for (const std::string& note : loaded.notes) err << message(path + ": " + note);
     for (const Problem& problem : loaded.problems) err << problemText(problem) << "\n";
     if (!loaded.ok()) return std::nullopt;
     return loaded.page;
@@ -57,7 +57,7 @@ Expected<const std::string*, std::string> standardInputBytes(Run& run) {
 }
 
 LoadResult loadNamedFile(Run& run, const std::string& name, const std::string& formatName, const Page& base,
-                         LoadOptions& options) {
+                         const LoadOptions& options) {
     if (!isStandardStream(name)) return loadRadioFile(name, base, options);
     const std::string shown = inputName(name);
     const Expected<const std::string*, std::string> bytes = standardInputBytes(run);
@@ -75,7 +75,7 @@ std::optional<Page> loadAndTell(Run& run, const std::string& name, const std::st
     options.renumber = renumber;
     options.baseName = baseName;
     LoadResult loaded = loadNamedFile(run, name, formatName, base, options);
-    for (const std::string& note : options.notes) run.err << message(inputName(name) + ": " + note);
+    for (const std::string& note : loaded.notes) run.err << message(inputName(name) + ": " + note);
     for (const Problem& problem : loaded.problems) run.err << problemText(problem) << "\n";
     if (!loaded.ok()) return std::nullopt;
     return loaded.page;

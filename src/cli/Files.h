@@ -22,7 +22,7 @@ std::optional<Page> loadAndTell(const std::string& path, const Page& base, std::
 // read once, up to the size of the largest radio file and one byte more, and
 // kept in the run; problems name it "standard input".
 LoadResult loadNamedFile(Run& run, const std::string& name, const std::string& formatName, const Page& base,
-                         LoadOptions& options);
+                         const LoadOptions& options = {});
 
 // loadAndTell for a file the user named, "-" (standard input) too; told on run.err.
 std::optional<Page> loadAndTell(Run& run, const std::string& name, const std::string& formatName, const Page& base,

@@ -94,7 +94,9 @@ class Line {
             std::string names;
             for (const std::string& folder : folders) names += (names.empty() ? "" : " and ") + outside(folder);
             say(message("waiting for radios in " + names + "; Ctrl-C ends" +
-                        (args_.count > 0 ? ", or " + std::to_string(args_.count) + " radios written" : "")));
+                        (args_.count > 0 ? ", or " + std::to_string(args_.count) +
+                                               (args_.count == 1 ? " radio" : " radios") + " written"
+                                         : "")));
         }
         while (!line_.over()) line_.step();
         line_.finish();

@@ -32,6 +32,7 @@
 #include "image/Codec.h"
 #include "image/ImageMemory.h"
 #include "image/WordMap.h"
+#include "programming/StopWords.h"
 #include "programming/Transfer.h"
 #include "programming/Ports.h"
 #include "programming/RadioPage.h"
@@ -81,17 +82,13 @@ std::string named(const std::string& id, const std::string& leftOut, const std::
     return (id.empty() ? "" : "; ID " + id) + from + (leftOut.empty() ? "" : "; " + leftOut);
 }
 
-// The list loaded onto `radio`; `options` then holds what the load noted.
-LoadResult listOnto(const Page& radio, const WriteArgs& args, Run& run, bool skipUnfit, LoadOptions& options) {
+// The list loaded onto `radio`, with what the load noted.
+LoadResult listOnto(const Page& radio, const WriteArgs& args, Run& run, bool skipUnfit) {
+    LoadOptions options;
     options.renumber = args.renumber;
     options.skipUnfit = skipUnfit;
     options.baseName = ownBase;
     return loadNamedFile(run, args.file, args.format, radio, options);
-}
-
-LoadResult listOnto(const Page& radio, const WriteArgs& args, Run& run, bool skipUnfit) {
-    LoadOptions options;
-    return listOnto(radio, args, run, skipUnfit, options);
 }
 
 // A channel list on its own, before any radio is read, loaded onto an empty
@@ -112,8 +109,7 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Run& run) {
     ListOnItsOwn list;
     std::optional<std::ptrdiff_t> fewestWarnings;
     for (Band band : {Band::vhf, Band::uhf}) {
-        LoadOptions options;
-        const LoadResult loaded = listOnto(programming::emptyRadio(band), args, run, false, options);
+        const LoadResult loaded = listOnto(programming::emptyRadio(band), args, run, false);
         // A list that fits loads alike with --skip-unfit: only one that does
         // not is loaded again for its names.
         std::optional<LoadResult> fitted;
@@ -126,8 +122,8 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Run& run) {
         if (fewestWarnings && warnings >= *fewestWarnings) continue;
         fewestWarnings = warnings;
         list.notes.clear();
-        for (const std::string& note : options.notes)
-            if (note != options.keptNote) list.notes.push_back(note);
+        for (const std::string& note : loaded.notes)
+            if (note != loaded.keptNote) list.notes.push_back(note);
         list.problems = loaded.problems;
     }
     return list;
@@ -136,8 +132,8 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Run& run) {
 } // namespace
 
 // How each radio's write loads the channel list onto what that radio holds.
-std::function<LoadResult(const Page&, LoadOptions&)> listLoader(Run& run, const WriteArgs& args) {
-    return [&run, file = args.file, format = args.format](const Page& onto, LoadOptions& options) {
+std::function<LoadResult(const Page&, const LoadOptions&)> listLoader(Run& run, const WriteArgs& args) {
+    return [&run, file = args.file, format = args.format](const Page& onto, const LoadOptions& options) {
         return loadNamedFile(run, file, format, onto, options);
     };
 }
@@ -165,26 +161,6 @@ programming::WritePlan planOf(const WriteJob& job) {
     return plan;
 }
 
-std::optional<Page> pageForRadio(const WriteJob& job, const Page& radio, int number, std::string& leftOut,
-                                 std::string& keptNote, std::string& why) {
-    auto planned = programming::planForRadio(planOf(job), radio, number);
-    if (!planned) {
-        why = planned.error().reason;
-        return std::nullopt;
-    }
-    leftOut = planned->leftOut;
-    keptNote = planned->keptNote;
-    return planned->page;
-}
-
-std::string shapeRefusal(const WriteJob& job, int parameterByte, std::string& leftOut) {
-    auto fit = programming::fitToShape(planOf(job), job.page, parameterByte);
-    if (!fit) return fit.error().reason;
-    // A channel list was fitted as it was put onto the radio: what it left out stays said.
-    if (!job.channelList) leftOut = *fit;
-    return "";
-}
-
 namespace {
 
 std::string keptIn(const std::optional<std::string>& backup) {
@@ -210,9 +186,7 @@ std::string failedWriteText(const programming::Failure& failure, const WriteJob&
             return stoppedText(job.platform) + " while verifying; all " + std::to_string(failure.written.size()) +
                    " words were written" + keptIn(failure.backup);
         return stoppedText(job.platform) + ": " +
-               (failure.written.empty()
-                    ? std::string("nothing was written")
-                    : "words " + wordRanges(failure.written) + " were written, the rest unchanged") +
+               writtenWords(failure.written, failure.mayHaveBeenWritten, !failure.irregular || failure.readBack) +
                "; the port was closed without the end byte" + keptIn(failure.backup);
     }
     if (failure.kind == FailureKind::file)
@@ -237,6 +211,18 @@ std::string failedWriteText(const programming::Failure& failure, const WriteJob&
     return text + keptIn(failure.backup);
 }
 
+// What became of the ID --id-from gave a radio that then failed: it holds
+// it, it may hold part of it, or the ID went to no radio.
+std::string idOfFailed(const programming::Failure& failure) {
+    if (failure.id.empty()) return "";
+    if (failure.idAfter) return "; the radio holds its ID " + failure.id;
+    const auto isId = [](int a) { return a == wordAt::idFirst || a == wordAt::idSecond; };
+    if (std::any_of(failure.written.begin(), failure.written.end(), isId) ||
+        (failure.mayHaveBeenWritten && isId(*failure.mayHaveBeenWritten)))
+        return "; its ID " + failure.id + " may be partly written";
+    return "; its ID " + failure.id + " was not used";
+}
+
 programming::Events eventsOf(const WriteJob& job) {
     programming::Events events;
     events.phaseStarted = [&job](int at, programming::Phase phase, int total) {
@@ -256,7 +242,7 @@ PortReport reportOf(const WriteJob& job, const programming::RadioOutcome& outcom
     if (!outcome) {
         const programming::Failure& failure = outcome.error();
         report.stopped = failure.kind == programming::FailureKind::stopped;
-        report.text = failedWriteText(failure, job);
+        report.text = failedWriteText(failure, job) + idOfFailed(failure);
         report.written = failure.written;
         report.backup = failure.backup.value_or("");
         report.idBefore = failure.idBefore;
@@ -308,6 +294,19 @@ std::string shownId(const Page& page) {
     while (!id.empty() && id.back() == ' ') id.pop_back();
     while (!id.empty() && id.front() == ' ') id.erase(0, 1);
     return id.empty() ? "(blank)" : id;
+}
+
+// IDs in order, runs of consecutive ones as "0000003-0000005".
+std::string idList(const std::vector<std::string>& ids) {
+    std::string out;
+    for (std::size_t i = 0; i < ids.size();) {
+        std::size_t j = i;
+        while (j + 1 < ids.size() && std::stol(ids[j + 1]) == std::stol(ids[j]) + 1) ++j;
+        const std::string run = j > i ? ids[i] + "-" + ids[j] : ids[i];
+        out += (out.empty() ? "" : ", ") + run;
+        i = j + 1;
+    }
+    return out;
 }
 
 // Who gets which ID, in plain words.
@@ -396,9 +395,7 @@ int writeCommand(const Invocation& invocation, const Platform& platform, Run& ru
         }
         const std::string* bytes = *read;
         if (bytes->empty() || bytes->size() > largestRadioFile()) {
-            LoadOptions options;
-            for (const Problem& problem :
-                 loadRadioBytes(*bytes, *format, "standard input", defaultPage(), options).problems)
+            for (const Problem& problem : loadRadioBytes(*bytes, *format, "standard input", defaultPage()).problems)
                 run.err << problemText(problem) << "\n";
             return exitFailed;
         }
@@ -484,6 +481,7 @@ int writeCommand(const Invocation& invocation, const Platform& platform, Run& ru
     const bool wordFile = isWordFile(args);
     const Page encoded = pageToWrite(*page, args);
     std::vector<PortReport> reports(devices.size());
+    std::vector<std::string> unused; // IDs of the plan no radio was left holding
     {
         ProgressBoard board(run.err, progressShown(invocation, run), platform.clock, devices, columnsOf(platform));
         WriteJob job{invocation, platform, run, board, encoded, wordFile, log.get(), channelList};
@@ -507,6 +505,7 @@ int writeCommand(const Invocation& invocation, const Platform& platform, Run& ru
             run.err << message(outside(fleet.error().reason) + "; nothing was written");
             return exitFailed;
         }
+        unused = programming::unusedIds(planOf(job), devices.size(), *fleet);
     }
     bool allOk = true;
     bool anyStopped = false;
@@ -515,6 +514,10 @@ int writeCommand(const Invocation& invocation, const Platform& platform, Run& ru
         anyStopped = anyStopped || reports[slot].stopped;
         if (!reports[slot].ok || !invocation.quiet) run.err << message(devices[slot] + ": " + reports[slot].text);
     }
+    // The IDs the question promised that no radio got: the numbering has gaps or ends short.
+    if (!unused.empty())
+        run.err << message(std::string(unused.size() == 1 ? "the ID " : "the IDs ") + idList(unused) +
+                           (unused.size() == 1 ? " was" : " were") + " left unused");
     // Nobody was asked: the end says that the file's one ID went to many radios.
     int writtenRadios = 0;
     for (const PortReport& report : reports) writtenRadios += report.ok ? 1 : 0;
@@ -530,11 +533,16 @@ int writeCommand(const Invocation& invocation, const Platform& platform, Run& ru
 
 namespace {
 
-// A count of radios is written in decimal digits: "0x10" or "1e2" is no count.
+// A count of radios is written in decimal digits: "0x10" or "1e2" is no
+// count, and neither is 0 (a watch that ends before its first radio) nor one
+// too large for the count to hold.
 std::string decimalCount(const std::string& value) {
-    if (!value.empty() && std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return "";
-    return "a number of radios, in digits";
+    if (value.empty() || !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return "a number of radios, in digits";
+    const std::size_t first = value.find_first_not_of('0');
+    if (first == std::string::npos) return "a number of radios, 1 or more";
+    if (value.size() - first > 9) return "a number of radios, at most 999999999";
+    return "";
 }
 
 void declare(CLI::App& write, Invocation& invocation) {
@@ -612,7 +620,6 @@ void declare(CLI::App& write, Invocation& invocation) {
         ->check(notEmpty);
     write.add_option("--count", invocation.write.count, "with --watch: end once N radios are written")
         ->check(decimalCount)
-        ->check(CLI::PositiveNumber)
         ->type_name("N");
     write
         .add_option("--log", invocation.write.log,

@@ -66,20 +66,6 @@ bool isChannelList(const WriteArgs& args);
 // options of the command line.
 programming::WritePlan planOf(const WriteJob& job);
 
-// The page written to one radio: for a channel list, the list put onto the
-// radio's own programming (`radio`, as read), else the file's page; with the
-// ID --id-from gives the radio numbered `number`. Nothing, with `why`, when
-// the list does not fit the radio; `leftOut` names what --fit-channels left
-// out, `keptNote` the radio's channels the list does not name.
-std::optional<Page> pageForRadio(const WriteJob& job, const Page& radio, int number, std::string& leftOut,
-                                 std::string& keptNote, std::string& why);
-
-// Why a radio of `parameterByte`'s shape refuses the file (a word file of
-// another channel count; a plan that uses channels or a priority channel a
-// 2-channel radio lacks, without --fit-channels); empty when it takes it,
-// with `leftOut` naming what --fit-channels leaves out.
-std::string shapeRefusal(const WriteJob& job, int parameterByte, std::string& leftOut);
-
 // Puts the radio's line in the log, if there is one; a line that could not
 // be written is said (and WriteLog::failed then ends the command with exit 1).
 void recordRadio(const WriteJob& job, const std::string& device, const PortReport& report);

@@ -1,31 +1,34 @@
 #include "core/Printable.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace zok {
 
 namespace {
 
-// The code point of the whole UTF-8 sequence at `text[at]` and its length;
-// nothing for a byte that starts no well-formed sequence (an overlong form,
-// a surrogate, beyond U+10FFFF, cut short).
-std::optional<char32_t> codePointAt(std::string_view text, std::size_t at, std::size_t& length) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char first = byte(at);
-    if (first < 0x80) {
-        length = 1;
-        return first;
-    }
-    length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 0;
-    if (length == 0 || first > 0xF4 || at + length > text.size()) return std::nullopt;
-    char32_t value = first & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(at + k) & 0xC0) != 0x80) return std::nullopt;
-        value = (value << 6) | (byte(at + k) & 0x3F);
-    }
-    static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < least[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-    return value;
+// A whole UTF-8 character of a text: its code point and how many bytes it takes.
+struct Character {
+    char32_t codePoint = 0;
+    std::size_t length = 0;
+};
+
+// The character whose UTF-8 sequence starts at `text[at]`; nothing for a
+// byte that starts no well-formed sequence (an overlong form, a surrogate,
+// beyond U+10FFFF, cut short). ICU decides what is well-formed; it is shown
+// no more than the longest sequence, so that its offsets stay small.
+std::optional<Character> characterAt(std::string_view text, std::size_t at) {
+    const std::size_t longest = 4;
+    const auto window = static_cast<std::int32_t>(std::min(longest, text.size() - at));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data() + at);
+    std::int32_t next = 0;
+    UChar32 codePoint = 0;
+    U8_NEXT(bytes, next, window, codePoint);
+    if (codePoint < 0) return std::nullopt;
+    return Character{static_cast<char32_t>(codePoint), static_cast<std::size_t>(next)};
 }
 
 std::string shown(std::string_view text, bool quoted) {
@@ -40,18 +43,17 @@ std::string shown(std::string_view text, bool quoted) {
             ++i;
             continue;
         }
-        std::size_t length = 0;
-        const std::optional<char32_t> character = codePointAt(text, i, length);
+        const std::optional<Character> character = characterAt(text, i);
         if (!character) {
             out += escaped(c);
             ++i;
             continue;
         }
-        if (characterSeen(*character))
-            out.append(text.substr(i, length));
+        if (characterSeen(character->codePoint))
+            out.append(text.substr(i, character->length));
         else
-            for (std::size_t k = 0; k < length; ++k) out += escaped(static_cast<unsigned char>(text[i + k]));
-        i += length;
+            for (std::size_t k = 0; k < character->length; ++k) out += escaped(static_cast<unsigned char>(text[i + k]));
+        i += character->length;
     }
     return out;
 }
@@ -74,11 +76,10 @@ bool characterSeen(char32_t character) {
 std::optional<std::u32string> codePoints(std::string_view text) {
     std::u32string out;
     for (std::size_t at = 0; at < text.size();) {
-        std::size_t length = 0;
-        const std::optional<char32_t> c = codePointAt(text, at, length);
+        const std::optional<Character> c = characterAt(text, at);
         if (!c) return std::nullopt;
-        out += *c;
-        at += length;
+        out += c->codePoint;
+        at += c->length;
     }
     return out;
 }

@@ -557,16 +557,22 @@ bool ownDefault(const std::string& column, const std::string& value, long channe
 
 } // namespace
 
-std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOptions& options) {
+LoadResult loadCsvFile(const std::string& contents, const Page& base, const LoadOptions& options) {
+    LoadResult result{base, {}};
+    Page& page = result.page;
+    auto refused = [&result](std::vector<Problem> problems) {
+        result.problems = std::move(problems);
+        return result;
+    };
     Expected<std::vector<CsvRecord>, CsvError> records = csvRecords(contents);
-    if (!records) return {{"", records.error().line, "", "", "not a CSV file: " + records.error().what}};
-    if (records->empty()) return {{"", 0, "", "", "not a channel list: the file is empty"}};
+    if (!records) return refused({{"", records.error().line, "", "", "not a CSV file: " + records.error().what}});
+    if (records->empty()) return refused({{"", 0, "", "", "not a channel list: the file is empty"}});
 
     std::map<std::string, std::size_t> columns;
     const CsvRecord& head = records->front();
     for (std::size_t i = 0; i < head.fields.size(); ++i) columns.emplace(head.fields[i], i);
     if (!columns.count("Frequency"))
-        return {{"", head.line, "", "", "not a channel list: the first line names no Frequency column"}};
+        return refused({{"", head.line, "", "", "not a channel list: the first line names no Frequency column"}});
 
     const int capacity = radioChannels(page);
     const RowPlaces places = rowChannels(*records, columns, options.renumber);
@@ -609,20 +615,20 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
         for (Problem& p : unfit)
             if (p.line > 0) told.push_back(std::move(p));
         std::stable_sort(told.begin(), told.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
-        return told;
+        return refused(std::move(told));
     }
     if (!unfit.empty() && !options.skipUnfit) {
         unfit.push_back({"", 0, "", "",
                          std::to_string(refusedRows) + (refusedRows == 1 ? " row does" : " rows do") +
                              " not fit the radio; --skip-unfit takes the rest"});
         unfit.insert(unfit.begin(), warnings.begin(), warnings.end());
-        return unfit;
+        return refused(std::move(unfit));
     }
     for (Problem& p : unfit) {
         const int line = p.line;
         p.line = 0;
-        options.notes.push_back((line > 0 ? "line " + std::to_string(line) + " left out: " : "left out: ") +
-                                problemText(p));
+        result.notes.push_back((line > 0 ? "line " + std::to_string(line) + " left out: " : "left out: ") +
+                               problemText(p));
     }
 
     std::vector<std::string> dropped;
@@ -638,8 +644,8 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
         }
     }
     if (!dropped.empty())
-        options.notes.push_back(listed(dropped) + (dropped.size() == 1 ? " is" : " are") +
-                                " not held by this radio and " + (dropped.size() == 1 ? "was" : "were") + " left out");
+        result.notes.push_back(listed(dropped) + (dropped.size() == 1 ? " is" : " are") +
+                               " not held by this radio and " + (dropped.size() == 1 ? "was" : "were") + " left out");
 
     // The channels the list names take its rows; the others keep the base's.
     std::vector<int> kept;
@@ -658,11 +664,12 @@ std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOp
         page.channelName[ch] = c.name;
     }
     if (!kept.empty()) {
-        options.keptNote = (kept.size() == 1 ? "channel " : "channels ") + ranges(kept) + " kept from " +
-                           (options.baseName.empty() ? std::string("the base") : options.baseName);
-        options.notes.push_back(options.keptNote);
+        result.keptNote = (kept.size() == 1 ? "channel " : "channels ") + ranges(kept) + " kept from " +
+                          (options.baseName.empty() ? std::string("the base") : options.baseName);
+        result.notes.push_back(result.keptNote);
     }
-    return warnings;
+    result.problems = std::move(warnings);
+    return result;
 }
 
 Expected<Band, std::vector<Problem>> channelListBand(const std::string& contents) {

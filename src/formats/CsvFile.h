@@ -14,10 +14,11 @@ namespace zok {
 // The channel list of the page: a row for each channel that has a receive
 // frequency, in channel order.
 std::string csvFileText(const Page& page);
-// Puts the rows of a channel list into the channels of `page`, in file order,
-// and leaves the channels after them empty; the settings stay. The problems
-// found, without the file name; `page` may be changed even when there are.
-std::vector<Problem> loadCsvFile(const std::string& contents, Page& page, LoadOptions& options);
+// Puts the rows of a channel list into the channels of `base`, in file
+// order, and leaves the channels after them empty; the settings stay. The
+// result's problems are without the file name; its page is meaningful only
+// when there are none.
+LoadResult loadCsvFile(const std::string& contents, const Page& base, const LoadOptions& options = {});
 // The page's channel list as saveCsvFile writes it; a channel whose texts do
 // not check is a problem, and there is no text.
 Expected<std::string, std::vector<Problem>> csvFileChecked(const Page& page);

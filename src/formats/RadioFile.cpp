@@ -121,8 +121,9 @@ namespace {
 // `renameTo`: for an image file that holds a radio text file, what to do
 // about it ("name it R.toml").
 LoadResult loadBytes(const std::string& bytes, FileFormat format, const std::string& name, const Page& base,
-                     LoadOptions& options, const std::string& renameTo) {
+                     const LoadOptions& given, const std::string& renameTo) {
     LoadResult result{base, {}};
+    LoadOptions options = given;
     if (format == FileFormat::csv && options.bandFromRows) {
         Expected<Band, std::vector<Problem>> band = channelListBand(bytes);
         if (!band) {
@@ -135,8 +136,8 @@ LoadResult loadBytes(const std::string& bytes, FileFormat format, const std::str
         // radio it was checked on, not from a base that was never given.
         if (options.baseName.empty())
             options.baseName = std::string("an empty ") + (*band == Band::vhf ? "VHF" : "UHF") + " radio";
-        options.notes.push_back(std::string("checked for a ") + (*band == Band::vhf ? "VHF" : "UHF") +
-                                " radio of 14 channels, the band of its rows (--band or --base for another)");
+        result.notes.push_back(std::string("checked for a ") + (*band == Band::vhf ? "VHF" : "UHF") +
+                               " radio of 14 channels, the band of its rows (--band or --base for another)");
     }
     // Every format but a channel list gives the whole page, its channel names
     // too (the image and word files have none).
@@ -145,7 +146,14 @@ LoadResult loadBytes(const std::string& bytes, FileFormat format, const std::str
     case FileFormat::image: result.problems = loadImage(bytes, result.page, renameTo); break;
     case FileFormat::text: result.problems = loadTextFile(bytes, result.page); break;
     case FileFormat::json: result.problems = loadJsonFile(bytes, result.page); break;
-    case FileFormat::csv: result.problems = loadCsvFile(bytes, result.page, options); break;
+    case FileFormat::csv: {
+        LoadResult list = loadCsvFile(bytes, result.page, options);
+        result.page = std::move(list.page);
+        result.problems = std::move(list.problems);
+        result.notes.insert(result.notes.end(), list.notes.begin(), list.notes.end());
+        result.keptNote = std::move(list.keptNote);
+        break;
+    }
     // The words are what they are: whatever they decode to is the page.
     case FileFormat::words: result.problems = loadWordFile(bytes, result.page); break;
     }
@@ -162,7 +170,7 @@ LoadResult loadBytes(const std::string& bytes, FileFormat format, const std::str
 
 } // namespace
 
-LoadResult loadRadioFile(const fs::path& path, const Page& base, LoadOptions& options) {
+LoadResult loadRadioFile(const fs::path& path, const Page& base, const LoadOptions& options) {
     LoadResult result{base, {}};
     const std::string name = path.string();
     auto whole = [&](std::string what) { result.problems.push_back({name, 0, "", "", std::move(what)}); };
@@ -182,7 +190,7 @@ LoadResult loadRadioFile(const fs::path& path, const Page& base, LoadOptions& op
 std::size_t largestRadioFile() { return largestFile; }
 
 LoadResult loadRadioBytes(const std::string& bytes, FileFormat format, const std::string& name, const Page& base,
-                          LoadOptions& options) {
+                          const LoadOptions& options) {
     if (bytes.empty()) return {base, {{name, 0, "", "", "is empty: no radio file came in"}}};
     if (bytes.size() > largestFile) return {base, {{name, 0, "", "", "is too large for a radio file"}}};
     return loadBytes(bytes, format, name, base, options, "read it as a radio text file (toml)");
@@ -232,24 +240,24 @@ Page emptyRadio(Band band, ChannelCount channels) {
     return page;
 }
 
-std::vector<Problem> convertFile(const fs::path& in, const fs::path& out, const Page& base, LoadOptions& options) {
+LoadResult convertFile(const fs::path& in, const fs::path& out, const Page& base, const LoadOptions& options) {
     if (!formatOf(out))
-        return {{out.string(), 0, "", "", "names no radio file format: the name must end in " + knownExtensions()}};
+        return {base,
+                {{out.string(), 0, "", "", "names no radio file format: the name must end in " + knownExtensions()}}};
     struct stat inStatus {
     }, outStatus{};
     bool sameFile = in.lexically_normal() == out.lexically_normal() ||
                     (::stat(in.c_str(), &inStatus) == 0 && ::stat(out.c_str(), &outStatus) == 0 &&
                      inStatus.st_dev == outStatus.st_dev && inStatus.st_ino == outStatus.st_ino);
-    if (sameFile) return {{out.string(), 0, "", "", "is the file being converted; it is not overwritten"}};
+    if (sameFile) return {base, {{out.string(), 0, "", "", "is the file being converted; it is not overwritten"}}};
     LoadResult loaded = loadRadioFile(in, base, options);
-    std::vector<Problem> told = loaded.problems;
-    if (!loaded.ok()) return told;
-    for (Problem& p : saveRadioFile(loaded.page, out)) told.push_back(std::move(p));
+    if (!loaded.ok()) return loaded;
+    for (Problem& p : saveRadioFile(loaded.page, out)) loaded.problems.push_back(std::move(p));
     const FileFormat into = *formatOf(out);
-    if (!anyProblem(told) && !keepsChannelNames(into))
+    if (!anyProblem(loaded.problems) && !keepsChannelNames(into))
         if (std::optional<std::string> note = namesLeftOut(loaded.page, formatWords(into)))
-            options.notes.push_back(*note);
-    return told;
+            loaded.notes.push_back(*note);
+    return loaded;
 }
 
 } // namespace zok

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Expected.h"
@@ -73,23 +74,26 @@ struct LoadOptions {
     // What a CSV file's channels go onto, for the note of the channels it
     // does not name ("channels 3-13 kept from RADIO.FIL"); empty: "the base".
     std::string baseName;
-    // Filled by the load: what the user should be told although nothing
-    // failed (CSV columns this radio does not hold, rows left out, channels
-    // left empty). Each note is one line about the file loaded, without its
-    // name: "line 4 left out: Frequency: ...", "channels 3 to 14 are left empty".
-    std::vector<std::string> notes;
-    // Filled by a CSV load: the one of `notes` that names the channels the
-    // list leaves to the base ("channels 3-13 kept from RADIO.FIL"); empty
-    // when the list names them all.
-    std::string keptNote;
 };
 
 struct LoadResult {
+    LoadResult() = default;
+    // A load's page and problems, before any note.
+    LoadResult(Page loaded, std::vector<Problem> found) : page(std::move(loaded)), problems(std::move(found)) {}
     // `base` with the page from the file; only meaningful when ok().
     Page page;
     // The problems and the warnings (Problem::warning), in file order;
     // warnings alone do not fail the load.
     std::vector<Problem> problems;
+    // What the user should be told although nothing failed (CSV columns this
+    // radio does not hold, rows left out, channels left empty). Each note is
+    // one line about the file loaded, without its name: "line 4 left out:
+    // Frequency: ...", "channels 3 to 14 are left empty".
+    std::vector<std::string> notes;
+    // A CSV load's note of `notes` that names the channels the list leaves
+    // to the base ("channels 3-13 kept from RADIO.FIL"); empty when the list
+    // names them all.
+    std::string keptNote;
     bool ok() const;
     bool warned() const;
 };
@@ -102,7 +106,7 @@ bool anyProblem(const std::vector<Problem>& problems);
 // replaces only the channels of `base` (channels beyond the file's rows are
 // left empty). Everything else of `base` (image words 0 to 3 and 8 to 63)
 // is kept, as LOAD keeps it. The page is checked with checkPage: any problem fails the load.
-LoadResult loadRadioFile(const std::filesystem::path& path, const Page& base, LoadOptions& options);
+LoadResult loadRadioFile(const std::filesystem::path& path, const Page& base, const LoadOptions& options = {});
 
 // The most bytes a radio file may hold; more is not one of ours. A stream is
 // read up to one byte past it, so that a longer one is told, not taken.
@@ -112,7 +116,7 @@ std::size_t largestRadioFile();
 // loadRadioFile reads a file of that format; `name` is what the problems
 // call it ("standard input"). No bytes at all is a problem of the whole file.
 LoadResult loadRadioBytes(const std::string& bytes, FileFormat format, const std::string& name, const Page& base,
-                          LoadOptions& options);
+                          const LoadOptions& options = {});
 
 // Writes the page to `path` in the format of its extension. Problems (an
 // extension that names no format; for CSV, a channel whose texts do not check)
@@ -142,9 +146,10 @@ std::vector<Problem> checkPage(const Page& page);
 // overwritten (the same name, or the same file by another name or link);
 // OUT is written only when IN loaded without problems, whole, as
 // saveRadioFile writes it. `base` is what a CSV file's channels go onto.
-// The result holds the problems and the warnings (Problem::warning); an OUT
-// that keeps no channel names (.FIL, .hex) adds a note of the names left out.
-std::vector<Problem> convertFile(const std::filesystem::path& in, const std::filesystem::path& out, const Page& base,
-                                 LoadOptions& options);
+// The result is IN's load: its page, its problems and warnings
+// (Problem::warning) and OUT's, and its notes; an OUT that keeps no channel
+// names (.FIL, .hex) adds a note of the names left out.
+LoadResult convertFile(const std::filesystem::path& in, const std::filesystem::path& out, const Page& base,
+                       const LoadOptions& options = {});
 
 } // namespace zok

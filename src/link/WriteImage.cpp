@@ -138,7 +138,9 @@ Next sendImage(Session& session, Platform& platform, bool keepRadioId, bool skip
     switch (failure.kind) {
     case programming::FailureKind::refused: return Next::mainPage;
     case programming::FailureKind::stopped:
-        endStopped(session, ": " + writtenWords(written) + "; the port was closed without the end byte");
+        endStopped(session,
+                   ": " + writtenWords(written, failure.mayHaveBeenWritten, !failure.irregular || failure.readBack) +
+                       "; the port was closed without the end byte");
     default: showOnErrorScreen(failure);
     }
 }

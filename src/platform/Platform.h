@@ -29,6 +29,11 @@ class SerialPort {
     // What the link is doing, in a few words, for whatever records the
     // port's traffic (the trace); the port itself takes no notice.
     virtual void note(const std::string& text) { (void)text; }
+    // Whether every byte takes its time on the line (1/480 s at 4800 baud)
+    // both ways, so that an answer sooner than the wire allows cannot be the
+    // radio's: true for a serial line, false for one that delivers at once
+    // (a pseudo-terminal), nullopt when the port cannot tell.
+    virtual std::optional<bool> takesWireTime() { return std::nullopt; }
 };
 
 // Opens "COM1:" or "COM2:" by the device behind the name.

@@ -113,6 +113,7 @@ class TracedPort : public SerialPort {
         inner_->note(text);
         trace_.noted(label_, text);
     }
+    std::optional<bool> takesWireTime() override { return inner_->takesWireTime(); }
 
   private:
     // Runs one operation of the port; a fault it raises is traced and passed on.

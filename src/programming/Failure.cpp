@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/FaultLocations.h"
+#include "radio/Radio.h"
 
 namespace zok::programming {
 
@@ -73,6 +74,14 @@ Failure stoppedBy(int signal, Phase phase, int wordsTransferred) {
     failure.signal = signal;
     failure.wordsTransferred = wordsTransferred;
     return failure;
+}
+
+Failure stoppedWith(Failure stopped, const radio::Outcome& outcome) {
+    stopped.mayHaveBeenWritten = outcome.mayHaveBeenWritten;
+    stopped.irregular = outcome.irregular;
+    stopped.readBack = outcome.readBack;
+    stopped.repaired = outcome.repaired;
+    return stopped;
 }
 
 } // namespace zok::programming

@@ -12,6 +12,10 @@
 #include "core/LinkFault.h"
 #include "platform/DeviceReport.h"
 
+namespace zok::radio {
+struct Outcome;
+}
+
 namespace zok::programming {
 
 enum class FailureKind {
@@ -79,9 +83,15 @@ struct Failure {
     // The whole radio was read back after the write, so every word not in
     // `differing` is known to be as meant (a fast write after anything irregular).
     bool readBack = false;
+    // The fast pace fell back during the write: a lost byte may have written
+    // a word outside `written`, which only a read-back (`readBack`) rules out.
+    bool irregular = false;
     std::vector<int> repaired;           // written again or put back after a read-back, before the failure
     std::optional<std::string> idBefore; // the radio's ID, when it was read before the failure
     std::optional<std::string> idAfter;  // the ID written to it before the failure
+    // The ID --id-from gave the radio before it failed; it holds it only
+    // when `idAfter` says so (its place in the ID order is then used up).
+    std::string id;
 };
 
 // The failures a transfer meets, as values.
@@ -91,6 +101,10 @@ Failure portFailed(const Fault& fault, Phase phase);
 Failure refusedBecause(std::string reason, Phase phase);
 Failure fileTrouble(std::string path, std::string reason, std::optional<Fault> fault = std::nullopt);
 Failure stoppedBy(int signal, Phase phase, int wordsTransferred);
+// A stop with what the engine knows of a write it stopped: the word whose
+// request was out, whether the pace fell back and whether a read-back
+// showed the radio since.
+Failure stoppedWith(Failure stopped, const radio::Outcome& outcome);
 
 // A fault at open that says the port is in use or not permitted (rather than missing).
 bool isPortRefusal(const Fault& fault);

@@ -11,16 +11,12 @@
 
 namespace zok {
 
-struct RadioFileLoad {
-    Page page;                      // `base` with the file's page on it; only meaningful when ok()
-    std::vector<Problem> problems;  // the problems and the warnings (Problem::warning), in file order
-    std::vector<std::string> notes; // what the user should be told although nothing failed
-    bool ok() const { return !anyProblem(problems); }
-};
+// The page, the problems and warnings, and the notes of a load.
+using RadioFileLoad = LoadResult;
 
 // Loads the file at `path` onto `base` by the format of its extension, as
 // loadRadioFile does, and hands back everything the load found.
-RadioFileLoad loadAnyRadioFile(const std::filesystem::path& path, const Page& base, LoadOptions options = {});
+RadioFileLoad loadAnyRadioFile(const std::filesystem::path& path, const Page& base, const LoadOptions& options = {});
 
 // The name the editor's page shows for a file: its name without folder and extension.
 std::string nameOfRadioFile(const std::filesystem::path& path);

@@ -11,7 +11,8 @@ PageTransfer caught(Phase phase, const StopSignal& stopSignal, Run run) {
     try {
         const radio::Outcome outcome = run();
         if (outcome.stopped)
-            return unexpected(stoppedBy(stopSignal ? stopSignal() : 0, phase, outcome.wordsTransferred));
+            return unexpected(
+                stoppedWith(stoppedBy(stopSignal ? stopSignal() : 0, phase, outcome.wordsTransferred), outcome));
         return outcome;
     } catch (const RadioRefusal& refusal) {
         return unexpected(refusedBecause(refusal.reason, phase));

@@ -35,4 +35,13 @@ std::string writtenWords(const std::vector<int>& written) {
     return "words " + wordRanges(written) + " were written, the rest unchanged";
 }
 
+std::string writtenWords(const std::vector<int>& written, std::optional<int> mayHaveBeenWritten, bool restKnown) {
+    if (restKnown && !mayHaveBeenWritten) return writtenWords(written);
+    // A lost byte may have written any word: none is said to be unchanged.
+    std::string text =
+        written.empty() ? "no word was written and confirmed" : "words " + wordRanges(written) + " were written";
+    if (mayHaveBeenWritten) text += ", word " + std::to_string(*mayHaveBeenWritten) + " may have been written";
+    return text + (restKnown ? ", the rest unchanged" : ", the rest not read back");
+}
+
 } // namespace zok

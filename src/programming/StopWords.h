@@ -1,6 +1,7 @@
 #pragma once
 // How a transfer that a signal stopped is told, in the words both faces use:
 // which signal stopped it and which words it had moved by then.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,11 @@ std::string wordRanges(const std::vector<int>& addresses);
 // What a write stopped after `written` says of the radio:
 // "words 0-11 were written, the rest unchanged", or "nothing was written".
 std::string writtenWords(const std::vector<int>& written);
+// The same where the rest is not known: a fast write whose pace fell back,
+// stopped before a read-back showed the radio. "words 0-11 were written, word
+// 12 may have been written, the rest not read back" (`mayHaveBeenWritten`
+// only when a request was out); "words 0-11 were written, the rest
+// unchanged" when `restKnown`.
+std::string writtenWords(const std::vector<int>& written, std::optional<int> mayHaveBeenWritten, bool restKnown);
 
 } // namespace zok

@@ -21,6 +21,7 @@ class WatchedPort : public SerialPort {
     int readByte() override { return inner_.readByte(); }
     std::optional<int> readByteWithin(double seconds) override { return inner_.readByteWithin(seconds); }
     void note(const std::string& text) override { inner_.note(text); }
+    std::optional<bool> takesWireTime() override { return inner_.takesWireTime(); }
     bool handshakeSent() const { return sent_ > wire::wakeUpSequence().size(); }
 
   private:
@@ -55,7 +56,8 @@ Expected<TransferDone, Failure> runOn(const Station& station, const std::string&
         TransferDone done{run(line, pacing), std::nullopt};
         done.paceNote = note;
         if (done.outcome.stopped)
-            return withNote(stoppedBy(station.signalOfStop(), phase, done.outcome.wordsTransferred));
+            return withNote(
+                stoppedWith(stoppedBy(station.signalOfStop(), phase, done.outcome.wordsTransferred), done.outcome));
         return done;
     } catch (const RadioRefusal& refusal) {
         return withNote(refusedBecause(refusal.reason, phase));

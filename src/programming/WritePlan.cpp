@@ -71,8 +71,9 @@ std::string unfitRefusal(const std::string& file, const Unfit& unfit) {
 // its load says "channels 3-13 kept from the radio".
 const std::string ownBase = "the radio";
 
-// The list loaded onto `radio`; `options` then holds what the load noted.
-LoadResult listOnto(const WritePlan& plan, const Page& radio, bool skipUnfit, LoadOptions& options) {
+// The list loaded onto `radio`, with what the load noted.
+LoadResult listOnto(const WritePlan& plan, const Page& radio, bool skipUnfit) {
+    LoadOptions options;
     options.renumber = plan.renumber;
     options.skipUnfit = skipUnfit;
     options.baseName = ownBase;
@@ -87,8 +88,7 @@ LoadResult listOnto(const WritePlan& plan, const Page& radio, bool skipUnfit, Lo
 // them does, unless fitting leaves them out.
 Expected<RadioPlan, Failure> channelsOnto(const WritePlan& plan, const Page& radio) {
     RadioPlan planned;
-    LoadOptions options;
-    LoadResult loaded = listOnto(plan, radio, false, options);
+    LoadResult loaded = listOnto(plan, radio, false);
     if (!loaded.ok() && radio.channelCountFlag == ChannelCount::two) {
         // The list as a 14-channel radio would take it: when it fits that
         // one, only its channels beyond 2 kept it off this radio.
@@ -99,8 +99,7 @@ Expected<RadioPlan, Failure> channelsOnto(const WritePlan& plan, const Page& rad
                 wider.freqText[ch][side] = clearedFreqText;
                 wider.codeText[ch][side] = clearedCodeText;
             }
-        LoadOptions wideOptions;
-        const LoadResult wide = listOnto(plan, wider, false, wideOptions);
+        const LoadResult wide = listOnto(plan, wider, false);
         Unfit unfit;
         if (wide.ok())
             for (int ch = 3; ch <= channelCount; ++ch)
@@ -109,8 +108,7 @@ Expected<RadioPlan, Failure> channelsOnto(const WritePlan& plan, const Page& rad
             if (!plan.fitChannels)
                 return unexpected(refusedBecause(unfitRefusal(plan.fileName, unfit), Phase::reading));
             planned.leftOut = unfit.fitted();
-            options = LoadOptions{};
-            loaded = listOnto(plan, radio, true, options);
+            loaded = listOnto(plan, radio, true);
         }
     }
     if (!loaded.ok()) {
@@ -123,7 +121,7 @@ Expected<RadioPlan, Failure> channelsOnto(const WritePlan& plan, const Page& rad
                                              "; nothing was written",
                                          Phase::reading));
     }
-    planned.keptNote = options.keptNote;
+    planned.keptNote = loaded.keptNote;
     Page page = loaded.page;
     const bool quietLink = plan.quietLink || scanBits::quietLink.of(radio.imageMemory[wordAt::scan]) != 0;
     const auto encoded = encodedImage(page, quietLink);
@@ -162,8 +160,7 @@ Expected<void, PlanRefusal> refusedBeforeAnyRadio(const WritePlan& plan) {
     std::optional<PlanRefusal> best;
     std::size_t fewest = 0;
     for (Band band : {Band::vhf, Band::uhf}) {
-        LoadOptions options;
-        const LoadResult loaded = listOnto(plan, emptyRadio(band), false, options);
+        const LoadResult loaded = listOnto(plan, emptyRadio(band), false);
         if (loaded.ok()) return {};
         const auto errors = static_cast<std::size_t>(
             std::count_if(loaded.problems.begin(), loaded.problems.end(), [](const Problem& p) { return !p.warning; }));
@@ -189,7 +186,7 @@ Page pageToWrite(const Page& page, bool wordFile, bool quietLink) {
     return encoded;
 }
 
-Expected<RadioPlan, Failure> planForRadio(const WritePlan& plan, const Page& radio, int number) {
+Expected<RadioPlan, Failure> planForRadio(const WritePlan& plan, const Page& radio) {
     RadioPlan planned;
     planned.page = plan.page;
     if (plan.channelList) {
@@ -197,12 +194,27 @@ Expected<RadioPlan, Failure> planForRadio(const WritePlan& plan, const Page& rad
         if (!onto) return onto;
         planned = std::move(*onto);
     }
-    if (!plan.idFrom.empty()) {
-        planned.id = idFrom(plan.idFrom, number).value_or("");
-        const IdWords words = idWords(planned.id);
-        planned.page.imageMemory[wordAt::idFirst] = words.first;
-        planned.page.imageMemory[wordAt::idSecond] = words.second;
-    }
+    return planned;
+}
+
+Expected<std::string, Failure> giveId(const WritePlan& plan, Page& page, int number) {
+    const std::optional<std::string> id = idFrom(plan.idFrom, number);
+    if (!id)
+        return unexpected(refusedBecause("no ID is left for this radio: the IDs from " + plan.idFrom +
+                                             " ran out at 9999999; nothing was written",
+                                         Phase::writing));
+    const IdWords words = idWords(*id);
+    page.imageMemory[wordAt::idFirst] = words.first;
+    page.imageMemory[wordAt::idSecond] = words.second;
+    return *id;
+}
+
+Expected<RadioPlan, Failure> planForRadio(const WritePlan& plan, const Page& radio, int number) {
+    auto planned = planForRadio(plan, radio);
+    if (!planned || plan.idFrom.empty()) return planned;
+    auto id = giveId(plan, planned->page, number);
+    if (!id) return unexpected(std::move(id.error()));
+    planned->id = std::move(*id);
     return planned;
 }
 

@@ -26,7 +26,7 @@ struct WritePlan {
     bool channelList = false;
     // Loads the channel list onto a page with the options given (the face
     // knows where the list's bytes are). Called from a fleet's threads at once.
-    std::function<LoadResult(const Page& onto, LoadOptions& options)> loadList;
+    std::function<LoadResult(const Page& onto, const LoadOptions& options)> loadList;
     bool renumber = false;                             // a list's rows in file order, whatever their Location
     bool keepId = false;                               // the radio keeps its own ID words
     bool writeOptionWords = false;                     // words 4 to 7 are written too (a word file's always are)
@@ -55,6 +55,13 @@ struct RadioPlan {
     std::string keptNote; // a channel list's channels the radio kept of its own
 };
 Expected<RadioPlan, Failure> planForRadio(const WritePlan& plan, const Page& radio, int number);
+// The same without the ID: what the radio gets before its place in the ID
+// order is known (the page keeps the plan's own ID words).
+Expected<RadioPlan, Failure> planForRadio(const WritePlan& plan, const Page& radio);
+
+// The ID --id-from gives the radio at place `number` of the ID order, put
+// into `page`'s ID words; refused when the IDs have run out (past 9999999).
+Expected<std::string, Failure> giveId(const WritePlan& plan, Page& page, int number);
 
 // An empty radio of 14 channels in `band`: what a channel list is loaded
 // onto to know, before any radio is read, whether any radio can take it.

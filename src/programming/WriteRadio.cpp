@@ -16,14 +16,15 @@ RadioOutcome failedAfter(Failure failure, const RadioResult& sofar) {
     if (sofar.backup) failure.backup = sofar.backup->string();
     failure.idBefore = sofar.idBefore;
     failure.idAfter = sofar.idAfter;
+    failure.id = sofar.id;
     std::vector<PaceNote> notes = sofar.paceNotes;
     notes.insert(notes.end(), failure.paceNotes.begin(), failure.paceNotes.end());
     failure.paceNotes = std::move(notes);
     return unexpected(std::move(failure));
 }
 
-RadioOutcome writeStages(const Station& station, const WritePlan& plan, const std::string& device, int slot, int number,
-                         const Events& events) {
+RadioOutcome writeStages(const Station& station, const WritePlan& plan, const std::string& device, int slot,
+                         const IdPlace& place, const Events& events) {
     RadioResult result;
     result.device = device;
 
@@ -55,12 +56,24 @@ RadioOutcome writeStages(const Station& station, const WritePlan& plan, const st
         events.identified(slot, *result.idBefore);
     }
 
-    auto planned = planForRadio(plan, old, number);
+    auto planned = planForRadio(plan, old);
     if (!planned) return failedAfter(std::move(planned.error()), result);
-    result.id = planned->id;
     result.leftOut = planned->leftOut;
     result.keptNote = planned->keptNote;
     Page written = planned->page;
+
+    // The radio's ID is taken from the order once it is known to take the
+    // write, so that a radio refused before leaves its ID to the next.
+    bool placed = plan.idFrom.empty();
+    const auto takeId = [&]() -> Expected<void, Failure> {
+        placed = true;
+        auto id = giveId(plan, written, place());
+        if (!id) return unexpected(std::move(id.error()));
+        result.id = std::move(*id);
+        return {};
+    };
+    if (!placed && plan.readsFirst())
+        if (auto given = takeId(); !given) return failedAfter(std::move(given.error()), result);
 
     std::vector<int> addresses; // the words written and confirmed, in order
     bool loop = !plan.keepId;   // the ID read of keepId comes first
@@ -78,6 +91,8 @@ RadioOutcome writeStages(const Station& station, const WritePlan& plan, const st
         auto fit = fitToShape(plan, written, parameterByte);
         if (!fit) throw RadioRefusal{fit.error().reason};
         if (!plan.channelList) result.leftOut = *fit;
+        if (!placed)
+            if (auto given = takeId(); !given) throw RadioRefusal{given.error().reason};
     };
     const auto isId = [](int a) { return a == wordAt::idFirst || a == wordAt::idSecond; };
     options.progress = [&](int address, int total) {
@@ -143,10 +158,15 @@ RadioOutcome writeStages(const Station& station, const WritePlan& plan, const st
 } // namespace
 
 RadioOutcome writeRadioOn(const Station& station, const WritePlan& plan, const std::string& device, int slot,
-                          int number, const Events& events) {
-    RadioOutcome outcome = writeStages(station, plan, device, slot, number, events);
+                          const IdPlace& place, const Events& events) {
+    RadioOutcome outcome = writeStages(station, plan, device, slot, place, events);
     events.ended(slot, outcome);
     return outcome;
+}
+
+RadioOutcome writeRadioOn(const Station& station, const WritePlan& plan, const std::string& device, int slot,
+                          int number, const Events& events) {
+    return writeRadioOn(station, plan, device, slot, IdPlace([number] { return number; }), events);
 }
 
 } // namespace zok::programming

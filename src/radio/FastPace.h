@@ -39,8 +39,9 @@ void letLineGoQuiet(const Line& line);
 
 class FastPace {
   public:
-    // `timedWire`: the handshake's answer took wire time (see openConnection),
-    // so an answer sooner than the wire allows is a stray byte.
+    // `timedWire`: the line takes wire time (the port says so, or else the
+    // handshake's answer took it), so an answer sooner than the wire allows
+    // is a stray byte.
     FastPace(const Line& line, const Pacing& pacing, bool timedWire = true);
 
     // Still at the fast pace.

@@ -63,9 +63,9 @@ void tonePacing(Speaker& speaker) {
 
 namespace {
 
-// The parameter byte, and whether the handshake's answer took the wire time
-// a byte each way needs: a line that delivers answers sooner (a
-// pseudo-terminal) cannot tell a stray byte by its time.
+// The parameter byte, and whether the line takes wire time: on a line that
+// delivers bytes sooner (a pseudo-terminal) a stray byte cannot be told by
+// its time.
 struct Opened {
     int parameterByte = 0;
     bool timedWire = true;
@@ -83,7 +83,11 @@ Opened open(const Line& line, Pace pace) {
     if (pace == Pace::fast) {
         auto parameterByte = port.readByteWithin(linkDelaySeconds);
         if (!parameterByte) fail(LinkFailure::interfaceTimeout);
-        const bool timedWire = line.clock.now() - sent >= 1.5 * byteSeconds;
+        // The port knows its line: a slow process behind a pseudo-terminal
+        // may answer as late as a wire would. Only a port that cannot tell
+        // leaves it to the handshake's answer, which takes a byte time each
+        // way on a wire.
+        const bool timedWire = port.takesWireTime().value_or(line.clock.now() - sent >= 1.5 * byteSeconds);
         // Long enough for a byte sent right after it to be in, so that the
         // first word exchange sees it waiting as the described pacing would.
         line.clock.waitFor(1.5 * byteSeconds);
@@ -210,10 +214,16 @@ void writeLoop(const Line& line, const Words& words, const WriteOptions& options
 }
 
 // Every word of the radio, each answer awaited up to the link delay; an
-// exchange that is not regular is let go quiet and asked once more.
-Words readEveryWord(const Line& line, int parameterByte, int wordCount, bool timedWire) {
+// exchange that is not regular is let go quiet and asked once more. Nullopt
+// when a stop was asked between two words.
+std::optional<Words> readEveryWord(const Line& line, int parameterByte, int wordCount, bool timedWire,
+                                   const StopRequested& stop) {
     Words words{};
     for (int address = 0; address < wordCount; ++address) {
+        if (stopAsked(stop)) {
+            line.port.note("stopped while reading every word, at word " + std::to_string(address));
+            return std::nullopt;
+        }
         const std::vector<std::uint8_t> request = {wire::readRequest(address)};
         Answer answer = exchange(line, request, linkDelaySeconds, timedWire);
         if (!answer.word) {
@@ -246,19 +256,36 @@ bool contains(const std::vector<int>& addresses, int address) {
     return std::find(addresses.begin(), addresses.end(), address) != addresses.end();
 }
 
+// A stop between two words of the read-back or the mending: no read-back
+// shows the radio as it is left, so nothing beyond the words confirmed (and
+// one whose request was out) is known of it.
+void stoppedUnread(Outcome& outcome) {
+    outcome.stopped = true;
+    outcome.readBack = false;
+    outcome.differing.clear();
+}
+
 // After the fast pace fell back: a new connection, whatever state a lost
 // byte left the radio in, then every word read back and compared with what
 // was meant; each that differs is written at the described pacing, and every
-// word is read back once more.
+// word is read back once more. `stop` is looked at between any two words
+// (a stop there ends it with `outcome.stopped`); the put-back after a stop
+// is given none, since the stop is what it is doing.
 void readBackAndMend(const Line& line, const Words& meant, const std::vector<bool>& planned,
-                     const WriteOptions& options, Outcome& outcome) {
+                     const WriteOptions& options, Outcome& outcome, const StopRequested& stop = {}) {
     line.port.note("reading every word back after the fall-back");
     letLineGoQuiet(line);
     const Opened again = open(line, Pace::fast);
     const int parameterByte = again.parameterByte;
     if (parameterByte != outcome.parameterByte) fail(LinkFailure::undefinedParameterByte, parameterByte);
-    Words back = readEveryWord(line, parameterByte, outcome.wordCount, again.timedWire);
+    std::optional<Words> first = readEveryWord(line, parameterByte, outcome.wordCount, again.timedWire, stop);
+    if (!first) return stoppedUnread(outcome);
+    Words back = *first;
     for (const WordHeld& wrong : differences(back, meant, outcome.wordCount)) {
+        if (stopAsked(stop)) {
+            line.port.note("stopped while mending, before word " + std::to_string(wrong.address));
+            return stoppedUnread(outcome);
+        }
         const int address = wrong.address;
         const bool reported = contains(outcome.written, address);
         outcome.mayHaveBeenWritten = address;
@@ -270,7 +297,11 @@ void readBackAndMend(const Line& line, const Words& meant, const std::vector<boo
         if (planned[static_cast<std::size_t>(address)] && !reported)
             report(options.progress, address, outcome.wordCount);
     }
-    if (!outcome.repaired.empty()) back = readEveryWord(line, parameterByte, outcome.wordCount, again.timedWire);
+    if (!outcome.repaired.empty()) {
+        std::optional<Words> last = readEveryWord(line, parameterByte, outcome.wordCount, again.timedWire, stop);
+        if (!last) return stoppedUnread(outcome);
+        back = *last;
+    }
     outcome.readBack = true;
     outcome.differing = differences(back, meant, outcome.wordCount);
     line.port.note(outcome.differing.empty() ? "read back as meant"
@@ -319,7 +350,14 @@ Outcome writeFast(const Line& line, const Opened& opened, const Words& words, co
         before = *options.before;
     } else {
         try {
-            before = readEveryWord(line, parameterByte, outcome.wordCount, opened.timedWire);
+            std::optional<Words> read =
+                readEveryWord(line, parameterByte, outcome.wordCount, opened.timedWire, options.stopRequested);
+            if (!read) {
+                // Nothing written yet.
+                outcome.stopped = true;
+                return outcome;
+            }
+            before = *read;
         } catch (const LinkFault& fault) {
             // Without the words from before nothing could be put back: the
             // write goes at the described pacing, which no radio outruns.
@@ -365,12 +403,13 @@ Outcome writeFast(const Line& line, const Opened& opened, const Words& words, co
         return outcome;
     }
     try {
-        readBackAndMend(line, meant, planned, options, outcome);
+        readBackAndMend(line, meant, planned, options, outcome, options.stopRequested);
     } catch (const LinkFault& fault) {
         outcome.readBack = false;
         outcome.differing.clear();
         throw WriteFault(failure ? *failure : fault, outcome);
     }
+    if (outcome.stopped) return outcome;
     if (!outcome.differing.empty()) {
         throw WriteFault(LinkFault(LinkFailure::writeNotConfirmed, parameterByte, outcome.differing.front().address,
                                    outcome.wordsTransferred),

@@ -54,13 +54,10 @@ const char* contentTypeOf(FileFormat format) {
 
 // A radio file's bytes loaded onto the page being edited (a CSV list's
 // channels go onto it); the problems, or the page.
-LoadResult loadBody(Served& served, const std::string& bytes, FileFormat format, const std::string& name,
-                    std::vector<std::string>& notes) {
+LoadResult loadBody(Served& served, const std::string& bytes, FileFormat format, const std::string& name) {
     LoadOptions options;
     options.baseName = "the page being edited";
-    LoadResult result = loadRadioBytes(bytes, format, name, served.edited.page(), options);
-    notes = options.notes;
-    return result;
+    return loadRadioBytes(bytes, format, name, served.edited.page(), options);
 }
 
 void sendPage(httplib::Response& response, const Page& page, FileFormat format, const std::string& name) {
@@ -85,10 +82,9 @@ void getPage(Served& served, const httplib::Request& request, httplib::Response&
 void putPage(Served& served, const httplib::Request& request, httplib::Response& response) {
     std::optional<FileFormat> format = formatAsked(request);
     if (!format) return sendError(response, 400, "the format is one of fil, toml, json, csv or hex");
-    std::vector<std::string> notes;
-    LoadResult loaded = loadBody(served, request.body, *format, "the page", notes);
+    LoadResult loaded = loadBody(served, request.body, *format, "the page");
     nlohmann::json json = checkJson(loaded.problems);
-    json["notes"] = notes;
+    json["notes"] = loaded.notes;
     if (!loaded.ok()) {
         json["error"] = "the page has problems and was not taken";
         return sendJson(response, json, 422);
@@ -100,10 +96,9 @@ void putPage(Served& served, const httplib::Request& request, httplib::Response&
 void postCheck(Served& served, const httplib::Request& request, httplib::Response& response) {
     std::optional<FileFormat> format = formatAsked(request);
     if (!format) return sendError(response, 400, "the format is one of fil, toml, json, csv or hex");
-    std::vector<std::string> notes;
-    LoadResult loaded = loadBody(served, request.body, *format, "the body", notes);
+    LoadResult loaded = loadBody(served, request.body, *format, "the body");
     nlohmann::json json = checkJson(loaded.problems);
-    json["notes"] = notes;
+    json["notes"] = loaded.notes;
     sendJson(response, json);
 }
 
@@ -158,8 +153,7 @@ void getFile(Served& served, const httplib::Request& request, httplib::Response&
         response.set_content(*bytes, contentTypeOf(format));
         return;
     }
-    std::vector<std::string> notes;
-    LoadResult loaded = loadBody(served, *bytes, format, file->path.filename().string(), notes);
+    LoadResult loaded = loadBody(served, *bytes, format, file->path.filename().string());
     if (!loaded.ok()) {
         nlohmann::json json = checkJson(loaded.problems);
         json["error"] = "the file has problems";
@@ -173,8 +167,7 @@ void putFile(Served& served, const httplib::Request& request, httplib::Response&
     if (!file) return;
     Page page = served.edited.page();
     if (!request.body.empty()) {
-        std::vector<std::string> notes;
-        LoadResult loaded = loadBody(served, request.body, FileFormat::json, "the body", notes);
+        LoadResult loaded = loadBody(served, request.body, FileFormat::json, "the body");
         if (!loaded.ok()) {
             nlohmann::json json = checkJson(loaded.problems);
             json["error"] = "the page has problems and was not saved";
@@ -332,8 +325,7 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
     if (options.contains("file")) {
         FileInFolder file = fileInFolder(served.bench.folder, options["file"].get<std::string>());
         if (!file.refused.empty()) return sendError(response, 403, file.refused);
-        LoadOptions loadOptions;
-        LoadResult loaded = loadRadioFile(file.path, served.edited.page(), loadOptions);
+        LoadResult loaded = loadRadioFile(file.path, served.edited.page());
         if (!loaded.ok()) {
             nlohmann::json json = checkJson(loaded.problems);
             json["error"] = "the file has problems";

@@ -581,6 +581,65 @@ TEST(WriteCommand, IdFromNumbersTheFleet) {
     }
 }
 
+// A radio that fails before its ID words leaves its ID: to the next radio
+// when it failed before its write, as a gap when its write had begun. Each
+// line says what became of the radio's ID, and the end names the IDs unused.
+TEST(WriteCommand, IdFromTellsTheIdsAFailedRadioLeft) {
+    const struct {
+        const char* name;
+        bool described;                  // at the described pace, where a stop ends a write part-way
+        std::vector<std::string> middle; // the middle radio's simulator options
+        std::string middleSays;          // the end of the middle radio's line
+        std::string third;               // the third radio's ID
+        std::string unused;              // the end's last line
+    } cases[] = {
+        {"silent",
+         false,
+         {"--no-wakeup-answer"},
+         "is the radio switched on and the cable seated?",
+         "0001235",
+         "zok-editor: the ID 0001236 was left unused"},
+        {"stops before its ID words",
+         true,
+         {"--stop-at-word", "1"},
+         "; its ID 0001235 was not used",
+         "0001236",
+         "zok-editor: the ID 0001235 was left unused"},
+        {"stops after its ID words", true, {"--stop-at-word", "9"}, "; the radio holds its ID 0001235", "0001236", ""},
+    };
+    const Words old = first(wordsOf(oldRadio), 16);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatorProcess one(twoChannelVhf(), old);
+        SimulatorProcess two(twoChannelVhf(c.middle), old);
+        SimulatorProcess three(twoChannelVhf(), old);
+        PlanFile file;
+        CliHarness cli;
+        cli.describedPace = c.described;
+        CliRun run = cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--port",
+                              three.device(), "--yes", "--id-from", "0001234"});
+        EXPECT_EQ(run.status, 1) << run.err;
+        const std::vector<std::string> lines = linesOf(run.err);
+        ASSERT_GE(lines.size(), 3u) << run.err;
+        EXPECT_NE(run.err.find(one.device() + ": written, 12 words each confirmed by its echo; ID 0001234"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(three.device() + ": written, 12 words each confirmed by its echo; ID " + c.third),
+                  std::string::npos)
+            << run.err;
+        const std::string middleLine = "zok-editor: " + two.device() + ": ";
+        const auto said = std::find_if(lines.begin(), lines.end(),
+                                       [&](const std::string& line) { return line.rfind(middleLine, 0) == 0; });
+        ASSERT_NE(said, lines.end()) << run.err;
+        EXPECT_TRUE(said->ends_with(c.middleSays)) << *said;
+        EXPECT_EQ(idText(three.eeprom()[2], three.eeprom()[3]), c.third);
+        if (c.unused.empty())
+            EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+        else
+            EXPECT_EQ(lines.back(), c.unused) << run.err;
+    }
+}
+
 // A channel list written to a radio changes its channels and nothing else:
 // the radio is read first and keeps its settings, ID and option words (or
 // every radio gets those of --base).
@@ -858,6 +917,7 @@ struct StopAfterWrites : SerialPort {
     int waiting() override { return inner_->waiting(); }
     int readByte() override { return inner_->readByte(); }
     std::optional<int> readByteWithin(double seconds) override { return inner_->readByteWithin(seconds); }
+    std::optional<bool> takesWireTime() override { return inner_->takesWireTime(); }
     std::unique_ptr<SerialPort> inner_;
     std::atomic<bool>& stop_;
     int left_;

@@ -138,6 +138,8 @@ TEST(Watch, ARadioUnpluggedHalfWayIsToldAndCountEndsTheLine) {
     EXPECT_TRUE(second.written());
     const std::vector<std::string> lines = linesOf(run.err);
     ASSERT_EQ(lines.size(), 5u) << run.err;
+    EXPECT_EQ(lines[0],
+              "zok-editor: waiting for radios in " + line.path().string() + "; Ctrl-C ends, or 2 radios written");
     const std::string unplugged =
         "zok-editor: " + (line / "radio1") + ": unplugged before the write was done: words 0-";
     EXPECT_EQ(lines[1].rfind(unplugged, 0), 0u) << lines[1];
@@ -258,6 +260,8 @@ TEST(Watch, OnlyNamesThatAppearAndMatchAreWritten) {
     EXPECT_EQ(entry["port"], line / "radio1");
     EXPECT_EQ(entry["result"], "written");
     EXPECT_EQ(entry["options"]["watch"], true);
+    EXPECT_EQ(linesOf(run.err).front(),
+              "zok-editor: waiting for radios in " + line.path().string() + "; Ctrl-C ends, or 1 radio written");
 }
 
 TEST(Watch, AFolderThatIsNotThereIsToldBeforeAnything) {
@@ -299,10 +303,15 @@ TEST(Watch, ItsOptionsGoWithItAlone) {
     for (const Case& c :
          {Case{{"--watch", "--port", "/dev/ttyUSB0"}, "--watch"}, Case{{"--count", "2"}, "--count"},
           Case{{"--watch-dir", "/tmp"}, "--watch-dir"}, Case{{"--match", "tty*"}, "--match"},
-          Case{{"--watch", "--dry-run"}, "--dry-run"}, Case{{"--watch", "--count", "0"}, "--count"},
+          Case{{"--watch", "--dry-run"}, "--dry-run"},
+          Case{{"--watch", "--count", "0"}, "--count: a number of radios, 1 or more\n"},
+          Case{{"--watch", "--count", "000"}, "--count: a number of radios, 1 or more\n"},
+          Case{{"--watch", "--count", "99999999999999999999"}, "--count: a number of radios, at most 999999999\n"},
           // An empty value (an unset variable in a script) never means the default.
           Case{{"--watch", "--watch-dir", ""}, "--watch-dir"}, Case{{"--watch", "--match", ""}, "--match"},
-          Case{{"--watch", "--count", "0x10"}, "--count"}, Case{{"--watch", "--count", ""}, "--count"}}) {
+          Case{{"--watch", "--count", "0x10"}, "--count: a number of radios, in digits\n"},
+          Case{{"--watch", "--count", "-1"}, "--count: a number of radios, in digits\n"},
+          Case{{"--watch", "--count", ""}, "--count"}}) {
         std::vector<std::string> args = {"write", file.path, "--yes"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         CliHarness cli;

@@ -63,6 +63,17 @@ TEST(Printable, ShowsEveryControlByteAndKeepsWholeCharacters) {
         {"unassigned", "\xCD\xB8", "\\xCD\\xB8"},
         {"a noncharacter", "\xEF\xBF\xBE", "\\xEF\\xBF\\xBE"},
         {"a combining mark and an emoji are seen", "e\xCC\x81\xF0\x9F\x93\xBB", "e\xCC\x81\xF0\x9F\x93\xBB"},
+        // Sequences that are no character at all: each byte shown on its own.
+        {"an encoded surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+        {"a lead byte no sequence has", "\xF5\x80\x80\x80", "\\xF5\\x80\\x80\\x80"},
+        {"overlong three bytes", "\xE0\x80\xAF", "\\xE0\\x80\\xAF"},
+        {"a lead byte and a plain letter",
+         "\xC3"
+         "A",
+         "\\xC3"
+         "A"},
+        {"a four-byte character cut short, then one whole", "\xF0\x9F\x93\xC3\xA9", "\\xF0\\x9F\\x93\xC3\xA9"},
     };
     for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.name;
 }

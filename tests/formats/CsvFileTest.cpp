@@ -124,7 +124,7 @@ TEST_F(CsvFiles, AnExportImportsBackAsTheSameChannelsInTheirPlaces) {
     LoadResult result = loadRadioFile(dir / "export.csv", defaultPage(), options);
     for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
     for (int ch = 1; ch <= 14; ++ch) EXPECT_EQ(channelOf(result.page, ch), channelOf(page, ch)) << ch;
-    EXPECT_EQ(texts(options.notes), (std::vector<std::string>{"channel 13 kept from BASE"}));
+    EXPECT_EQ(texts(result.notes), (std::vector<std::string>{"channel 13 kept from BASE"}));
     ASSERT_TRUE(saveRadioFile(page, dir / "R.FIL").empty());
     ASSERT_TRUE(saveRadioFile(result.page, dir / "R2.FIL").empty());
     EXPECT_EQ(readFile(dir / "R2.FIL"), readFile(dir / "R.FIL"));
@@ -176,7 +176,7 @@ TEST_F(CsvFiles, RowsArePlacedByTheirLocation) {
         const std::string texts3[] = {"146.52  ", "146.55  ", "146.58  "};
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_EQ(channelOf(result.page, k.channels[i]).rxFreq, texts3[i]) << k.channels[i];
-        std::vector<std::string> notes = texts(options.notes);
+        std::vector<std::string> notes = texts(result.notes);
         notes.erase(std::remove_if(notes.begin(), notes.end(),
                                    [](const std::string& n) { return n.find("not held by this radio") != n.npos; }),
                     notes.end());
@@ -287,7 +287,6 @@ TEST_F(CsvFiles, EachDuplexToneAndCrossModeBecomesTheChannelsTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        options.notes.clear();
         LoadResult result = load(header + c.row);
         for (const Problem& p : result.problems) ADD_FAILURE() << problemText(p);
         EXPECT_EQ(channelOf(result.page, 1), c.channel);
@@ -376,22 +375,21 @@ TEST_F(CsvFiles, WhatIsLeftOutIsSaidOnce) {
     LoadResult result = load(header + row(1, "146.52", "", "0", "") + row(2, "146.55", "", "0", ""));
     ASSERT_TRUE(result.ok());
     // Only what holds more than this program's own export defaults is named.
-    EXPECT_EQ(texts(options.notes), (std::vector<std::string>{"Power is not held by this radio and was left out",
-                                                              "channels 3-14 kept from the base"}));
-    options.notes.clear();
+    EXPECT_EQ(texts(result.notes), (std::vector<std::string>{"Power is not held by this radio and was left out",
+                                                             "channels 3-14 kept from the base"}));
     base.channelCountFlag = ChannelCount::two;
     result = load("Frequency,Name\n146.52,\n146.55,\n");
     ASSERT_TRUE(result.ok());
-    EXPECT_TRUE(options.notes.empty());
+    EXPECT_TRUE(result.notes.empty());
     result = load("Frequency,Name\n146.52,CALL\n");
     // A Name is the channel's name, kept (not left out).
-    EXPECT_EQ(texts(options.notes), (std::vector<std::string>{"channel 2 kept from the base"}));
+    EXPECT_EQ(texts(result.notes), (std::vector<std::string>{"channel 2 kept from the base"}));
     EXPECT_EQ(result.page.channelName[1], "CALL");
-    options.notes.clear();
     writeFile(dir / "own.csv", csvFileText(knownPage()));
     base.channelCountFlag = ChannelCount::fourteen;
-    ASSERT_TRUE(loadRadioFile(dir / "own.csv", base, options).ok());
-    EXPECT_EQ(texts(options.notes), (std::vector<std::string>{"channel 13 kept from the base"}));
+    result = loadRadioFile(dir / "own.csv", base, options);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(texts(result.notes), (std::vector<std::string>{"channel 13 kept from the base"}));
 }
 
 // A row with its Name filled in (row() leaves it empty); a CSV field, quoted as needed.
@@ -413,8 +411,8 @@ TEST_F(CsvFiles, NameFillsTheChannelNamesAndAnExportWritesThemBack) {
     EXPECT_EQ(result.page.channelName[5], "Fire, \"Dispatch\"");
     EXPECT_EQ(result.page.channelName[9], "Kept") << "a channel the list does not name keeps the base's name";
     // A name is no column left out.
-    EXPECT_EQ(texts(options.notes), (std::vector<std::string>{"Power is not held by this radio and was left out",
-                                                              "channels 6-14 kept from the base"}));
+    EXPECT_EQ(texts(result.notes), (std::vector<std::string>{"Power is not held by this radio and was left out",
+                                                             "channels 6-14 kept from the base"}));
 
     const std::string exported = csvFileText(result.page);
     std::vector<std::string> names;
@@ -534,6 +532,22 @@ TEST_F(CsvFiles, AListIsForTheBandItsRowsFallIn) {
     EXPECT_EQ(uhf.page.freqText[1][receiveSide], "446.0125");
 }
 
+// The options say what to do and the result what came of it: one set of
+// options serves list after list, and each load notes only its own list.
+TEST_F(CsvFiles, EachLoadNotesItsOwnListWhateverCameBefore) {
+    options.bandFromRows = true;
+    const LoadResult vhf = load(header + row(1, "146.52", "", "0", ""));
+    const LoadResult uhf = load(header + row(1, "446.0125", "", "0", "") + row(2, "446.025", "", "0", ""));
+    ASSERT_TRUE(vhf.ok());
+    ASSERT_TRUE(uhf.ok());
+    EXPECT_EQ(vhf.keptNote, "channels 2-14 kept from an empty VHF radio");
+    EXPECT_EQ(uhf.keptNote, "channels 3-14 kept from an empty UHF radio");
+    EXPECT_EQ(texts(uhf.notes),
+              (std::vector<std::string>{
+                  "checked for a UHF radio of 14 channels, the band of its rows (--band or --base for another)",
+                  "Power is not held by this radio and was left out", "channels 3-14 kept from an empty UHF radio"}));
+}
+
 // A channel list through the text file and back is the same list, names and all.
 TEST_F(CsvFiles, AListThroughTheTextFileAndBackKeepsItsNames) {
     Page page = knownPage();
@@ -543,9 +557,9 @@ TEST_F(CsvFiles, AListThroughTheTextFileAndBackKeepsItsNames) {
     writeFile(dir / "first.csv", csvFileText(page));
     for (const char* middle : {"middle.toml", "middle.json"}) {
         SCOPED_TRACE(middle);
-        for (const Problem& p : convertFile(dir / "first.csv", dir / middle, defaultPage(), options))
+        for (const Problem& p : convertFile(dir / "first.csv", dir / middle, defaultPage(), options).problems)
             ADD_FAILURE() << problemText(p);
-        for (const Problem& p : convertFile(dir / middle, dir / "again.csv", defaultPage(), options))
+        for (const Problem& p : convertFile(dir / middle, dir / "again.csv", defaultPage(), options).problems)
             ADD_FAILURE() << problemText(p);
         EXPECT_EQ(readFile(dir / "again.csv"), readFile(dir / "first.csv"));
         EXPECT_EQ(loadRadioFile(dir / middle, defaultPage(), options).page.channelName, page.channelName);
@@ -579,7 +593,7 @@ TEST_F(CsvFiles, MoreRowsThanTheRadioHasChannels) {
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(channelOf(result.page, 2).rxFreq, "146.53  ");
     EXPECT_EQ(channelOf(result.page, 3), empty);
-    EXPECT_EQ(texts(options.notes)[0], "left out: row 4: the radio has 2 channels (by their Location)");
+    EXPECT_EQ(texts(result.notes)[0], "left out: row 4: the radio has 2 channels (by their Location)");
 }
 
 TEST_F(CsvFiles, AMixedBandFileWithAndWithoutSkipUnfit) {
@@ -607,7 +621,7 @@ TEST_F(CsvFiles, AMixedBandFileWithAndWithoutSkipUnfit) {
     EXPECT_EQ(channelOf(result.page, 1).rxFreq, "146.52  ");
     EXPECT_EQ(channelOf(result.page, 4).txFreq, "147.66  ");
     EXPECT_EQ(channelOf(result.page, 2), empty);
-    std::vector<std::string> notes = texts(options.notes);
+    std::vector<std::string> notes = texts(result.notes);
     ASSERT_GE(notes.size(), 3u);
     const int lines[] = {3, 4, 6};
     for (std::size_t i = 0; i < unfit.size(); ++i)

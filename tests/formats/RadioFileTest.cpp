@@ -86,7 +86,7 @@ TEST_F(RadioFiles, ConvertNeverOverwritesItsInput) {
     fs::create_hard_link(dir / "RADIO.FIL", dir / "HARD.fil");
     const std::string before = readFile(dir / "RADIO.FIL");
     for (const char* out : {"RADIO.FIL", "LINK.FIL", "HARD.fil", "./RADIO.FIL"}) {
-        auto problems = convertFile(dir / "RADIO.FIL", dir / out, base, options);
+        auto problems = convertFile(dir / "RADIO.FIL", dir / out, base, options).problems;
         ASSERT_EQ(problems.size(), 1u) << out;
         EXPECT_EQ(problems[0].allowed, "is the file being converted; it is not overwritten");
     }
@@ -97,7 +97,7 @@ TEST_F(RadioFiles, ConvertWritesNothingWhenTheInputHasProblems) {
     Page bad = base;
     bad.freqText[3][receiveSide] = "146.5030";
     writeImageFile(bad, dir / "BAD.FIL");
-    auto problems = convertFile(dir / "BAD.FIL", dir / "bad.toml", base, options);
+    auto problems = convertFile(dir / "BAD.FIL", dir / "bad.toml", base, options).problems;
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problemText(problems[0]),
               (dir / "BAD.FIL").string() +

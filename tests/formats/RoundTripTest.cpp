@@ -24,7 +24,7 @@ struct RoundTrip : ::testing::Test {
     LoadOptions options;
 
     void convert(const fs::path& in, const fs::path& out) {
-        auto problems = convertFile(in, out, base, options);
+        auto problems = convertFile(in, out, base, options).problems;
         for (const Problem& p : problems) ADD_FAILURE() << problemText(p);
     }
 };

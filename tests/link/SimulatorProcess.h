@@ -68,6 +68,7 @@ class CountingPort : public SerialPort {
         if (b) ++read;
         return b;
     }
+    std::optional<bool> takesWireTime() override { return inner_->takesWireTime(); }
     long sent = 0;
     long read = 0;
 

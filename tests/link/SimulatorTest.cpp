@@ -357,6 +357,45 @@ TEST(SerialDriver, ClosingAPortPutsBackItsLineSettings) {
     EXPECT_TRUE(sameSettings(before, after));
 }
 
+// A pseudo-terminal delivers at once unless what serves it set it to the
+// wire's 4800 baud before the open; the port's own settings (4800 too) and a
+// second open change nothing of that.
+TEST(SerialDriver, APseudoTerminalTakesWireTimeOnlyWhenItsServerSetItToTheWiresSpeed) {
+    struct Case {
+        speed_t speed;
+        bool wireTime;
+    };
+    for (const Case& c : {Case{B38400, false}, Case{B4800, true}, Case{B9600, false}, Case{B2400, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.speed));
+        TestTerminal terminal;
+        ASSERT_FALSE(terminal.name.empty());
+        termios settings{};
+        ASSERT_EQ(tcgetattr(terminal.slave, &settings), 0);
+        cfsetspeed(&settings, c.speed);
+        ASSERT_EQ(tcsetattr(terminal.slave, TCSANOW, &settings), 0);
+        FakeClock clock;
+        for (int open = 0; open < 2; ++open) {
+            auto port = openPosixSerial(terminal.name, clock);
+            EXPECT_EQ(port->takesWireTime(), std::optional<bool>(c.wireTime)) << "open " << open;
+        }
+    }
+}
+
+TEST(SimulatorLink, TheSimulatorInTimeIsAWireAndTheOneThatAnswersAtOnceIsNot) {
+    struct Case {
+        std::vector<std::string> options;
+        bool wireTime;
+    };
+    const std::vector<Case> cases = {
+        {{}, false}, {{"--answer-after", "2"}, true}, {{"--busy-after-write", "0"}, true}, {{"--jitter", "1"}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "untimed" : c.options.front());
+        SimulatorProcess sim(c.options);
+        FakeClock clock;
+        EXPECT_EQ(openPosixSerial(sim.device(), clock)->takesWireTime(), std::optional<bool>(c.wireTime));
+    }
+}
+
 TEST(SerialDriver, PortNamesOtherThanComOneAndTwoAreNoDevice) {
     FakeClock clock;
     DeviceSerialPorts devices(clock);

@@ -83,6 +83,7 @@ class WatchingPort : public SerialPort {
     int waiting() override { return inner_->waiting(); }
     int readByte() override { return inner_->readByte(); }
     std::optional<int> readByteWithin(double seconds) override { return inner_->readByteWithin(seconds); }
+    std::optional<bool> takesWireTime() override { return inner_->takesWireTime(); }
 
   private:
     std::unique_ptr<SerialPort> inner_;

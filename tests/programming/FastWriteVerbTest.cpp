@@ -11,6 +11,7 @@
 
 #include "StationRig.h"
 #include "image/WordMap.h"
+#include "programming/StopWords.h"
 #include "programming/WriteRadio.h"
 #include "radio/Wire.h"
 
@@ -120,6 +121,73 @@ TEST(FastWriteVerb, AWordThatStillDiffersAfterTheReadBackIsInTheFailureWithWhatI
     // The engine's own account: word 30 was tried again after the read-back.
     EXPECT_NE(std::find(failure.repaired.begin(), failure.repaired.end(), 30), failure.repaired.end());
     EXPECT_TRUE(failure.backup.has_value());
+}
+
+// Asks the station to stop as the `count`-th read request goes out on the
+// connection a fast write opens again to read every word back.
+class StopInTheReadBack : public SerialPort {
+  public:
+    StopInTheReadBack(std::unique_ptr<SerialPort> inner, std::atomic<bool>& stop, int count)
+        : inner_(std::move(inner)), stop_(stop), left_(count) {}
+    void send(const std::vector<std::uint8_t>& bytes) override {
+        inner_->send(bytes);
+        if (bytes == std::vector<std::uint8_t>{wire::handshakeByte}) ++handshakes_;
+        if (handshakes_ == 2 && bytes.size() == 1 && bytes[0] >= wire::readRequest(0) && --left_ == 0) stop_ = true;
+    }
+    int waiting() override { return inner_->waiting(); }
+    int readByte() override { return inner_->readByte(); }
+    std::optional<int> readByteWithin(double seconds) override { return inner_->readByteWithin(seconds); }
+    std::optional<bool> takesWireTime() override { return inner_->takesWireTime(); }
+
+  private:
+    std::unique_ptr<SerialPort> inner_;
+    std::atomic<bool>& stop_;
+    int left_;
+    int handshakes_ = 0;
+};
+
+// Ctrl-C while a fast write reads back after its fall-back: a stop, with the
+// words confirmed and no claim that the rest is as it was.
+TEST(FastWriteVerb, AStopDuringTheReadBackIsAStopThatSaysTheRestWasNotReadBack) {
+    BusyRadio busy;
+    programming::Station station = busy.rig.station();
+    station.pacing.pace = programming::Pace::fast;
+    station.pacing.guardSeconds = 10 * ms;
+    const auto open = station.openDevice;
+    station.openDevice = [&](const std::string& device) {
+        return std::make_unique<StopInTheReadBack>(open(device), busy.rig.stop, 10);
+    };
+    const auto outcome = programming::writeRadioOn(station, busy.plan, "/dev/ttyUSB0", 0, 0, {});
+    ASSERT_FALSE(outcome);
+    const programming::Failure& failure = outcome.error();
+    EXPECT_EQ(failure.kind, FailureKind::stopped);
+    EXPECT_EQ(failure.phase, Phase::writing);
+    EXPECT_TRUE(failure.irregular);
+    EXPECT_FALSE(failure.readBack);
+    EXPECT_FALSE(failure.written.empty());
+    EXPECT_EQ(writtenWords(failure.written, failure.mayHaveBeenWritten, !failure.irregular || failure.readBack)
+                  .find("unchanged"),
+              std::string::npos);
+    EXPECT_TRUE(failure.backup.has_value()) << "the backup is named, as at any stop after words were written";
+}
+
+// What a stopped write says of the radio, as the faces tell it.
+TEST(StopWords, AStoppedWriteSaysUnchangedOnlyWhereTheRestIsKnown) {
+    struct Case {
+        std::vector<int> written;
+        std::optional<int> mayHaveBeenWritten;
+        bool restKnown;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3, 8}, std::nullopt, true, "words 0-3, 8 were written, the rest unchanged"},
+        {{}, std::nullopt, true, "nothing was written"},
+        {{0, 1, 2}, std::nullopt, false, "words 0-2 were written, the rest not read back"},
+        {{0, 1, 2}, 3, false, "words 0-2 were written, word 3 may have been written, the rest not read back"},
+        {{}, std::nullopt, false, "no word was written and confirmed, the rest not read back"},
+        {{}, 0, false, "no word was written and confirmed, word 0 may have been written, the rest not read back"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(writtenWords(c.written, c.mayHaveBeenWritten, c.restKnown), c.said);
 }
 
 } // namespace

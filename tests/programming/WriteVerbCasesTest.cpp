@@ -55,6 +55,7 @@ struct FailsAfterWrites : SerialPort {
     }
     int readByte() override { return inner_->readByte(); }
     std::optional<int> readByteWithin(double seconds) override { return inner_->readByteWithin(seconds); }
+    std::optional<bool> takesWireTime() override { return inner_->takesWireTime(); }
     std::unique_ptr<SerialPort> inner_;
     std::atomic<bool>& stop_;
     int left_;
@@ -76,7 +77,7 @@ TEST(WriteVerbCases, AChannelListGoesOntoTheRadiosOwnProgrammingAndChangesOnlyCh
     plan.fileName = "list.csv";
     plan.channelList = true;
     const std::string list = "Location,Frequency,Duplex,Offset,Tone\n1,146.520000,,0,\n5,147.000000,+,0.6,\n";
-    plan.loadList = [list](const Page& onto, LoadOptions& options) {
+    plan.loadList = [list](const Page& onto, const LoadOptions& options) {
         return loadRadioBytes(list, FileFormat::csv, "list.csv", onto, options);
     };
     EventLog log;

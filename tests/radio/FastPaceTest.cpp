@@ -290,6 +290,95 @@ TEST(FastPace, StrayBytesSendTheTransferToTheDescribedPacing) {
     }
 }
 
+// A radio that answers at once (a pseudo-terminal's), whose parameter byte
+// alone comes late, as from a process slowed down: `late` on the fake clock.
+class LateHandshakeAnswer : public SerialPort {
+  public:
+    LateHandshakeAnswer(ModelPort& inner, FakeClock& clock, double late) : inner_(inner), clock_(clock), late_(late) {}
+    void send(const std::vector<std::uint8_t>& bytes) override {
+        inner_.send(bytes);
+        if (bytes == std::vector<std::uint8_t>{wire::handshakeByte}) due_ = true;
+    }
+    int waiting() override { return inner_.waiting(); }
+    int readByte() override { return inner_.readByte(); }
+    std::optional<int> readByteWithin(double seconds) override {
+        if (!due_) return inner_.readByteWithin(seconds);
+        due_ = false;
+        clock_.advance(late_);
+        return inner_.readByteWithin(seconds - late_);
+    }
+    std::optional<bool> takesWireTime() override { return inner_.takesWireTime(); }
+
+  private:
+    ModelPort& inner_;
+    FakeClock& clock_;
+    double late_;
+    bool due_ = false;
+};
+
+// A port that passes everything on but says nothing of its line.
+struct CannotTell : SerialPort {
+    explicit CannotTell(SerialPort& inner) : inner_(inner) {}
+    void send(const std::vector<std::uint8_t>& bytes) override { inner_.send(bytes); }
+    int waiting() override { return inner_.waiting(); }
+    int readByte() override { return inner_.readByte(); }
+    std::optional<int> readByteWithin(double seconds) override { return inner_.readByteWithin(seconds); }
+    SerialPort& inner_;
+};
+
+// Whether an answer can come too soon is the port's to say; only a port that
+// cannot tell leaves it to the time the handshake's answer took.
+TEST(FastPace, ThePortSaysWhetherItsLineTakesWireTime) {
+    struct Case {
+        const char* name;
+        std::optional<bool> portSays;
+        double handshakeLate;
+        bool fellBack; // at word 0: "a byte came before the answer could"
+    };
+    const std::vector<Case> cases = {
+        {"a pseudo-terminal, its handshake answered slowly", false, 5 * ms, false},
+        {"a pseudo-terminal, answered at once", false, 0, false},
+        {"a wire, whose radio answers sooner than a wire can", true, 0, true},
+        {"a port that cannot tell, its handshake answered slowly", std::nullopt, 5 * ms, true},
+        {"a port that cannot tell, answered at once", std::nullopt, 0, false},
+    };
+    for (const Case& c : cases)
+        for (bool writing : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (writing ? ", write" : ", read"));
+            FakeClock clock;
+            Speaker speaker(clock);
+            sim::RadioModel radio(1, radioWords());
+            WireRecord wire;
+            ModelPort model(radio, clock, wire);
+            model.sayWireTime(c.portSays);
+            LateHandshakeAnswer late(model, clock, c.handshakeLate);
+            CannotTell silent(late);
+            SerialPort& port = c.portSays ? static_cast<SerialPort&>(late) : silent;
+            std::vector<std::pair<int, std::string>> fellBack;
+            radio::Words words = imageWords();
+            const auto noted = [&](int address, const std::string& why) { fellBack.push_back({address, why}); };
+            if (writing) {
+                radio::WriteOptions options;
+                options.pacing.pace = radio::Pace::fast;
+                options.pacing.fellBack = noted;
+                radio::writeRadio({port, clock, speaker}, words, options);
+                EXPECT_EQ(radio.eeprom(), imageVector());
+            } else {
+                radio::ReadOptions options;
+                options.pacing.pace = radio::Pace::fast;
+                options.pacing.fellBack = noted;
+                radio::readRadio({port, clock, speaker}, words, options);
+                EXPECT_EQ(std::vector<std::uint16_t>(words.begin(), words.end()), radioWords());
+            }
+            if (c.fellBack)
+                EXPECT_EQ(fellBack, (std::vector<std::pair<int, std::string>>{
+                                        {0, writing ? "the radio's words could not be read first (word 0)"
+                                                    : "a byte came before the answer could"}}));
+            else
+                EXPECT_TRUE(fellBack.empty()) << fellBack.front().second;
+        }
+}
+
 // Right words, or a failure found at the described pacing.
 void expectRightOrFailedAtTheDescribedPacing(bool writing, const Result& quick) {
     if (quick.ok) {

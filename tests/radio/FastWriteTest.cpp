@@ -13,6 +13,7 @@
 #include "FakeClock.h"
 #include "ModelPort.h"
 #include "radio/Radio.h"
+#include "radio/Wire.h"
 
 namespace zok::test {
 namespace {
@@ -207,6 +208,101 @@ TEST(FastWrite, AStoppedWriteHasWrittenExactlyTheWordsItNames) {
         EXPECT_EQ(result.outcome.irregular, fellBack);
         EXPECT_EQ(result.outcome.readBack, fellBack);
         EXPECT_TRUE(result.outcome.differing.empty());
+    }
+}
+
+// Asks to stop as a given request goes out: the `count`-th request of a
+// `kind` after the `connection`-th handshake (1: the write's own, 2: the
+// read-back's). What goes out after it is counted.
+class StopAtRequest : public SerialPort {
+  public:
+    enum class Kind { read, write };
+    StopAtRequest(SerialPort& inner, int connection, Kind kind, int count)
+        : inner_(inner), connection_(connection), kind_(kind), left_(count) {}
+    void send(const std::vector<std::uint8_t>& bytes) override {
+        inner_.send(bytes);
+        if (stop) {
+            sentAfterStop += bytes.size();
+            return;
+        }
+        if (bytes == std::vector<std::uint8_t>{wire::handshakeByte}) ++handshakes_;
+        const bool read = bytes.size() == 1 && bytes[0] >= wire::readRequest(0);
+        const bool write = bytes.size() == 3 && bytes[0] >= wire::writeRequest(0) && bytes[0] < wire::readRequest(0);
+        if (handshakes_ == connection_ && (kind_ == Kind::read ? read : write) && --left_ == 0) stop = true;
+    }
+    int waiting() override { return inner_.waiting(); }
+    int readByte() override { return inner_.readByte(); }
+    std::optional<int> readByteWithin(double seconds) override { return inner_.readByteWithin(seconds); }
+    std::optional<bool> takesWireTime() override { return inner_.takesWireTime(); }
+    bool stop = false;
+    std::size_t sentAfterStop = 0;
+
+  private:
+    SerialPort& inner_;
+    int connection_;
+    Kind kind_;
+    int left_;
+    int handshakes_ = 0;
+};
+
+// A stop during the read of the radio first, the read-back after a fall-back
+// or the mending: it is taken between two words, nothing more goes out, and
+// the outcome says the rest was not read back (never "as meant"); the radio
+// holds the words confirmed and, where the write had begun, maybe others.
+TEST(FastWrite, AStopDuringTheReadBackOrTheMendingEndsThereAndClaimsNothingOfTheRest) {
+    using Kind = StopAtRequest::Kind;
+    struct Case {
+        const char* name;
+        bool tellBefore;
+        int connection;
+        Kind kind;
+        int count;
+        bool wrote; // the word loop had run
+    };
+    const Case cases[] = {
+        {"reading the radio first", false, 1, Kind::read, 10, false},
+        {"the first read-back", true, 2, Kind::read, 10, true},
+        {"mending", true, 2, Kind::write, 1, true},
+        {"the last read-back", true, 2, Kind::read, 64 + 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The radio of the fixture above: busy 13 ms past the default guard,
+        // word 1's lost request writes word 24.
+        Write w;
+        const std::vector<std::uint16_t> sample = sampleEeprom(64);
+        std::copy(sample.begin(), sample.end(), w.before.begin());
+        for (int a = 0; a < 64; ++a) w.plan[a] = static_cast<std::uint16_t>(0x0100 + a);
+        w.plan[1] = 0x5812;
+        FakeClock clock;
+        Speaker speaker(clock);
+        sim::RadioModel radio(1, {w.before.begin(), w.before.end()});
+        WireRecord wire;
+        sim::Timing timing;
+        timing.answerAfter = 2 * ms;
+        timing.busyAfterWrite = 13 * ms;
+        ModelPort model(radio, clock, wire, timing);
+        StopAtRequest port(model, c.connection, c.kind, c.count);
+        radio::WriteOptions options;
+        options.pacing.pace = radio::Pace::fast;
+        if (c.tellBefore) options.before = w.before;
+        options.stopRequested = [&] { return port.stop; };
+        radio::Words words = w.plan;
+        const radio::Outcome outcome = radio::writeRadio({port, clock, speaker}, words, options);
+        ASSERT_TRUE(port.stop) << "the stop was asked";
+        EXPECT_TRUE(outcome.stopped);
+        EXPECT_EQ(port.sentAfterStop, 0u) << "nothing after the exchange in progress, no end byte";
+        EXPECT_FALSE(outcome.readBack);
+        EXPECT_TRUE(outcome.differing.empty());
+        EXPECT_EQ(outcome.irregular, c.wrote);
+        if (!c.wrote) {
+            EXPECT_TRUE(outcome.written.empty());
+            EXPECT_EQ(radio.eeprom(), sample) << "nothing written";
+            continue;
+        }
+        // The confirmed words hold the plan.
+        for (int address : outcome.written)
+            EXPECT_EQ(radio.eeprom()[static_cast<std::size_t>(address)], w.plan[address]) << "word " << address;
     }
 }
 

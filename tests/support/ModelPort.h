@@ -96,6 +96,13 @@ class ModelPort : public SerialPort {
         clock_.waitUntil(deadline);
         return std::nullopt;
     }
+    // A radio in time is on a wire; one that answers at once is not, unless
+    // the test says otherwise.
+    std::optional<bool> takesWireTime() override {
+        if (wireTime_) return wireTime_;
+        return timed_.has_value();
+    }
+    void sayWireTime(std::optional<bool> wireTime) { wireTime_ = wireTime; }
 
   private:
     void take(std::uint8_t value, double at) {
@@ -122,6 +129,7 @@ class ModelPort : public SerialPort {
     Clock& clock_;
     WireRecord& wire_;
     std::optional<sim::TimedRadio> timed_;
+    std::optional<bool> wireTime_; // what the port says of its line, when the test decides it
     sim::OutgoingWire outgoing_;
     std::vector<Received> input_;
 };

@@ -58,7 +58,8 @@ const char* usage = "usage: zok-radio-sim [options]\n"
                     "  --extra-byte-after-word N send one byte more after the answer for address N\n"
                     "  --flood-after-wakeup      answer the wake-up with an endless stream of bytes\n"
                     "Timing (any of these also carries every byte at the pace of 4800 baud, both ways;\n"
-                    "without them the radio answers at once):\n"
+                    "without them the radio answers at once; the device's speed says which, 4800\n"
+                    "baud in time):\n"
                     "  --answer-after MS         take MS milliseconds before answering a read or\n"
                     "                            write request (the wake-up and handshake at once)\n"
                     "  --busy-after-write MS     lose the bytes that arrive within MS milliseconds\n"
@@ -315,6 +316,10 @@ int main(int argc, char** argv) {
     termios tio{};
     tcgetattr(slave, &tio);
     cfmakeraw(&tio);
+    // The line's speed tells the program whether this radio keeps the pace
+    // of the wire: 4800 baud in time, and as a pseudo-terminal is made
+    // (38400) when it answers at once.
+    if (settings.timed) cfsetspeed(&tio, B4800);
     tcsetattr(slave, TCSANOW, &tio);
 
     if (!settings.linkPath.empty()) {

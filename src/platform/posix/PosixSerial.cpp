@@ -9,7 +9,9 @@
 #include <unistd.h>
 #include <utility>
 #if defined(__linux__)
+#include <linux/major.h>  // the pseudo-terminals' device numbers
 #include <linux/serial.h> // the driver's error counters (TIOCGICOUNT)
+#include <sys/sysmacros.h>
 #define ZOK_HAVE_ERROR_COUNTERS 1
 #endif
 
@@ -49,6 +51,7 @@ class PosixSerialPort : public SerialPort {
     int waiting() override;
     int readByte() override;
     std::optional<int> readByteWithin(double seconds) override;
+    std::optional<bool> takesWireTime() override { return wireTime_; }
 
   private:
     void fill();
@@ -66,6 +69,7 @@ class PosixSerialPort : public SerialPort {
     bool ignoreDsr_;
     bool exclusive_ = false;
     bool modemLines_ = false;
+    std::optional<bool> wireTime_;
     std::optional<termios> savedSettings_; // the line settings before ours, put back at close
     ReceivedBytes input_;
 #if ZOK_HAVE_ERROR_COUNTERS
@@ -80,6 +84,28 @@ bool sameDevice(int fd, int other) {
     struct stat b{};
     return ::fstat(fd, &a) == 0 && ::fstat(other, &b) == 0 && S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode) &&
            a.st_rdev == b.st_rdev;
+}
+
+// A serial line carries each byte in its time. A pseudo-terminal hands it
+// over at once, unless what serves it keeps the pace of the wire and says so
+// with the speed it set on it before this program opened it: 4800 baud (the
+// radio simulator in time does). A pseudo-terminal at any other speed, as
+// one is made, delivers at once. Where pseudo-terminals cannot be told by
+// their device numbers, the port cannot tell.
+std::optional<bool> lineTakesWireTime(int fd, const termios& found) {
+#if defined(__linux__)
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return std::nullopt;
+    const unsigned kind = major(st.st_rdev);
+    const bool pseudo = (kind >= UNIX98_PTY_SLAVE_MAJOR && kind < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT) ||
+                        kind == PTY_SLAVE_MAJOR;
+    if (!pseudo) return true;
+    return cfgetospeed(&found) == B4800;
+#else
+    (void)fd;
+    (void)found;
+    return std::nullopt;
+#endif
 }
 
 // The terminal the editor runs on is no radio port: the wake-up would go
@@ -111,6 +137,7 @@ void PosixSerialPort::setUp() {
     termios tio{};
     if (tcgetattr(fd_, &tio) != 0) throwSerialFault(errno, faultAt::serialSettings);
     savedSettings_ = tio;
+    wireTime_ = lineTakesWireTime(fd_, tio);
     // Raw bytes both ways. Bytes received with a parity, framing or break
     // condition are marked by the driver (0xFF 0x00 byte; a real 0xFF comes as
     // 0xFF 0xFF) so that the read of that very byte can report the fault.
