@@ -53,9 +53,10 @@ int runCommand(const Invocation& invocation, const Platform& platform, Run& run)
     // What a command prints is part of its result (a diff's lines, a dry
     // run's changes, a radio's page): when standard output did not take it,
     // the command did not do what it was asked, whatever it found.
+    // A stopped command keeps the status of its stop.
     run.out.flush();
-    if (run.out || run.outputFailureTold || status == exitUsage) return status;
-    run.err << message("standard output: cannot be written in full");
+    if (run.out || (status != exitDone && status != exitFailed)) return status;
+    if (!run.outputFailureTold) run.err << message("standard output: cannot be written in full");
     return exitTrouble;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/UserFolders.h"
 #include "programming/Pacing.h"
 
 namespace zok::cli {
@@ -28,6 +29,9 @@ struct Run {
     // Set once a command has said that standard output did not take what it
     // printed, so that the check after every command does not say it again.
     bool outputFailureTold = false;
+    // XDG_DATA_HOME and HOME as the program started with them: a write keeps
+    // its backups in their folder unless told otherwise.
+    UserFolders userFolders = {};
 };
 
 // "stopped by Ctrl-C", or "stopped by SIGTERM" and so on, as every port that

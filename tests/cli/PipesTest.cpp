@@ -264,7 +264,7 @@ TEST(Pipes, AStandardOutputThatTakesNothingIsAFailure) {
     cli.outputFails = true;
     for (const char* format : {"fil", "toml", "json", "csv", "hex"}) {
         CliRun run = cli.run({"convert", files.source, "-", "--format", format});
-        EXPECT_EQ(run.status, 1) << format;
+        EXPECT_EQ(run.status, 2) << format;
         EXPECT_EQ(run.err, "zok-editor: standard output: cannot be written in full\n") << format;
     }
 }
@@ -318,9 +318,11 @@ TEST(Pipes, ACommandWhoseFindingsDoNotArriveFailsWithTwo) {
     const std::vector<std::string> shape = {"--channels", "2", "--band", "vhf"};
     SimulatorProcess sim(shape, Words(image.begin(), image.begin() + 16));
     const std::vector<std::vector<std::string>> commands = {
-        {"diff", files.source, otherFile},                         // would be 1: they differ
-        {"read", "--port", sim.device()},                          // would be 0: the page shown
-        {"write", otherFile, "--port", sim.device(), "--dry-run"}, // would be 1: changes
+        {"diff", files.source, otherFile},                              // would be 1: they differ
+        {"read", "--port", sim.device()},                               // would be 0: the page shown
+        {"write", otherFile, "--port", sim.device(), "--dry-run"},      // would be 1: changes
+        {"read", "--port", sim.device(), "-o", "-", "--format", "hex"}, // would be 0: read
+        {"convert", files.source, "-", "--format", "json"},             // would be 1: a file not saved
     };
     for (const std::vector<std::string>& command : commands) {
         CliHarness cli;
