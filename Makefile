@@ -55,6 +55,9 @@ install-packages:
 # was interrupted before its generator was recorded is set up again.
 # BUILD_FLAGS: what a target adds, e.g. -DBUILD_TESTING=ON for the tests.
 BUILD_FLAGS ?=
+# The sanitizer, fuzz and package folders are set up on every run; a new one
+# (no cache yet) takes Ninja where it is installed, as a new build folder does.
+new_generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
 build: deps
 	@flags="$(strip $(BUILD_FLAGS) $(CMAKE_FLAGS))"; \
 	generator=$$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null); \
@@ -83,29 +86,21 @@ test: deps
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) $(call new_generator,$(ASAN_BUILD)) -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@# The sanitizers slow every process down, the simulator's too, and a test
-	@# of the fast pace on the untimed simulator can then take its slow answer
-	@# for a wire's and see a fall-back it did not cause: one job per core, and
-	@# a test that fails is run once more (a sanitizer's finding fails both).
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --repeat until-pass:2 -E '^e2e-'
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(CTEST_JOBS) -E '^e2e-'
 
 # A short libFuzzer run of each fuzz target (the image file loader, the radio text,
-# JSON and CSV readers), where clang is present; fuzz/corpus/NAME holds a target's
-# seeds. Inputs go up to 64 KB, long enough for keys of thousands of parts and
-# nesting thousands deep, which the readers must refuse without a crash.
+# JSON and CSV readers), where clang is present: FUZZ_SECONDS each, JOBS of them
+# at once (tools/run-fuzz.sh), so that every target keeps its whole run and
+# the stage takes the time of one run per JOBS targets.
+FUZZ_SECONDS ?= 30
 fuzz: deps fuzz-deps
 	@if command -v clang++ >/dev/null; then \
-	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZOK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) && \
+	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(call new_generator,$(FUZZ_BUILD)) -DZOK_FUZZ=ON \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) && \
 	  cmake --build $(FUZZ_BUILD) -j $(JOBS) && \
-	  for f in $(FUZZ_BUILD)/fuzz-*; do \
-	    if [ -f "$$f" ] && [ -x "$$f" ]; then \
-	      name=$$(basename "$$f"); corpus="$(FUZZ_BUILD)/corpus/$$name"; mkdir -p "$$corpus"; \
-	      if [ -d "fuzz/corpus/$$name" ]; then cp fuzz/corpus/$$name/* "$$corpus"/; fi; \
-	      "$$f" "$$corpus" -max_total_time=30 -max_len=65536 -len_control=0 || exit 1; \
-	    fi; \
-	  done; \
+	  bash tools/run-fuzz.sh $(FUZZ_BUILD) $(JOBS) $(FUZZ_SECONDS); \
 	else echo "clang++ not found: fuzzing skipped"; fi
 
 bench: deps
@@ -124,7 +119,7 @@ package: deps
 	@# Debian's hardening flags: stack protector, fortified functions, read-only
 	@# relocations bound at start.
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	cmake -S . -B $(PACKAGE_BUILD) $(call new_generator,$(PACKAGE_BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DBUILD_TESTING=OFF \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_FLAGS)
