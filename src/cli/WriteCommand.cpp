@@ -467,7 +467,11 @@ int writeCommand(const Invocation& given, const Platform& platform, Run& run) {
     if (!args.watchDir.empty()) {
         std::error_code error;
         if (!fs::is_directory(args.watchDir, error)) {
-            run.err << message(outside(args.watchDir) + ": no such directory to watch for radios; nothing was written");
+            const bool there = fs::exists(args.watchDir, error);
+            run.err << message(outside(args.watchDir) +
+                               (there ? ": not a directory; --watch-dir names the directory to watch for radios"
+                                      : ": no such directory to watch for radios") +
+                               "; nothing was written");
             return exitFailed;
         }
     }
