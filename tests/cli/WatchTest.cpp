@@ -86,7 +86,7 @@ struct PluggedRadio {
 TEST(Watch, WritesEachRadioOncePerPlugIn) {
     ScratchDir line;
     SavedPlan file(planned);
-    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes"});
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--no-backup"});
 
     PluggedRadio a(line, "radioA");
     ASSERT_TRUE(eventually([&] { return a.written(); }));
@@ -127,8 +127,8 @@ TEST(Watch, WritesEachRadioOncePerPlugIn) {
 TEST(Watch, ARadioUnpluggedHalfWayIsToldAndCountEndsTheLine) {
     ScratchDir line;
     SavedPlan file(planned);
-    RunningWatch watch(
-        {"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--count", "2", "--verify"});
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--no-backup",
+                        "--count", "2", "--verify"});
     {
         PluggedRadio pulled(line, "radio1");
         ASSERT_TRUE(eventually([&] { return writeRequestsTo(*pulled.sim).size() >= 4; }));
@@ -159,8 +159,8 @@ TEST(Watch, ARadioUnpluggedHalfWayIsToldAndCountEndsTheLine) {
 TEST(Watch, IdFromNumbersTheRadiosInTheOrderTheyCome) {
     ScratchDir line;
     SavedPlan file(planned);
-    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--id-from",
-                        "0000099", "--count", "2"});
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--no-backup",
+                        "--id-from", "0000099", "--count", "2"});
     // What the plan leaves in a radio with the ID --id-from gave it.
     const auto numbered = [](const std::string& id) {
         Words words = radioWords(twoChannelRadio(id, "151.625 "));
@@ -187,7 +187,8 @@ TEST(Watch, IdFromNumbersTheRadiosInTheOrderTheyCome) {
     // Refused before anything, as for a fleet write: with --keep-id, and a count past the last ID.
     for (const std::vector<std::string>& more : {std::vector<std::string>{"--id-from", "0000099", "--keep-id"},
                                                  std::vector<std::string>{"--id-from", "9999999", "--count", "2"}}) {
-        std::vector<std::string> args = {"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes"};
+        std::vector<std::string> args = {"write", file.path,    "--watch", "--watch-dir", line.path().string(),
+                                         "--yes", "--no-backup"};
         args.insert(args.end(), more.begin(), more.end());
         CliHarness cli;
         CliRun refused = cli.run(args);
@@ -201,8 +202,8 @@ TEST(Watch, IdFromNumbersTheRadiosInTheOrderTheyCome) {
 TEST(Watch, RadiosPastTheLastIdAreLeftAlone) {
     ScratchDir line;
     SavedPlan file(planned);
-    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--id-from",
-                        "9999998", "--log", file.dir / "line.log"});
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--no-backup",
+                        "--id-from", "9999998", "--log", file.dir / "line.log"});
     const auto numbered = [](const std::string& id) {
         Words words = radioWords(twoChannelRadio(id, "151.625 "));
         const Words old = radioWords(onBench);
@@ -272,11 +273,17 @@ TEST(Watch, OnlyNamesThatAppearAndMatchAreWritten) {
 
 TEST(Watch, AFolderThatIsNotThereIsToldBeforeAnything) {
     SavedPlan file(planned);
-    CliHarness cli;
-    CliRun run = cli.run({"write", file.path, "--watch", "--watch-dir", file.dir / "nowhere", "--yes"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "zok-editor: " + (file.dir / "nowhere") +
-                           ": no such directory to watch for radios; nothing was written\n");
+    struct Case {
+        std::string folder;
+        std::string says;
+    };
+    for (const Case& c : {Case{file.dir / "nowhere", ": no such directory to watch for radios"},
+                          Case{file.path, ": not a directory; --watch-dir names the directory to watch for radios"}}) {
+        CliHarness cli;
+        CliRun run = cli.run({"write", file.path, "--watch", "--watch-dir", c.folder, "--yes"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "zok-editor: " + c.folder + c.says + "; nothing was written\n");
+    }
 }
 
 // A channel list that no radio could take is refused before the line starts:
@@ -347,9 +354,8 @@ TEST(Watch, AChannelListChangesOnlyEachRadiosChannels) {
         ScratchDir line;
         SavedPlan base(planned, "base.FIL");
         std::ofstream(base.dir / "list.csv") << "Location,Frequency,Duplex,Offset,Skip\n1,151.625000,,0,S\n";
-        std::vector<std::string> args = {
-            "write",   base.dir / "list.csv", "--watch", "--watch-dir", line.path().string(), "--yes", "--count", "1",
-            "--verify"};
+        std::vector<std::string> args = {"write", base.dir / "list.csv", "--watch", "--watch-dir", line.path().string(),
+                                         "--yes", "--no-backup",         "--count", "1",           "--verify"};
         if (c.base) args.insert(args.end(), {"--base", base.path});
         RunningWatch watch(args);
         PluggedRadio radio(line, "radioA", {}, radioWords(own));
