@@ -200,8 +200,9 @@ int main(int argc, char** argv) {
     // Standard output found closed holds /dev/null now, so that no port lands
     // on it; what is printed to it fails as it would have, and the commands
     // say so instead of reporting a result nobody got.
-    static ClosedOutput closedOutput;
-    if (zok::openClosedStandardDescriptors().output) std::cout.rdbuf(&closedOutput);
+    // Never destroyed: the standard streams are flushed at exit after the
+    // statics of this file are gone, and would reach a buffer that is no more.
+    if (zok::openClosedStandardDescriptors().output) std::cout.rdbuf(new ClosedOutput);
     // A file that reaches the size limit (a backup, a saved file, the trace)
     // is a write that failed, told where it happens.
     zok::ignoreFileSizeLimitSignal();

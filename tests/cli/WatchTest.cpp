@@ -297,11 +297,17 @@ TEST(Watch, EachRadioIsBackedUpByDefault) {
 
 TEST(Watch, AFolderThatIsNotThereIsToldBeforeAnything) {
     SavedPlan file(planned);
-    CliHarness cli;
-    CliRun run = cli.run({"write", file.path, "--watch", "--watch-dir", file.dir / "nowhere", "--yes"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "zok-editor: " + (file.dir / "nowhere") +
-                           ": no such directory to watch for radios; nothing was written\n");
+    struct Case {
+        std::string folder;
+        std::string says;
+    };
+    for (const Case& c : {Case{file.dir / "nowhere", ": no such directory to watch for radios"},
+                          Case{file.path, ": not a directory; --watch-dir names the directory to watch for radios"}}) {
+        CliHarness cli;
+        CliRun run = cli.run({"write", file.path, "--watch", "--watch-dir", c.folder, "--yes"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "zok-editor: " + c.folder + c.says + "; nothing was written\n");
+    }
 }
 
 // A channel list that no radio could take is refused before the line starts:
