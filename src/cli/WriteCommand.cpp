@@ -468,8 +468,11 @@ int writeCommand(const Invocation& given, Context& context) {
     if (!args.watchDir.empty()) {
         std::error_code error;
         if (!fs::is_directory(args.watchDir, error)) {
+            const bool there = fs::exists(args.watchDir, error);
             context.err << message(outside(args.watchDir) +
-                                   ": no such directory to watch for radios; nothing was written");
+                                   (there ? ": not a directory; --watch-dir names the directory to watch for radios"
+                                          : ": no such directory to watch for radios") +
+                                   "; nothing was written");
             return exitFailed;
         }
     }

@@ -88,7 +88,7 @@ struct Pacing {
     double guardSeconds = defaultGuardSeconds; // fast: after a write's echo, before the next request
     // Called when a fast transfer goes over to the described pacing, with the
     // word address it does so at and why, in a few words.
-    std::function<void(int address, const std::string& why)> fellBack;
+    std::function<void(int address, const std::string& because)> fellBack;
 };
 
 struct ReadOptions {
