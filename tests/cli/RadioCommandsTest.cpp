@@ -7,6 +7,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -746,8 +748,10 @@ TEST(WriteCommand, IdFromTellsTheIdsAFailedRadioLeft) {
         PlanFile file;
         CliHarness cli;
         cli.describedPace = c.described;
-        CliRun run = cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--port",
-                              three.device(), "--yes", "--id-from", "0001234", "--no-backup"});
+        ScratchDir dir;
+        CliRun run =
+            cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--port", three.device(),
+                     "--yes", "--id-from", "0001234", "--no-backup", "--log", dir / "line.log"});
         EXPECT_EQ(run.status, 1) << run.err;
         const std::vector<std::string> lines = linesOf(run.err);
         ASSERT_GE(lines.size(), 3u) << run.err;
@@ -763,6 +767,18 @@ TEST(WriteCommand, IdFromTellsTheIdsAFailedRadioLeft) {
         ASSERT_NE(said, lines.end()) << run.err;
         EXPECT_TRUE(said->ends_with(c.middleSays)) << *said;
         EXPECT_EQ(idText(three.eeprom()[2], three.eeprom()[3]), c.third);
+        // Every radio has its line in the log; the failed one's says why, and what became of its ID.
+        std::ifstream log(dir / "line.log");
+        std::map<std::string, nlohmann::json> entries;
+        for (std::string text; std::getline(log, text);) {
+            const nlohmann::json entry = nlohmann::json::parse(text);
+            entries[entry["port"].get<std::string>()] = entry;
+        }
+        ASSERT_EQ(entries.size(), 3u);
+        EXPECT_EQ(entries[two.device()]["result"], "failed");
+        const std::string failure = entries[two.device()]["failure"].get<std::string>();
+        EXPECT_EQ(failure.rfind(said->substr(middleLine.size()), 0), 0u) << failure;
+        EXPECT_EQ(entries[three.device()]["id_after"], c.third);
         if (c.unused.empty())
             EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
         else

@@ -271,13 +271,43 @@ TEST(Watch, OnlyNamesThatAppearAndMatchAreWritten) {
               "zok-editor: waiting for radios in " + line.path().string() + "; Ctrl-C ends, or 1 radio written");
 }
 
+// A watch keeps each radio's backup in the user's data folder unless told
+// otherwise; the radio's line and its log record say where.
+TEST(Watch, EachRadioIsBackedUpByDefault) {
+    ScratchDir line;
+    SavedPlan file(planned);
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--count", "1",
+                        "--log", file.dir / "line.log"});
+    PluggedRadio radio(line, "radioA");
+    ASSERT_TRUE(eventually([&] { return watch.ended; }));
+    CliRun run = watch.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string backup = (watch.cli.defaultBackups() / "1111111-radioA-20261222-141500.hex").string();
+    EXPECT_TRUE(std::filesystem::exists(backup)) << run.err;
+    EXPECT_NE(run.err.find(": written, 12 words each confirmed by its echo; the old programming is in " + backup),
+              std::string::npos)
+        << run.err;
+    std::ifstream log(file.dir / "line.log");
+    std::string text;
+    ASSERT_TRUE(std::getline(log, text));
+    const nlohmann::json entry = nlohmann::json::parse(text);
+    EXPECT_EQ(entry["backup"], backup);
+    EXPECT_EQ(entry["options"]["backup"], watch.cli.defaultBackups().string());
+}
+
 TEST(Watch, AFolderThatIsNotThereIsToldBeforeAnything) {
     SavedPlan file(planned);
-    CliHarness cli;
-    CliRun run = cli.run({"write", file.path, "--watch", "--watch-dir", file.dir / "nowhere", "--yes"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "zok-editor: " + (file.dir / "nowhere") +
-                           ": no such directory to watch for radios; nothing was written\n");
+    struct Case {
+        std::string folder;
+        std::string says;
+    };
+    for (const Case& c : {Case{file.dir / "nowhere", ": no such directory to watch for radios"},
+                          Case{file.path, ": not a directory; --watch-dir names the directory to watch for radios"}}) {
+        CliHarness cli;
+        CliRun run = cli.run({"write", file.path, "--watch", "--watch-dir", c.folder, "--yes"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "zok-editor: " + c.folder + c.says + "; nothing was written\n");
+    }
 }
 
 // A channel list that no radio could take is refused before the line starts:
