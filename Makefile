@@ -88,11 +88,7 @@ test: deps
 test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) $(call new_generator,$(ASAN_BUILD)) -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@# The sanitizers slow every process down, the simulator's too, and a test
-	@# of the fast pace on the untimed simulator can then take its slow answer
-	@# for a wire's and see a fall-back it did not cause: one job per core, and
-	@# a test that fails is run once more (a sanitizer's finding fails both).
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --repeat until-pass:2 -E '^e2e-'
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(CTEST_JOBS) -E '^e2e-'
 
 # A short libFuzzer run of each fuzz target (the image file loader, the radio text,
 # JSON and CSV readers), where clang is present: FUZZ_SECONDS each, JOBS of them

@@ -74,6 +74,7 @@ int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
     context.outputIsTerminal = zok::isTerminal(1);
     context.inputIsFile = [](const std::string& path) { return zok::isRegularFileAt(0, path); };
     context.outputIsFile = [](const std::string& path) { return zok::isRegularFileAt(1, path); };
+    context.userFolders = zok::userFolders();
     int status = zok::cli::runCommand(invocation, context);
     if (trace && !trace->trace().complete()) {
         // A trace with holes would be taken for the whole exchange.
@@ -115,6 +116,7 @@ int runServe(const zok::cli::Invocation& invocation) {
     bench.watchFolders = zok::watchForRadios;
     bench.describeDevice = zok::describeDevice;
     bench.timeStamp = zok::localTimeStamp;
+    bench.userFolders = zok::userFolders();
     zok::StopOnInterrupt interrupt;
     return zok::web::serve(std::move(bench), std::cout, std::cerr,
                            [] { return zok::StopOnInterrupt::requested().load(); });
@@ -198,8 +200,9 @@ int main(int argc, char** argv) {
     // Standard output found closed holds /dev/null now, so that no port lands
     // on it; what is printed to it fails as it would have, and the commands
     // say so instead of reporting a result nobody got.
-    static ClosedOutput closedOutput;
-    if (zok::openClosedStandardDescriptors().output) std::cout.rdbuf(&closedOutput);
+    // Never destroyed: the standard streams are flushed at exit after the
+    // statics of this file are gone, and would reach a buffer that is no more.
+    if (zok::openClosedStandardDescriptors().output) std::cout.rdbuf(new ClosedOutput);
     // A file that reaches the size limit (a backup, a saved file, the trace)
     // is a write that failed, told where it happens.
     zok::ignoreFileSizeLimitSignal();

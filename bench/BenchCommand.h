@@ -54,15 +54,31 @@ inline Run runEditor(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     if (errors >= 0) posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
 
+    // A write's backups go to a folder of this run's own, never into the home
+    // of whoever runs the benchmarks.
+    char dataPath[] = "/tmp/zok-bench-data-XXXXXX";
+    const bool dataMade = mkdtemp(dataPath) != nullptr;
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::string(*entry).rfind("XDG_DATA_HOME=", 0) != 0) variables.emplace_back(*entry);
+    if (dataMade) variables.push_back(std::string("XDG_DATA_HOME=") + dataPath);
+    std::vector<char*> envp;
+    for (auto& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+
     Run run;
     pid_t pid = -1;
     const double start = monotonicSeconds();
-    int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     int status = 0;
     if (failed == 0) waitpid(pid, &status, 0);
     run.seconds = monotonicSeconds() - start;
     posix_spawn_file_actions_destroy(&actions);
     if (failed == 0 && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (dataMade) {
+        std::error_code error;
+        std::filesystem::remove_all(dataPath, error);
+    }
     if (errors >= 0) {
         std::ifstream in(errorsPath);
         std::getline(in, run.firstError);

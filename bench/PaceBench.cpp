@@ -72,8 +72,9 @@ void fastWrite60Words(benchmark::State& state) {
     Scratch scratch;
     const std::string file = startPageFile(scratch.path).string();
     for (auto _ : state) {
-        Run described = runEditor({"write", file, "--port", radio.device, "--yes", "--quiet"});
-        Run fast = runEditor({"write", file, "--port", radio.device, "--yes", "--quiet", "--pace", "fast"});
+        Run described = runEditor({"write", file, "--port", radio.device, "--yes", "--quiet", "--no-backup"});
+        Run fast =
+            runEditor({"write", file, "--port", radio.device, "--yes", "--quiet", "--pace", "fast", "--no-backup"});
         beside(state, "fast pace: write 60 words with its read first, radio answering after 2 ms", fast, described,
                floorOf(readBytes + writeBytes, 64 + 60), 1.25);
     }
@@ -89,7 +90,7 @@ void fastFleet(benchmark::State& state) {
     std::vector<std::unique_ptr<Simulator>> radios;
     for (int i = 0; i < fleetSize; ++i) radios.push_back(std::make_unique<Simulator>(promptRadio));
     auto writeTo = [&](std::size_t count) {
-        std::vector<std::string> args = {"write", file, "--yes", "--quiet", "--pace", "fast"};
+        std::vector<std::string> args = {"write", file, "--yes", "--quiet", "--pace", "fast", "--no-backup"};
         for (std::size_t i = 0; i < count; ++i) {
             args.push_back("--port");
             args.push_back(radios[i]->device);

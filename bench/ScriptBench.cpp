@@ -58,7 +58,7 @@ void againstTheFloor(benchmark::State& state, const char* figure, const Run& run
                 run.seconds / floor);
 }
 
-const std::vector<std::string> writeOptions = {"--write-option-words", "--yes", "--quiet"};
+const std::vector<std::string> writeOptions = {"--write-option-words", "--yes", "--quiet", "--no-backup"};
 
 std::vector<std::string> writeArgs(const std::filesystem::path& file, const std::vector<const Simulator*>& radios) {
     std::vector<std::string> args = {"write", file.string()};

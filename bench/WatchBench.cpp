@@ -77,7 +77,7 @@ void watchEightAtOnce(benchmark::State& state) {
     const char* figure = "command line: write --watch, 8 radios plugged in at once beside 1 written";
     Scratch scratch;
     const auto file = startPageFile(scratch.path);
-    const std::vector<std::string> options = {"--write-option-words", "--yes", "--quiet"};
+    const std::vector<std::string> options = {"--write-option-words", "--yes", "--quiet", "--no-backup"};
     for (auto _ : state) {
         Run one;
         {
@@ -109,7 +109,7 @@ void fastWatchEightAtOnce(benchmark::State& state) {
     const char* figure = "fast pace: write --watch, 8 radios plugged in at once beside 1 plugged in";
     Scratch scratch;
     const auto file = startPageFile(scratch.path);
-    const std::vector<std::string> options = {"--yes", "--quiet", "--pace", "fast"};
+    const std::vector<std::string> options = {"--yes", "--quiet", "--pace", "fast", "--no-backup"};
     const std::vector<std::string> radio = {"--answer-after", "2"};
     for (auto _ : state) {
         const auto one = watchOf(1, file.string(), scratch.path / "one", options, radio);

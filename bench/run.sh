@@ -23,6 +23,12 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
+# Every write the benchmarks run keeps its backups (if any) in a folder of
+# this run's own, never in the home of whoever runs them.
+XDG_DATA_HOME=$(mktemp -d)
+export XDG_DATA_HOME
+
+trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 
 echo "| figure | measured | aim |"
 echo "|---|---|---|"
@@ -38,7 +44,7 @@ elif [ ! -x "$build/zok-radio-sim" ]; then
 else
     # Google Benchmark's own report goes to a file; the table keeps the rows.
     log=$(mktemp)
-    trap 'rm -f "$log"' EXIT
+    trap 'rm -f "$log"; rm -rf "$XDG_DATA_HOME"' EXIT
     "$build/zok-bench" >"$log" 2>&1 || { cat "$log"; exit 1; }
     grep '^| ' "$log"
 fi

@@ -176,7 +176,7 @@ def watch_ratio(server):
     folder = os.path.join(work, "cli-line")
     os.makedirs(folder)
     watch = subprocess.Popen([editor, "write", page, "--watch", "--watch-dir", folder, "--count", "8",
-                              "--write-option-words", "--yes", "--quiet"],
+                              "--write-option-words", "--yes", "--quiet", "--no-backup"],
                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     processes.append(watch)
     time.sleep(0.5)  # the watch has listed the folder and is waiting
@@ -189,7 +189,8 @@ def watch_ratio(server):
     # The same through the web.
     os.makedirs(os.path.join(served, "web-line"))
     job = server.call("POST", "/api/jobs", json.dumps({"verb": "watch", "options": {
-        "watch-dir": "web-line", "count": 8, "write-option-words": True, "file": "line.json"}}).encode())["id"]
+        "watch-dir": "web-line", "count": 8, "write-option-words": True, "no-backup": True,
+        "file": "line.json"}}).encode())["id"]
     while not server.call("GET", "/api/jobs/" + job).get("watching"):
         time.sleep(0.01)
     plugged = time.monotonic()

@@ -48,7 +48,8 @@ struct WriteArgs {
     bool keepId = false;            // RDYID: the radio keeps its own ID words
     bool writeOptionWords = false;  // EEPROM locations 4 to 7 are written too
     bool quietLink = false;         // the user QUIETLINK bit is set
-    std::string backup;             // a directory for each radio's old programming; empty: none
+    std::string backup;             // a directory for each radio's old programming; empty: the user's own
+    bool noBackup = false;          // no radio's old programming is kept
     bool verify = false;            // read each radio back and compare every word
     bool yes = false;               // no confirmation
     bool dryRun = false;            // read each radio and show what would change; write nothing

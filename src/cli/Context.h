@@ -16,6 +16,7 @@
 #include "platform/FolderWatch.h"
 #include "platform/Platform.h"
 #include "platform/SerialInventory.h"
+#include "platform/UserFolders.h"
 #include "radio/Radio.h"
 
 namespace zok::cli {
@@ -66,6 +67,9 @@ struct Context {
     // Set once a command has said that standard output did not take what it
     // printed, so that the check after every command does not say it again.
     bool outputFailureTold = false;
+    // XDG_DATA_HOME and HOME as the program started with them: a write keeps
+    // its backups in their folder unless told otherwise.
+    UserFolders userFolders = {};
 };
 
 // "stopped by Ctrl-C", or "stopped by SIGTERM" and so on, as every port that

@@ -1,7 +1,6 @@
 // What read, diff and write share: the stop as a port tells it, a radio read
 // with its bar, and the device a command's --port names.
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <istream>
 #include <mutex>
@@ -29,24 +28,14 @@
 #include "programming/Transfer.h"
 #include "programming/Ports.h"
 #include "programming/RadioPage.h"
+#include "programming/StopWords.h"
 #include "programming/WritePlan.h"
 #include "programming/Fleet.h"
 #include "programming/WriteRadio.h"
 
 namespace zok::cli {
 
-std::string stoppedText(const Context& context) {
-    const int sig = context.stopSignal ? context.stopSignal() : 0;
-    if (sig == 0 || sig == SIGINT) return "stopped by Ctrl-C";
-    static const std::pair<int, const char*> names[] = {
-        {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},     {SIGUSR1, "SIGUSR1"},
-        {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"}, {SIGPIPE, "SIGPIPE"},     {SIGXCPU, "SIGXCPU"},
-        {SIGPROF, "SIGPROF"}, {SIGPOLL, "SIGPOLL"}, {SIGVTALRM, "SIGVTALRM"},
-    };
-    for (const auto& [number, name] : names)
-        if (number == sig) return std::string("stopped by ") + name;
-    return "stopped by signal " + std::to_string(sig);
-}
+std::string stoppedText(const Context& context) { return stoppedBy(context.stopSignal ? context.stopSignal() : 0); }
 
 int stoppedStatus(const Context& context) {
     const int sig = context.stopSignal ? context.stopSignal() : 0;

@@ -6,6 +6,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "cli/Commands.h"
 #include "cli/Files.h"
 #include "cli/Messages.h"
+#include "core/Expected.h"
 #include "formats/ChannelNames.h"
 #include "formats/PageFields.h"
 #include "formats/RadioFile.h"
@@ -49,59 +51,64 @@ struct Assignment {
 
 const char* const channelKeys[] = {scanKey, rxFreqKey, rxQlKey, txFreqKey, txQlKey, nameKey};
 
-// "channel.5.rx_freq" -> 5 and "rx_freq"; "channel.7" -> 7 and "".
-bool channelKey(const std::string& key, int& channel, std::string& field) {
+// A key of one channel: its number and its field ("" for the whole channel).
+struct ChannelKey {
+    int channel = 0;
+    std::string field;
+};
+
+// "channel.5.rx_freq" -> 5 and "rx_freq"; "channel.7" -> 7 and ""; nothing
+// for a key that names no channel's field.
+std::optional<ChannelKey> channelKey(const std::string& key) {
     const std::string prefix = "channel.";
-    if (key.rfind(prefix, 0) != 0) return false;
+    if (key.rfind(prefix, 0) != 0) return std::nullopt;
     const std::string rest = key.substr(prefix.size());
     const auto dot = rest.find('.');
     const std::string number = rest.substr(0, dot);
-    if (number.empty() || number.size() > 2 || !std::all_of(number.begin(), number.end(), ::isdigit)) return false;
-    channel = std::stoi(number);
-    if (channel < 1 || channel > 14) return false;
-    field = dot == std::string::npos ? "" : rest.substr(dot + 1);
-    return field.empty() ||
-           std::any_of(std::begin(channelKeys), std::end(channelKeys), [&](const char* k) { return field == k; });
+    if (number.empty() || number.size() > 2 || !std::all_of(number.begin(), number.end(), ::isdigit))
+        return std::nullopt;
+    ChannelKey named{std::stoi(number), dot == std::string::npos ? "" : rest.substr(dot + 1)};
+    if (named.channel < 1 || named.channel > 14) return std::nullopt;
+    if (!named.field.empty() &&
+        std::none_of(std::begin(channelKeys), std::end(channelKeys), [&](const char* k) { return named.field == k; }))
+        return std::nullopt;
+    return named;
 }
 
 bool settingKey(const std::string& key) {
     return std::any_of(settingNames.begin(), settingNames.end(), [&](const SettingName& s) { return key == s.key; });
 }
 
-// Puts one value into the text file's table; false with `why` when the key names nothing.
-bool apply(toml::table& file, Assignment& a, std::string& why) {
-    int channel = 0;
-    std::string field;
+// Puts one value into the text file's table. The name the problems give
+// the value ("priority_channel", "channel 5 rx_freq"; empty for a channel
+// emptied), or why the key names nothing it may set.
+Expected<std::string, std::string> apply(toml::table& file, const Assignment& a) {
     if (settingKey(a.key)) {
         if (!file["settings"].is_table()) file.insert_or_assign("settings", toml::table{});
         file["settings"].as_table()->insert_or_assign(a.key, a.value);
-        a.field = a.key;
-        return true;
+        return a.key;
     }
-    if (channelKey(a.key, channel, field)) {
+    if (const std::optional<ChannelKey> named = channelKey(a.key)) {
         if (!file["channels"].is_table()) file.insert_or_assign("channels", toml::table{});
         toml::table& channels = *file["channels"].as_table();
-        const std::string number = std::to_string(channel);
-        if (field.empty()) {
-            if (a.value != "empty") {
-                why = "a whole channel takes only \"empty\"";
-                return false;
-            }
+        const std::string number = std::to_string(named->channel);
+        if (named->field.empty()) {
+            if (a.value != "empty") return unexpected(std::string("a whole channel takes only \"empty\""));
             channels.erase(number);
-            return true;
+            return std::string();
         }
         if (!channels[number].is_table()) channels.insert_or_assign(number, toml::table{});
-        channels[number].as_table()->insert_or_assign(field, a.value);
-        a.field = "channel " + number + " " + field;
-        return true;
+        channels[number].as_table()->insert_or_assign(named->field, a.value);
+        return "channel " + number + " " + named->field;
     }
-    why = "not a setting or a channel field (radio_type ... ent_clr_key_lockout, channel.N.scan, "
-          "channel.N.rx_freq, channel.N.rx_ql, channel.N.tx_freq, channel.N.tx_ql, channel.N.name, channel.N=empty)";
-    return false;
+    return unexpected(
+        std::string("not a setting or a channel field (radio_type ... ent_clr_key_lockout, channel.N.scan, "
+                    "channel.N.rx_freq, channel.N.rx_ql, channel.N.tx_freq, channel.N.tx_ql, channel.N.name, "
+                    "channel.N=empty)"));
 }
 
-std::string refusal(const std::string& file, const Assignment& a, const std::string& why) {
-    return outside(file) + ": " + outside(a.key) + ": \"" + outside(a.value) + "\": " + why;
+std::string refusal(const std::string& file, const Assignment& a, const std::string& reason) {
+    return outside(file) + ": " + outside(a.key) + ": \"" + outside(a.value) + "\": " + reason;
 }
 
 } // namespace
@@ -135,19 +142,19 @@ int setCommand(const Invocation& invocation, Context& context) {
     for (const std::string& text : args.assignments) {
         const auto equals = text.find('=');
         Assignment a{text.substr(0, equals), text.substr(equals + 1), ""};
-        std::string why;
-        int channel = 0;
-        std::string field;
         const std::optional<FileFormat> format = formatOf(args.file);
+        const std::optional<ChannelKey> named = channelKey(a.key);
         // A name set in a file that keeps none would be gone at once.
-        if (channelKey(a.key, channel, field) && field == nameKey && format && !keepsChannelNames(*format)) {
+        if (named && named->field == nameKey && format && !keepsChannelNames(*format)) {
             context.err << message(refusal(args.file, a,
                                            formatWords(*format) + " keeps no channel names (a .toml, .json or .csv "
                                                                   "file does)"));
             refused = true;
-        } else if (!apply(file, a, why)) {
-            context.err << message(refusal(args.file, a, why));
+        } else if (const Expected<std::string, std::string> field = apply(file, a); !field) {
+            context.err << message(refusal(args.file, a, field.error()));
             refused = true;
+        } else {
+            a.field = *field;
         }
         assignments.push_back(a);
     }

@@ -344,7 +344,7 @@ std::string confirmation(const WriteArgs& args, const Page& page, bool wordFile,
         keeps += args.writeOptionWords ? ", option words 4 to 7 are written" : ", option words 4 to 7 are left alone";
         keeps += args.quietLink ? ", QUIETLINK on" : ", QUIETLINK off";
     }
-    if (!args.backup.empty()) keeps += ", old programming saved in " + args.backup;
+    keeps += args.backup.empty() ? ", no backup kept" : ", old programming saved in " + args.backup;
     return "write " + inputName(args.file) + " to " + ports + " (" + keeps + ")? [y/N] ";
 }
 
@@ -372,8 +372,11 @@ Page pageToWrite(const Page& page, const WriteArgs& args) {
     return encoded;
 }
 
-int writeCommand(const Invocation& invocation, Context& context) {
-    const WriteArgs& args = invocation.write;
+int writeCommand(const Invocation& given, Context& context) {
+    // The backups' folder is settled below, once the file and the ports are
+    // known to be right: from then on it is the folder the user named.
+    Invocation invocation = given;
+    WriteArgs& args = invocation.write;
     // A channel list changes only channels: without --base each radio is read
     // first and keeps all else it holds, in a dry run and a watch too.
     const bool channelList = isChannelList(args);
@@ -436,7 +439,22 @@ int writeCommand(const Invocation& invocation, Context& context) {
         return exitFailed;
     }
     if (args.dryRun) return dryRunWrite(invocation, context, *page, devices);
-    if (!args.backup.empty()) {
+    if (!args.noBackup && args.backup.empty()) {
+        const std::optional<fs::path> folder =
+            programming::defaultBackupFolder(context.userFolders.dataHome, context.userFolders.home);
+        if (!folder) {
+            context.err << message("no folder for the backups: neither XDG_DATA_HOME nor HOME names an absolute "
+                                   "folder; give --backup DIR, or --no-backup to keep none; nothing was written");
+            return exitFailed;
+        }
+        if (const auto made = programming::makeBackupFolder(*folder); !made) {
+            context.err << message(outside(made.error()) +
+                                   "; the folder for the backups cannot be made (--backup DIR names another, "
+                                   "--no-backup keeps none); nothing was written");
+            return exitFailed;
+        }
+        args.backup = folder->string();
+    } else if (!args.backup.empty()) {
         std::error_code error;
         if (!fs::is_directory(args.backup, error)) {
             const bool there = fs::exists(args.backup, error);
@@ -450,8 +468,11 @@ int writeCommand(const Invocation& invocation, Context& context) {
     if (!args.watchDir.empty()) {
         std::error_code error;
         if (!fs::is_directory(args.watchDir, error)) {
+            const bool there = fs::exists(args.watchDir, error);
             context.err << message(outside(args.watchDir) +
-                                   ": no such directory to watch for radios; nothing was written");
+                                   (there ? ": not a directory; --watch-dir names the directory to watch for radios"
+                                          : ": no such directory to watch for radios") +
+                                   "; nothing was written");
             return exitFailed;
         }
     }
@@ -572,10 +593,13 @@ void declare(CLI::App& write, Invocation& invocation) {
         ->disable_flag_override();
     write
         .add_option("--backup", invocation.write.backup,
-                    "read each radio first and keep its words in DIR, as a word file (.hex) named by its ID, "
-                    "its port and the time, with a .FIL beside it when its texts give back the same words")
+                    "keep each radio's words, read before the write, in DIR, as a word file (.hex) named by its "
+                    "ID, its port and the time, with a .FIL beside it when its texts give back the same words "
+                    "(default: $XDG_DATA_HOME/zok-editor/backups, else ~/.local/share/zok-editor/backups)")
         ->type_name("DIR")
         ->check(notEmpty);
+    write.add_flag("--no-backup", invocation.write.noBackup, "keep no backup of what the radios held")
+        ->disable_flag_override();
     write
         .add_flag("--fit-channels", invocation.write.fitChannels,
                   "a 2-channel radio takes channels 1 and 2 of a plan that uses more, and its line says what was "
@@ -642,6 +666,7 @@ std::string conflicts(const Invocation& invocation, bool inputIsTerminal) {
     if (!idFromText.empty() && !programming::idFromAcceptable(idFromText))
         return "--id-from " + idFromText + ": an ID of 7 digits, as 0001234";
     if (!idFromText.empty() && write.keepId) return "--id-from and --keep-id cannot go together";
+    if (!write.backup.empty() && write.noBackup) return "--backup and --no-backup cannot go together";
     // A watch with --count numbers that many radios; one without it, as far as the IDs go.
     const std::size_t radios =
         write.watch ? static_cast<std::size_t>(std::max(write.count, 1)) : std::max<std::size_t>(write.ports.size(), 1);

@@ -9,8 +9,8 @@ namespace zok::programming {
 
 namespace {
 
-Failure logTrouble(const std::string& path, const std::string& why, int error) {
-    return fileTrouble(path, why, Fault(faultNumberForErrno(error), 0));
+Failure logTrouble(const std::string& path, const std::string& because, int error) {
+    return fileTrouble(path, because, Fault(faultNumberForErrno(error), 0));
 }
 
 bool writeAll(int fd, const std::string& bytes) {

@@ -1,5 +1,9 @@
 #include "programming/Backup.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include "core/Fault.h"
@@ -75,12 +79,29 @@ Expected<BackupFiles, Failure> saveBackup(const Page& page, const fs::path& dire
     return saved;
 }
 
-fs::path defaultBackupFolder(const std::string& xdgDataHome, const std::string& home) {
-    // The XDG rule: a relative XDG_DATA_HOME is to be ignored.
-    const fs::path data = !xdgDataHome.empty() && fs::path(xdgDataHome).is_absolute()
-                              ? fs::path(xdgDataHome)
-                              : fs::path(home) / ".local" / "share";
-    return data / "zok-editor" / "backups";
+std::optional<fs::path> defaultBackupFolder(const std::string& xdgDataHome, const std::string& home) {
+    // The XDG rule: a relative XDG_DATA_HOME is to be ignored. A relative
+    // home would put the backups wherever the program happens to run.
+    if (!xdgDataHome.empty() && fs::path(xdgDataHome).is_absolute())
+        return fs::path(xdgDataHome) / "zok-editor" / "backups";
+    if (!home.empty() && fs::path(home).is_absolute())
+        return fs::path(home) / ".local" / "share" / "zok-editor" / "backups";
+    return std::nullopt;
+}
+
+Expected<fs::path, std::string> makeBackupFolder(const fs::path& folder) {
+    // Top down, so that each folder is made with its mode at once rather than
+    // opened wider first and narrowed after.
+    fs::path at;
+    for (const fs::path& part : folder.lexically_normal()) {
+        at /= part;
+        if (part.empty() || at == at.root_path()) continue;
+        if (::mkdir(at.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        return unexpected(at.string() + ": " + std::strerror(errno));
+    }
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return unexpected(folder.string() + ": not a directory");
+    return folder;
 }
 
 bool idFromAcceptable(const std::string& first) {

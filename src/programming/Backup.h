@@ -32,8 +32,15 @@ Expected<BackupFiles, Failure> saveBackup(const Page& old, const std::filesystem
                                           const std::string& device, const std::string& stamp);
 
 // Where backups go unless the user names a folder: zok-editor/backups in
-// `xdgDataHome` when it is set and absolute, else ~/.local/share/zok-editor/backups.
-std::filesystem::path defaultBackupFolder(const std::string& xdgDataHome, const std::string& home);
+// `xdgDataHome` when it is set and absolute, else ~/.local/share/zok-editor/backups;
+// nothing when neither names an absolute folder (no home is known).
+std::optional<std::filesystem::path> defaultBackupFolder(const std::string& xdgDataHome, const std::string& home);
+
+// Makes `folder` and every folder above it that is missing, each readable by
+// its owner only (what a radio held is nobody else's business); a folder that
+// is there is left as it is. The reason, in words, when it cannot be made or
+// is no folder.
+Expected<std::filesystem::path, std::string> makeBackupFolder(const std::filesystem::path& folder);
 
 // The ID of the radio at `index` (0 for the first port) when the IDs count up
 // from `first`, 7 digits; nothing past 9999999.

@@ -47,7 +47,9 @@ Expected<TransferDone, Failure> runOn(const Station& station, const std::string&
     radio::Line line{watched, station.clock, speaker};
     radio::Pacing pacing = station.pacing;
     std::optional<PaceNote> note;
-    pacing.fellBack = [&note, phase](int address, const std::string& why) { note = PaceNote{phase, address, why}; };
+    pacing.fellBack = [&note, phase](int address, const std::string& because) {
+        note = PaceNote{phase, address, because};
+    };
     const auto withNote = [&note](Failure failure) {
         if (note) failure.paceNotes.push_back(*note);
         return unexpected(std::move(failure));

@@ -104,11 +104,11 @@ bool FastPace::write(int address, std::uint16_t word) {
     return false;
 }
 
-void FastPace::fallBack(int address, const std::string& why, bool letGoQuiet) {
+void FastPace::fallBack(int address, const std::string& because, bool letGoQuiet) {
     active_ = false;
     fellBack_ = true;
-    line_.port.note("pace described from word " + std::to_string(address) + ": " + why);
-    if (pacing_.fellBack) pacing_.fellBack(address, why);
+    line_.port.note("pace described from word " + std::to_string(address) + ": " + because);
+    if (pacing_.fellBack) pacing_.fellBack(address, because);
     if (letGoQuiet) letLineGoQuiet(line_);
 }
 

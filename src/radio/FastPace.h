@@ -59,7 +59,7 @@ class FastPace {
     // A byte left from the handshake stays for the described pacing to take,
     // as it would have been taken without the fast pace.
     bool startsClean(int address);
-    void fallBack(int address, const std::string& why, bool letGoQuiet);
+    void fallBack(int address, const std::string& because, bool letGoQuiet);
 
     const Line& line_;
     const Pacing& pacing_;

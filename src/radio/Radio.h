@@ -88,7 +88,7 @@ struct Pacing {
     double guardSeconds = defaultGuardSeconds; // fast: after a write's echo, before the next request
     // Called when a fast transfer goes over to the described pacing, with the
     // word address it does so at and why, in a few words.
-    std::function<void(int address, const std::string& why)> fellBack;
+    std::function<void(int address, const std::string& because)> fellBack;
 };
 
 struct ReadOptions {
@@ -177,7 +177,11 @@ Outcome readRadio(const Line& line, Words& words, const ReadOptions& options = {
 // loop itself had failed; `Outcome::repaired` names what it mended. A fast
 // write stopped after anything irregular reads back too and puts back every
 // word it did not write, so that `Outcome::written` is all the stop changed;
-// where a word still differs it fails so instead.
+// where a word still differs it fails so instead. A stop asked during the
+// read of the words first, or during the read-back and the mending after
+// anything irregular, ends there between two words: `Outcome::stopped` with
+// `irregular` and without `readBack`, so that nothing but `written` (and
+// `mayHaveBeenWritten`) is known of the radio.
 Outcome writeRadio(const Line& line, Words& words, const WriteOptions& options = {});
 
 // --- the pieces ------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "formats/FileBytes.h"
 #include "formats/JsonFile.h"
 #include "formats/RadioFile.h"
+#include "programming/Backup.h"
 #include "programming/PortListing.h"
 #include "programming/Probe.h"
 #include "web/Radios.h"
@@ -277,7 +278,7 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
     const bool writes = job.verb != "read";
     for (const auto& [key, value] : options.items()) {
         const bool flag = key == "keep-id" || key == "write-option-words" || key == "quiet-link" || key == "verify" ||
-                          key == "fit-channels";
+                          key == "fit-channels" || key == "no-backup";
         const bool text = key == "file" || key == "pace" || key == "id-from" || key == "match" || key == "watch-dir" ||
                           key == "backup";
         const bool watchOnly = key == "match" || key == "watch-dir" || key == "count";
@@ -293,11 +294,25 @@ void postJob(Served& served, const httplib::Request& request, httplib::Response&
     job.write.quietLink = options.value("quiet-link", false);
     job.write.verify = options.value("verify", false);
     job.write.fitChannels = options.value("fit-channels", false);
+    const bool noBackup = options.value("no-backup", false);
+    if (noBackup && options.contains("backup"))
+        return sendError(response, 400, "\"backup\" and \"no-backup\" cannot go together");
     if (options.contains("backup")) {
         // A folder of the served folder, as a name: each radio's old programming is kept there.
         std::optional<std::filesystem::path> folder =
             folderInFolder(served.bench.folder, options["backup"].get<std::string>(), "backup", response);
         if (!folder) return;
+        job.write.backupFolder = *folder;
+    } else if (!noBackup && (job.verb == "write" || job.verb == "watch")) {
+        // The user's own folder of backups, as on the command line; a dry run writes nothing and keeps none.
+        const std::optional<std::filesystem::path> folder =
+            programming::defaultBackupFolder(served.bench.userFolders.dataHome, served.bench.userFolders.home);
+        if (!folder)
+            return sendError(response, 400,
+                             "no folder for the backups: the server was started with neither XDG_DATA_HOME nor "
+                             "HOME naming an absolute folder; give \"backup\", or \"no-backup\" to keep none");
+        if (const auto made = programming::makeBackupFolder(*folder); !made)
+            return sendError(response, 500, made.error() + ": the folder for the backups cannot be made");
         job.write.backupFolder = *folder;
     }
     const std::string pace = options.value("pace", "");

@@ -15,6 +15,7 @@
 #include "platform/FolderWatch.h"
 #include "platform/Platform.h"
 #include "platform/SerialInventory.h"
+#include "platform/UserFolders.h"
 #include "programming/Pacing.h"
 #include "web/Guard.h"
 
@@ -45,6 +46,9 @@ struct Bench {
     // Whether a port a job names is a serial device it may open; without it,
     // any character device is.
     std::function<bool(const std::string& port)> isSerialDevice = {};
+    // XDG_DATA_HOME and HOME as the server started with them: a write job
+    // keeps its backups in their folder unless it names one or asks for none.
+    UserFolders userFolders = {};
 };
 
 } // namespace zok::web

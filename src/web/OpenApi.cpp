@@ -21,7 +21,7 @@ const std::string& openApiText() {
                              "Job": {"type": "object", "properties": {
                                "verb": {"type": "string", "enum": ["read", "write", "dry-run", "watch"]},
                                "ports": {"type": "array", "items": {"type": "string"}},
-                               "options": {"type": "object", "description": "keep-id, write-option-words, quiet-link, verify, fit-channels (true or false); file, backup (names in the served folder), pace (fast or described), id-from (7 digits); a watch: watch-dir, match, count"}}}}},
+                               "options": {"type": "object", "description": "keep-id, write-option-words, quiet-link, verify, fit-channels, no-backup (true or false); file, backup (names in the served folder), pace (fast or described), id-from (7 digits); a watch: watch-dir, match, count. A write or a watch keeps each radio's old programming in $XDG_DATA_HOME/zok-editor/backups (else ~/.local/share/zok-editor/backups) unless backup names another folder or no-backup is true"}}}}},
   "security": [{"token": []}, {"cookie": []}],
   "paths": {
     "/api/page": {

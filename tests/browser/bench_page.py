@@ -95,8 +95,11 @@ class Bench:
         return eeprom, device
 
     def serve(self):
+        # The server's own backups go to a folder of this run, never into the home of whoever runs it.
+        self.data_home = os.path.join(self.work, "data")
+        environment = dict(os.environ, XDG_DATA_HOME=self.data_home)
         process, line = self.start([os.path.join(self.build, "zok-editor"), "serve", "--listen", "127.0.0.1:0",
-                                    "--dir", self.served])
+                                    "--dir", self.served], env=environment)
         match = re.fullmatch(r"open (http://127\.0\.0\.1:(\d+)/)\?token=([0-9a-f]+)", line)
         if not match:
             fail("the first line of serve is not the address with its token: " + line)
@@ -253,14 +256,25 @@ def main():
             wait.until(lambda d: d.find_element(By.ID, "confirm").is_displayed())
             return driver.find_element(By.ID, "confirm-text").text
 
-        # Without verify or backups the confirmation promises neither; cancelled, nothing is written.
+        # Without verify the confirmation promises none, and says the backups go to the server's own
+        # folder; cancelled, nothing is written.
         plain = confirmation()
         if device_a not in plain or "option words" not in plain:
             fail("the confirmation does not name the port and what the radio keeps: %r" % plain)
-        if "read back" in plain or "kept in" in plain:
-            fail("the confirmation promises a verify or a backup not asked for: %r" % plain)
+        if "read back" in plain:
+            fail("the confirmation promises a verify not asked for: %r" % plain)
+        if "kept in the server's own folder of backups, zok-editor/backups" not in plain:
+            fail("the confirmation does not say where the backups go by default: %r" % plain)
         driver.find_element(By.CSS_SELECTOR, '#confirm button[value="no"]').click()
         status_says("nothing written")
+        # Asked for none, it says no backup is kept.
+        driver.find_element(By.ID, "opt-no-backup").click()
+        unkept = confirmation()
+        if "No backup of the radios' old programming is kept." not in unkept or "kept in" in unkept:
+            fail("the confirmation does not say that no backup is kept: %r" % unkept)
+        driver.find_element(By.CSS_SELECTOR, '#confirm button[value="no"]').click()
+        status_says("nothing written")
+        driver.find_element(By.ID, "opt-no-backup").click()
         if words_of_eeprom(eeprom_a) != stored_words:
             fail("a cancelled write changed the radio")
 

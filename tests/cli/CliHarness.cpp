@@ -54,6 +54,8 @@ std::string withoutFastPaceNote(std::string text) {
 
 } // namespace
 
+CliHarness::CliHarness() { userFolders.dataHome = dataHome_.path().string(); }
+
 CliRun CliHarness::run(const std::vector<std::string>& given) {
     const std::vector<std::string> args = describedPace ? given : atFastPace(given);
     const bool paceAdded = args.size() != given.size();
@@ -100,6 +102,7 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
                          [] { return std::string("2026-12-22T14:15:00+0000"); }};
     context.stopSignal = [this] { return stopSignal.load(); };
     context.defaultPort = defaultPort;
+    context.userFolders = userFolders;
     context.outputIsTerminal = outputIsTerminal;
     const auto isFile = [](const std::string& stream, const std::string& path) {
         std::error_code error;
@@ -130,13 +133,38 @@ std::string wholeFile(const fs::path& path) {
 
 } // namespace
 
+namespace {
+
+// The test's environment with `changes` made: "NAME=VALUE" sets, "NAME" unsets.
+std::vector<std::string> changedEnvironment(const std::vector<std::string>& changes) {
+    std::vector<std::string> all;
+    for (char** entry = environ; *entry; ++entry) all.emplace_back(*entry);
+    for (const std::string& change : changes) {
+        const std::string name = change.substr(0, change.find('='));
+        all.erase(std::remove_if(all.begin(), all.end(),
+                                 [&](const std::string& entry) { return entry.rfind(name + "=", 0) == 0; }),
+                  all.end());
+        if (change.find('=') != std::string::npos) all.push_back(change);
+    }
+    return all;
+}
+
+} // namespace
+
 CliRun runProgram(const std::vector<std::string>& given, const std::string& input,
-                  const std::function<void(int pid)>& whileRunning, bool withoutTerminal, long fileSizeLimit) {
+                  const std::function<void(int pid)>& whileRunning, bool withoutTerminal, long fileSizeLimit,
+                  const std::vector<std::string>& environment) {
     const std::vector<std::string> args = atFastPace(given);
     const bool paceAdded = args.size() != given.size();
     ScratchDir dir;
     const std::string inPath = dir / "in", outPath = dir / "out", errPath = dir / "err";
     std::ofstream(inPath, std::ios::binary) << input;
+    std::vector<std::string> changes = {"XDG_DATA_HOME=" + (dir / "data")};
+    changes.insert(changes.end(), environment.begin(), environment.end());
+    std::vector<std::string> variables = changedEnvironment(changes);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     const std::string program = std::string(ZOK_BUILD_DIR) + "/zok-editor";
     std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
@@ -161,7 +189,7 @@ CliRun runProgram(const std::vector<std::string>& given, const std::string& inpu
         limited.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
         setrlimit(RLIMIT_FSIZE, &limited);
     }
-    int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     if (fileSizeLimit > 0) setrlimit(RLIMIT_FSIZE, &unlimited);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);

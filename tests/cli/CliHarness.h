@@ -15,6 +15,7 @@
 #include "DiskFixture.h"
 #include "cli/Commands.h"
 #include "cli/CommandLine.h"
+#include "platform/UserFolders.h"
 #include "platform/posix/MonotonicClock.h"
 
 namespace zok::test {
@@ -58,13 +59,23 @@ struct CliHarness {
     // The port the user named for commands given no --port (by default: none).
     std::function<DefaultPort()> defaultPort = [] { return DefaultPort{}; };
 
+    // The user's folders the command sees: by default XDG_DATA_HOME is a
+    // folder of this harness's own, so that a write's default backups never
+    // land in the home of whoever runs the tests.
+    UserFolders userFolders;
+
     // Parses `args` (without the program's name) and runs the command.
     CliRun run(const std::vector<std::string>& args);
     // What the command running on another thread has written to standard
     // error so far, so that a test can await a line instead of a moment.
     std::string errorSoFar() const { return errorText_.text(); }
 
+    CliHarness();
+    // The folder the default backups of a write go to.
+    std::filesystem::path defaultBackups() const { return dataHome_.path() / "zok-editor" / "backups"; }
+
   private:
+    TempDirectory dataHome_;
     // Text that one thread writes while another reads it.
     class SharedText : public std::streambuf {
       public:
@@ -113,8 +124,12 @@ std::vector<std::string> linesOf(const std::string& text);
 // `fileSizeLimit`: when not 0, the program runs with files limited to that
 // many bytes (ulimit -f). A radio command that names no pace runs at the fast
 // pace, as in CliHarness (its note left out of the outputs).
+// The program's environment is the test's, with XDG_DATA_HOME a scratch
+// folder of this run (a write's default backups go there and are removed
+// with it), and then `environment`'s "NAME=VALUE" entries set and its
+// "NAME" entries unset.
 CliRun runProgram(const std::vector<std::string>& args, const std::string& input = "",
                   const std::function<void(int pid)>& whileRunning = {}, bool withoutTerminal = false,
-                  long fileSizeLimit = 0);
+                  long fileSizeLimit = 0, const std::vector<std::string>& environment = {});
 
 } // namespace zok::test

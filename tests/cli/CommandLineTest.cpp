@@ -115,6 +115,8 @@ TEST(CommandLine, UsageErrorsExitTwoWithTheUsageOnStandardError) {
         {{"write", "a.FIL", "--yes", "--id-from", "0001234", "--keep-id"},
          "--id-from and --keep-id cannot go together"},
         {{"write", "a.FIL", "--yes", "--count", "2"}, "--count goes with --watch"},
+        {{"write", "a.FIL", "--yes", "--backup", "old", "--no-backup"}, "--backup and --no-backup cannot go together"},
+        {{"write", "a.FIL", "--yes", "--no-backup=yes"}, "no-backup was given"},
         {{"write", "a.FIL", "--yes", "--id-from", "9999999", "--port", "/dev/a", "--port", "/dev/b"},
          "2 radios would count past 9999999"},
         {{"a.FIL", "check", "b.FIL"}, "Usage: zok-editor check"},

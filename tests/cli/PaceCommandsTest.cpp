@@ -64,7 +64,8 @@ TEST(PaceCommands, AFastWriteToRadiosBusyAfterEachWriteWritesEveryWordAndSaysWhe
     const Page page = bench::twoChannelRadio("", "151.625 ", std::nullopt);
     ASSERT_TRUE(saveRadioFile(page, plan).empty());
     CliHarness cli;
-    std::vector<std::string> args = {"write", plan, "--yes", "--write-option-words", "--pace", "fast", "--verify"};
+    std::vector<std::string> args = {"write",  plan,   "--yes",    "--write-option-words",
+                                     "--pace", "fast", "--verify", "--no-backup"};
     for (const auto& radio : radios) {
         args.push_back("--port");
         args.push_back(radio->device());

@@ -7,6 +7,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -343,7 +345,7 @@ TEST_P(WriteCommand, WritesWordByWordWhatTheFlagsSay) {
     const Words old = first(wordsOf(oldRadio), 16);
     SimulatorProcess sim(twoChannelVhf(), old);
     PlanFile file;
-    std::vector<std::string> args = {"write", file.path, "--port", sim.device(), "--yes"};
+    std::vector<std::string> args = {"write", file.path, "--port", sim.device(), "--yes", "--no-backup"};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     CliHarness cli;
     CliRun run = cli.run(args);
@@ -480,6 +482,135 @@ TEST(WriteCommand, ABackupThatIsNoDirectoryIsSaidSoBeforeAnyWord) {
     EXPECT_TRUE(sim.received().empty());
 }
 
+// Without --backup every write keeps its backup in the user's data folder,
+// made for it (readable by its owner alone), and says where; --no-backup
+// keeps none, and a dry run backs up nothing.
+TEST(WriteCommand, AWriteKeepsABackupByDefault) {
+    const Words old = first(wordsOf(oldRadio), 16);
+    SimulatorProcess plain(twoChannelVhf(), old);
+    SimulatorProcess sim(twoChannelVhf(), old);
+    PlanFile file;
+    CliHarness cli;
+    const fs::path folder = cli.defaultBackups();
+    CliRun dry = cli.run({"write", file.path, "--port", sim.device(), "--dry-run"});
+    EXPECT_EQ(dry.status, 1) << dry.err;
+    EXPECT_FALSE(fs::exists(folder)) << "a dry run backs up nothing";
+
+    CliRun none = cli.run({"write", file.path, "--port", plain.device(), "--yes", "--no-backup"});
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.err, "zok-editor: " + plain.device() + ": written, 12 words each confirmed by its echo\n");
+    EXPECT_FALSE(fs::exists(folder));
+
+    CliRun kept = cli.run({"write", file.path, "--port", sim.device(), "--yes"});
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    const fs::path words = folder / backupName("1111111", sim, ".hex");
+    EXPECT_EQ(kept.err, "zok-editor: " + sim.device() +
+                            ": written, 12 words each confirmed by its echo; the old "
+                            "programming is in " +
+                            words.string() + "\n");
+    LoadOptions options;
+    const LoadResult backup = loadRadioFile(words, defaultPage(), options);
+    ASSERT_TRUE(backup.ok()) << words;
+    EXPECT_EQ(Words(backup.page.imageMemory.begin(), backup.page.imageMemory.begin() + 16), old);
+    // The folders the program made are its owner's alone; the one it was given is left as it is.
+    for (const fs::path& made : {folder, folder.parent_path()})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    // Without a backup the radio was not read first: it got only the write's requests.
+    EXPECT_EQ(writeRequests(plain), writeRequests(sim));
+    EXPECT_LT(plain.received().size() + 16 * 2, sim.received().size());
+}
+
+// Where the default backups go, as the user's folders name them; with no
+// home known the write is refused before any radio is touched.
+TEST(WriteCommand, TheDefaultBackupFolderFollowsTheUsersFolders) {
+    ScratchDir home;
+    struct Case {
+        const char* name;
+        UserFolders folders;
+        std::string folder; // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"XDG_DATA_HOME", {home / "data", home.path().string()}, home / "data/zok-editor/backups"},
+        {"XDG_DATA_HOME empty", {"", home.path().string()}, home / ".local/share/zok-editor/backups"},
+        {"XDG_DATA_HOME relative", {"data", home.path().string()}, home / ".local/share/zok-editor/backups"},
+        {"no home", {"", ""}, ""},
+        {"a relative home", {"data", "home"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+        PlanFile file;
+        CliHarness cli;
+        cli.userFolders = c.folders;
+        CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes"});
+        if (c.folder.empty()) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "zok-editor: no folder for the backups: neither XDG_DATA_HOME nor HOME names an "
+                               "absolute folder; give --backup DIR, or --no-backup to keep none; nothing was "
+                               "written\n");
+            EXPECT_TRUE(sim.received().empty());
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(fs::exists(fs::path(c.folder) / backupName("1111111", sim, ".hex"))) << run.err;
+        EXPECT_NE(run.err.find("the old programming is in " + c.folder + "/"), std::string::npos) << run.err;
+    }
+    fs::remove_all(home / ".local");
+}
+
+// A default folder that cannot be made is said before any radio is touched.
+TEST(WriteCommand, ADefaultBackupFolderThatCannotBeMadeIsSaid) {
+    SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
+    PlanFile file;
+    CliHarness cli;
+    // A file where the folder would go.
+    std::ofstream(file.dir / "data") << "";
+    cli.userFolders = {file.dir / "data", ""};
+    CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("zok-editor: " + (file.dir / "data/zok-editor") + ": ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("; the folder for the backups cannot be made (--backup DIR names another, --no-backup "
+                           "keeps none); nothing was written\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(sim.received().empty());
+}
+
+// The real program takes its backups' folder from its environment, and the
+// backup it kept puts the radio back as it was.
+TEST(WriteCommand, TheProgramsDefaultBackupRestoresTheRadio) {
+    const Words old = first(wordsOf(oldRadio), 16);
+    SimulatorProcess sim(twoChannelVhf(), old);
+    PlanFile file;
+    ScratchDir data;
+    CliRun run = runProgram({"write", file.path, "--port", sim.device(), "--yes"}, "", {}, false, 0,
+                            {"XDG_DATA_HOME=" + data.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string folder = data / "zok-editor/backups";
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".hex") kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << run.err;
+    EXPECT_NE(run.err.find("the old programming is in " + kept[0].string()), std::string::npos) << run.err;
+    ASSERT_NE(first(sim.eeprom(), 16), old);
+
+    CliRun back = runProgram({"write", kept[0].string(), "--port", sim.device(), "--yes", "--no-backup"}, "", {}, false,
+                             0, {"XDG_DATA_HOME=" + data.path().string()});
+    ASSERT_EQ(back.status, 0) << back.err;
+    CliRun read = runProgram({"read", "--port", sim.device(), "-o", data / "after.hex"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    LoadOptions options;
+    const LoadResult after = loadRadioFile(data / "after.hex", defaultPage(), options);
+    ASSERT_TRUE(after.ok());
+    EXPECT_EQ(Words(after.page.imageMemory.begin(), after.page.imageMemory.begin() + 16), old);
+
+    // No home in the environment: nothing is touched.
+    CliRun homeless =
+        runProgram({"write", file.path, "--port", sim.device(), "--yes"}, "", {}, false, 0, {"XDG_DATA_HOME", "HOME"});
+    EXPECT_EQ(homeless.status, 1);
+    EXPECT_NE(homeless.err.find("no folder for the backups"), std::string::npos) << homeless.err;
+}
+
 // A plan that uses channels 3 to 14, or a priority channel above 2, does
 // not fit a 2-channel radio: refused before any word, unless --fit-channels,
 // whose line says what became of each: channels left out, a priority
@@ -522,7 +653,8 @@ TEST(WriteCommand, A2ChannelRadioRefusesAPlanThatDoesNotFit) {
         EXPECT_TRUE(writeRequests(sim).empty());
         EXPECT_EQ(first(sim.eeprom(), 16), old);
 
-        CliRun fitted = cli.run({"write", dir / "big.toml", "--port", sim.device(), "--yes", "--fit-channels"});
+        CliRun fitted =
+            cli.run({"write", dir / "big.toml", "--port", sim.device(), "--yes", "--fit-channels", "--no-backup"});
         EXPECT_EQ(fitted.status, 0) << fitted.err;
         EXPECT_EQ(fitted.err, "zok-editor: " + sim.device() + ": written, 12 words each confirmed by its echo; " +
                                   c.fitted + " (the radio has 2 channels)\n");
@@ -540,8 +672,8 @@ TEST(WriteCommand, IdFromNumbersTheFleet) {
     SimulatorProcess two(twoChannelVhf(), old);
     PlanFile file;
     CliHarness cli;
-    CliRun run =
-        cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--yes", "--id-from", "0001234"});
+    CliRun run = cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--yes", "--id-from",
+                          "0001234", "--no-backup"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(linesOf(run.err),
               (std::vector<std::string>{
@@ -616,8 +748,10 @@ TEST(WriteCommand, IdFromTellsTheIdsAFailedRadioLeft) {
         PlanFile file;
         CliHarness cli;
         cli.describedPace = c.described;
-        CliRun run = cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--port",
-                              three.device(), "--yes", "--id-from", "0001234"});
+        ScratchDir dir;
+        CliRun run =
+            cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--port", three.device(),
+                     "--yes", "--id-from", "0001234", "--no-backup", "--log", dir / "line.log"});
         EXPECT_EQ(run.status, 1) << run.err;
         const std::vector<std::string> lines = linesOf(run.err);
         ASSERT_GE(lines.size(), 3u) << run.err;
@@ -633,6 +767,18 @@ TEST(WriteCommand, IdFromTellsTheIdsAFailedRadioLeft) {
         ASSERT_NE(said, lines.end()) << run.err;
         EXPECT_TRUE(said->ends_with(c.middleSays)) << *said;
         EXPECT_EQ(idText(three.eeprom()[2], three.eeprom()[3]), c.third);
+        // Every radio has its line in the log; the failed one's says why, and what became of its ID.
+        std::ifstream log(dir / "line.log");
+        std::map<std::string, nlohmann::json> entries;
+        for (std::string text; std::getline(log, text);) {
+            const nlohmann::json entry = nlohmann::json::parse(text);
+            entries[entry["port"].get<std::string>()] = entry;
+        }
+        ASSERT_EQ(entries.size(), 3u);
+        EXPECT_EQ(entries[two.device()]["result"], "failed");
+        const std::string failure = entries[two.device()]["failure"].get<std::string>();
+        EXPECT_EQ(failure.rfind(said->substr(middleLine.size()), 0), 0u) << failure;
+        EXPECT_EQ(entries[three.device()]["id_after"], c.third);
         if (c.unused.empty())
             EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
         else
@@ -652,7 +798,7 @@ TEST(WriteCommand, AChannelListChangesOnlyTheChannels) {
         ScratchDir dir;
         std::ofstream(dir / "list.csv") << list;
         CliHarness cli;
-        CliRun run = cli.run({"write", dir / "list.csv", "--port", sim.device(), "--yes"});
+        CliRun run = cli.run({"write", dir / "list.csv", "--port", sim.device(), "--yes", "--no-backup"});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "zok-editor: " + sim.device() +
                                ": written, 12 words each confirmed by its echo; the radio kept its settings, ID and "
@@ -677,7 +823,8 @@ TEST(WriteCommand, AChannelListChangesOnlyTheChannels) {
         CliHarness cli;
         cli.inputIsTerminal = true;
         cli.input = "y\n";
-        CliRun run = cli.run({"write", dir / "list.csv", "--port", sim.device(), "--base", dir / "base.FIL"});
+        CliRun run =
+            cli.run({"write", dir / "list.csv", "--port", sim.device(), "--base", dir / "base.FIL", "--no-backup"});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.err.find("(the channels of the list with the settings, ID and option words of " +
                                (dir / "base.FIL") + ", "),
@@ -708,7 +855,7 @@ TEST(WriteCommand, AChannelListsNotesAreSaidOnceAndTheKeptChannelsPerRadio) {
     const std::string warning = list + ":2: Frequency: \"135.995000\": a receive frequency in MHz, 136 to 174 MHz in "
                                        "steps of 5 or 12.5 kHz (the radio is VHF); kept as the radio holds it";
     CliHarness cli;
-    CliRun own = cli.run({"write", list, "--port", one.device(), "--port", two.device(), "--yes"});
+    CliRun own = cli.run({"write", list, "--port", one.device(), "--port", two.device(), "--yes", "--no-backup"});
     ASSERT_EQ(own.status, 0) << own.err;
     const std::string kept = ": written, 12 words each confirmed by its echo; the radio kept its settings, ID and "
                              "option words, and channel 2";
@@ -716,8 +863,8 @@ TEST(WriteCommand, AChannelListsNotesAreSaidOnceAndTheKeptChannelsPerRadio) {
                                                           "zok-editor: " + two.device() + kept}));
     for (const SimulatorProcess* sim : {&one, &two}) EXPECT_EQ(idText(sim->eeprom()[2], sim->eeprom()[3]), "1111111");
 
-    CliRun based =
-        cli.run({"write", list, "--port", one.device(), "--port", two.device(), "--yes", "--base", dir / "base.FIL"});
+    CliRun based = cli.run({"write", list, "--port", one.device(), "--port", two.device(), "--yes", "--base",
+                            dir / "base.FIL", "--no-backup"});
     ASSERT_EQ(based.status, 0) << based.err;
     const std::string fromBase =
         ": written, 12 words each confirmed by its echo; the settings and ID of " + (dir / "base.FIL");
@@ -770,7 +917,10 @@ TEST(WriteCommand, TheReadBeforeAChannelListsWriteIsNamedInThePaceNote) {
         ScratchDir dir;
         std::ofstream(dir / "list.csv") << "Location,Frequency,Duplex,Offset,Skip\n1,151.625000,,0,S\n";
         std::vector<std::string> args = {"write", dir / "list.csv", "--port", sim.device(), "--yes", "--pace", "fast"};
-        if (backup) args.insert(args.end(), {"--backup", dir.path().string()});
+        if (backup)
+            args.insert(args.end(), {"--backup", dir.path().string()});
+        else
+            args.push_back("--no-backup");
         CliHarness cli;
         CliRun run = cli.run(args);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -788,7 +938,7 @@ TEST(WriteCommand, VerifyCatchesARadioThatStoresOtherThanItEchoed) {
     {
         SimulatorProcess sim(twoChannelVhf({"--change-after-echo-at-word", "9"}), first(wordsOf(oldRadio), 16));
         CliHarness cli;
-        CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--verify"});
+        CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--verify", "--no-backup"});
         EXPECT_EQ(run.status, 1);
         const Words stored = sim.eeprom();
         const Words planned = wordsOf(plan);
@@ -802,7 +952,7 @@ TEST(WriteCommand, VerifyCatchesARadioThatStoresOtherThanItEchoed) {
     {
         SimulatorProcess sim(twoChannelVhf(), first(wordsOf(oldRadio), 16));
         CliHarness cli;
-        CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--verify"});
+        CliRun run = cli.run({"write", file.path, "--port", sim.device(), "--yes", "--verify", "--no-backup"});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "zok-editor: " + sim.device() + ": written and verified, 12 words read back alike\n");
     }
@@ -817,7 +967,7 @@ TEST(WriteCommand, AFleetOfThreeWhereOneHasTheWrongBandAndOneStopsHalfWay) {
     CliHarness cli;
     cli.describedPace = true;
     CliRun run = cli.run({"write", file.path, "--port", good.device(), "--port", uhf.device(), "--port",
-                          stopping.device(), "--yes", "--verify"});
+                          stopping.device(), "--yes", "--verify", "--no-backup"});
     EXPECT_EQ(run.status, 1);
     std::vector<std::string> lines = linesOf(run.err);
     ASSERT_EQ(lines.size(), 4u) << run.err;
@@ -860,7 +1010,7 @@ TEST_P(LinkFailure, ItsMessageAndExitOne) {
     CliHarness cli;
     cli.describedPace = true;
     std::vector<std::string> args = {c.command};
-    if (std::string(c.command) == "write") args.insert(args.end(), {file.path, "--yes"});
+    if (std::string(c.command) == "write") args.insert(args.end(), {file.path, "--yes", "--no-backup"});
     args.insert(args.end(), {"--port", sim.device()});
     CliRun run = cli.run(args);
     EXPECT_EQ(run.status, 1);
@@ -1046,7 +1196,10 @@ TEST(WriteCommand, AskingOnATerminal) {
     CliRun declined = cli.run({"write", file.path, "--port", sim.device(), "--keep-id"});
     EXPECT_EQ(declined.status, 1);
     EXPECT_EQ(declined.err, "zok-editor: write " + file.path + " to " + sim.device() +
-                                " (each radio keeps its ID, option words 4 to 7 are left alone, QUIETLINK off)? "
+                                " (each radio keeps its ID, option words 4 to 7 are left alone, QUIETLINK off, "
+                                "old programming saved in " +
+                                cli.defaultBackups().string() +
+                                ")? "
                                 "[y/N] zok-editor: nothing was written\n");
     EXPECT_TRUE(sim.received().empty());
 

@@ -86,17 +86,22 @@ struct PluggedRadio {
 TEST(Watch, WritesEachRadioOncePerPlugIn) {
     ScratchDir line;
     SavedPlan file(planned);
-    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes"});
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--no-backup"});
 
     PluggedRadio a(line, "radioA");
     ASSERT_TRUE(eventually([&] { return a.written(); }));
     PluggedRadio b(line, "radioB");
     ASSERT_TRUE(eventually([&] { return b.written(); }));
+    const std::string writtenLine = ": written, 12 words each confirmed by its echo";
     {
         PluggedRadio c(line, "radioC");
         ASSERT_TRUE(eventually([&] { return c.written(); }));
-        // Still plugged in: it is not written again.
-        std::this_thread::sleep_for(1s);
+        // Still plugged in: it is not written again. The watch takes what it
+        // sees in order, so once a radio plugged in after it has its line,
+        // a second write of this one would have come before.
+        PluggedRadio d(line, "radioD");
+        ASSERT_TRUE(eventually(
+            [&] { return watch.cli.errorSoFar().find((line / "radioD") + writtenLine) != std::string::npos; }));
         EXPECT_EQ(writeRequestsTo(*c.sim).size(), 12u);
     }
     PluggedRadio again(line, "radioC");
@@ -106,14 +111,15 @@ TEST(Watch, WritesEachRadioOncePerPlugIn) {
     CliRun run = watch.stop();
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = linesOf(run.err);
-    ASSERT_EQ(lines.size(), 7u) << run.err;
+    ASSERT_EQ(lines.size(), 8u) << run.err;
     EXPECT_EQ(lines[0], "zok-editor: waiting for radios in " + line.path().string() + "; Ctrl-C ends");
-    EXPECT_EQ(lines[1], "zok-editor: " + (line / "radioA") + ": written, 12 words each confirmed by its echo");
-    EXPECT_EQ(lines[2], "zok-editor: " + (line / "radioB") + ": written, 12 words each confirmed by its echo");
-    EXPECT_EQ(lines[3], "zok-editor: " + (line / "radioC") + ": written, 12 words each confirmed by its echo");
-    EXPECT_EQ(lines[4], lines[3]);
-    EXPECT_EQ(lines[5], "");
-    EXPECT_EQ(lines[6], "zok-editor: 4 radios written, 0 failed");
+    EXPECT_EQ(lines[1], "zok-editor: " + (line / "radioA") + writtenLine);
+    EXPECT_EQ(lines[2], "zok-editor: " + (line / "radioB") + writtenLine);
+    EXPECT_EQ(lines[3], "zok-editor: " + (line / "radioC") + writtenLine);
+    EXPECT_EQ(lines[4], "zok-editor: " + (line / "radioD") + writtenLine);
+    EXPECT_EQ(lines[5], lines[3]);
+    EXPECT_EQ(lines[6], "");
+    EXPECT_EQ(lines[7], "zok-editor: 5 radios written, 0 failed");
 }
 
 // A radio unplugged half-way is told, and once it is plugged in again and
@@ -121,8 +127,8 @@ TEST(Watch, WritesEachRadioOncePerPlugIn) {
 TEST(Watch, ARadioUnpluggedHalfWayIsToldAndCountEndsTheLine) {
     ScratchDir line;
     SavedPlan file(planned);
-    RunningWatch watch(
-        {"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--count", "2", "--verify"});
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--no-backup",
+                        "--count", "2", "--verify"});
     {
         PluggedRadio pulled(line, "radio1");
         ASSERT_TRUE(eventually([&] { return writeRequestsTo(*pulled.sim).size() >= 4; }));
@@ -153,8 +159,8 @@ TEST(Watch, ARadioUnpluggedHalfWayIsToldAndCountEndsTheLine) {
 TEST(Watch, IdFromNumbersTheRadiosInTheOrderTheyCome) {
     ScratchDir line;
     SavedPlan file(planned);
-    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--id-from",
-                        "0000099", "--count", "2"});
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--no-backup",
+                        "--id-from", "0000099", "--count", "2"});
     // What the plan leaves in a radio with the ID --id-from gave it.
     const auto numbered = [](const std::string& id) {
         Words words = radioWords(twoChannelRadio(id, "151.625 "));
@@ -181,7 +187,8 @@ TEST(Watch, IdFromNumbersTheRadiosInTheOrderTheyCome) {
     // Refused before anything, as for a fleet write: with --keep-id, and a count past the last ID.
     for (const std::vector<std::string>& more : {std::vector<std::string>{"--id-from", "0000099", "--keep-id"},
                                                  std::vector<std::string>{"--id-from", "9999999", "--count", "2"}}) {
-        std::vector<std::string> args = {"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes"};
+        std::vector<std::string> args = {"write", file.path,    "--watch", "--watch-dir", line.path().string(),
+                                         "--yes", "--no-backup"};
         args.insert(args.end(), more.begin(), more.end());
         CliHarness cli;
         CliRun refused = cli.run(args);
@@ -195,8 +202,8 @@ TEST(Watch, IdFromNumbersTheRadiosInTheOrderTheyCome) {
 TEST(Watch, RadiosPastTheLastIdAreLeftAlone) {
     ScratchDir line;
     SavedPlan file(planned);
-    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--id-from",
-                        "9999998", "--log", file.dir / "line.log"});
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--no-backup",
+                        "--id-from", "9999998", "--log", file.dir / "line.log"});
     const auto numbered = [](const std::string& id) {
         Words words = radioWords(twoChannelRadio(id, "151.625 "));
         const Words old = radioWords(onBench);
@@ -264,13 +271,43 @@ TEST(Watch, OnlyNamesThatAppearAndMatchAreWritten) {
               "zok-editor: waiting for radios in " + line.path().string() + "; Ctrl-C ends, or 1 radio written");
 }
 
+// A watch keeps each radio's backup in the user's data folder unless told
+// otherwise; the radio's line and its log record say where.
+TEST(Watch, EachRadioIsBackedUpByDefault) {
+    ScratchDir line;
+    SavedPlan file(planned);
+    RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--count", "1",
+                        "--log", file.dir / "line.log"});
+    PluggedRadio radio(line, "radioA");
+    ASSERT_TRUE(eventually([&] { return watch.ended; }));
+    CliRun run = watch.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string backup = (watch.cli.defaultBackups() / "1111111-radioA-20261222-141500.hex").string();
+    EXPECT_TRUE(std::filesystem::exists(backup)) << run.err;
+    EXPECT_NE(run.err.find(": written, 12 words each confirmed by its echo; the old programming is in " + backup),
+              std::string::npos)
+        << run.err;
+    std::ifstream log(file.dir / "line.log");
+    std::string text;
+    ASSERT_TRUE(std::getline(log, text));
+    const nlohmann::json entry = nlohmann::json::parse(text);
+    EXPECT_EQ(entry["backup"], backup);
+    EXPECT_EQ(entry["options"]["backup"], watch.cli.defaultBackups().string());
+}
+
 TEST(Watch, AFolderThatIsNotThereIsToldBeforeAnything) {
     SavedPlan file(planned);
-    CliHarness cli;
-    CliRun run = cli.run({"write", file.path, "--watch", "--watch-dir", file.dir / "nowhere", "--yes"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "zok-editor: " + (file.dir / "nowhere") +
-                           ": no such directory to watch for radios; nothing was written\n");
+    struct Case {
+        std::string folder;
+        std::string says;
+    };
+    for (const Case& c : {Case{file.dir / "nowhere", ": no such directory to watch for radios"},
+                          Case{file.path, ": not a directory; --watch-dir names the directory to watch for radios"}}) {
+        CliHarness cli;
+        CliRun run = cli.run({"write", file.path, "--watch", "--watch-dir", c.folder, "--yes"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "zok-editor: " + c.folder + c.says + "; nothing was written\n");
+    }
 }
 
 // A channel list that no radio could take is refused before the line starts:
@@ -341,9 +378,8 @@ TEST(Watch, AChannelListChangesOnlyEachRadiosChannels) {
         ScratchDir line;
         SavedPlan base(planned, "base.FIL");
         std::ofstream(base.dir / "list.csv") << "Location,Frequency,Duplex,Offset,Skip\n1,151.625000,,0,S\n";
-        std::vector<std::string> args = {
-            "write",   base.dir / "list.csv", "--watch", "--watch-dir", line.path().string(), "--yes", "--count", "1",
-            "--verify"};
+        std::vector<std::string> args = {"write", base.dir / "list.csv", "--watch", "--watch-dir", line.path().string(),
+                                         "--yes", "--no-backup",         "--count", "1",           "--verify"};
         if (c.base) args.insert(args.end(), {"--base", base.path});
         RunningWatch watch(args);
         PluggedRadio radio(line, "radioA", {}, radioWords(own));

@@ -36,6 +36,10 @@ check_contains "seconds left" " s left" "$(screen_text)"
 wait_for "write-ended-0" 40
 check_contains "write's line" "zok-editor: $E2E_TMP/radio: written, 12 words each confirmed by its echo" "$(screen_text | tr -d '\n')"
 check_contains "write's status" "write-ended-0" "$(screen_text)"
+# Given no --backup, the radio's old programming went to the user's data folder.
+check_contains "write's default backup" "; the old programming is in $XDG_DATA_HOME/zok-editor/backups/" \
+    "$(screen_text | tr -d '\n')"
+check "the default backup is there" 1 "$(ls "$XDG_DATA_HOME/zok-editor/backups" | grep -c '\.hex$')"
 
 # Ctrl-C stops after the word in progress and says what was written and where the backup is.
 mkdir -p "$E2E_TMP/old"

@@ -75,7 +75,7 @@ case_of "commands and radio files" "zok-editor " +read +write +show +diff +check
 case_of "a command word" "zok-editor wr" "=write"
 case_of "after the editor's options" "zok-editor --com1 /dev/null ch" "=check"
 case_of "the editor's options" "zok-editor --c" "=--com1 --com2"
-case_of "options of write" "zok-editor write R1.FIL --" +--port +--keep-id +--write-option-words +--backup \
+case_of "options of write" "zok-editor write R1.FIL --" +--port +--keep-id +--write-option-words +--backup +--no-backup \
     +--verify +--yes +--trace +--com1 +--format -- -"--printer" -"--input-format"
 case_of "options of show" "zok-editor show --" "=--format --help --input-format"
 case_of "the format of standard input" "zok-editor show - --input-format " "=csv fil hex json toml"

@@ -304,6 +304,53 @@ TEST(BenchJobs, AWritesRowsCarryTheVerbsResultAndFailure) {
     EXPECT_EQ(keeps["failure"]["written"], good["written"]) << "every word was written and confirmed";
 }
 
+// A write job keeps its backups in the user's data folder unless it names a
+// folder or asks for none, as the command line does; a dry run keeps none.
+TEST(BenchJobs, AWriteKeepsABackupByDefault) {
+    ModelBench m;
+    const std::filesystem::path folder = m.bench.dataHome.path() / "zok-editor" / "backups";
+    m.devices.plug("radio-a", std::vector<std::uint16_t>(64, 0));
+    nlohmann::json dry = m.ended(m.post("/api/jobs", {{"verb", "dry-run"}, {"ports", {"radio-a"}}})["id"]);
+    EXPECT_NE(dry["state"], "running") << dry.dump();
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "a dry run backs up nothing";
+
+    nlohmann::json none = m.ended(
+        m.post("/api/jobs", {{"verb", "write"}, {"ports", {"radio-a"}}, {"options", {{"no-backup", true}}}})["id"]);
+    EXPECT_EQ(none["state"], "done") << none.dump();
+    EXPECT_TRUE(none["radios"][0]["backup"].is_null()) << none.dump();
+    EXPECT_FALSE(std::filesystem::exists(folder));
+
+    nlohmann::json kept = m.ended(m.post("/api/jobs", {{"verb", "write"}, {"ports", {"radio-a"}}})["id"]);
+    EXPECT_EQ(kept["state"], "done") << kept.dump();
+    ASSERT_TRUE(kept["radios"][0]["backup"].is_string()) << kept.dump();
+    const std::filesystem::path backup = kept["radios"][0]["backup"].get<std::string>();
+    EXPECT_EQ(backup.parent_path(), folder);
+    EXPECT_TRUE(std::filesystem::exists(backup));
+
+    std::filesystem::create_directory(m.bench.folder.path() / "kept");
+    EXPECT_TRUE(
+        m.post("/api/jobs",
+               {{"verb", "write"}, {"ports", {"radio-a"}}, {"options", {{"backup", "kept"}, {"no-backup", true}}}}, 400)
+            .contains("error"));
+}
+
+// A server that knows no home refuses a write job that names no backup
+// folder, before any radio is touched, and takes one that asks for none.
+TEST(BenchJobs, AWriteWithNoHomeForItsBackupsIsRefused) {
+    RunningBench bench([](web::Bench& b) { b.userFolders = {}; });
+    const auto post = [&](const nlohmann::json& options) {
+        const nlohmann::json body = {{"verb", "write"}, {"ports", {"/dev/null"}}, {"options", options}};
+        return bench.client->Post("/api/jobs", bench.withToken(), body.dump(), "application/json");
+    };
+    auto refused = post(nlohmann::json::object());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_NE(refused->body.find("no folder for the backups"), std::string::npos) << refused->body;
+    auto taken = post({{"no-backup", true}});
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->status, 202) << taken->body;
+}
+
 TEST(BenchJobs, AProbeTellsTheRadioAndWritesNothing) {
     ModelBench m;
     std::vector<std::uint16_t> words(64, 0);

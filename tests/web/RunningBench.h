@@ -23,6 +23,8 @@ struct RunningBench {
                           SerialPorts* radios = nullptr) {
         web::Bench bench(radioClock ? *radioClock : clock, radios ? *radios : devices, benchToken, {"127.0.0.1", 0},
                          folder.path());
+        // A write job's default backups go to a folder of this test's own.
+        bench.userFolders.dataHome = dataHome.path().string();
         if (configure) configure(bench);
         server = std::make_unique<web::BenchServer>(std::move(bench));
         port = server->bind().value_or(0);
@@ -42,6 +44,7 @@ struct RunningBench {
     }
 
     TempDirectory folder;
+    TempDirectory dataHome;
     MonotonicClock clock;
     DeviceSerialPorts devices{clock, false};
     std::unique_ptr<web::BenchServer> server;

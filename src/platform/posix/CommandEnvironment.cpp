@@ -126,6 +126,12 @@ DefaultPort userDefaultPort() {
     return result;
 }
 
+UserFolders userFolders() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    return {data ? data : "", home ? home : ""};
+}
+
 bool isTerminal(int fd) { return ::isatty(fd) == 1; }
 
 bool isRegularFileAt(int fd, const std::string& path) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/DefaultPort.h"
+#include "platform/UserFolders.h"
 
 namespace zok {
 
@@ -35,6 +36,9 @@ std::string configFilePath();
 // first "port = DEVICE" line of the config file. A missing file names none;
 // a line other than that, a blank line or a "#" comment is a problem.
 DefaultPort userDefaultPort();
+
+// XDG_DATA_HOME and HOME as the environment has them now.
+UserFolders userFolders();
 
 class StopOnInterrupt {
   public:

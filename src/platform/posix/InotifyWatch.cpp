@@ -1,17 +1,15 @@
 #include "platform/posix/InotifyWatch.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "core/FileDescriptor.h"
+#include "platform/posix/DeviceEventWatch.h"
 
 namespace zok {
 
@@ -21,11 +19,11 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t changes = IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE_SELF;
 
-class InotifyWatch : public FolderWatch {
+class InotifyWatch : public DeviceEventWatch {
   public:
     explicit InotifyWatch(const std::vector<std::string>& folders)
-        : notify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), waker_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-        if (notify_.get() < 0 || waker_.get() < 0) throw std::system_error(errno, std::generic_category(), "inotify");
+        : DeviceEventWatch("inotify"), notify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (notify_.get() < 0) throw std::system_error(errno, std::generic_category(), "inotify");
         for (const std::string& folder : folders) folders_.push_back({folder, -1});
         addMissing();
     }
@@ -49,13 +47,7 @@ class InotifyWatch : public FolderWatch {
                 found.push_back({true, entry.path().string()});
         }
         if (!found.empty()) return found;
-        pollfd fds[2] = {{notify_.get(), POLLIN, 0}, {waker_.get(), POLLIN, 0}};
-        const int timeout = static_cast<int>(std::ceil(std::max(seconds, 0.0) * 1000));
-        if (::poll(fds, 2, timeout) <= 0) return found;
-        if (fds[1].revents & POLLIN) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] ssize_t n = ::read(waker_.get(), &count, sizeof count);
-        }
+        if (!waitFor(notify_.get(), seconds)) return found;
         alignas(inotify_event) char buffer[16384];
         for (;;) {
             const ssize_t n = ::read(notify_.get(), buffer, sizeof buffer);
@@ -67,22 +59,6 @@ class InotifyWatch : public FolderWatch {
             }
         }
         return found;
-    }
-
-    void wake() override {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = ::write(waker_.get(), &one, sizeof one);
-    }
-
-    std::string deviceBehind(const std::string& path) override {
-        std::error_code error;
-        fs::path real = fs::canonical(path, error);
-        return error ? std::string() : real.string();
-    }
-
-    bool there(const std::string& path) override {
-        std::error_code error;
-        return fs::exists(path, error);
     }
 
   private:
@@ -117,7 +93,6 @@ class InotifyWatch : public FolderWatch {
     }
 
     FileDescriptor notify_;
-    FileDescriptor waker_;
     std::vector<Folder> folders_;
     bool started_ = false;
 };

@@ -1,23 +1,18 @@
 #include "platform/posix/UdevWatch.h"
 
 #include <libudev.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <system_error>
 
-#include "core/FileDescriptor.h"
+#include "platform/posix/DeviceEventWatch.h"
 #include "platform/posix/InotifyWatch.h"
 
 namespace zok {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct UdevDeleter {
     void operator()(udev* u) const { udev_unref(u); }
@@ -34,10 +29,10 @@ using UdevPointer = std::unique_ptr<T, UdevDeleter>;
 
 const char* textOr(const char* text) { return text ? text : ""; }
 
-class UdevWatch : public FolderWatch {
+class UdevWatch : public DeviceEventWatch {
   public:
-    UdevWatch() : udev_(udev_new()), waker_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-        if (!udev_ || waker_.get() < 0) failed("udev");
+    UdevWatch() : DeviceEventWatch("udev"), udev_(udev_new()) {
+        if (!udev_) failed("udev");
         monitor_.reset(udev_monitor_new_from_netlink(udev_.get(), "udev"));
         if (!monitor_) failed("udev monitor");
         if (udev_monitor_filter_add_match_subsystem_devtype(monitor_.get(), "tty", nullptr) < 0 ||
@@ -62,36 +57,13 @@ class UdevWatch : public FolderWatch {
 
     std::vector<FolderChange> wait(double seconds) override {
         std::vector<FolderChange> found;
-        pollfd fds[2] = {{udev_monitor_get_fd(monitor_.get()), POLLIN, 0}, {waker_.get(), POLLIN, 0}};
-        const int timeout = static_cast<int>(std::ceil(std::max(seconds, 0.0) * 1000));
-        if (::poll(fds, 2, timeout) <= 0) return found;
-        if (fds[1].revents & POLLIN) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] ssize_t n = ::read(waker_.get(), &count, sizeof count);
-        }
-        if (fds[0].revents & POLLIN)
-            // The monitor's socket does not block: every event waiting is taken.
-            while (UdevPointer<udev_device> device{udev_monitor_receive_device(monitor_.get())})
-                if (std::optional<FolderChange> change = changeOfDeviceEvent(
-                        textOr(udev_device_get_action(device.get())), textOr(udev_device_get_devnode(device.get()))))
-                    found.push_back(*change);
+        if (!waitFor(udev_monitor_get_fd(monitor_.get()), seconds)) return found;
+        // The monitor's socket does not block: every event waiting is taken.
+        while (UdevPointer<udev_device> device{udev_monitor_receive_device(monitor_.get())})
+            if (std::optional<FolderChange> change = changeOfDeviceEvent(textOr(udev_device_get_action(device.get())),
+                                                                         textOr(udev_device_get_devnode(device.get()))))
+                found.push_back(*change);
         return found;
-    }
-
-    void wake() override {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = ::write(waker_.get(), &one, sizeof one);
-    }
-
-    std::string deviceBehind(const std::string& path) override {
-        std::error_code error;
-        fs::path real = fs::canonical(path, error);
-        return error ? std::string() : real.string();
-    }
-
-    bool there(const std::string& path) override {
-        std::error_code error;
-        return fs::exists(path, error);
     }
 
     bool tellsOfReadyDevices() const override { return true; }
@@ -99,7 +71,6 @@ class UdevWatch : public FolderWatch {
   private:
     UdevPointer<udev> udev_;
     UdevPointer<udev_monitor> monitor_;
-    FileDescriptor waker_;
 };
 
 } // namespace

@@ -400,6 +400,7 @@ function writeOptions() {
     if ($('opt-verify').checked) options.verify = true;
     if ($('opt-fit-channels').checked) options['fit-channels'] = true;
     if ($('opt-backup').value) options.backup = $('opt-backup').value;
+    if ($('opt-no-backup').checked) options['no-backup'] = true;
     if ($('opt-pace').value !== 'described') options.pace = $('opt-pace').value;
     return options;
 }
@@ -428,6 +429,11 @@ async function confirmWrite(ports, options) {
     if (options.backup)
         after.push('Each radio\'s old programming is read first and kept in the folder ' + options.backup +
                    ' of the served folder.');
+    else if (options['no-backup'])
+        after.push('No backup of the radios\' old programming is kept.');
+    else
+        after.push('Each radio\'s old programming is read first and kept in the server\'s own folder of backups, ' +
+                   'zok-editor/backups in its data folder ($XDG_DATA_HOME, else ~/.local/share).');
     if (options.verify) after.push('Each radio is read back after the write and compared with the page.');
     $('confirm-text').textContent =
         [ 'Write the page to ' + ports.join(', ') + '? Each radio ' + keeps + ' ' + words + '.', ...after ].join(' ');

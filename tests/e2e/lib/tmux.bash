@@ -6,6 +6,9 @@ E2E_BUILD=${1:?build directory}
 E2E_BUILD=$(cd "$E2E_BUILD" && pwd)
 E2E_SOCKET="zok-e2e-$$-$RANDOM"
 E2E_TMP=$(mktemp -d)
+# A write's default backups go to a folder of this test's own, in its pane
+# and out of it, never into the home of whoever runs the tests.
+export XDG_DATA_HOME=$E2E_TMP/data
 E2E_FAILURES=0
 
 command -v tmux >/dev/null || { echo "tmux is needed for the end-to-end tests"; exit 1; }
@@ -21,7 +24,7 @@ t() { tmux -L "$E2E_SOCKET" "$@"; }
 
 # Starts a plain shell in an 80x25 pane.
 start_shell() {
-    t -f /dev/null new-session -d -s e2e -x 80 -y 25 "env -i HOME=$E2E_TMP HISTFILE=/dev/null PATH=$PATH TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
+    t -f /dev/null new-session -d -s e2e -x 80 -y 25 "env -i HOME=$E2E_TMP XDG_DATA_HOME=$XDG_DATA_HOME HISTFILE=/dev/null PATH=$PATH TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
     t set-option -g status off
     sleep 0.3
 }
