@@ -81,13 +81,10 @@ nlohmann::json paceNotesJson(const std::vector<programming::PaceNote>& notes) {
 } // namespace
 
 programming::Station stationOf(const Bench& bench, std::optional<programming::Pace> pace, std::function<bool()> stop) {
-    programming::Station station(bench.clock);
-    SerialPorts& devices = bench.devices;
-    station.openDevice = [&devices](const std::string& device) { return devices.open(device); };
-    station.describeDevice = bench.describeDevice;
-    station.timeStamp = bench.timeStamp ? bench.timeStamp : [] { return std::string("00000000-000000"); };
+    programming::Station station = programming::stationOf(bench.platform, bench.pacing);
+    // A job ends on its own stop, asked for through the API or as the server ends.
     station.stopRequested = std::move(stop);
-    station.pacing = bench.pacing;
+    station.stopSignal = {};
     if (pace) station.pacing.pace = *pace;
     return station;
 }
