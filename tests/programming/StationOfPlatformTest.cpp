@@ -38,9 +38,19 @@ struct PlatformRig {
     Drives drives;
     NoPrinter printer;
     MachineDoubles machine;
-    Platform platform{console,           clock,           speaker,           random,       comPorts,
-                      drives,            printer,         devices,           machine.directory,
-                      machine.watcher,   machine.wallClock, machine.stop,    machine.standardFiles};
+    Platform platform{console,
+                      clock,
+                      speaker,
+                      random,
+                      comPorts,
+                      drives,
+                      printer,
+                      devices,
+                      machine.directory,
+                      machine.watcher,
+                      machine.wallClock,
+                      machine.stop,
+                      machine.standardFiles};
 };
 
 TEST(StationOfPlatform, EachSeamIsThePlatformsAndAskedWhenUsed) {
