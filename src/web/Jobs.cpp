@@ -271,8 +271,7 @@ class Job {
         return state_["radios"].size() - 1;
     }
     bool watch(const Bench& bench, EditedPage& edited, EventStream& events) {
-        if (!bench.watchFolders) return false;
-        std::unique_ptr<FolderWatch> watcher = bench.watchFolders(request_.watchFolders);
+        std::unique_ptr<FolderWatch> watcher = bench.platform.watcher.watch(request_.watchFolders);
         if (!watcher) return false;
         const programming::WritePlan plan = planOf(request_.page ? *request_.page : edited.page());
         programming::LineSettings settings;
@@ -309,7 +308,8 @@ class Job {
             std::lock_guard<std::mutex> lock(rowsMutex);
             if (!rowOf.count(radio.slot)) rowOf[radio.slot] = addRow(radio.path);
         };
-        programming::ProductionLine line(*watcher, bench.clock, settings, write, lineEvents, &stop_);
+        programming::ProductionLine line(*watcher, bench.platform.clock, settings, write, lineEvents,
+                                         [this] { return stop_.load(); });
         line.begin();
         // The names there now are the line's before it: a radio plugged in from now on is written.
         {

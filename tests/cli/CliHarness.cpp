@@ -11,6 +11,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "MachineDoubles.h"
+#include "MemoryConsole.h"
+#include "TestRig.h"
 #include "platform/posix/InotifyWatch.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
@@ -80,37 +83,55 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
         std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
     } takesNothing;
     if (outputFails) static_cast<std::ostream&>(out).rdbuf(&takesNothing);
-    cli::Context context{out,
-                         err,
-                         in,
-                         inputIsTerminal,
-                         errorIsTerminal,
-                         80,
-                         clock,
-                         [this](const std::string& device) {
-                             auto port = openPosixSerial(device, clock);
-                             return wrap ? wrap(std::move(port), device) : std::move(port);
-                         },
-                         describeDevice,
-                         [this] { return timeStamp; },
-                         stopRequested,
-                         listPorts,
-                         describePort,
-                         {},
-                         watchFolders,
-                         {},
-                         [] { return std::string("2026-12-22T14:15:00+0000"); }};
-    context.stopSignal = [this] { return stopSignal.load(); };
-    context.defaultPort = defaultPort;
-    context.userFolders = userFolders;
-    context.outputIsTerminal = outputIsTerminal;
+    // The Platform as main.cpp builds it for a command, with the harness's doubles.
+    MemoryConsole console;
+    Speaker speaker(clock);
+    SequenceRandom random{{0.5}};
+    Drives drives;
+    MemoryPrinter printer;
+    struct Devices : SerialPorts {
+        CliHarness& harness;
+        explicit Devices(CliHarness& h) : harness(h) {}
+        std::unique_ptr<SerialPort> open(const std::string& device) override {
+            auto port = openPosixSerial(device, harness.clock);
+            return harness.wrap ? harness.wrap(std::move(port), device) : std::move(port);
+        }
+    } devices(*this);
+    MachineDoubles machine;
+    machine.directory.listed = listPorts;
+    machine.directory.described = describePort;
+    machine.directory.reported = describeDevice;
+    machine.directory.chosen = defaultPort;
+    machine.watcher.make = watchFolders;
+    machine.wallClock.stampText = timeStamp;
+    struct Stop : StopFlag {
+        CliHarness& harness;
+        explicit Stop(CliHarness& h) : harness(h) {}
+        bool requested() override { return harness.stopRequested.load(); }
+        int signal() override { return harness.stopSignal.load(); }
+    } stop(*this);
     const auto isFile = [](const std::string& stream, const std::string& path) {
         std::error_code error;
         return !stream.empty() && fs::equivalent(stream, path, error);
     };
-    context.inputIsFile = [this, isFile](const std::string& path) { return isFile(inputFile, path); };
-    context.outputIsFile = [this, isFile](const std::string& path) { return isFile(outputFile, path); };
-    result.status = cli::runCommand(*parsed.invocation, context);
+    machine.standardFiles.inputAt = [this, isFile](const std::string& path) { return isFile(inputFile, path); };
+    machine.standardFiles.outputAt = [this, isFile](const std::string& path) { return isFile(outputFile, path); };
+    const Platform platform{console,
+                            clock,
+                            speaker,
+                            random,
+                            devices,
+                            drives,
+                            printer,
+                            devices,
+                            machine.directory,
+                            machine.watcher,
+                            machine.wallClock,
+                            stop,
+                            machine.standardFiles};
+    cli::Run run{out, err, in, inputIsTerminal, errorIsTerminal, outputIsTerminal};
+    run.userFolders = userFolders;
+    result.status = cli::runCommand(*parsed.invocation, platform, run);
     result.out = paceAdded ? withoutFastPaceNote(out.str()) : out.str();
     result.err = paceAdded ? withoutFastPaceNote(errorSoFar()) : errorSoFar();
     return result;

@@ -100,12 +100,12 @@ struct ModelBench {
     SharedFakeClock clock;
     ModelDevices devices{clock};
     PlugWatch plugs;
-    RunningBench bench{[this](web::Bench& b) {
+    RunningBench bench{[this](web::Bench& b, MachineDoubles& machine) {
                            b.isSerialDevice = [this](const std::string& port) {
                                std::lock_guard lock(devices.mutex);
                                return devices.radios.count(port) > 0;
                            };
-                           b.watchFolders = [this](const std::vector<std::string>&) {
+                           machine.watcher.make = [this](const std::vector<std::string>&) {
                                // The line owns its watch; the test keeps plugging into this one.
                                struct Borrowed : FolderWatch {
                                    explicit Borrowed(PlugWatch& w) : w_(w) {}
