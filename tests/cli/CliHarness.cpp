@@ -11,6 +11,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "SimulatorProcess.h"
 #include "platform/posix/InotifyWatch.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
@@ -52,6 +53,27 @@ std::string withoutFastPaceNote(std::string text) {
     return text;
 }
 
+// A port that notes each byte it has sent, so that a test can await the
+// simulator on the device having taken them all.
+class NotingPort : public SerialPort {
+  public:
+    NotingPort(std::unique_ptr<SerialPort> inner, std::string device)
+        : inner_(std::move(inner)), device_(std::move(device)) {}
+    void send(const std::vector<std::uint8_t>& bytes) override {
+        inner_->send(bytes);
+        SimulatorProcess::noteSent(device_, static_cast<long>(bytes.size()));
+    }
+    int waiting() override { return inner_->waiting(); }
+    int readByte() override { return inner_->readByte(); }
+    std::optional<int> readByteWithin(double seconds) override { return inner_->readByteWithin(seconds); }
+    void note(const std::string& text) override { inner_->note(text); }
+    std::optional<bool> takesWireTime() override { return inner_->takesWireTime(); }
+
+  private:
+    std::unique_ptr<SerialPort> inner_;
+    std::string device_;
+};
+
 } // namespace
 
 CliHarness::CliHarness() { userFolders.dataHome = dataHome_.path().string(); }
@@ -70,6 +92,11 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
         return result;
     }
     std::ostringstream out;
+    // Every device the command opened: once it ends, the test may read what
+    // the simulators there logged and saved.
+    // (A command may open its radios' ports from threads of its own.)
+    std::vector<std::string> devicesOpened;
+    std::mutex devicesMutex;
     errorText_.clear();
     std::ostream err(&errorText_);
     std::istringstream in(input);
@@ -87,8 +114,13 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
                          errorIsTerminal,
                          80,
                          clock,
-                         [this](const std::string& device) {
-                             auto port = openPosixSerial(device, clock);
+                         [this, &devicesOpened, &devicesMutex](const std::string& device) {
+                             {
+                                 std::lock_guard<std::mutex> lock(devicesMutex);
+                                 devicesOpened.push_back(device);
+                             }
+                             std::unique_ptr<SerialPort> port =
+                                 std::make_unique<NotingPort>(openPosixSerial(device, clock), device);
                              return wrap ? wrap(std::move(port), device) : std::move(port);
                          },
                          describeDevice,
@@ -111,6 +143,7 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
     context.inputIsFile = [this, isFile](const std::string& path) { return isFile(inputFile, path); };
     context.outputIsFile = [this, isFile](const std::string& path) { return isFile(outputFile, path); };
     result.status = cli::runCommand(*parsed.invocation, context);
+    for (const std::string& device : devicesOpened) SimulatorProcess::settle(device);
     result.out = paceAdded ? withoutFastPaceNote(out.str()) : out.str();
     result.err = paceAdded ? withoutFastPaceNote(errorSoFar()) : errorSoFar();
     return result;
