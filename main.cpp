@@ -18,6 +18,7 @@
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
 #include "platform/posix/StandardDescriptors.h"
+#include "platform/posix/SystemMachine.h"
 #include "platform/posix/SystemPrinter.h"
 #include "platform/posix/TerminalConsole.h"
 #include "platform/posix/TerminalDevice.h"
@@ -38,47 +39,87 @@ class ClosedOutput : public std::streambuf {
     std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
 };
 
-int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
-    const zok::Options& options = invocation.options;
+// The commands and the bench take no terminal: the console is one they never
+// use, whose keyboard has ended.
+class NoTerminal : public zok::Console {
+  public:
+    zok::Key waitKey() override { throw zok::InputEnded{}; }
+    void beep() override {}
+};
+
+// This machine as every face uses it, built once: the clock, the serial
+// devices (the editor's COM1: and COM2: among them), the drives, the printer
+// and the seams the commands and the bench use besides.
+class Machine {
+  public:
+    explicit Machine(const zok::Options& options)
+        : devices_(clock, options.ignoreDsr), comPorts_(options.com1, options.com2, devices_), drives_{options.drives},
+          printer_(options.printer), speaker_(clock) {
+        speaker_.keepHistory(false);
+    }
+
+    // --trace: the editor's trace names the ports COM1: and COM2:, a
+    // command's names the devices it opens. Throws TraceFileError.
+    void traceEditorPorts(const zok::Options& options) {
+        serial_ = &zok::applyTrace(options.trace, comPorts_, clock, trace_);
+        if (trace_) trace_->trace().remark("COM1: is " + options.com1 + ", COM2: is " + options.com2);
+    }
+    void traceDevices(const std::string& path) { opened_ = &zok::applyTrace(path, devices_, clock, trace_); }
+    // A trace with holes would be taken for the whole exchange: what to say of it, or empty.
+    std::string traceProblem() const {
+        if (trace_ && !trace_->trace().complete())
+            return "the trace file " + trace_->path() + " could not be written in full";
+        return "";
+    }
+
+    // The one Platform, on `console` (the editor's terminal, or none).
+    zok::Platform platform(zok::Console& console) {
+        return {console,
+                clock,
+                speaker_,
+                random_,
+                *serial_,
+                drives_,
+                printer_,
+                *opened_,
+                seams_.directory,
+                seams_.watcher,
+                seams_.wallClock,
+                seams_.stop,
+                seams_.standardFiles};
+    }
+
     zok::MonotonicClock clock;
-    // The commands open serial devices by their paths.
-    zok::DeviceSerialPorts devices(clock, options.ignoreDsr);
-    std::unique_ptr<zok::TraceFile> trace;
-    zok::SerialPorts* ports = &devices;
+
+  private:
+    zok::DeviceSerialPorts devices_;
+    zok::ComPorts comPorts_;
+    zok::Drives drives_;
+    zok::SystemPrinter printer_;
+    zok::DefaultRandom random_;
+    zok::Speaker speaker_;
+    zok::SystemMachine seams_;
+    std::unique_ptr<zok::TraceFile> trace_;
+    zok::SerialPorts* serial_ = &comPorts_;
+    zok::SerialPorts* opened_ = &devices_;
+};
+
+int runCommand(const zok::cli::Invocation& invocation, bool inputIsTerminal) {
+    Machine machine(invocation.options);
     try {
-        ports = &zok::applyTrace(options.trace, devices, clock, trace);
+        machine.traceDevices(invocation.options.trace);
     } catch (const zok::TraceFileError& e) {
         std::cerr << zok::cli::message(e.what());
         return zok::cli::exitFailed;
     }
+    NoTerminal console;
+    const zok::Platform platform = machine.platform(console);
     zok::StopOnInterrupt interrupt;
-    zok::cli::Context context{std::cout,
-                              std::cerr,
-                              std::cin,
-                              inputIsTerminal,
-                              zok::isTerminal(2),
-                              zok::terminalColumns(2),
-                              clock,
-                              [ports](const std::string& device) { return ports->open(device); },
-                              zok::describeDevice,
-                              zok::localTimeStamp,
-                              zok::StopOnInterrupt::requested(),
-                              [] { return zok::listSerialPorts(); },
-                              [](const std::string& device) { return zok::describeSerialPort(device); },
-                              [] { return zok::terminalColumns(2); },
-                              zok::watchForRadios,
-                              {},
-                              zok::localIsoTime};
-    context.stopSignal = [] { return zok::StopOnInterrupt::signal(); };
-    context.defaultPort = zok::userDefaultPort;
-    context.outputIsTerminal = zok::isTerminal(1);
-    context.inputIsFile = [](const std::string& path) { return zok::isRegularFileAt(0, path); };
-    context.outputIsFile = [](const std::string& path) { return zok::isRegularFileAt(1, path); };
-    context.userFolders = zok::userFolders();
-    int status = zok::cli::runCommand(invocation, context);
-    if (trace && !trace->trace().complete()) {
-        // A trace with holes would be taken for the whole exchange.
-        std::cerr << zok::cli::message("the trace file " + trace->path() + " could not be written in full");
+    zok::cli::Run run{std::cout, std::cerr, std::cin, inputIsTerminal, zok::isTerminal(2), zok::isTerminal(1)};
+    run.userFolders = zok::userFolders();
+    int status = zok::cli::runCommand(invocation, platform, run);
+    if (const std::string problem = machine.traceProblem(); !problem.empty()) {
+        std::cerr << zok::cli::message(problem);
         if (status == zok::cli::exitDone) status = zok::cli::exitFailed;
     }
     return status;
@@ -146,23 +187,14 @@ int runEditor(zok::Options options) {
         return 1;
     }
     std::unique_ptr<zok::TerminalDevice> terminal = std::move(*opened);
-    zok::Drives drives{options.drives};
-    zok::SystemPrinter printer(options.printer);
-    zok::DefaultRandom random;
-    zok::MonotonicClock clock;
-    zok::DeviceSerialPorts devices(clock, options.ignoreDsr);
-    zok::ComPorts serial(options.com1, options.com2, devices);
-    std::unique_ptr<zok::TraceFile> trace;
+    Machine machine(options);
     try {
         // The trace file is opened before the terminal is taken, so that a
         // wrong one is told on a plain terminal.
-        zok::SerialPorts& ports = zok::applyTrace(options.trace, serial, clock, trace);
-        if (trace) trace->trace().remark("COM1: is " + options.com1 + ", COM2: is " + options.com2);
+        machine.traceEditorPorts(options);
         zok::TerminalConsole console(*terminal);
-        clock.setBeforeWait([&console] { console.present(); });
-        zok::Speaker speaker(clock);
-        speaker.keepHistory(false);
-        zok::Platform platform{console, clock, speaker, random, ports, drives, printer};
+        machine.clock.setBeforeWait([&console] { console.present(); });
+        zok::Platform platform = machine.platform(console);
         zok::Session session;
         zok::startUp(session, platform);
         if (loaded) zok::startWithFile(session, *loaded, zok::nameOfRadioFile(options.file));
@@ -187,8 +219,8 @@ int runEditor(zok::Options options) {
         std::cerr << zok::startUpMessage(std::string("unexpected failure: ") + e.what());
         return 1;
     }
-    if (trace && !trace->trace().complete()) {
-        std::cerr << zok::startUpMessage("the trace file " + trace->path() + " could not be written in full");
+    if (const std::string problem = machine.traceProblem(); !problem.empty()) {
+        std::cerr << zok::startUpMessage(problem);
         return 1;
     }
     return 0;

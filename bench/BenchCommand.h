@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchSimulator.h"
+#include "MachineDoubles.h"
 #include "MemoryConsole.h"
 #include "formats/ImageFile.h"
 #include "platform/Clock.h"
@@ -120,7 +121,20 @@ inline std::filesystem::path startPageFile(const std::filesystem::path& dir) {
         std::unique_ptr<zok::PrintJob> start() override { return nullptr; }
     } printer;
     zok::Drives drives;
-    zok::Platform platform{console, clock, speaker, random, serial, drives, printer};
+    zok::test::MachineDoubles machine;
+    zok::Platform platform{console,
+                           clock,
+                           speaker,
+                           random,
+                           serial,
+                           drives,
+                           printer,
+                           serial,
+                           machine.directory,
+                           machine.watcher,
+                           machine.wallClock,
+                           machine.stop,
+                           machine.standardFiles};
     zok::Session state;
     zok::startUp(state, platform);
     auto path = dir / "START.FIL";

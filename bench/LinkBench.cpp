@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/posix/MonotonicClock.h"
+#include "MachineDoubles.h"
 #include "MemoryConsole.h"
 #include "platform/posix/PosixSerial.h"
 #include "programming/Ports.h"
@@ -45,7 +46,20 @@ Measurement transfer(const std::string& device, bool writing, const std::string&
     zok::ComPorts serial(device, device, devices);
     zok::Drives drives;
     NoPrinter printer;
-    zok::Platform platform{console, clock, speaker, random, serial, drives, printer};
+    zok::test::MachineDoubles machine;
+    zok::Platform platform{console,
+                           clock,
+                           speaker,
+                           random,
+                           serial,
+                           drives,
+                           printer,
+                           devices,
+                           machine.directory,
+                           machine.watcher,
+                           machine.wallClock,
+                           machine.stop,
+                           machine.standardFiles};
     zok::Session state;
     zok::startUp(state, platform);
 

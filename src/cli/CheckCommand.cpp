@@ -53,13 +53,13 @@ std::string conflicts(const Invocation& invocation, bool) {
 
 } // namespace
 
-int checkCommand(const Invocation& invocation, Context& context) {
+int checkCommand(const Invocation& invocation, const Platform&, Run& run) {
     const CheckArgs& args = invocation.check;
     LoadOptions options;
     Page base = defaultPage();
     if (!args.base.empty()) {
         // A base that cannot be read leaves nothing to check against.
-        std::optional<Page> loaded = loadAndTell(args.base, base, context.err);
+        std::optional<Page> loaded = loadAndTell(args.base, base, run.err);
         if (!loaded) return exitTrouble;
         base = *loaded;
         options.baseName = args.base;
@@ -72,16 +72,16 @@ int checkCommand(const Invocation& invocation, Context& context) {
         options.bandFromRows = true;
     }
     const std::string& path = args.file;
-    LoadResult loaded = loadNamedFile(context, path, args.format, base, options);
-    for (const std::string& note : loaded.notes) context.err << message(inputName(path) + ": " + note);
-    for (const Problem& problem : loaded.problems) context.out << problemText(problem) << "\n";
-    if (const int status = outputWritten(context); status != exitDone) return status;
+    LoadResult loaded = loadNamedFile(run, path, args.format, base, options);
+    for (const std::string& note : loaded.notes) run.err << message(inputName(path) + ": " + note);
+    for (const Problem& problem : loaded.problems) run.out << problemText(problem) << "\n";
+    if (const int status = outputWritten(run); status != exitDone) return status;
     // A file that is not there, cannot be opened or names no format could
     // not be read at all: that is not a problem of its values. Nor is a
     // standard input that could not be read or held nothing.
     std::error_code error;
     if (isStandardStream(path)) {
-        if (!context.standardInput || context.standardInput->empty()) return exitTrouble;
+        if (!run.standardInput || run.standardInput->empty()) return exitTrouble;
     } else if (!formatOf(path) || !std::filesystem::is_regular_file(path, error) || ::access(path.c_str(), R_OK) != 0)
         return exitTrouble;
     if (!loaded.ok()) return exitFailed;

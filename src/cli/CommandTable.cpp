@@ -45,18 +45,18 @@ std::vector<std::string> commandNames() {
     return names;
 }
 
-int runCommand(const Invocation& invocation, Context& context) {
+int runCommand(const Invocation& invocation, const Platform& platform, Run& run) {
     const CommandEntry* entry = commandNamed(invocation.command.name);
     if (entry == nullptr || entry->run == nullptr || invocation.command == Command::editor) return exitUsage;
-    context.pacing = pacingOf(invocation);
-    const int status = entry->run(invocation, context);
+    run.pacing = pacingOf(invocation);
+    const int status = entry->run(invocation, platform, run);
     // What a command prints is part of its result (a diff's lines, a dry
     // run's changes, a radio's page): when standard output did not take it,
     // the command did not do what it was asked, whatever it found.
     // A stopped command keeps the status of its stop.
-    context.out.flush();
-    if (context.out || (status != exitDone && status != exitFailed)) return status;
-    if (!context.outputFailureTold) context.err << message("standard output: cannot be written in full");
+    run.out.flush();
+    if (run.out || (status != exitDone && status != exitFailed)) return status;
+    if (!run.outputFailureTold) run.err << message("standard output: cannot be written in full");
     return exitTrouble;
 }
 

@@ -16,9 +16,13 @@ namespace CLI {
 class App;
 }
 
+namespace zok {
+struct Platform;
+}
+
 namespace zok::cli {
 
-struct Context;
+struct Run;
 
 struct CommandEntry {
     std::string_view name; // the command word
@@ -31,7 +35,7 @@ struct CommandEntry {
     std::string (*conflicts)(const Invocation& invocation, bool inputIsTerminal);
     // Runs the command: the program's exit status. None for a face of its
     // own that main.cpp starts (serve, the browser's), which the command line cannot reach.
-    int (*run)(const Invocation& invocation, Context& context);
+    int (*run)(const Invocation& invocation, const Platform& platform, Run& run);
     bool listed = true; // named in the help's list of commands
 };
 

@@ -3,7 +3,7 @@
 // 0 done, 1 a radio or file failure (diff: the two differ), 130 stopped by
 // Ctrl-C. Usage errors (2) are the parser's.
 #include "cli/CommandLine.h"
-#include "cli/Context.h"
+#include "cli/Run.h"
 
 namespace zok::cli {
 
@@ -14,16 +14,16 @@ inline constexpr int exitTrouble = 2; // a file or a radio that could not be rea
 inline constexpr int exitStopped = 130;
 
 // Runs the command the invocation names, by its entry in the table of commands.
-int runCommand(const Invocation& invocation, Context& context);
+int runCommand(const Invocation& invocation, const Platform& platform, Run& run);
 
 // The run functions of the commands whose entries name them.
-int showCommand(const Invocation& invocation, Context& context);
-int checkCommand(const Invocation& invocation, Context& context);
-int convertCommand(const Invocation& invocation, Context& context);
-int diffCommand(const Invocation& invocation, Context& context);
-int readCommand(const Invocation& invocation, Context& context);
-int writeCommand(const Invocation& invocation, Context& context);
-int portsCommand(const Invocation& invocation, Context& context);
-int setCommand(const Invocation& invocation, Context& context);
+int showCommand(const Invocation& invocation, const Platform& platform, Run& run);
+int checkCommand(const Invocation& invocation, const Platform& platform, Run& run);
+int convertCommand(const Invocation& invocation, const Platform& platform, Run& run);
+int diffCommand(const Invocation& invocation, const Platform& platform, Run& run);
+int readCommand(const Invocation& invocation, const Platform& platform, Run& run);
+int writeCommand(const Invocation& invocation, const Platform& platform, Run& run);
+int portsCommand(const Invocation& invocation, const Platform& platform, Run& run);
+int setCommand(const Invocation& invocation, const Platform& platform, Run& run);
 
 } // namespace zok::cli

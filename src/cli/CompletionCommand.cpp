@@ -25,9 +25,9 @@ void declare(CLI::App& completion, Invocation& invocation) {
 
 std::string conflicts(const Invocation&, bool) { return ""; }
 
-int completionCommand(const Invocation& invocation, Context& context) {
-    context.out << completionScript(commandLineDefinition(), ownArgs<CompletionArgs>(invocation, "completion").shell);
-    return outputWritten(context);
+int completionCommand(const Invocation& invocation, const Platform&, Run& run) {
+    run.out << completionScript(commandLineDefinition(), ownArgs<CompletionArgs>(invocation, "completion").shell);
+    return outputWritten(run);
 }
 
 } // namespace

@@ -68,49 +68,50 @@ std::string conflicts(const Invocation& invocation, bool) {
 
 // convert with "-" for IN, OUT or both: the file read from standard input,
 // written to standard output, as convertFile converts files.
-int convertStream(const ConvertArgs& args, const Page& base, const LoadOptions& options, Context& context) {
+int convertStream(const ConvertArgs& args, const Page& base, const LoadOptions& options, const Platform& platform,
+                  Run& run) {
     const bool fromInput = isStandardStream(args.in);
     const std::string inFormat = fromInput ? args.format : "";
     const std::string outFormat = !isStandardStream(args.out) ? ""
                                   : fromInput                 ? args.outputFormat
                                                               : args.format + args.outputFormat;
     const std::optional<FileFormat> out = formatOfFile(args.out, outFormat);
-    if (binaryToTerminal(context, args.out, out)) return exitUsage;
+    if (binaryToTerminal(run, args.out, out)) return exitUsage;
     if (!out) {
-        context.err << message(args.out + ": names no radio file format: the name must end in " + knownExtensions());
+        run.err << message(args.out + ": names no radio file format: the name must end in " + knownExtensions());
         return exitFailed;
     }
     // Neither side is written over the file being read, whichever names it.
-    if (fromInput && !isStandardStream(args.out) && context.inputIsFile && context.inputIsFile(args.out)) {
-        context.err << message(args.out + ": is standard input, the file being converted; it is not overwritten");
+    if (fromInput && !isStandardStream(args.out) && platform.standardFiles.inputIs(args.out)) {
+        run.err << message(args.out + ": is standard input, the file being converted; it is not overwritten");
         return exitFailed;
     }
-    if (!fromInput && context.outputIsFile && context.outputIsFile(args.in)) {
-        context.err << message("standard output: is " + args.in + ", the file being converted; it is not overwritten");
+    if (!fromInput && platform.standardFiles.outputIs(args.in)) {
+        run.err << message("standard output: is " + args.in + ", the file being converted; it is not overwritten");
         return exitFailed;
     }
-    LoadResult loaded = loadNamedFile(context, args.in, inFormat, base, options);
-    for (const std::string& note : loaded.notes) context.err << message(inputName(args.in) + ": " + note);
-    for (const Problem& problem : loaded.problems) context.err << problemText(problem) << "\n";
+    LoadResult loaded = loadNamedFile(run, args.in, inFormat, base, options);
+    for (const std::string& note : loaded.notes) run.err << message(inputName(args.in) + ": " + note);
+    for (const Problem& problem : loaded.problems) run.err << problemText(problem) << "\n";
     if (!loaded.ok()) return exitFailed;
-    if (!saveNamedFile(context, loaded.page, args.out, outFormat)) return exitFailed;
+    if (!saveNamedFile(run, loaded.page, args.out, outFormat)) return exitFailed;
     if (!keepsChannelNames(*out))
         if (std::optional<std::string> note = namesLeftOut(loaded.page, formatWords(*out)))
-            context.err << message(inputName(args.in) + ": " + *note);
+            run.err << message(inputName(args.in) + ": " + *note);
     // Words become texts: say which words the texts do not keep, as a read does.
     if (formatOfFile(args.in, inFormat) == FileFormat::words && out != FileFormat::words)
-        tellUnkeptWords(loaded.page, inputName(args.in), context.err);
+        tellUnkeptWords(loaded.page, inputName(args.in), run.err);
     return exitDone;
 }
 
 } // namespace
 
-int convertCommand(const Invocation& invocation, Context& context) {
+int convertCommand(const Invocation& invocation, const Platform& platform, Run& run) {
     const ConvertArgs& args = invocation.convert;
     Page base = defaultPage();
     std::string baseName = "the start page";
     if (!args.base.empty()) {
-        std::optional<Page> loaded = loadAndTell(args.base, base, context.err);
+        std::optional<Page> loaded = loadAndTell(args.base, base, run.err);
         if (!loaded) return exitFailed;
         base = *loaded;
         baseName = args.base;
@@ -123,28 +124,29 @@ int convertCommand(const Invocation& invocation, Context& context) {
     options.skipUnfit = args.skipUnfit;
     options.renumber = args.renumber;
     options.baseName = baseName;
-    if (isStandardStream(args.in) || isStandardStream(args.out)) return convertStream(args, base, options, context);
+    if (isStandardStream(args.in) || isStandardStream(args.out))
+        return convertStream(args, base, options, platform, run);
     LoadResult converted;
     OldFileKeeper old(args.out);
     if (!old.problem().empty()) {
-        context.err << message(old.problem());
+        run.err << message(old.problem());
         return exitFailed;
     }
     try {
         converted = convertFile(args.in, args.out, base, options);
     } catch (const Fault& fault) {
-        context.err << message(args.out + ": cannot be written (" + faultWords(fault.number) + ")");
-        if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
+        run.err << message(args.out + ": cannot be written (" + faultWords(fault.number) + ")");
+        if (std::optional<std::string> kept = old.keepIfChanged()) run.err << message(*kept);
         return exitFailed;
     }
-    for (const std::string& note : converted.notes) context.err << message(args.in + ": " + note);
-    for (const Problem& problem : converted.problems) context.err << problemText(problem) << "\n";
-    if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
+    for (const std::string& note : converted.notes) run.err << message(args.in + ": " + note);
+    for (const Problem& problem : converted.problems) run.err << problemText(problem) << "\n";
+    if (std::optional<std::string> kept = old.keepIfChanged()) run.err << message(*kept);
     if (anyProblem(converted.problems)) return exitFailed;
     // Words become texts: say which words the texts do not keep, as a read does.
     if (formatOf(args.in) == FileFormat::words && formatOf(args.out) != FileFormat::words) {
         LoadResult loaded = loadRadioFile(args.in, base);
-        if (loaded.ok()) tellUnkeptWords(loaded.page, args.in, context.err);
+        if (loaded.ok()) tellUnkeptWords(loaded.page, args.in, run.err);
     }
     return exitDone;
 }

@@ -47,36 +47,37 @@ namespace {
 const std::string portPrefix = "port:";
 
 // A file, or the radio behind "port:DEVICE".
-std::optional<Page> pageFrom(const std::string& what, const Invocation& invocation, Context& context) {
-    if (what.rfind(portPrefix, 0) != 0) return loadAndTell(what, defaultPage(), context.err);
+std::optional<Page> pageFrom(const std::string& what, const Invocation& invocation, const Platform& platform,
+                             Run& run) {
+    if (what.rfind(portPrefix, 0) != 0) return loadAndTell(what, defaultPage(), run.err);
     const std::string device = deviceOf(what.substr(portPrefix.size()), invocation.options);
-    const programming::RadioOutcome read = readOneRadio(device, invocation, context);
+    const programming::RadioOutcome read = readOneRadio(device, invocation, platform, run);
     if (stopped(read)) {
-        context.err << message(device + ": " + stoppedText(context));
+        run.err << message(device + ": " + stoppedText(platform));
         return std::nullopt;
     }
-    const programming::Pace paced = context.pacing.pace;
+    const programming::Pace paced = run.pacing.pace;
     if (!read) {
-        context.err << message(device + ": " + readFailure(read.error()) +
-                               paceNotes(paced, {readPaceNote(read.error().paceNotes)}));
+        run.err << message(device + ": " + readFailure(read.error()) +
+                           paceNotes(paced, {readPaceNote(read.error().paceNotes)}));
         return std::nullopt;
     }
     if (const std::string note = readPaceNote(read->paceNotes); !note.empty() && !invocation.quiet)
-        context.err << message(device + ": read" + paceNotes(paced, {note}));
+        run.err << message(device + ": read" + paceNotes(paced, {note}));
     return read->page;
 }
 
 } // namespace
 
-int diffCommand(const Invocation& given, Context& context) {
+int diffCommand(const Invocation& given, const Platform& platform, Run& run) {
     // --brief says only whether they differ: no progress either.
     Invocation invocation = given;
     invocation.quiet = given.quiet || given.diff.brief;
     // As diff and cmp do: 1 says they differ, 2 that one could not be read.
-    std::optional<Page> first = pageFrom(invocation.diff.first, invocation, context);
-    if (!first) return context.stopRequested ? stoppedStatus(context) : exitTrouble;
-    std::optional<Page> second = pageFrom(invocation.diff.second, invocation, context);
-    if (!second) return context.stopRequested ? stoppedStatus(context) : exitTrouble;
+    std::optional<Page> first = pageFrom(invocation.diff.first, invocation, platform, run);
+    if (!first) return platform.stop.requested() ? stoppedStatus(platform) : exitTrouble;
+    std::optional<Page> second = pageFrom(invocation.diff.second, invocation, platform, run);
+    if (!second) return platform.stop.requested() ? stoppedStatus(platform) : exitTrouble;
     // Channel names are compared between files that keep them; a radio, an
     // image file and a word file hold none, so they have none to differ in.
     const auto keepsNames = [](const std::string& what) {
@@ -86,16 +87,16 @@ int diffCommand(const Invocation& given, Context& context) {
     const std::vector<programming::PageChange> changes = programming::pageDifferences(
         *first, *second, keepsNames(invocation.diff.first) && keepsNames(invocation.diff.second));
     if (invocation.diff.brief && !changes.empty())
-        context.out << printable(invocation.diff.first) << " and " << printable(invocation.diff.second) << " differ\n";
+        run.out << printable(invocation.diff.first) << " and " << printable(invocation.diff.second) << " differ\n";
     else if (!invocation.diff.brief)
-        for (const std::string& line : differenceLines(changes)) context.out << line << "\n";
-    context.out.flush();
+        for (const std::string& line : differenceLines(changes)) run.out << line << "\n";
+    run.out.flush();
     // The count ends the list (not with --quiet or --brief); a radio compared was only read.
     const auto isRadio = [](const std::string& what) { return what.rfind(portPrefix, 0) == 0; };
     if (!invocation.quiet)
-        context.err << message(
-            changeSummary(changes) +
-            (isRadio(invocation.diff.first) || isRadio(invocation.diff.second) ? "; nothing written" : ""));
+        run.err << message(changeSummary(changes) + (isRadio(invocation.diff.first) || isRadio(invocation.diff.second)
+                                                         ? "; nothing written"
+                                                         : ""));
     return changes.empty() ? exitDone : exitFailed;
 }
 

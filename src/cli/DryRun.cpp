@@ -13,10 +13,10 @@ namespace zok::cli {
 namespace {
 
 // Why the dry run of a radio came to nothing, as the write would say it.
-std::string troubleText(const programming::Failure& failure, const Invocation& invocation, const Context& context,
+std::string troubleText(const programming::Failure& failure, const Invocation& invocation, const Platform& platform,
                         const Page& page) {
     using programming::FailureKind;
-    if (failure.kind == FailureKind::stopped) return stoppedText(context) + "; nothing was written";
+    if (failure.kind == FailureKind::stopped) return stoppedText(platform) + "; nothing was written";
     if (failure.kind == FailureKind::refused) return failure.reason;
     // A radio of the other band is refused by the write, before any word.
     TransferContext transfer;
@@ -30,14 +30,13 @@ std::string troubleText(const programming::Failure& failure, const Invocation& i
 
 } // namespace
 
-int dryRunWrite(const Invocation& invocation, Context& context, const Page& page,
+int dryRunWrite(const Invocation& invocation, const Platform& platform, Run& run, const Page& page,
                 const std::vector<std::string>& devices) {
     const Page encoded = pageToWrite(page, invocation.write);
     std::vector<programming::DryRunOutcome> runs;
     {
-        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
-                            columnsOf(context));
-        WriteJob job{invocation, context, board, encoded, isWordFile(invocation.write)};
+        ProgressBoard board(run.err, progressShown(invocation, run), platform.clock, devices, columnsOf(platform));
+        WriteJob job{invocation, platform, run, board, encoded, isWordFile(invocation.write)};
         job.channelList = isChannelList(invocation.write);
         programming::Events events;
         events.phaseStarted = [&board](int slot, programming::Phase, int total) {
@@ -45,13 +44,13 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
         };
         events.wordsDone = [&board](int slot, int done) { board.update(slot, done); };
         auto fleet = programming::dryRunFleet(
-            stationOf(context), planOf(job), devices, events,
-            [&board](int slot, const programming::DryRunOutcome& run) {
-                board.end(slot, !run ? "failed" : run->changes.empty() ? "no change" : "would change");
+            programming::stationOf(platform, run.pacing), planOf(job), devices, events,
+            [&board](int slot, const programming::DryRunOutcome& outcome) {
+                board.end(slot, !outcome ? "failed" : outcome->changes.empty() ? "no change" : "would change");
             });
         if (!fleet) {
             board.close();
-            context.err << message(outside(fleet.error().reason) + "; nothing was written");
+            run.err << message(outside(fleet.error().reason) + "; nothing was written");
             return exitFailed;
         }
         runs = std::move(*fleet);
@@ -62,27 +61,26 @@ int dryRunWrite(const Invocation& invocation, Context& context, const Page& page
     for (std::size_t slot = 0; slot < devices.size(); ++slot) {
         if (!runs[slot]) {
             trouble = true;
-            context.err << message(outside(devices[slot]) + ": " +
-                                   troubleText(runs[slot].error(), invocation, context, encoded));
+            run.err << message(outside(devices[slot]) + ": " +
+                               troubleText(runs[slot].error(), invocation, platform, encoded));
             continue;
         }
-        const programming::DryRunResult& run = *runs[slot];
-        if (!run.leftOut.empty()) context.err << message(outside(devices[slot]) + ": " + run.leftOut);
-        if (!run.keptNote.empty()) context.err << message(outside(devices[slot]) + ": " + run.keptNote);
-        changed = changed || !run.changes.empty();
+        const programming::DryRunResult& result = *runs[slot];
+        if (!result.leftOut.empty()) run.err << message(outside(devices[slot]) + ": " + result.leftOut);
+        if (!result.keptNote.empty()) run.err << message(outside(devices[slot]) + ": " + result.keptNote);
+        changed = changed || !result.changes.empty();
         // For a fleet, a block per port: its name, then its lines indented.
-        if (blocks) context.out << outside(devices[slot]) << (run.changes.empty() ? ": no change\n" : ":\n");
-        for (const std::string& line : differenceLines(run.changes))
-            context.out << (blocks ? "  " : "") << line << "\n";
+        if (blocks) run.out << outside(devices[slot]) << (result.changes.empty() ? ": no change\n" : ":\n");
+        for (const std::string& line : differenceLines(result.changes)) run.out << (blocks ? "  " : "") << line << "\n";
     }
-    context.out.flush();
+    run.out.flush();
     // Each radio's count, once all the lines are out.
     if (!invocation.quiet)
         for (std::size_t slot = 0; slot < devices.size(); ++slot)
             if (runs[slot])
-                context.err << message(outside(devices[slot]) + ": " + changeSummary(runs[slot]->changes) +
-                                       "; nothing written");
-    if (context.stopRequested) return stoppedStatus(context);
+                run.err << message(outside(devices[slot]) + ": " + changeSummary(runs[slot]->changes) +
+                                   "; nothing written");
+    if (platform.stop.requested()) return stoppedStatus(platform);
     if (trouble) return exitTrouble;
     return changed ? exitFailed : exitDone;
 }

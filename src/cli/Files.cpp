@@ -47,84 +47,84 @@ std::string plainError(int error) {
 
 } // namespace
 
-Expected<const std::string*, std::string> standardInputBytes(Context& context) {
-    if (!context.standardInput) {
-        Expected<std::string, FileReadFailure> bytes = readStreamBytes(context.in, largestRadioFile() + 1);
+Expected<const std::string*, std::string> standardInputBytes(Run& run) {
+    if (!run.standardInput) {
+        Expected<std::string, FileReadFailure> bytes = readStreamBytes(run.in, largestRadioFile() + 1);
         if (!bytes) return unexpected("cannot be read: " + plainError(bytes.error().error));
-        context.standardInput = std::move(*bytes);
+        run.standardInput = std::move(*bytes);
     }
-    return &*context.standardInput;
+    return &*run.standardInput;
 }
 
-LoadResult loadNamedFile(Context& context, const std::string& name, const std::string& formatName, const Page& base,
+LoadResult loadNamedFile(Run& run, const std::string& name, const std::string& formatName, const Page& base,
                          const LoadOptions& options) {
     if (!isStandardStream(name)) return loadRadioFile(name, base, options);
     const std::string shown = inputName(name);
-    const Expected<const std::string*, std::string> bytes = standardInputBytes(context);
+    const Expected<const std::string*, std::string> bytes = standardInputBytes(run);
     std::optional<FileFormat> format = formatNamed(formatName);
     if (!format) return {base, {{shown, 0, "", "", "has no format named: give --format " + formatChoices()}}};
     if (!bytes) return {base, {{shown, 0, "", "", bytes.error()}}};
     return loadRadioBytes(**bytes, *format, shown, base, options);
 }
 
-std::optional<Page> loadAndTell(Context& context, const std::string& name, const std::string& formatName,
-                                const Page& base, bool skipUnfit, bool renumber, const std::string& baseName) {
-    if (!isStandardStream(name)) return loadAndTell(name, base, context.err, skipUnfit, renumber, baseName);
+std::optional<Page> loadAndTell(Run& run, const std::string& name, const std::string& formatName, const Page& base,
+                                bool skipUnfit, bool renumber, const std::string& baseName) {
+    if (!isStandardStream(name)) return loadAndTell(name, base, run.err, skipUnfit, renumber, baseName);
     LoadOptions options;
     options.skipUnfit = skipUnfit;
     options.renumber = renumber;
     options.baseName = baseName;
-    LoadResult loaded = loadNamedFile(context, name, formatName, base, options);
-    for (const std::string& note : loaded.notes) context.err << message(inputName(name) + ": " + note);
-    for (const Problem& problem : loaded.problems) context.err << problemText(problem) << "\n";
+    LoadResult loaded = loadNamedFile(run, name, formatName, base, options);
+    for (const std::string& note : loaded.notes) run.err << message(inputName(name) + ": " + note);
+    for (const Problem& problem : loaded.problems) run.err << problemText(problem) << "\n";
     if (!loaded.ok()) return std::nullopt;
     return loaded.page;
 }
 
-bool writeStandardOutput(Context& context, const std::string& bytes) {
-    context.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    context.out.flush();
-    if (context.out) return true;
-    context.err << message("standard output: cannot be written in full");
-    context.outputFailureTold = true;
+bool writeStandardOutput(Run& run, const std::string& bytes) {
+    run.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    run.out.flush();
+    if (run.out) return true;
+    run.err << message("standard output: cannot be written in full");
+    run.outputFailureTold = true;
     return false;
 }
 
-int outputWritten(Context& context) {
-    context.out.flush();
-    if (context.out) return 0;
-    context.err << message("standard output: cannot be written in full");
-    context.outputFailureTold = true;
+int outputWritten(Run& run) {
+    run.out.flush();
+    if (run.out) return 0;
+    run.err << message("standard output: cannot be written in full");
+    run.outputFailureTold = true;
     return 2;
 }
 
-bool saveNamedFile(Context& context, const Page& page, const std::string& name, const std::string& formatName) {
+bool saveNamedFile(Run& run, const Page& page, const std::string& name, const std::string& formatName) {
     if (!isStandardStream(name)) {
         OldFileKeeper old(name);
         if (!old.problem().empty()) {
-            context.err << message(old.problem());
+            run.err << message(old.problem());
             return false;
         }
-        const bool saved = saveAndTell(page, name, context.err);
-        if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
+        const bool saved = saveAndTell(page, name, run.err);
+        if (std::optional<std::string> kept = old.keepIfChanged()) run.err << message(*kept);
         return saved;
     }
     std::optional<FileFormat> format = formatNamed(formatName);
     if (!format) {
-        context.err << message("standard output has no format named: give --format " + formatChoices());
+        run.err << message("standard output has no format named: give --format " + formatChoices());
         return false;
     }
     Expected<std::string, std::vector<Problem>> bytes = radioFileBytes(page, *format, outputName(name));
     if (!bytes) {
-        for (const Problem& problem : bytes.error()) context.err << problemText(problem) << "\n";
+        for (const Problem& problem : bytes.error()) run.err << problemText(problem) << "\n";
         return false;
     }
-    return writeStandardOutput(context, *bytes);
+    return writeStandardOutput(run, *bytes);
 }
 
-bool binaryToTerminal(Context& context, const std::string& name, std::optional<FileFormat> format) {
-    if (!isStandardStream(name) || format != FileFormat::image || !context.outputIsTerminal) return false;
-    context.err << message("binary .FIL to a terminal: redirect it, as > R.FIL");
+bool binaryToTerminal(Run& run, const std::string& name, std::optional<FileFormat> format) {
+    if (!isStandardStream(name) || format != FileFormat::image || !run.outputIsTerminal) return false;
+    run.err << message("binary .FIL to a terminal: redirect it, as > R.FIL");
     return true;
 }
 

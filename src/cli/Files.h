@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/Context.h"
+#include "cli/Run.h"
 #include "core/Expected.h"
 #include "formats/RadioFile.h"
 #include "image/Page.h"
@@ -20,37 +20,36 @@ std::optional<Page> loadAndTell(const std::string& path, const Page& base, std::
 // Reads a radio file the user named onto `base`: the file at that path, or
 // for "-" standard input in the format `formatName` names. Standard input is
 // read once, up to the size of the largest radio file and one byte more, and
-// kept in the context; problems name it "standard input".
-LoadResult loadNamedFile(Context& context, const std::string& name, const std::string& formatName, const Page& base,
+// kept in the run; problems name it "standard input".
+LoadResult loadNamedFile(Run& run, const std::string& name, const std::string& formatName, const Page& base,
                          const LoadOptions& options = {});
 
-// loadAndTell for a file the user named, "-" (standard input) too; told on context.err.
-std::optional<Page> loadAndTell(Context& context, const std::string& name, const std::string& formatName,
-                                const Page& base, bool skipUnfit = false, bool renumber = false,
-                                const std::string& baseName = "");
+// loadAndTell for a file the user named, "-" (standard input) too; told on run.err.
+std::optional<Page> loadAndTell(Run& run, const std::string& name, const std::string& formatName, const Page& base,
+                                bool skipUnfit = false, bool renumber = false, const std::string& baseName = "");
 
 // Standard input's bytes, read now unless a load of "-" has read them, and
-// kept in the context; or why they cannot be read ("cannot be read: ..."). Read
+// kept in the run; or why they cannot be read ("cannot be read: ..."). Read
 // before threads that load "-" start, as they share it.
-Expected<const std::string*, std::string> standardInputBytes(Context& context);
+Expected<const std::string*, std::string> standardInputBytes(Run& run);
 
 // Writes the page to the file the user named as saveAndTell does, or for "-"
 // to standard output in the format `formatName` names. False when it was not
 // written in full.
-bool saveNamedFile(Context& context, const Page& page, const std::string& name, const std::string& formatName);
+bool saveNamedFile(Run& run, const Page& page, const std::string& name, const std::string& formatName);
 
 // Sends the bytes to standard output; false, told, when they did not all go.
-bool writeStandardOutput(Context& context, const std::string& bytes);
+bool writeStandardOutput(Run& run, const std::string& bytes);
 
 // Flushes standard output: 0 when everything the command wrote there
 // arrived; otherwise it says so on standard error and gives 2, so that
 // output lost to a full disk or a closed pipe fails the command.
-int outputWritten(Context& context);
+int outputWritten(Run& run);
 
 // An image file (.FIL) is bytes no terminal should be sent: for "-" in that
 // format while standard output is a terminal, the refusal is told and true
 // returned.
-bool binaryToTerminal(Context& context, const std::string& name, std::optional<FileFormat> format);
+bool binaryToTerminal(Run& run, const std::string& name, std::optional<FileFormat> format);
 
 // The name a file's page shows on row 4, as LOAD shows the name typed: the
 // file's name without its folder and extension.

@@ -10,17 +10,6 @@ std::string paceNotes(programming::Pace pace, const std::vector<std::string>& no
     return text + ")";
 }
 
-programming::Station stationOf(Context& context) {
-    programming::Station station(context.clock);
-    station.openDevice = context.openDevice;
-    station.describeDevice = context.describeDevice;
-    station.timeStamp = context.timeStamp;
-    station.stopRequested = [&context] { return context.stopRequested.load(); };
-    station.stopSignal = context.stopSignal;
-    station.pacing = context.pacing;
-    return station;
-}
-
 std::string failureText(const programming::Failure& failure, const TransferContext& given) {
     using programming::FailureKind;
     switch (failure.kind) {

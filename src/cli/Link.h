@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/Context.h"
+#include "cli/Run.h"
 #include "cli/Messages.h"
 #include "image/Page.h"
 #include "programming/Failure.h"
@@ -17,9 +17,6 @@ namespace zok::cli {
 // What a result line says of the pace: nothing at the described pacing,
 // " (fast pace)" or " (fast pace; NOTE; NOTE)" at the fast one.
 std::string paceNotes(programming::Pace pace, const std::vector<std::string>& notes);
-
-// The seams of the context as the verbs take them.
-programming::Station stationOf(Context& context);
 
 // A failure of a transfer in one line (without the device), as the port's
 // line says it: why it would not open, or what the link or the port did.

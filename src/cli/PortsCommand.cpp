@@ -62,19 +62,19 @@ std::string portLine(const SerialPortInfo& port) {
     return line;
 }
 
-int listPorts(const Invocation& invocation, Context& context) {
-    const std::vector<SerialPortInfo> ports = context.listPorts ? context.listPorts() : std::vector<SerialPortInfo>{};
+int listPorts(const Invocation& invocation, const Platform& platform, Run& run) {
+    const std::vector<SerialPortInfo> ports = platform.directory.ports();
     if (invocation.ports.format == "json") {
         nlohmann::json list = nlohmann::json::array();
         for (const SerialPortInfo& port : ports) list.push_back(programming::portJson(port));
         // Outside texts may be any bytes; they are escaped rather than refused.
-        context.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        run.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     } else {
-        for (const SerialPortInfo& port : ports) context.out << portLine(port) << "\n";
+        for (const SerialPortInfo& port : ports) run.out << portLine(port) << "\n";
     }
-    if (const int status = outputWritten(context); status != exitDone) return status;
+    if (const int status = outputWritten(run); status != exitDone) return status;
     if (ports.empty() && !invocation.quiet)
-        context.err << message("this machine shows no serial devices - is the cable's adapter plugged in?");
+        run.err << message("this machine shows no serial devices - is the cable's adapter plugged in?");
     return exitDone;
 }
 
@@ -86,8 +86,8 @@ struct Probe {
 };
 
 // What a probe that came to nothing says, without the device.
-std::string failedText(const programming::Failure& failure, const Context& context) {
-    if (failure.kind == programming::FailureKind::stopped) return stoppedText(context);
+std::string failedText(const programming::Failure& failure, const Platform& platform) {
+    if (failure.kind == programming::FailureKind::stopped) return stoppedText(platform);
     return failureText(failure, TransferContext{});
 }
 
@@ -99,7 +99,7 @@ std::string answerText(const programming::ProbeResult& answer) {
            (answer.id.empty() ? "no ID" : "ID " + answer.id);
 }
 
-nlohmann::json probeJson(const Probe& probe, const Context& context) {
+nlohmann::json probeJson(const Probe& probe, const Platform& platform) {
     const programming::ProbeOutcome& outcome = *probe.outcome;
     nlohmann::json json = {{"port", probe.device}, {"answered", outcome.hasValue()}};
     if (outcome) {
@@ -109,12 +109,12 @@ nlohmann::json probeJson(const Probe& probe, const Context& context) {
         json["channels"] = programming::channelsOfParameter(p);
         json["id"] = outcome->id;
     } else {
-        json["failure"] = failedText(outcome.error(), context);
+        json["failure"] = failedText(outcome.error(), platform);
     }
     return json;
 }
 
-int probePorts(const Invocation& invocation, Context& context) {
+int probePorts(const Invocation& invocation, const Platform& platform, Run& run) {
     const PortsArgs& args = invocation.ports;
     std::vector<Probe> probes;
     auto add = [&probes](const std::string& device) {
@@ -124,19 +124,19 @@ int probePorts(const Invocation& invocation, Context& context) {
     for (const std::string& port : args.probe) add(deviceOf(port, invocation.options));
     if (args.probeUsb) {
         bool any = false;
-        if (context.listPorts)
-            for (const SerialPortInfo& port : context.listPorts())
-                if (port.usb) {
-                    add(port.device);
-                    any = true;
-                }
-        if (!any) context.err << message("no USB serial adapter is plugged in");
+        for (const SerialPortInfo& port : platform.directory.ports())
+            if (port.usb) {
+                add(port.device);
+                any = true;
+            }
+        if (!any) run.err << message("no USB serial adapter is plugged in");
     }
     if (probes.empty()) return exitFailed;
 
     std::vector<std::string> devices;
     for (const Probe& probe : probes) devices.push_back(probe.device);
-    std::vector<programming::ProbeOutcome> outcomes = programming::probeRadios(stationOf(context), devices);
+    std::vector<programming::ProbeOutcome> outcomes =
+        programming::probeRadios(programming::stationOf(platform, run.pacing), devices);
     for (std::size_t at = 0; at < probes.size(); ++at) probes[at].outcome = std::move(outcomes[at]);
 
     bool all = true;
@@ -145,27 +145,26 @@ int probePorts(const Invocation& invocation, Context& context) {
         const programming::ProbeOutcome& outcome = *probe.outcome;
         all = all && outcome.hasValue();
         if (args.format == "json") {
-            list.push_back(probeJson(probe, context));
+            list.push_back(probeJson(probe, platform));
             continue;
         }
         if (outcome)
-            context.out << outside(probe.device) << ": " << answerText(*outcome) << "\n";
+            run.out << outside(probe.device) << ": " << answerText(*outcome) << "\n";
         else
-            context.err << message(outside(probe.device) + ": " + failedText(outcome.error(), context));
+            run.err << message(outside(probe.device) + ": " + failedText(outcome.error(), platform));
     }
-    if (args.format == "json")
-        context.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    const int written = outputWritten(context);
-    if (context.stopRequested) return stoppedStatus(context);
+    if (args.format == "json") run.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    const int written = outputWritten(run);
+    if (platform.stop.requested()) return stoppedStatus(platform);
     if (written != exitDone) return written;
     return all ? exitDone : exitFailed;
 }
 
 } // namespace
 
-int portsCommand(const Invocation& invocation, Context& context) {
-    if (invocation.ports.probe.empty() && !invocation.ports.probeUsb) return listPorts(invocation, context);
-    return probePorts(invocation, context);
+int portsCommand(const Invocation& invocation, const Platform& platform, Run& run) {
+    if (invocation.ports.probe.empty() && !invocation.ports.probeUsb) return listPorts(invocation, platform, run);
+    return probePorts(invocation, platform, run);
 }
 
 extern const CommandEntry portsEntry;

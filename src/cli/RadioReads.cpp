@@ -35,16 +35,14 @@
 
 namespace zok::cli {
 
-std::string stoppedText(const Context& context) { return stoppedBy(context.stopSignal ? context.stopSignal() : 0); }
+std::string stoppedText(const Platform& platform) { return stoppedBy(platform.stop.signal()); }
 
-int stoppedStatus(const Context& context) {
-    const int sig = context.stopSignal ? context.stopSignal() : 0;
+int stoppedStatus(const Platform& platform) {
+    const int sig = platform.stop.signal();
     return sig == 0 ? exitStopped : 128 + sig;
 }
 
-bool progressShown(const Invocation& invocation, const Context& context) {
-    return context.errorIsTerminal && !invocation.quiet;
-}
+bool progressShown(const Invocation& invocation, const Run& run) { return run.errorIsTerminal && !invocation.quiet; }
 
 // A read's pace note as the read's line says it: "at the described pacing
 // from word 12 on: no answer within 0.165 s"; empty when it did not fall back.
@@ -55,12 +53,14 @@ std::string readPaceNote(const std::vector<programming::PaceNote>& notes) {
 }
 
 // Reads one radio with its own progress line, ended as the read ended.
-programming::RadioOutcome readOneRadio(const std::string& device, const Invocation& invocation, Context& context) {
-    ProgressBoard board(context.err, progressShown(invocation, context), context.clock, {device}, columnsOf(context));
+programming::RadioOutcome readOneRadio(const std::string& device, const Invocation& invocation,
+                                       const Platform& platform, Run& run) {
+    ProgressBoard board(run.err, progressShown(invocation, run), platform.clock, {device}, columnsOf(platform));
     programming::Events events;
     events.phaseStarted = [&board](int slot, programming::Phase, int total) { board.start(slot, "reading", total); };
     events.wordsDone = [&board](int slot, int done) { board.update(slot, done); };
-    programming::RadioOutcome read = programming::readRadioOn(stationOf(context), device, 0, events);
+    programming::RadioOutcome read =
+        programming::readRadioOn(programming::stationOf(platform, run.pacing), device, 0, events);
     board.end(0, read ? "read" : read.error().kind == programming::FailureKind::stopped ? "stopped" : "failed");
     return read;
 }
@@ -75,16 +75,16 @@ std::string readFailure(const programming::Failure& failure) { return failureTex
 // The device a command's --port names; without one, the device of the port
 // the user named as the default. None, told on standard error, when neither
 // names one or the config file has a line not understood.
-std::optional<std::string> portDevice(const std::string& port, const Invocation& invocation, Context& context) {
+std::optional<std::string> portDevice(const std::string& port, const Invocation& invocation, const Platform& platform,
+                                      Run& run) {
     if (!port.empty()) return deviceOf(port, invocation.options);
-    const DefaultPort chosen = context.defaultPort ? context.defaultPort() : DefaultPort{};
+    const DefaultPort chosen = platform.directory.defaultPort();
     if (!chosen.problem.empty()) {
-        context.err << message(outside(chosen.problem));
+        run.err << message(outside(chosen.problem));
         return std::nullopt;
     }
     if (chosen.port.empty()) {
-        context.err << message(
-            noPortGiven(context.describeDevice ? context.describeDevice("") : DeviceReport{}, chosen.configFile));
+        run.err << message(noPortGiven(platform.directory.report(""), chosen.configFile));
         return std::nullopt;
     }
     return deviceOf(chosen.port, invocation.options);

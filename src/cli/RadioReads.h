@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
-#include "cli/Context.h"
+#include "cli/Run.h"
 #include "programming/Events.h"
 
 namespace zok::cli {
@@ -16,7 +16,8 @@ namespace zok::cli {
 std::string readPaceNote(const std::vector<programming::PaceNote>& notes);
 
 // Reads one radio with its own progress line, ended as the read ended.
-programming::RadioOutcome readOneRadio(const std::string& device, const Invocation& invocation, Context& context);
+programming::RadioOutcome readOneRadio(const std::string& device, const Invocation& invocation,
+                                       const Platform& platform, Run& run);
 
 // The read was stopped by a signal.
 bool stopped(const programming::RadioOutcome& read);
@@ -27,6 +28,7 @@ std::string readFailure(const programming::Failure& failure);
 // The device a command's --port names; without one, the device of the port
 // the user named as the default. None, told on standard error, when neither
 // names one or the config file has a line not understood.
-std::optional<std::string> portDevice(const std::string& port, const Invocation& invocation, Context& context);
+std::optional<std::string> portDevice(const std::string& port, const Invocation& invocation, const Platform& platform,
+                                      Run& run);
 
 } // namespace zok::cli

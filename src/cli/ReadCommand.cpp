@@ -45,65 +45,65 @@ namespace zok::cli {
 
 // --- read ---------------------------------------------------------------------
 
-int readCommand(const Invocation& invocation, Context& context) {
+int readCommand(const Invocation& invocation, const Platform& platform, Run& run) {
     const std::string& output = invocation.read.output;
     const std::optional<FileFormat> format = formatOfFile(output, invocation.read.format);
     // Known before the radio is read, not after.
-    if (binaryToTerminal(context, output, format)) return exitUsage;
-    const std::optional<std::string> named = portDevice(invocation.read.port, invocation, context);
+    if (binaryToTerminal(run, output, format)) return exitUsage;
+    const std::optional<std::string> named = portDevice(invocation.read.port, invocation, platform, run);
     if (!named) return exitUsage;
     const std::string device = *named;
-    const programming::RadioOutcome read = readOneRadio(device, invocation, context);
+    const programming::RadioOutcome read = readOneRadio(device, invocation, platform, run);
     if (stopped(read)) {
-        context.err << message(device + ": " + stoppedText(context) + " after " +
-                               std::to_string(read.error().wordsTransferred) + " words; nothing was saved");
-        return stoppedStatus(context);
+        run.err << message(device + ": " + stoppedText(platform) + " after " +
+                           std::to_string(read.error().wordsTransferred) + " words; nothing was saved");
+        return stoppedStatus(platform);
     }
-    const programming::Pace paced = context.pacing.pace;
+    const programming::Pace paced = run.pacing.pace;
     if (!read) {
-        context.err << message(device + ": " + readFailure(read.error()) +
-                               paceNotes(paced, {readPaceNote(read.error().paceNotes)}));
+        run.err << message(device + ": " + readFailure(read.error()) +
+                           paceNotes(paced, {readPaceNote(read.error().paceNotes)}));
         return exitFailed;
     }
     const Page& page = read->page;
     const std::string pace = paceNotes(paced, {readPaceNote(read->paceNotes)});
-    if (format != FileFormat::words) tellUnkeptWords(page, device, context.err);
+    if (format != FileFormat::words) tellUnkeptWords(page, device, run.err);
     if (output.empty()) {
         // The page names the port as the editor would: COM2: for the device behind it.
         const Options& options = invocation.options;
         const std::string port = device == options.com2 && device != options.com1 ? "COM2:" : startPort;
-        for (const std::string& line : pageText(page, port, "")) context.out << line << "\n";
-        context.out.flush();
+        for (const std::string& line : pageText(page, port, "")) run.out << line << "\n";
+        run.out.flush();
     } else if (format == FileFormat::words) {
         // The words as the radio holds them, with where and when they were read.
         WordFile file = wordsOfPage(page);
         file.words = page.imageMemory;
         file.from = device;
-        file.read = context.timeStamp();
+        file.read = platform.wallClock.stamp();
         if (isStandardStream(output)) {
-            if (!writeStandardOutput(context, wordFileText(file))) return exitFailed;
+            if (!writeStandardOutput(run, wordFileText(file))) return exitFailed;
         } else {
             OldFileKeeper old(output);
             if (!old.problem().empty()) {
-                context.err << message(old.problem());
+                run.err << message(old.problem());
                 return exitFailed;
             }
             bool saved = true;
             try {
                 saveWordFile(file, output);
             } catch (const Fault& fault) {
-                context.err << message(output + ": cannot be written: " + faultWords(fault.number));
+                run.err << message(output + ": cannot be written: " + faultWords(fault.number));
                 saved = false;
             }
-            if (std::optional<std::string> kept = old.keepIfChanged()) context.err << message(*kept);
+            if (std::optional<std::string> kept = old.keepIfChanged()) run.err << message(*kept);
             if (!saved) return exitFailed;
         }
-    } else if (!saveNamedFile(context, page, output, invocation.read.format)) {
+    } else if (!saveNamedFile(run, page, output, invocation.read.format)) {
         return exitFailed;
     }
     if (!invocation.quiet)
-        context.err << message(device + ": " + std::to_string(read->wordsTransferred) + " words read" +
-                               (output.empty() ? "" : " into " + outputName(output)) + pace);
+        run.err << message(device + ": " + std::to_string(read->wordsTransferred) + " words read" +
+                           (output.empty() ? "" : " into " + outputName(output)) + pace);
     return exitDone;
 }
 

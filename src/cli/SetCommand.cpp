@@ -113,7 +113,7 @@ std::string refusal(const std::string& file, const Assignment& a, const std::str
 
 } // namespace
 
-int setCommand(const Invocation& invocation, Context& context) {
+int setCommand(const Invocation& invocation, const Platform&, Run& run) {
     const SetArgs& args = invocation.set;
     // A CSV file keeps the channels alone: a setting put into it would be lost as it is written.
     if (formatOf(args.file) == FileFormat::csv) {
@@ -121,20 +121,20 @@ int setCommand(const Invocation& invocation, Context& context) {
         for (const std::string& text : args.assignments) {
             const std::string key = text.substr(0, text.find('='));
             if (!settingKey(key)) continue;
-            context.err << message(outside(args.file) + ": " + outside(key) +
-                                   ": a channel list keeps channels only; set it in a radio file (.toml, .json, .FIL)");
+            run.err << message(outside(args.file) + ": " + outside(key) +
+                               ": a channel list keeps channels only; set it in a radio file (.toml, .json, .FIL)");
             refused = true;
         }
         if (refused) return exitFailed;
     }
-    std::optional<Page> page = loadAndTell(args.file, defaultPage(), context.err);
+    std::optional<Page> page = loadAndTell(args.file, defaultPage(), run.err);
     if (!page) return exitFailed;
 
     toml::table file;
     try {
         file = toml::parse(textFileText(*page));
     } catch (const toml::parse_error& e) {
-        context.err << message(outside(args.file) + ": the page cannot be taken apart: " + std::string(e.what()));
+        run.err << message(outside(args.file) + ": the page cannot be taken apart: " + std::string(e.what()));
         return exitFailed;
     }
     std::vector<Assignment> assignments;
@@ -146,12 +146,12 @@ int setCommand(const Invocation& invocation, Context& context) {
         const std::optional<ChannelKey> named = channelKey(a.key);
         // A name set in a file that keeps none would be gone at once.
         if (named && named->field == nameKey && format && !keepsChannelNames(*format)) {
-            context.err << message(refusal(args.file, a,
-                                           formatWords(*format) + " keeps no channel names (a .toml, .json or .csv "
-                                                                  "file does)"));
+            run.err << message(refusal(args.file, a,
+                                       formatWords(*format) + " keeps no channel names (a .toml, .json or .csv "
+                                                              "file does)"));
             refused = true;
         } else if (const Expected<std::string, std::string> field = apply(file, a); !field) {
-            context.err << message(refusal(args.file, a, field.error()));
+            run.err << message(refusal(args.file, a, field.error()));
             refused = true;
         } else {
             a.field = *field;
@@ -172,14 +172,13 @@ int setCommand(const Invocation& invocation, Context& context) {
         Problem unplaced = problem;
         unplaced.file = args.file;
         unplaced.line = 0; // the lines of the text put together here mean nothing to the user
-        context.err << message(a != assignments.end() ? refusal(args.file, *a, problem.allowed)
-                                                      : problemText(unplaced));
+        run.err << message(a != assignments.end() ? refusal(args.file, *a, problem.allowed) : problemText(unplaced));
     }
     if (anyProblem(problems)) {
-        context.err << message(outside(args.file) + ": nothing was changed");
+        run.err << message(outside(args.file) + ": nothing was changed");
         return exitFailed;
     }
-    if (!saveAndTell(changed, args.file, context.err)) return exitFailed;
+    if (!saveAndTell(changed, args.file, run.err)) return exitFailed;
     return exitDone;
 }
 

@@ -34,18 +34,18 @@ std::string conflicts(const Invocation&, bool) { return ""; }
 
 } // namespace
 
-int showCommand(const Invocation& invocation, Context& context) {
+int showCommand(const Invocation& invocation, const Platform&, Run& run) {
     const ShowArgs& args = invocation.show;
-    std::optional<Page> page = loadAndTell(context, args.file, args.inputFormat, defaultPage());
+    std::optional<Page> page = loadAndTell(run, args.file, args.inputFormat, defaultPage());
     if (!page) return exitFailed;
     if (args.format == "json") {
-        context.out << jsonFileText(*page);
+        run.out << jsonFileText(*page);
     } else {
         // Standard input has no name for row 4, as a radio read has none.
         const std::string name = isStandardStream(args.file) ? "" : nameOfFile(args.file);
-        for (const std::string& line : pageText(*page, startPort, name)) context.out << line << "\n";
+        for (const std::string& line : pageText(*page, startPort, name)) run.out << line << "\n";
     }
-    return outputWritten(context);
+    return outputWritten(run);
 }
 
 extern const CommandEntry showEntry;

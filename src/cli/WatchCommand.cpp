@@ -71,18 +71,22 @@ std::string rowEnd(const PortReport& report) {
 // per radio on standard error, the log, the summary and the exit status.
 class Line {
   public:
-    Line(const Invocation& invocation, Context& context, FolderWatch& watch, const Page& page, WriteLog* log)
-        : invocation_(invocation), args_(invocation.write), context_(context),
-          board_(context.err, progressShown(invocation, context), context.clock, {}, columnsOf(context)),
-          job_{invocation, context, board_, page, isWordFile(invocation.write), log, isChannelList(invocation.write),
+    Line(const Invocation& invocation, const Platform& platform, Run& run, FolderWatch& watch, const Page& page,
+         WriteLog* log)
+        : invocation_(invocation), args_(invocation.write), platform_(platform), run_(run),
+          board_(run.err, progressShown(invocation, run), platform.clock, {}, columnsOf(platform)),
+          job_{invocation, platform,
+               run,        board_,
+               page,       isWordFile(invocation.write),
+               log,        isChannelList(invocation.write),
                true},
           line_(
-              watch, context.clock, settings(watch),
+              watch, platform.clock, settings(watch),
               [this](const programming::LineRadio& radio) { return write(radio); },
               {[this](const programming::LineRadio& radio) { started(radio); },
                [this](const programming::LineEnding& ending) { ended(ending); },
                [this](const std::string& path, programming::LineRefusal) { refused(path); }},
-              &context.stopRequested) {}
+              [&stop = platform.stop] { return stop.requested(); }) {}
 
     int run(const std::vector<std::string>& folders) {
         line_.begin();
@@ -154,15 +158,15 @@ class Line {
         board_.end(slot, rowEnd(report));
         board_.bell();
         const std::string line = message(outside(path) + ": " + report.text);
-        if (progressShown(invocation_, context_)) {
+        if (progressShown(invocation_, run_)) {
             // A row says how the radio ended; the channels it kept of its own go above the table.
             if (!report.ok)
                 board_.say(line);
             else if (!report.keptNote.empty())
                 board_.say(message(outside(path) + ": " + report.keptNote));
         } else if (!report.ok || !invocation_.quiet) {
-            context_.err << line;
-            context_.err.flush();
+            run_.err << line;
+            run_.err.flush();
         }
         if (report.verified) ++verified_;
         std::lock_guard lock(mutex_);
@@ -181,11 +185,11 @@ class Line {
     }
 
     void say(const std::string& line) {
-        if (progressShown(invocation_, context_)) {
+        if (progressShown(invocation_, run_)) {
             board_.say(line);
         } else {
-            context_.err << line;
-            context_.err.flush();
+            run_.err << line;
+            run_.err.flush();
         }
     }
 
@@ -193,25 +197,26 @@ class Line {
     // failure: only the names whose last attempt was not written count.
     int summary(const programming::LineTally& tally) {
         const int failed = static_cast<int>(tally.notWritten.size());
-        if (context_.stopRequested) context_.err << "\n";
+        if (platform_.stop.requested()) run_.err << "\n";
         std::string text = std::to_string(tally.written) + (tally.written == 1 ? " radio" : " radios") + " written" +
                            (args_.verify ? " (" + std::to_string(verified_) + " verified)" : "") + ", " +
                            std::to_string(failed) + " failed";
-        if (tally.stopped > 0) text += ", " + std::to_string(tally.stopped) + " " + stoppedText(context_);
+        if (tally.stopped > 0) text += ", " + std::to_string(tally.stopped) + " " + stoppedText(platform_);
         if (tally.rewritten > 0)
             text += "; " + std::to_string(tally.rewritten) + (tally.rewritten == 1 ? " radio" : " radios") +
                     " written again after a try that failed";
-        context_.err << message(text + (failed > 0 ? ":" : ""));
+        run_.err << message(text + (failed > 0 ? ":" : ""));
         for (const programming::LineAttempt& attempt : tally.notWritten)
-            context_.err << "  " << (attempt.slot ? texts_.at(*attempt.slot) : refusals_.at(attempt.path)) << "\n";
-        context_.err.flush();
-        if (tally.stopped > 0) return stoppedStatus(context_);
+            run_.err << "  " << (attempt.slot ? texts_.at(*attempt.slot) : refusals_.at(attempt.path)) << "\n";
+        run_.err.flush();
+        if (tally.stopped > 0) return stoppedStatus(platform_);
         return failed > 0 || (job_.log && job_.log->failed()) ? exitFailed : exitDone;
     }
 
     const Invocation& invocation_;
     const WriteArgs& args_;
-    Context& context_;
+    const Platform& platform_;
+    Run& run_;
     ProgressBoard board_;
     WriteJob job_;
     std::mutex mutex_;                            // guards the maps below: the writes fill them on their threads
@@ -225,22 +230,22 @@ class Line {
 
 } // namespace
 
-int watchWrite(const Invocation& invocation, Context& context, const Page& page, WriteLog* log) {
+int watchWrite(const Invocation& invocation, const Platform& platform, Run& run, const Page& page, WriteLog* log) {
     const WriteArgs& args = invocation.write;
     const std::vector<std::string> folders = args.watchDir.empty() ? systemFolders : std::vector{args.watchDir};
     std::unique_ptr<FolderWatch> watch;
     try {
-        if (context.watchFolders) watch = context.watchFolders(folders);
+        watch = platform.watcher.watch(folders);
     } catch (const std::exception& e) {
-        context.err << message(std::string("cannot watch for radios: ") + e.what());
+        run.err << message(std::string("cannot watch for radios: ") + e.what());
         return exitFailed;
     }
     if (!watch) {
-        context.err << message("this machine cannot watch for radios being plugged in");
+        run.err << message("this machine cannot watch for radios being plugged in");
         return exitFailed;
     }
     const Page encoded = pageToWrite(page, args);
-    Line line(invocation, context, *watch, encoded, log);
+    Line line(invocation, platform, run, *watch, encoded, log);
     return line.run(folders);
 }
 

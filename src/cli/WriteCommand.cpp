@@ -83,12 +83,12 @@ std::string named(const std::string& id, const std::string& leftOut, const std::
 }
 
 // The list loaded onto `radio`, with what the load noted.
-LoadResult listOnto(const Page& radio, const WriteArgs& args, Context& context, bool skipUnfit) {
+LoadResult listOnto(const Page& radio, const WriteArgs& args, Run& run, bool skipUnfit) {
     LoadOptions options;
     options.renumber = args.renumber;
     options.skipUnfit = skipUnfit;
     options.baseName = ownBase;
-    return loadNamedFile(context, args.file, args.format, radio, options);
+    return loadNamedFile(run, args.file, args.format, radio, options);
 }
 
 // A channel list on its own, before any radio is read, loaded onto an empty
@@ -105,15 +105,15 @@ struct ListOnItsOwn {
     Page named = defaultPage();
 };
 
-ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
+ListOnItsOwn listOnItsOwn(const WriteArgs& args, Run& run) {
     ListOnItsOwn list;
     std::optional<std::ptrdiff_t> fewestWarnings;
     for (Band band : {Band::vhf, Band::uhf}) {
-        const LoadResult loaded = listOnto(programming::emptyRadio(band), args, context, false);
+        const LoadResult loaded = listOnto(programming::emptyRadio(band), args, run, false);
         // A list that fits loads alike with --skip-unfit: only one that does
         // not is loaded again for its names.
         std::optional<LoadResult> fitted;
-        if (!loaded.ok()) fitted = listOnto(programming::emptyRadio(band), args, context, true);
+        if (!loaded.ok()) fitted = listOnto(programming::emptyRadio(band), args, run, true);
         const LoadResult& forNames = fitted ? *fitted : loaded;
         if (forNames.ok() && namedChannels(forNames.page) > namedChannels(list.named)) list.named = forNames.page;
         if (!loaded.ok()) continue;
@@ -132,10 +132,9 @@ ListOnItsOwn listOnItsOwn(const WriteArgs& args, Context& context) {
 } // namespace
 
 // How each radio's write loads the channel list onto what that radio holds.
-std::function<LoadResult(const Page&, const LoadOptions&)> listLoader(Context& context, const WriteArgs& args) {
-    Context* at = &context;
-    return [at, file = args.file, format = args.format](const Page& onto, const LoadOptions& options) {
-        return loadNamedFile(*at, file, format, onto, options);
+std::function<LoadResult(const Page&, const LoadOptions&)> listLoader(Run& run, const WriteArgs& args) {
+    return [&run, file = args.file, format = args.format](const Page& onto, const LoadOptions& options) {
+        return loadNamedFile(run, file, format, onto, options);
     };
 }
 
@@ -150,7 +149,7 @@ programming::WritePlan planOf(const WriteJob& job) {
     plan.fileName = inputName(args.file);
     plan.wordFile = job.wordFile;
     plan.channelList = job.channelList;
-    if (job.channelList) plan.loadList = listLoader(job.context, args);
+    if (job.channelList) plan.loadList = listLoader(job.run, args);
     plan.renumber = args.renumber;
     plan.keepId = args.keepId;
     plan.writeOptionWords = args.writeOptionWords;
@@ -180,13 +179,13 @@ std::string failedWriteText(const programming::Failure& failure, const WriteJob&
     const bool first = failure.phase == Phase::backup || failure.phase == Phase::reading;
     if (failure.kind == FailureKind::stopped) {
         if (failure.phase == Phase::backup)
-            return stoppedText(job.context) + " while reading the backup; nothing was written";
+            return stoppedText(job.platform) + " while reading the backup; nothing was written";
         if (failure.phase == Phase::reading)
-            return stoppedText(job.context) + " while reading the radio; nothing was written";
+            return stoppedText(job.platform) + " while reading the radio; nothing was written";
         if (failure.phase == Phase::verifying)
-            return stoppedText(job.context) + " while verifying; all " + std::to_string(failure.written.size()) +
+            return stoppedText(job.platform) + " while verifying; all " + std::to_string(failure.written.size()) +
                    " words were written" + keptIn(failure.backup);
-        return stoppedText(job.context) + ": " +
+        return stoppedText(job.platform) + ": " +
                writtenWords(failure.written, failure.mayHaveBeenWritten, !failure.irregular || failure.readBack) +
                "; the port was closed without the end byte" + keptIn(failure.backup);
     }
@@ -278,13 +277,13 @@ PortReport reportOf(const WriteJob& job, const programming::RadioOutcome& outcom
 // The port's line says the pace too, and where the radio needed the described one.
 PortReport portReport(const WriteJob& job, const programming::RadioOutcome& outcome) {
     PortReport report = reportOf(job, outcome);
-    if (!report.stopped) report.text += paceNotes(job.context.pacing.pace, report.paceNotes);
+    if (!report.stopped) report.text += paceNotes(job.run.pacing.pace, report.paceNotes);
     return report;
 }
 
 PortReport writeOne(const WriteJob& job, int slot, const std::string& device, int number) {
-    return portReport(
-        job, programming::writeRadioOn(stationOf(job.context), planOf(job), device, slot, number, eventsOf(job)));
+    return portReport(job, programming::writeRadioOn(programming::stationOf(job.platform, job.run.pacing), planOf(job),
+                                                     device, slot, number, eventsOf(job)));
 }
 
 namespace {
@@ -348,13 +347,13 @@ std::string confirmation(const WriteArgs& args, const Page& page, bool wordFile,
     return "write " + inputName(args.file) + " to " + ports + " (" + keeps + ")? [y/N] ";
 }
 
-bool confirmed(Context& context, const std::string& question) {
+bool confirmed(Run& run, const std::string& question) {
     // The question names files, ports and a directory the user gave: a crafted
     // name must not repaint it into naming other ports.
-    context.err << "zok-editor: " << printable(question);
-    context.err.flush();
+    run.err << "zok-editor: " << printable(question);
+    run.err.flush();
     std::string answer;
-    if (!std::getline(context.in, answer)) return false;
+    if (!std::getline(run.in, answer)) return false;
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "YES" || answer == "Yes";
 }
 
@@ -372,7 +371,7 @@ Page pageToWrite(const Page& page, const WriteArgs& args) {
     return encoded;
 }
 
-int writeCommand(const Invocation& given, Context& context) {
+int writeCommand(const Invocation& given, const Platform& platform, Run& run) {
     // The backups' folder is settled below, once the file and the ports are
     // known to be right: from then on it is the folder the user named.
     Invocation invocation = given;
@@ -383,24 +382,24 @@ int writeCommand(const Invocation& given, Context& context) {
     const std::optional<FileFormat> format = formatOfFile(args.file, args.format);
     std::optional<Page> page = defaultPage();
     if (format == FileFormat::csv && !args.base.empty()) {
-        std::optional<Page> base = loadAndTell(args.base, defaultPage(), context.err);
+        std::optional<Page> base = loadAndTell(args.base, defaultPage(), run.err);
         if (!base) return exitFailed;
-        page = loadAndTell(context, args.file, args.format, *base, false, args.renumber, args.base);
+        page = loadAndTell(run, args.file, args.format, *base, false, args.renumber, args.base);
     } else if (!channelList) {
-        page = loadAndTell(context, args.file, args.format, defaultPage());
+        page = loadAndTell(run, args.file, args.format, defaultPage());
     } else if (isStandardStream(args.file)) {
         // Each radio's write loads the list onto what that radio holds, on
         // threads of their own: standard input is read here, once, and all
         // they share. A list that does not fit a radio is told on its line.
-        const Expected<const std::string*, std::string> read = standardInputBytes(context);
+        const Expected<const std::string*, std::string> read = standardInputBytes(run);
         if (!read) {
-            context.err << message("standard input: " + read.error());
+            run.err << message("standard input: " + read.error());
             return exitFailed;
         }
         const std::string* bytes = *read;
         if (bytes->empty() || bytes->size() > largestRadioFile()) {
             for (const Problem& problem : loadRadioBytes(*bytes, *format, "standard input", defaultPage()).problems)
-                context.err << problemText(problem) << "\n";
+                run.err << problemText(problem) << "\n";
             return exitFailed;
         }
     }
@@ -409,48 +408,48 @@ int writeCommand(const Invocation& given, Context& context) {
     // are, and for a channel list before each radio takes it.
     std::optional<ListOnItsOwn> list;
     if (channelList) {
-        list = listOnItsOwn(args, context);
-        for (const std::string& note : list->notes) context.err << message(inputName(args.file) + ": " + note);
-        for (const Problem& problem : list->problems) context.err << problemText(problem) << "\n";
+        list = listOnItsOwn(args, run);
+        for (const std::string& note : list->notes) run.err << message(inputName(args.file) + ": " + note);
+        for (const Problem& problem : list->problems) run.err << problemText(problem) << "\n";
         // A list no radio can take is refused before the first radio is read.
         programming::WritePlan listPlan;
         listPlan.fileName = inputName(args.file);
         listPlan.channelList = true;
         listPlan.renumber = args.renumber;
-        listPlan.loadList = listLoader(context, args);
+        listPlan.loadList = listLoader(run, args);
         if (const auto fits = programming::refusedBeforeAnyRadio(listPlan); !fits) {
-            for (const Problem& problem : fits.error().problems) context.err << problemText(problem) << "\n";
-            context.err << message(outside(fits.error().reason));
+            for (const Problem& problem : fits.error().problems) run.err << problemText(problem) << "\n";
+            run.err << message(outside(fits.error().reason));
             return exitFailed;
         }
     }
     if (std::optional<std::string> note = namesLeftOut(list ? list->named : *page, "a radio"))
-        context.err << message(inputName(args.file) + ": " + *note);
+        run.err << message(inputName(args.file) + ": " + *note);
     std::vector<std::string> devices;
     for (const std::string& port : args.ports) devices.push_back(deviceOf(port, invocation.options));
     if (devices.empty() && !args.watch) {
-        const std::optional<std::string> named = portDevice("", invocation, context);
+        const std::optional<std::string> named = portDevice("", invocation, platform, run);
         if (!named) return exitUsage;
         devices.push_back(*named);
     }
     // One radio named twice is refused before any radio is touched or any question asked.
     if (const auto distinct = programming::distinctRadios(devices); !distinct) {
-        context.err << message(outside(distinct.error().reason) + "; nothing was written");
+        run.err << message(outside(distinct.error().reason) + "; nothing was written");
         return exitFailed;
     }
-    if (args.dryRun) return dryRunWrite(invocation, context, *page, devices);
+    if (args.dryRun) return dryRunWrite(invocation, platform, run, *page, devices);
     if (!args.noBackup && args.backup.empty()) {
         const std::optional<fs::path> folder =
-            programming::defaultBackupFolder(context.userFolders.dataHome, context.userFolders.home);
+            programming::defaultBackupFolder(run.userFolders.dataHome, run.userFolders.home);
         if (!folder) {
-            context.err << message("no folder for the backups: neither XDG_DATA_HOME nor HOME names an absolute "
-                                   "folder; give --backup DIR, or --no-backup to keep none; nothing was written");
+            run.err << message("no folder for the backups: neither XDG_DATA_HOME nor HOME names an absolute "
+                               "folder; give --backup DIR, or --no-backup to keep none; nothing was written");
             return exitFailed;
         }
         if (const auto made = programming::makeBackupFolder(*folder); !made) {
-            context.err << message(outside(made.error()) +
-                                   "; the folder for the backups cannot be made (--backup DIR names another, "
-                                   "--no-backup keeps none); nothing was written");
+            run.err << message(outside(made.error()) +
+                               "; the folder for the backups cannot be made (--backup DIR names another, "
+                               "--no-backup keeps none); nothing was written");
             return exitFailed;
         }
         args.backup = folder->string();
@@ -458,10 +457,10 @@ int writeCommand(const Invocation& given, Context& context) {
         std::error_code error;
         if (!fs::is_directory(args.backup, error)) {
             const bool there = fs::exists(args.backup, error);
-            context.err << message(args.backup +
-                                   (there ? ": not a directory; --backup names the directory for the backups"
-                                          : ": no such directory for the backups") +
-                                   "; nothing was written");
+            run.err << message(args.backup +
+                               (there ? ": not a directory; --backup names the directory for the backups"
+                                      : ": no such directory for the backups") +
+                               "; nothing was written");
             return exitFailed;
         }
     }
@@ -469,10 +468,10 @@ int writeCommand(const Invocation& given, Context& context) {
         std::error_code error;
         if (!fs::is_directory(args.watchDir, error)) {
             const bool there = fs::exists(args.watchDir, error);
-            context.err << message(outside(args.watchDir) +
-                                   (there ? ": not a directory; --watch-dir names the directory to watch for radios"
-                                          : ": no such directory to watch for radios") +
-                                   "; nothing was written");
+            run.err << message(outside(args.watchDir) +
+                               (there ? ": not a directory; --watch-dir names the directory to watch for radios"
+                                      : ": no such directory to watch for radios") +
+                               "; nothing was written");
             return exitFailed;
         }
     }
@@ -482,33 +481,32 @@ int writeCommand(const Invocation& given, Context& context) {
     if (!args.log.empty()) {
         auto opened = WriteLog::open(args.log, invocation);
         if (!opened) {
-            context.err << message(outside(args.log) + ": the log " + opened.error().reason + "; nothing was written");
+            run.err << message(outside(args.log) + ": the log " + opened.error().reason + "; nothing was written");
             return exitFailed;
         }
         log = std::move(*opened);
-        log->describeFile(args.file, isStandardStream(args.file) ? bytesSha256(context.standardInput.value_or(""))
+        log->describeFile(args.file, isStandardStream(args.file) ? bytesSha256(run.standardInput.value_or(""))
                                                                  : fileSha256(args.file));
     }
     if (!args.yes &&
-        !confirmed(context, confirmation(args, *page, isWordFile(args),
-                                         args.watch ? std::vector<std::string>{"every radio plugged in"} : devices))) {
+        !confirmed(run, confirmation(args, *page, isWordFile(args),
+                                     args.watch ? std::vector<std::string>{"every radio plugged in"} : devices))) {
         // Ctrl-C at the question is an answer too.
-        const bool stopped = context.stopRequested;
-        context.err << (stopped ? "\n" : "")
-                    << message(stopped ? stoppedText(context) + "; nothing was written" : "nothing was written");
-        return stopped ? stoppedStatus(context) : exitFailed;
+        const bool stopped = platform.stop.requested();
+        run.err << (stopped ? "\n" : "")
+                << message(stopped ? stoppedText(platform) + "; nothing was written" : "nothing was written");
+        return stopped ? stoppedStatus(platform) : exitFailed;
     }
 
-    if (args.watch) return watchWrite(invocation, context, *page, log.get());
+    if (args.watch) return watchWrite(invocation, platform, run, *page, log.get());
 
     const bool wordFile = isWordFile(args);
     const Page encoded = pageToWrite(*page, args);
     std::vector<PortReport> reports(devices.size());
     std::vector<std::string> unused; // IDs of the plan no radio was left holding
     {
-        ProgressBoard board(context.err, progressShown(invocation, context), context.clock, devices,
-                            columnsOf(context));
-        WriteJob job{invocation, context, board, encoded, wordFile, log.get(), channelList};
+        ProgressBoard board(run.err, progressShown(invocation, run), platform.clock, devices, columnsOf(platform));
+        WriteJob job{invocation, platform, run, board, encoded, wordFile, log.get(), channelList};
         programming::Events events = eventsOf(job);
         // Each radio's line is logged and told as it ends, from its own thread.
         events.radioEnded = [&](int slot, const programming::RadioOutcome& outcome) {
@@ -522,10 +520,11 @@ int writeCommand(const Invocation& given, Context& context) {
             if (!reports[at].ok && !reports[at].stopped)
                 board.say(message(outside(devices[at]) + ": " + reports[at].text));
         };
-        const auto fleet = programming::writeFleet(stationOf(context), planOf(job), devices, events);
+        const auto fleet =
+            programming::writeFleet(programming::stationOf(platform, run.pacing), planOf(job), devices, events);
         if (!fleet) {
             board.close();
-            context.err << message(outside(fleet.error().reason) + "; nothing was written");
+            run.err << message(outside(fleet.error().reason) + "; nothing was written");
             return exitFailed;
         }
         unused = programming::unusedIds(planOf(job), devices.size(), *fleet);
@@ -535,22 +534,22 @@ int writeCommand(const Invocation& given, Context& context) {
     for (std::size_t slot = 0; slot < devices.size(); ++slot) {
         allOk = allOk && reports[slot].ok;
         anyStopped = anyStopped || reports[slot].stopped;
-        if (!reports[slot].ok || !invocation.quiet) context.err << message(devices[slot] + ": " + reports[slot].text);
+        if (!reports[slot].ok || !invocation.quiet) run.err << message(devices[slot] + ": " + reports[slot].text);
     }
     // The IDs the question promised that no radio got: the numbering has gaps or ends short.
     if (!unused.empty())
-        context.err << message(std::string(unused.size() == 1 ? "the ID " : "the IDs ") + idList(unused) +
-                               (unused.size() == 1 ? " was" : " were") + " left unused");
+        run.err << message(std::string(unused.size() == 1 ? "the ID " : "the IDs ") + idList(unused) +
+                           (unused.size() == 1 ? " was" : " were") + " left unused");
     // Nobody was asked: the end says that the file's one ID went to many radios.
     int writtenRadios = 0;
     for (const PortReport& report : reports) writtenRadios += report.ok ? 1 : 0;
     if (args.yes && devices.size() > 1 && !args.keepId && args.idFrom.empty() && !channelList && writtenRadios > 0)
-        context.err << message(
-            (writtenRadios == 1 ? std::string("the radio written has")
-                                : "the " + std::to_string(writtenRadios) + " radios written all have") +
-            " the ID " + shownId(*page) + " of " + (args.base.empty() ? inputName(args.file) : args.base) +
-            " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
-    if (anyStopped) return stoppedStatus(context);
+        run.err << message((writtenRadios == 1 ? std::string("the radio written has")
+                                               : "the " + std::to_string(writtenRadios) + " radios written all have") +
+                           " the ID " + shownId(*page) + " of " +
+                           (args.base.empty() ? inputName(args.file) : args.base) +
+                           " (--keep-id keeps each radio's own, --id-from NNNNNNN numbers them)");
+    if (anyStopped) return stoppedStatus(platform);
     return allOk && !(log && log->failed()) ? exitDone : exitFailed;
 }
 

@@ -42,13 +42,13 @@ void WriteLog::describeFile(const std::string& file, const std::string& sha256) 
     sha256_ = sha256;
 }
 
-bool WriteLog::record(Context& context, const std::string& device, const PortReport& report) {
+bool WriteLog::record(const Platform& platform, const std::string& device, const PortReport& report) {
     // A radio left alone before any transfer (the IDs ran out) has no outcome: failed, nothing written.
     const programming::RadioOutcome outcome =
         report.outcome ? *report.outcome : programming::RadioOutcome(unexpected(programming::Failure{}));
     programming::AuditRecord record = programming::auditRecordOf(outcome, options_);
-    const SerialPortInfo port = context.describePort ? context.describePort(device) : SerialPortInfo{};
-    record.time = context.logTime ? context.logTime() : context.timeStamp();
+    const SerialPortInfo port = platform.directory.port(device);
+    record.time = platform.wallClock.isoTime();
     record.port = device;
     record.stableName = given(port.byId);
     record.usbSerial = given(port.serial);
@@ -64,9 +64,9 @@ bool WriteLog::record(Context& context, const std::string& device, const PortRep
 
 void recordRadio(const WriteJob& job, const std::string& device, const PortReport& report) {
     if (!job.log) return;
-    if (job.log->record(job.context, device, report)) return;
-    job.context.err << message("the log " + outside(job.log->path()) + " could not be written: the line of " +
-                               outside(device) + " is missing from it");
+    if (job.log->record(job.platform, device, report)) return;
+    job.run.err << message("the log " + outside(job.log->path()) + " could not be written: the line of " +
+                           outside(device) + " is missing from it");
 }
 
 std::string fileSha256(const std::string& path) { return programming::fileSha256(path).valueOr(""); }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cli/CommandLine.h"
-#include "cli/Context.h"
+#include "cli/Run.h"
 #include "cli/WriteRadio.h"
 #include "core/Expected.h"
 #include "programming/AuditRecord.h"
@@ -30,7 +30,7 @@ class WriteLog {
 
     // One record for one radio; safe from several threads. False when the
     // record could not be appended in full.
-    bool record(Context& context, const std::string& device, const PortReport& report);
+    bool record(const Platform& platform, const std::string& device, const PortReport& report);
 
     const std::string& path() const { return path_; }
     // A record could not be written in full.

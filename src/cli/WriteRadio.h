@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
-#include "cli/Context.h"
+#include "cli/Run.h"
 #include "cli/Link.h"
 #include "cli/Progress.h"
 #include "image/Page.h"
@@ -22,7 +22,7 @@ using programming::idFrom;
 class WriteLog;
 
 // Progress is drawn on a terminal, unless --quiet.
-bool progressShown(const Invocation& invocation, const Context& context);
+bool progressShown(const Invocation& invocation, const Run& run);
 
 // What happened to one radio of a write.
 struct PortReport {
@@ -44,7 +44,8 @@ struct PortReport {
 
 struct WriteJob {
     const Invocation& invocation;
-    Context& context;
+    const Platform& platform;
+    Run& run;
     ProgressBoard& board;
     const Page& page; // the file's page, its words encoded
     // The file is a word file: its words go to the radio exactly, option
@@ -79,11 +80,12 @@ bool isWordFile(const WriteArgs& args);
 
 // write --dry-run: reads each radio of `devices` and prints what writing
 // `page` with the write's options would change; exit 0 nothing, 1 changes, 2 trouble.
-int dryRunWrite(const Invocation& invocation, Context& context, const Page& page,
+int dryRunWrite(const Invocation& invocation, const Platform& platform, Run& run, const Page& page,
                 const std::vector<std::string>& devices);
 
 // write --watch: writes `page` to each radio plugged in, once per plug-in,
 // until Ctrl-C or --count; exit 0 all written, 1 a failure, 130 a write cut short.
-int watchWrite(const Invocation& invocation, Context& context, const Page& page, WriteLog* log = nullptr);
+int watchWrite(const Invocation& invocation, const Platform& platform, Run& run, const Page& page,
+               WriteLog* log = nullptr);
 
 } // namespace zok::cli

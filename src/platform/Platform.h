@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Console.h"
+#include "platform/Machine.h"
 
 namespace zok {
 
@@ -73,12 +74,20 @@ class Printer {
 
 struct Platform {
     Console& console;
-    Clock& clock;
+    Clock& clock; // safe to use from several threads at once
     Speaker& speaker;
     Random& random;
-    SerialPorts& serial;
+    SerialPorts& serial; // the editor's ports, COM1: and COM2:
     Drives& drives;
     Printer& printer;
+    // The commands' and the bench's: serial devices opened by their paths
+    // (traced with --trace), and the machine's seams beside them.
+    SerialPorts& devices;
+    DeviceDirectory& directory;
+    FolderWatcher& watcher;
+    WallClock& wallClock;
+    StopFlag& stop;
+    StandardFiles& standardFiles;
 };
 
 } // namespace zok

@@ -22,9 +22,9 @@ struct ProductionLine::Run {
 };
 
 ProductionLine::ProductionLine(FolderWatch& watch, Clock& clock, LineSettings settings, WriteRadio write,
-                               LineEvents events, const std::atomic<bool>* stopRequested)
+                               LineEvents events, std::function<bool()> stopRequested)
     : watch_(watch), clock_(clock), settings_(std::move(settings)), write_(std::move(write)),
-      events_(std::move(events)), stopRequested_(stopRequested) {}
+      events_(std::move(events)), stopRequested_(std::move(stopRequested)) {}
 
 ProductionLine::~ProductionLine() {
     for (auto& [path, entry] : plugged_)
@@ -38,7 +38,7 @@ void ProductionLine::begin() {
         if (settings_.counts(path)) plugged_[path].stage = LineRow::State::leftAlone;
 }
 
-bool ProductionLine::stopped() const { return stop_ || (stopRequested_ && *stopRequested_); }
+bool ProductionLine::stopped() const { return stop_ || (stopRequested_ && stopRequested_()); }
 
 void ProductionLine::stop() {
     stop_ = true;

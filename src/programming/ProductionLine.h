@@ -102,7 +102,7 @@ class ProductionLine {
     // `stopRequested` (Ctrl-C) ends the line as stop() does; the writes see it
     // themselves through whatever the face gave the one-radio write.
     ProductionLine(FolderWatch& watch, Clock& clock, LineSettings settings, WriteRadio write, LineEvents events = {},
-                   const std::atomic<bool>* stopRequested = nullptr);
+                   std::function<bool()> stopRequested = {});
     ~ProductionLine(); // waits for the writes still running
     ProductionLine(const ProductionLine&) = delete;
     ProductionLine& operator=(const ProductionLine&) = delete;
@@ -151,7 +151,7 @@ class ProductionLine {
     LineSettings settings_;
     WriteRadio write_;
     LineEvents events_;
-    const std::atomic<bool>* stopRequested_;
+    std::function<bool()> stopRequested_;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_; // guards plugged_ and tally_ for observers on other threads
     std::map<std::string, Plugged> plugged_;

@@ -34,4 +34,9 @@ struct Station {
     int signalOfStop() const { return stopSignal ? stopSignal() : 0; }
 };
 
+// The station of a face's Platform: its serial devices by path, what the
+// machine says of one that would not open, its clock, its wall time and its
+// stop, with the word loops paced at `pacing`.
+Station stationOf(const Platform& platform, Pacing pacing = {});
+
 } // namespace zok::programming

@@ -289,7 +289,8 @@ class Job {
             std::lock_guard<std::mutex> lock(rowsMutex);
             if (!rowOf.count(radio.slot)) rowOf[radio.slot] = addRow(radio.path);
         };
-        programming::ProductionLine line(*watcher, bench.clock, settings, write, lineEvents, &stop_);
+        programming::ProductionLine line(*watcher, bench.clock, settings, write, lineEvents,
+                                         [this] { return stop_.load(); });
         line.begin();
         // The names there now are the line's before it: a radio plugged in from now on is written.
         {

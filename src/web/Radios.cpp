@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "programming/Probe.h"
+#include "programming/StopWords.h"
 
 namespace zok::web {
 
@@ -11,9 +12,16 @@ namespace {
 
 std::string bandName(Band band) { return band == Band::vhf ? "VHF" : "UHF"; }
 
-std::string writtenSoFar(int words) {
-    if (words == 0) return "nothing was written";
-    return std::to_string(words) + " words before it are written, the rest unchanged";
+// What a failed write left in the radio, as far as it is known: the words
+// confirmed, the word whose request was out (it may have been written), and
+// the rest as meant only where a read-back showed it.
+std::string writtenSoFar(const programming::Failure& failure) {
+    std::string text =
+        failure.written.empty() ? "nothing was written" : "words " + wordRanges(failure.written) + " were written";
+    if (failure.mayHaveBeenWritten)
+        text += ", word " + std::to_string(*failure.mayHaveBeenWritten) + " may have been written";
+    if (failure.readBack) text += "; read back, the rest as meant";
+    return text;
 }
 
 std::string linkFailureText(const programming::Failure& failure) {
@@ -31,12 +39,11 @@ std::string linkFailureText(const programming::Failure& failure) {
                " but the page is not (link failure 6) - nothing was written";
     case LinkFailure::writeNotConfirmed:
         return "word " + std::to_string(fault.wordAddress) +
-               " was not confirmed: the radio echoed another value (link failure 7) - " +
-               writtenSoFar(fault.wordsTransferred);
+               " was not confirmed: the radio echoed another value (link failure 7) - " + writtenSoFar(failure);
     case LinkFailure::incompleteAnswer: break;
     }
     return "the radio stopped answering at word " + std::to_string(fault.wordAddress) + " while " +
-           (writing ? "writing - " + writtenSoFar(fault.wordsTransferred)
+           (writing ? "writing - " + writtenSoFar(failure)
                     : "reading - " + std::to_string(fault.wordsTransferred) + " words were read");
 }
 

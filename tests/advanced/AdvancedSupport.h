@@ -45,7 +45,19 @@ class ScratchDirectory {
 struct RigWithPrinter {
     TestRig rig;
     Printer& printer;
-    Platform platform{rig.console, rig.clock, rig.speaker, rig.random, rig.serial, rig.drives, printer};
+    Platform platform{rig.console,
+                      rig.clock,
+                      rig.speaker,
+                      rig.random,
+                      rig.serial,
+                      rig.drives,
+                      printer,
+                      rig.serial,
+                      rig.machine.directory,
+                      rig.machine.watcher,
+                      rig.machine.wallClock,
+                      rig.machine.stop,
+                      rig.machine.standardFiles};
     explicit RigWithPrinter(Printer& p) : printer(p) {}
     // Start-up, then the program until the key script runs out.
     bool run();

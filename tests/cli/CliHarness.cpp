@@ -11,7 +11,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "MachineDoubles.h"
 #include "SimulatorProcess.h"
+#include "MemoryConsole.h"
+#include "TestRig.h"
 #include "platform/posix/InotifyWatch.h"
 #include "platform/posix/PosixSerial.h"
 #include "platform/posix/SerialDevices.h"
@@ -92,11 +95,6 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
         return result;
     }
     std::ostringstream out;
-    // Every device the command opened: once it ends, the test may read what
-    // the simulators there logged and saved.
-    // (A command may open its radios' ports from threads of its own.)
-    std::vector<std::string> devicesOpened;
-    std::mutex devicesMutex;
     errorText_.clear();
     std::ostream err(&errorText_);
     std::istringstream in(input);
@@ -107,43 +105,66 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
         std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
     } takesNothing;
     if (outputFails) static_cast<std::ostream&>(out).rdbuf(&takesNothing);
-    cli::Context context{out,
-                         err,
-                         in,
-                         inputIsTerminal,
-                         errorIsTerminal,
-                         80,
-                         clock,
-                         [this, &devicesOpened, &devicesMutex](const std::string& device) {
-                             {
-                                 std::lock_guard<std::mutex> lock(devicesMutex);
-                                 devicesOpened.push_back(device);
-                             }
-                             std::unique_ptr<SerialPort> port =
-                                 std::make_unique<NotingPort>(openPosixSerial(device, clock), device);
-                             return wrap ? wrap(std::move(port), device) : std::move(port);
-                         },
-                         describeDevice,
-                         [this] { return timeStamp; },
-                         stopRequested,
-                         listPorts,
-                         describePort,
-                         {},
-                         watchFolders,
-                         {},
-                         [] { return std::string("2026-12-22T14:15:00+0000"); }};
-    context.stopSignal = [this] { return stopSignal.load(); };
-    context.defaultPort = defaultPort;
-    context.userFolders = userFolders;
-    context.outputIsTerminal = outputIsTerminal;
+    // The Platform as main.cpp builds it for a command, with the harness's doubles.
+    MemoryConsole console;
+    Speaker speaker(clock);
+    SequenceRandom random{{0.5}};
+    Drives drives;
+    MemoryPrinter printer;
+    struct Devices : SerialPorts {
+        CliHarness& harness;
+        // Every device the command opened (a command may open its radios'
+        // ports from threads of its own): once it ends, the test may read
+        // what the simulators there logged and saved.
+        std::vector<std::string> opened;
+        std::mutex openedMutex;
+        explicit Devices(CliHarness& h) : harness(h) {}
+        std::unique_ptr<SerialPort> open(const std::string& device) override {
+            {
+                std::lock_guard<std::mutex> lock(openedMutex);
+                opened.push_back(device);
+            }
+            std::unique_ptr<SerialPort> port =
+                std::make_unique<NotingPort>(openPosixSerial(device, harness.clock), device);
+            return harness.wrap ? harness.wrap(std::move(port), device) : std::move(port);
+        }
+    } devices(*this);
+    MachineDoubles machine;
+    machine.directory.listed = listPorts;
+    machine.directory.described = describePort;
+    machine.directory.reported = describeDevice;
+    machine.directory.chosen = defaultPort;
+    machine.watcher.make = watchFolders;
+    machine.wallClock.stampText = timeStamp;
+    struct Stop : StopFlag {
+        CliHarness& harness;
+        explicit Stop(CliHarness& h) : harness(h) {}
+        bool requested() override { return harness.stopRequested.load(); }
+        int signal() override { return harness.stopSignal.load(); }
+    } stop(*this);
     const auto isFile = [](const std::string& stream, const std::string& path) {
         std::error_code error;
         return !stream.empty() && fs::equivalent(stream, path, error);
     };
-    context.inputIsFile = [this, isFile](const std::string& path) { return isFile(inputFile, path); };
-    context.outputIsFile = [this, isFile](const std::string& path) { return isFile(outputFile, path); };
-    result.status = cli::runCommand(*parsed.invocation, context);
-    for (const std::string& device : devicesOpened) SimulatorProcess::settle(device);
+    machine.standardFiles.inputAt = [this, isFile](const std::string& path) { return isFile(inputFile, path); };
+    machine.standardFiles.outputAt = [this, isFile](const std::string& path) { return isFile(outputFile, path); };
+    const Platform platform{console,
+                            clock,
+                            speaker,
+                            random,
+                            devices,
+                            drives,
+                            printer,
+                            devices,
+                            machine.directory,
+                            machine.watcher,
+                            machine.wallClock,
+                            stop,
+                            machine.standardFiles};
+    cli::Run run{out, err, in, inputIsTerminal, errorIsTerminal, outputIsTerminal};
+    run.userFolders = userFolders;
+    result.status = cli::runCommand(*parsed.invocation, platform, run);
+    for (const std::string& device : devices.opened) SimulatorProcess::settle(device);
     result.out = paceAdded ? withoutFastPaceNote(out.str()) : out.str();
     result.err = paceAdded ? withoutFastPaceNote(errorSoFar()) : errorSoFar();
     return result;

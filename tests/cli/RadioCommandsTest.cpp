@@ -84,6 +84,19 @@ std::vector<int> writeRequests(const SimulatorProcess& sim) {
     return addresses;
 }
 
+// The write requests once the log holds at least `count` of them (a few
+// seconds at most): the simulator logs a request just after its echo went
+// out, so a command can end before the log tells of its last word.
+std::vector<int> writeRequestsLogged(const SimulatorProcess& sim, std::size_t count) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::vector<int> addresses = writeRequests(sim);
+    while (addresses.size() < count && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        addresses = writeRequests(sim);
+    }
+    return addresses;
+}
+
 TEST(ReadCommand, ReadsTheWholeRadioIntoAFile) {
     const Words eeprom = storedRadio("vhf-14-channels.txt");
     ASSERT_EQ(eeprom.size(), 64u);
@@ -445,7 +458,7 @@ TEST(WriteCommand, ABackupPutsTheRadioBackExactly) {
         CliRun back = cli.run({"write", words, "--port", sim.device(), "--yes"});
         ASSERT_EQ(back.status, 0) << back.err;
         EXPECT_EQ(first(sim.eeprom(), 16), c.words);
-        EXPECT_EQ(writeRequests(sim).size(), 12u + 16u);
+        EXPECT_EQ(writeRequestsLogged(sim, 12 + 16).size(), 12u + 16u);
     }
 }
 
@@ -1092,7 +1105,7 @@ TEST(WriteCommand, CtrlCStopsAfterTheWordExchangeInProgress) {
     const Words planned = wordsOf(plan);
     for (int a : {0, 1, 2, 3, 8}) expected[a] = planned[a];
     EXPECT_EQ(first(sim.eeprom(), 16), expected);
-    EXPECT_EQ(writeRequests(sim), (std::vector<int>{0, 1, 2, 3, 8}));
+    EXPECT_EQ(writeRequestsLogged(sim, 5), (std::vector<int>{0, 1, 2, 3, 8}));
     EXPECT_NE(sim.received().back(), 1);
 }
 
@@ -1216,7 +1229,7 @@ TEST(WriteCommand, AskingOnATerminal) {
     cli.input = "y\n";
     CliRun accepted = cli.run({"write", file.path, "--port", sim.device(), "--keep-id"});
     EXPECT_EQ(accepted.status, 0) << accepted.err;
-    EXPECT_EQ(writeRequests(sim).size(), 12u);
+    EXPECT_EQ(writeRequestsLogged(sim, 12).size(), 12u);
 }
 
 TEST(DiffCommand, ARadioBesideAFile) {

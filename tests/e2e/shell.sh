@@ -110,7 +110,7 @@ check "the editor goes on after SIGXFSZ" "1 0 1 1" "$(modes)"
 keys F8
 wait_for "XFSZ-ended-42-0"
 keys "stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo|ixon)' | tr '\\n' ' '" Enter
-wait_for "icanon" || true
+wait_for "icanon echo" || true
 check_contains "modes after the signals" "icanon echo" "$(screen_text)"
 
 # Ctrl-S and Ctrl-Q are keys (no flow control freezes the display), and

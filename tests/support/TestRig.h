@@ -11,6 +11,7 @@
 
 #include "FakeClock.h"
 #include "platform/Clock.h"
+#include "MachineDoubles.h"
 #include "MemoryConsole.h"
 #include "platform/Platform.h"
 #include "session/Session.h"
@@ -47,7 +48,20 @@ struct PlatformDoubles {
     TestSerialPorts serial;
     Drives drives;
     MemoryPrinter printer;
-    Platform platform{console, clock, speaker, random, serial, drives, printer};
+    MachineDoubles machine;
+    Platform platform{console,
+                      clock,
+                      speaker,
+                      random,
+                      serial,
+                      drives,
+                      printer,
+                      serial,
+                      machine.directory,
+                      machine.watcher,
+                      machine.wallClock,
+                      machine.stop,
+                      machine.standardFiles};
     Session state;
 };
 
