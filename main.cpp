@@ -147,20 +147,16 @@ int runServe(const zok::cli::Invocation& invocation) {
         if (!loaded) return zok::cli::exitFailed;
         page = *loaded;
     }
-    zok::MonotonicClock clock;
-    zok::DeviceSerialPorts devices(clock);
+    Machine machine(invocation.options);
+    NoTerminal console;
+    const zok::Platform platform = machine.platform(console);
     // 256 bits from the system's random source: a new key for every run.
-    zok::web::Bench bench(clock, devices, zok::randomHex(32), listen, folder);
+    zok::web::Bench bench(platform, zok::randomHex(32), listen, folder);
     bench.page = page;
     bench.pageName = args.file.empty() ? "" : zok::cli::nameOfFile(args.file);
-    bench.listPorts = [] { return zok::listSerialPorts(); };
-    bench.watchFolders = zok::watchForRadios;
-    bench.describeDevice = zok::describeDevice;
-    bench.timeStamp = zok::localTimeStamp;
     bench.userFolders = zok::userFolders();
     zok::StopOnInterrupt interrupt;
-    return zok::web::serve(std::move(bench), std::cout, std::cerr,
-                           [] { return zok::StopOnInterrupt::requested().load(); });
+    return zok::web::serve(std::move(bench), std::cout, std::cerr, [&platform] { return platform.stop.requested(); });
 }
 
 int runEditor(zok::Options options) {

@@ -194,8 +194,8 @@ void putFile(Served& served, const httplib::Request& request, httplib::Response&
 
 void getPorts(Served& served, const httplib::Request&, httplib::Response& response) {
     nlohmann::json list = nlohmann::json::array();
-    if (served.bench.listPorts)
-        for (const SerialPortInfo& port : served.bench.listPorts()) list.push_back(programming::portJson(port));
+    for (const SerialPortInfo& port : served.bench.platform.directory.ports())
+        list.push_back(programming::portJson(port));
     sendJson(response, list);
 }
 

@@ -22,27 +22,20 @@
 namespace zok::web {
 
 struct Bench {
-    Bench(Clock& benchClock, SerialPorts& benchDevices, std::string runToken, ListenAddress address,
+    Bench(const Platform& benchPlatform, std::string runToken, ListenAddress address,
           std::filesystem::path servedFolder)
-        : clock(benchClock), devices(benchDevices), token(std::move(runToken)), listen(std::move(address)),
+        : platform(benchPlatform), token(std::move(runToken)), listen(std::move(address)),
           folder(std::move(servedFolder)) {}
-    Clock& clock;                 // safe to use from several threads at once
-    SerialPorts& devices;         // opens a serial device by its path
+    // The machine: its clock, its serial devices opened by their paths, its
+    // ports, the folder watch, the wall time for backups and the stop.
+    const Platform& platform;
     std::string token;            // the run's secret, every request's key
     ListenAddress listen;         // where to listen (port 0: a free one)
     std::filesystem::path folder; // the only folder whose files are served and saved
     Page page = defaultPage();    // the page being edited at start
     std::string pageName;         // the file it came from; empty when none
-    // The machine's serial ports, opening none.
-    std::function<std::vector<SerialPortInfo>()> listPorts = {};
-    // Watches folders for devices that appear and go (a watch job).
-    std::function<std::unique_ptr<FolderWatch>(const std::vector<std::string>& folders)> watchFolders = {};
     // How the transfers' word loops are paced, unless a job asks for its own pace.
     programming::Pacing pacing = {};
-    // What the machine knows of a device that would not open.
-    std::function<DeviceReport(const std::string& device)> describeDevice = {};
-    // The local time for the names of backup files, YYYYMMDD-HHMMSS.
-    std::function<std::string()> timeStamp = {};
     // Whether a port a job names is a serial device it may open; without it,
     // any character device is.
     std::function<bool(const std::string& port)> isSerialDevice = {};

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "formats/JsonFile.h"
+#include "programming/Fleet.h"
 #include "programming/ProductionLine.h"
 #include "programming/WritePlan.h"
 
@@ -125,6 +126,7 @@ class Job {
             std::lock_guard<std::mutex> lock(mutex_);
             state_["state"] = to;
             job = {{"id", id_}, {"verb", request_.verb}, {"state", to}};
+            if (state_.contains("unused_ids")) job["unused_ids"] = state_["unused_ids"];
         }
         events.publish("job", job.dump());
     }
@@ -229,15 +231,33 @@ class Job {
             return true;
         });
     }
+    // The ports as one fleet, as the command line writes them: the IDs of
+    // --id-from go in port order to the radios that take the write, and the
+    // job tells the IDs no radio was left holding.
     bool write(const Bench& bench, EditedPage& edited, EventStream& events) {
         const programming::WritePlan plan = planOf(request_.page ? *request_.page : edited.page());
-        return eachPort([&](std::size_t slot) {
-            const programming::RadioOutcome outcome =
-                writeRadioAt(bench, request_.ports[slot], plan, static_cast<int>(slot), eventsOf(events, slot),
-                             stopped(), request_.write.pace);
-            endRow(events, slot, outcome, "written");
-            return outcome.hasValue();
-        });
+        std::vector<RadioEvents> radios;
+        for (std::size_t slot = 0; slot < request_.ports.size(); ++slot) radios.push_back(eventsOf(events, slot));
+        const auto fleet = writeFleetAt(
+            bench, request_.ports, plan, radios,
+            [&](std::size_t slot, const programming::RadioOutcome& outcome) {
+                endRow(events, slot, outcome, "written");
+            },
+            stopped(), request_.write.pace);
+        if (!fleet) {
+            // Refused before any radio was touched: every row says why.
+            for (std::size_t slot = 0; slot < request_.ports.size(); ++slot)
+                endRow(events, slot, programming::RadioOutcome(unexpected(fleet.error())), "written");
+            return false;
+        }
+        bool all = true;
+        for (const programming::RadioOutcome& outcome : *fleet) all = all && outcome.hasValue();
+        const std::vector<std::string> unused = programming::unusedIds(plan, request_.ports.size(), *fleet);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            state_["unused_ids"] = unused;
+        }
+        return all;
     }
     // A row of its own for each radio the line starts.
     std::size_t addRow(const std::string& port) {
@@ -251,8 +271,7 @@ class Job {
         return state_["radios"].size() - 1;
     }
     bool watch(const Bench& bench, EditedPage& edited, EventStream& events) {
-        if (!bench.watchFolders) return false;
-        std::unique_ptr<FolderWatch> watcher = bench.watchFolders(request_.watchFolders);
+        std::unique_ptr<FolderWatch> watcher = bench.platform.watcher.watch(request_.watchFolders);
         if (!watcher) return false;
         const programming::WritePlan plan = planOf(request_.page ? *request_.page : edited.page());
         programming::LineSettings settings;
@@ -289,7 +308,7 @@ class Job {
             std::lock_guard<std::mutex> lock(rowsMutex);
             if (!rowOf.count(radio.slot)) rowOf[radio.slot] = addRow(radio.path);
         };
-        programming::ProductionLine line(*watcher, bench.clock, settings, write, lineEvents,
+        programming::ProductionLine line(*watcher, bench.platform.clock, settings, write, lineEvents,
                                          [this] { return stop_.load(); });
         line.begin();
         // The names there now are the line's before it: a radio plugged in from now on is written.

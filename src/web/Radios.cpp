@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "programming/Fleet.h"
 #include "programming/Probe.h"
 #include "programming/StopWords.h"
 
@@ -81,13 +82,10 @@ nlohmann::json paceNotesJson(const std::vector<programming::PaceNote>& notes) {
 } // namespace
 
 programming::Station stationOf(const Bench& bench, std::optional<programming::Pace> pace, std::function<bool()> stop) {
-    programming::Station station(bench.clock);
-    SerialPorts& devices = bench.devices;
-    station.openDevice = [&devices](const std::string& device) { return devices.open(device); };
-    station.describeDevice = bench.describeDevice;
-    station.timeStamp = bench.timeStamp ? bench.timeStamp : [] { return std::string("00000000-000000"); };
+    programming::Station station = programming::stationOf(bench.platform, bench.pacing);
+    // A job ends on its own stop, asked for through the API or as the server ends.
     station.stopRequested = std::move(stop);
-    station.pacing = bench.pacing;
+    station.stopSignal = {};
     if (pace) station.pacing.pace = *pace;
     return station;
 }
@@ -101,6 +99,31 @@ programming::RadioOutcome writeRadioAt(const Bench& bench, const std::string& de
                                        const programming::WritePlan& plan, int number, const RadioEvents& events,
                                        const std::function<bool()>& stop, std::optional<programming::Pace> pace) {
     return programming::writeRadioOn(stationOf(bench, pace, stop), plan, device, 0, number, verbEvents(events));
+}
+
+Expected<std::vector<programming::RadioOutcome>, programming::Failure>
+writeFleetAt(const Bench& bench, const std::vector<std::string>& devices, const programming::WritePlan& plan,
+             const std::vector<RadioEvents>& events,
+             const std::function<void(std::size_t slot, const programming::RadioOutcome&)>& ended,
+             const std::function<bool()>& stop, std::optional<programming::Pace> pace) {
+    // Each slot's events go to that slot's row.
+    std::vector<programming::Events> slots;
+    for (const RadioEvents& radio : events) slots.push_back(verbEvents(radio));
+    const auto at = [&slots](int slot) -> const programming::Events& {
+        return slots.at(static_cast<std::size_t>(slot));
+    };
+    programming::Events fleet;
+    fleet.phaseStarted = [at](int slot, programming::Phase phase, int words) { at(slot).phase(slot, phase, words); };
+    fleet.wordsDone = [at](int slot, int done) {
+        if (at(slot).wordsDone) at(slot).wordsDone(slot, done);
+    };
+    fleet.idKnown = [at](int slot, const std::string& id) {
+        if (at(slot).idKnown) at(slot).idKnown(slot, id);
+    };
+    fleet.radioEnded = [&ended](int slot, const programming::RadioOutcome& outcome) {
+        if (ended) ended(static_cast<std::size_t>(slot), outcome);
+    };
+    return programming::writeFleet(stationOf(bench, pace, stop), plan, devices, fleet);
 }
 
 Expected<programming::ProbeResult, programming::Failure> probeRadioAt(const Bench& bench, const std::string& device) {

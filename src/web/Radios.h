@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Expected.h"
 #include "programming/Events.h"
@@ -34,6 +35,17 @@ programming::RadioOutcome readRadioAt(const Bench& bench, const std::string& dev
 programming::RadioOutcome writeRadioAt(const Bench& bench, const std::string& device,
                                        const programming::WritePlan& plan, int number, const RadioEvents& events,
                                        const std::function<bool()>& stop, std::optional<programming::Pace> pace = {});
+// Writes the plan to every device at once, as the command line's fleet does:
+// the IDs of --id-from go in port order to the radios that take the write, so
+// a radio refused or failed before its ID words leaves its ID to the next.
+// `events[slot]` tells each radio's progress, `ended` each radio's end as it
+// comes (from the radios' threads). Refused before any radio is touched when
+// two devices are one or no radio can take the plan.
+Expected<std::vector<programming::RadioOutcome>, programming::Failure>
+writeFleetAt(const Bench& bench, const std::vector<std::string>& devices, const programming::WritePlan& plan,
+             const std::vector<RadioEvents>& events,
+             const std::function<void(std::size_t slot, const programming::RadioOutcome&)>& ended,
+             const std::function<bool()>& stop, std::optional<programming::Pace> pace = {});
 Expected<programming::ProbeResult, programming::Failure> probeRadioAt(const Bench& bench, const std::string& device);
 
 // A failure in one line, without the device.

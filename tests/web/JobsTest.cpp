@@ -2,6 +2,7 @@
 // they are plugged in, on in-process model radios and a clock that jumps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -99,12 +100,12 @@ struct ModelBench {
     SharedFakeClock clock;
     ModelDevices devices{clock};
     PlugWatch plugs;
-    RunningBench bench{[this](web::Bench& b) {
+    RunningBench bench{[this](web::Bench& b, MachineDoubles& machine) {
                            b.isSerialDevice = [this](const std::string& port) {
                                std::lock_guard lock(devices.mutex);
                                return devices.radios.count(port) > 0;
                            };
-                           b.watchFolders = [this](const std::vector<std::string>&) {
+                           machine.watcher.make = [this](const std::vector<std::string>&) {
                                // The line owns its watch; the test keeps plugging into this one.
                                struct Borrowed : FolderWatch {
                                    explicit Borrowed(PlugWatch& w) : w_(w) {}
@@ -254,6 +255,68 @@ TEST(BenchJobs, AWatchWritesEachRadioPluggedInWithTheNextIdUntilStopped) {
         ids.insert(row["id"].get<std::string>());
     }
     EXPECT_EQ(ids, (std::set<std::string>{"0000100", "0000101"}));
+}
+
+// A write of several ports numbers them as the command line's fleet does:
+// the IDs of --id-from go in port order to the radios that take the write; a
+// radio refused or failed before it leaves its ID to the next, and the job
+// names the IDs no radio was left holding.
+TEST(BenchJobs, AWriteOfSeveralPortsGivesTheIdsInPortOrderToTheRadiosWritten) {
+    struct Case {
+        const char* what;
+        std::string idFrom;
+        std::vector<std::string> ports;  // "silent": a radio that never answers
+        std::vector<std::string> ids;    // each row's ID after; "" for a radio not written
+        std::vector<std::string> unused; // the IDs no radio was left holding
+        std::string reason;              // what a radio not written is told, in part
+    };
+    const std::vector<Case> cases = {
+        {"all written", "0000100", {"a", "b"}, {"0000100", "0000101"}, {}, ""},
+        {"a radio that fails before its write leaves its ID to the next",
+         "0000100",
+         {"a", "silent", "b"},
+         {"0000100", "", "0000101"},
+         {"0000102"},
+         "no answer to the wake-up"},
+        {"the first radio failing leaves its ID too",
+         "0000100",
+         {"silent", "a"},
+         {"", "0000100"},
+         {"0000101"},
+         "no answer to the wake-up"},
+        {"the IDs run out", "9999998", {"a", "b", "c"}, {"9999998", "9999999", ""}, {}, "9999999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelBench m;
+        sim::Misbehaviour silent;
+        silent.noWakeUpAnswer = true;
+        for (const std::string& port : c.ports)
+            m.devices.plug(port, std::vector<std::uint16_t>(64, 0), port == "silent" ? silent : sim::Misbehaviour{});
+        nlohmann::json job = m.ended(m.post(
+            "/api/jobs",
+            {{"verb", "write"}, {"ports", c.ports}, {"options", {{"id-from", c.idFrom}, {"no-backup", true}}}})["id"]);
+        const bool allWritten = std::find(c.ids.begin(), c.ids.end(), "") == c.ids.end();
+        EXPECT_EQ(job["state"], allWritten ? "done" : "failed") << job.dump();
+        ASSERT_EQ(job["radios"].size(), c.ports.size()) << job.dump();
+        for (std::size_t slot = 0; slot < c.ports.size(); ++slot) {
+            const nlohmann::json& row = job["radios"][slot];
+            SCOPED_TRACE(row.dump());
+            if (c.ids[slot].empty()) {
+                EXPECT_EQ(row["result"], "failed");
+                EXPECT_TRUE(row["id"].is_null()) << "a radio not written holds no ID of the plan";
+                EXPECT_NE(row["failure"]["message"].get<std::string>().find(c.reason), std::string::npos);
+                EXPECT_EQ(m.devices.radios[c.ports[slot]]->radio.eeprom(), std::vector<std::uint16_t>(64, 0))
+                    << "a radio not written is left as it was";
+                continue;
+            }
+            EXPECT_EQ(row["result"], "written");
+            EXPECT_EQ(row["id"], c.ids[slot]);
+            const std::vector<std::uint16_t>& words = m.devices.radios[c.ports[slot]]->radio.eeprom();
+            EXPECT_EQ(programming::idOfWords(words[2], words[3]), c.ids[slot]) << "the radio holds the row's ID";
+        }
+        EXPECT_EQ(job["unused_ids"], nlohmann::json(c.unused));
+    }
 }
 
 TEST(BenchJobs, AWatchWithACountEndsOnceThatManyAreWritten) {

@@ -10,8 +10,8 @@ namespace zok::test {
 namespace {
 
 TEST(BenchPorts, EachPortWithItsAccessAndHolders) {
-    RunningBench bench([](web::Bench& b) {
-        b.listPorts = [] {
+    RunningBench bench([](web::Bench&, MachineDoubles& machine) {
+        machine.directory.listed = [] {
             SerialPortInfo held;
             held.device = "/dev/ttyS0";
             held.driver = "serial8250";

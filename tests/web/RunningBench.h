@@ -9,6 +9,9 @@
 #include <thread>
 
 #include "DiskFixture.h"
+#include "FakeClock.h"
+#include "MachineDoubles.h"
+#include "MemoryConsole.h"
 #include "platform/posix/MonotonicClock.h"
 #include "platform/posix/PosixSerial.h"
 #include "web/Server.h"
@@ -19,13 +22,29 @@ inline const std::string benchToken = "0123456789abcdef0123456789abcdef";
 
 struct RunningBench {
     // `configure` may change the bench before the server starts.
-    explicit RunningBench(const std::function<void(web::Bench&)>& configure = {}, Clock* radioClock = nullptr,
-                          SerialPorts* radios = nullptr) {
-        web::Bench bench(radioClock ? *radioClock : clock, radios ? *radios : devices, benchToken, {"127.0.0.1", 0},
-                         folder.path());
+    explicit RunningBench(const std::function<void(web::Bench&)>& configure, Clock* radioClock = nullptr,
+                          SerialPorts* radios = nullptr)
+        : RunningBench([&configure](web::Bench& bench, MachineDoubles&) { configure(bench); }, radioClock, radios) {}
+    // `configure` may change the bench and the machine's doubles before the server starts.
+    explicit RunningBench(const std::function<void(web::Bench&, MachineDoubles&)>& configure = {},
+                          Clock* radioClock = nullptr, SerialPorts* radios = nullptr)
+        : platform{console,
+                   radioClock ? *radioClock : clock,
+                   speaker,
+                   random,
+                   radios ? *radios : devices,
+                   drives,
+                   printer,
+                   radios ? *radios : devices,
+                   machine.directory,
+                   machine.watcher,
+                   machine.wallClock,
+                   machine.stop,
+                   machine.standardFiles} {
+        web::Bench bench(platform, benchToken, {"127.0.0.1", 0}, folder.path());
         // A write job's default backups go to a folder of this test's own.
         bench.userFolders.dataHome = dataHome.path().string();
-        if (configure) configure(bench);
+        if (configure) configure(bench, machine);
         server = std::make_unique<web::BenchServer>(std::move(bench));
         port = server->bind().value_or(0);
         thread = std::thread([this] { server->run(); });
@@ -43,10 +62,21 @@ struct RunningBench {
         return more;
     }
 
+    // The Platform as main.cpp builds it for the bench, with doubles for the
+    // machine and, unless a test gives its own, the real clock and devices.
     TempDirectory folder;
     TempDirectory dataHome;
     MonotonicClock clock;
     DeviceSerialPorts devices{clock, false};
+    MemoryConsole console;
+    Speaker speaker{clock};
+    SequenceRandom random{{0.5}};
+    Drives drives;
+    struct NoPrinter : Printer {
+        std::unique_ptr<PrintJob> start() override { return nullptr; }
+    } printer;
+    MachineDoubles machine;
+    Platform platform;
     std::unique_ptr<web::BenchServer> server;
     int port = 0;
     std::thread thread;
