@@ -158,6 +158,32 @@ std::optional<Parsed> unknownOption(const CLI::App& app, const std::vector<std::
     return toldWithUsageLine(judge, "unknown option " + name);
 }
 
+// An option given more often than it is taken ("--port A --port B"): one line
+// that names it and how often it may be given, then the command's usage line.
+// None when no option was given too often.
+std::optional<Parsed> givenTooOften(const CLI::App& app) {
+    const CLI::App* command = givenCommand(app);
+    for (const CLI::App* part : {command, &app}) {
+        if (part == nullptr) continue;
+        for (const CLI::Option* option : part->get_options()) {
+            if (option->get_multi_option_policy() != CLI::MultiOptionPolicy::Throw) continue;
+            const std::size_t most = static_cast<std::size_t>(std::max(option->get_items_expected_max(), 1));
+            const std::size_t count = option->count();
+            if (count <= most) continue;
+            const std::string name = option->get_name();
+            const CLI::App& judge = command ? *command : app;
+            const std::string taker = command ? command->get_name() : std::string(programName);
+            if (most > 1)
+                return toldWithUsageLine(judge, name + " takes at most " + std::to_string(most) + " values, not " +
+                                                    std::to_string(count));
+            const std::string times = count == 2 ? "twice" : std::to_string(count) + " times";
+            return toldWithUsageLine(judge, name + " is given " + times + "; " + taker +
+                                                (name == "--port" ? " takes one radio" : " takes it once"));
+        }
+    }
+    return std::nullopt;
+}
+
 // Whether the option `name` was given, to the editor or to the command.
 bool given(const CLI::App& app, const std::string& name) {
     if (const CLI::Option* option = app.get_option_no_throw(name); option && option->count() > 0) return true;
@@ -415,6 +441,8 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
         // A misspelt command is told first: the options after it were meant for it.
         if (what.find("did you mean '") == std::string::npos)
             if (std::optional<Parsed> unknown = unknownOption(app, words)) return *unknown;
+        if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr)
+            if (std::optional<Parsed> tooOften = givenTooOften(app)) return *tooOften;
         return usageError(app, what);
     }
     if (invocation.options.help) {

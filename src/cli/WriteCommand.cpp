@@ -55,6 +55,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Why `radios` radios numbered from `idFrom` up cannot all have an ID.
+std::string idsRunOut(const std::string& idFrom, std::size_t radios) {
+    return "--id-from " + idFrom + ": " + std::to_string(radios) + " radios would count past 9999999";
+}
+
 // What a channel list's channels go onto when each radio is its own base:
 // its load says "channels 3-13 kept from the radio".
 const std::string ownBase = "the radio";
@@ -488,6 +493,24 @@ int writeCommand(const Invocation& given, const Platform& platform, Run& run) {
         log->describeFile(args.file, isStandardStream(args.file) ? bytesSha256(run.standardInput.value_or(""))
                                                                  : fileSha256(args.file));
     }
+    // IDs that would count past the last refuse the fleet before any radio is
+    // touched; every radio refused has its line in the log, with the reason.
+    if (!args.watch && !args.idFrom.empty() &&
+        !programming::idFrom(args.idFrom, static_cast<int>(devices.size()) - 1)) {
+        const std::string reason = idsRunOut(args.idFrom, devices.size()) + "; nothing was written";
+        if (log)
+            for (const std::string& device : devices) {
+                PortReport report;
+                report.text = reason;
+                report.outcome = programming::RadioOutcome(
+                    unexpected(programming::refusedBecause(reason, programming::Phase::reading)));
+                if (!log->record(platform, device, report))
+                    run.err << message("the log " + outside(log->path()) + " could not be written: the line of " +
+                                       outside(device) + " is missing from it");
+            }
+        run.err << message(reason);
+        return exitUsage;
+    }
     if (!args.yes &&
         !confirmed(run, confirmation(args, *page, isWordFile(args),
                                      args.watch ? std::vector<std::string>{"every radio plugged in"} : devices))) {
@@ -669,8 +692,10 @@ std::string conflicts(const Invocation& invocation, bool inputIsTerminal) {
     // A watch with --count numbers that many radios; one without it, as far as the IDs go.
     const std::size_t radios =
         write.watch ? static_cast<std::size_t>(std::max(write.count, 1)) : std::max<std::size_t>(write.ports.size(), 1);
-    if (!idFromText.empty() && !programming::idFrom(idFromText, static_cast<int>(radios) - 1))
-        return "--id-from " + idFromText + ": " + std::to_string(radios) + " radios would count past 9999999";
+    // With --log a fleet's radios are refused once the log is open, each with its record.
+    if (!idFromText.empty() && !programming::idFrom(idFromText, static_cast<int>(radios) - 1) &&
+        (write.watch || write.log.empty()))
+        return idsRunOut(idFromText, radios);
     if (!write.watch) {
         if (!write.watchDir.empty()) return "--watch-dir goes with --watch";
         if (!write.match.empty()) return "--match goes with --watch";

@@ -34,6 +34,19 @@ radio::Words throughTexts(const radio::Words& words, int parameterByte) {
     return encodedImage(pageOfRadio(words, parameterByte), scanBits::quietLink.of(words[wordAt::scan]) != 0);
 }
 
+// Whether the change of the word at `address` alone, from `before` to `after`
+// or back from `after`, shows in a field of the page (QUIETLINK included).
+bool showsInFields(const radio::Words& before, const radio::Words& after, std::size_t address, int parameterByte) {
+    if (address == wordAt::scan && scanBits::quietLink.of(before[address]) != scanBits::quietLink.of(after[address]))
+        return true;
+    const auto oneWordChanged = [&](const radio::Words& from, const radio::Words& to) {
+        radio::Words changed = from;
+        changed[address] = to[address];
+        return !pageDifferences(pageOfRadio(from, parameterByte), pageOfRadio(changed, parameterByte)).empty();
+    };
+    return oneWordChanged(before, after) || oneWordChanged(after, before);
+}
+
 } // namespace
 
 std::vector<PageChange> pageDifferences(const Page& first, const Page& second, bool compareNames) {
@@ -77,8 +90,8 @@ std::vector<PageChange> wordChanges(const radio::Words& before, const radio::Wor
     for (int address = 0; address < wire::wordCount(parameterByte); ++address) {
         const auto a = static_cast<std::size_t>(address);
         if (before[a] == after[a] || (textsBefore[a] == before[a] && textsAfter[a] == after[a])) continue;
-        changes.push_back(
-            {ChangeKind::word, "word " + std::to_string(address), wordText(before[a]), wordText(after[a]), false});
+        changes.push_back({ChangeKind::word, "word " + std::to_string(address), wordText(before[a]), wordText(after[a]),
+                           false, showsInFields(before, after, a, parameterByte)});
     }
     return changes;
 }
@@ -91,7 +104,9 @@ ChangeCount countChanges(const std::vector<PageChange>& changes) {
         case ChangeKind::channelField:
         case ChangeKind::channelName: ++count.channelFields; break;
         case ChangeKind::optionWord: ++count.optionWords; break;
-        case ChangeKind::word: ++count.words; break;
+        case ChangeKind::word:
+            if (!change.toldByFields) ++count.words;
+            break;
         }
     }
     return count;

@@ -26,6 +26,10 @@ struct PageChange {
     std::string before; // a text as the radio file writes it, "Y"/"N", "on"/"off", or a word as "0x1234"
     std::string after;
     bool quoted = false; // a text (or a name): told between quotes
+    // A word whose change the lines of its fields already tell (a radio's
+    // words that no text gives back, as an erased radio's): its line shows
+    // the words, and a count counts the change once, with its fields.
+    bool toldByFields = false;
 };
 
 // The fields that differ from `first` to `second`. The channels compared are
@@ -36,11 +40,13 @@ std::vector<PageChange> pageDifferences(const Page& first, const Page& second, b
 
 // What writing turns a radio's words `before` into `after`, for a radio of
 // `parameterByte`: the texts that change, QUIETLINK, then each word whose
-// change those do not show (a word its texts give back exactly changes only
-// with them).
+// change those do not show exactly (a word its texts give back exactly changes
+// only with them). A word whose change some field shows is marked as told by
+// its fields.
 std::vector<PageChange> wordChanges(const radio::Words& before, const radio::Words& after, int parameterByte);
 
-// How many changes of each kind, for a summary.
+// How many changes of each kind, for a summary: each change once (a word
+// told by its fields counts with them, not again as a word).
 struct ChangeCount {
     int settings = 0;
     int channelFields = 0; // frequencies, codes, scan flags and names

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "MachineDoubles.h"
+#include "SimulatorProcess.h"
 #include "MemoryConsole.h"
 #include "TestRig.h"
 #include "platform/posix/InotifyWatch.h"
@@ -55,6 +56,27 @@ std::string withoutFastPaceNote(std::string text) {
     return text;
 }
 
+// A port that notes each byte it has sent, so that a test can await the
+// simulator on the device having taken them all.
+class NotingPort : public SerialPort {
+  public:
+    NotingPort(std::unique_ptr<SerialPort> inner, std::string device)
+        : inner_(std::move(inner)), device_(std::move(device)) {}
+    void send(const std::vector<std::uint8_t>& bytes) override {
+        inner_->send(bytes);
+        SimulatorProcess::noteSent(device_, static_cast<long>(bytes.size()));
+    }
+    int waiting() override { return inner_->waiting(); }
+    int readByte() override { return inner_->readByte(); }
+    std::optional<int> readByteWithin(double seconds) override { return inner_->readByteWithin(seconds); }
+    void note(const std::string& text) override { inner_->note(text); }
+    std::optional<bool> takesWireTime() override { return inner_->takesWireTime(); }
+
+  private:
+    std::unique_ptr<SerialPort> inner_;
+    std::string device_;
+};
+
 } // namespace
 
 CliHarness::CliHarness() { userFolders.dataHome = dataHome_.path().string(); }
@@ -91,9 +113,19 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
     MemoryPrinter printer;
     struct Devices : SerialPorts {
         CliHarness& harness;
+        // Every device the command opened (a command may open its radios'
+        // ports from threads of its own): once it ends, the test may read
+        // what the simulators there logged and saved.
+        std::vector<std::string> opened;
+        std::mutex openedMutex;
         explicit Devices(CliHarness& h) : harness(h) {}
         std::unique_ptr<SerialPort> open(const std::string& device) override {
-            auto port = openPosixSerial(device, harness.clock);
+            {
+                std::lock_guard<std::mutex> lock(openedMutex);
+                opened.push_back(device);
+            }
+            std::unique_ptr<SerialPort> port =
+                std::make_unique<NotingPort>(openPosixSerial(device, harness.clock), device);
             return harness.wrap ? harness.wrap(std::move(port), device) : std::move(port);
         }
     } devices(*this);
@@ -132,6 +164,7 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
     cli::Run run{out, err, in, inputIsTerminal, errorIsTerminal, outputIsTerminal};
     run.userFolders = userFolders;
     result.status = cli::runCommand(*parsed.invocation, platform, run);
+    for (const std::string& device : devices.opened) SimulatorProcess::settle(device);
     result.out = paceAdded ? withoutFastPaceNote(out.str()) : out.str();
     result.err = paceAdded ? withoutFastPaceNote(errorSoFar()) : errorSoFar();
     return result;

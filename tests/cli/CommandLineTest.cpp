@@ -283,6 +283,66 @@ TEST(CommandLine, AnOptionTheCommandDoesNotTakeIsNamedWithTheCommand) {
     }
 }
 
+// An option that takes one value, given again: one line in the program's
+// words and the command's usage line, never the parser's own text.
+TEST(CommandLine, AnOptionGivenMoreOftenThanItIsTakenIsToldSo) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string line;
+        std::string usage;
+    };
+    const std::vector<Case> cases = {
+        {{"read", "--port", "A", "--port", "B"}, "--port is given twice; read takes one radio", "read [OPTIONS]"},
+        {{"read", "--port", "A", "--port", "B", "--port", "C"},
+         "--port is given 3 times; read takes one radio",
+         "read [OPTIONS]"},
+        {{"read", "-o", "a.toml", "--output", "b.toml"},
+         "--output is given twice; read takes it once",
+         "read [OPTIONS]"},
+        {{"read", "--format", "fil", "--format", "toml"},
+         "--format is given twice; read takes it once",
+         "read [OPTIONS]"},
+        {{"read", "--com1", "/dev/a", "--com1", "/dev/b"},
+         "--com1 is given twice; read takes it once",
+         "read [OPTIONS]"},
+        {{"--pace", "fast", "read", "--pace", "described"},
+         "--pace is given twice; read takes it once",
+         "read [OPTIONS]"},
+        {{"read", "--pace", "fast", "--guard", "0", "--guard", "5"},
+         "--guard is given twice; read takes it once",
+         "read [OPTIONS]"},
+        {{"write", "a.FIL", "--yes", "--backup", "b", "--backup", "c"},
+         "--backup is given twice; write takes it once",
+         "write [OPTIONS] file"},
+        {{"write", "a.FIL", "--yes", "--log", "a.log", "--log", "b.log"},
+         "--log is given twice; write takes it once",
+         "write [OPTIONS] file"},
+        {{"write", "a.FIL", "--yes", "--watch", "--count", "1", "--count", "2"},
+         "--count is given twice; write takes it once",
+         "write [OPTIONS] file"},
+        {{"write", "a.FIL", "--yes", "--id-from", "1000000", "--id-from", "2000000"},
+         "--id-from is given twice; write takes it once",
+         "write [OPTIONS] file"},
+        {{"diff", "a.FIL", "b.FIL", "--trace", "a", "--trace", "b"},
+         "--trace is given twice; diff takes it once",
+         "diff [OPTIONS] first second"},
+        {{"ports", "--format", "text", "--format", "json"},
+         "--format is given twice; ports takes it once",
+         "ports [OPTIONS]"},
+        {{"--pace", "fast", "--pace", "fast"},
+         "--pace is given twice; zok-editor takes it once",
+         "[OPTIONS] [file] [SUBCOMMAND]"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* a : c.args) shown += std::string(a) + " ";
+        const Parsed parsed = parse(c.args, true);
+        EXPECT_FALSE(parsed.invocation) << shown;
+        EXPECT_EQ(parsed.exitStatus, 2) << shown;
+        EXPECT_EQ(parsed.err, "zok-editor: " + c.line + "\nUsage: zok-editor " + c.usage + "\n") << shown;
+    }
+}
+
 // The editor's own pace: described unless --pace fast.
 TEST(CommandLine, TheEditorTakesItsPace) {
     struct Case {

@@ -217,6 +217,62 @@ TEST(DryRun, AChannelListGoesOntoARadioOfEitherBand) {
     EXPECT_TRUE(writeRequestsTo(sim).empty());
 }
 
+// The summary counts each change once: a word whose change a field's line
+// tells (an erased radio's words, which no text gives back) is listed, but
+// counted with its field, not again as a word.
+TEST(DryRun, TheSummaryCountsEachChangeOnce) {
+    struct Case {
+        const char* name;
+        Words radio;
+        std::function<void(Page&)> change;
+        std::vector<std::string> flags;
+        std::string summary;
+    };
+    const std::vector<Case> cases = {
+        {"an erased radio", Words(16, 0xFFFF), [](Page&) {}, {}, "19 changes: 9 settings, 10 channel fields"},
+        {"one setting",
+         radioWords(onBench),
+         [](Page& p) { p.settingText[valueAt::idNumber] = "1111112 "; },
+         {},
+         "1 change: 1 setting"},
+        {"one channel field",
+         radioWords(onBench),
+         [](Page& p) { p.freqText[1][receiveSide] = "146.55  "; },
+         {},
+         "1 change: 1 channel field"},
+        {"option words only",
+         radioWords(onBench),
+         [](Page& p) {
+             p.imageMemory[5] = 0xBEEF;
+             p.imageMemory[6] = 0xCAFE;
+         },
+         {"--write-option-words"},
+         "2 changes: 2 option words"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatorProcess sim(twoChannelVhf(), c.radio);
+        Page page = onBench;
+        c.change(page);
+        SavedPlan file(page);
+        std::vector<std::string> args = {"write", file.path, "--port", sim.device(), "--dry-run"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        CliRun run = CliHarness().run(args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        const std::string end = "zok-editor: " + sim.device() + ": " + c.summary + "; nothing written\n";
+        ASSERT_GE(run.err.size(), end.size()) << run.err;
+        EXPECT_EQ(run.err.substr(run.err.size() - end.size()), end) << run.err;
+        // Every line but the words' is one change of the count.
+        const std::vector<std::string> lines = linesOf(run.out);
+        const auto fieldLines = std::count_if(lines.begin(), lines.end(),
+                                              [](const std::string& line) { return line.rfind("word ", 0) != 0; });
+        EXPECT_EQ(std::to_string(fieldLines) + (fieldLines == 1 ? " change:" : " changes:"),
+                  c.summary.substr(0, c.summary.find(':') + 1))
+            << run.out;
+        EXPECT_EQ(sim.eeprom(), c.radio);
+    }
+}
+
 // A word file's words are compared exactly: a dry run says 0 only when
 // writing the file would change no word at all.
 TEST(DryRun, AWordFileIsComparedWordForWord) {

@@ -799,6 +799,36 @@ TEST(WriteCommand, IdFromTellsTheIdsAFailedRadioLeft) {
     }
 }
 
+// IDs that run out refuse the fleet before any radio is touched; with --log
+// every radio refused has its line, with the reason.
+TEST(WriteCommand, IdsThatRunOutLogEveryRadioRefused) {
+    const Words old = first(wordsOf(oldRadio), 16);
+    SimulatorProcess one(twoChannelVhf(), old);
+    SimulatorProcess two(twoChannelVhf(), old);
+    SimulatorProcess three(twoChannelVhf(), old);
+    PlanFile file;
+    CliHarness cli;
+    ScratchDir dir;
+    CliRun run = cli.run({"write", file.path, "--port", one.device(), "--port", two.device(), "--port", three.device(),
+                          "--yes", "--id-from", "9999998", "--no-backup", "--log", dir / "line.log"});
+    const std::string reason = "--id-from 9999998: 3 radios would count past 9999999; nothing was written";
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(linesOf(run.err), std::vector<std::string>{"zok-editor: " + reason});
+    std::ifstream log(dir / "line.log");
+    std::vector<nlohmann::json> entries;
+    for (std::string text; std::getline(log, text);) entries.push_back(nlohmann::json::parse(text));
+    ASSERT_EQ(entries.size(), 3u);
+    const std::vector<std::string> devices = {one.device(), two.device(), three.device()};
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        SCOPED_TRACE(entries[at].dump());
+        EXPECT_EQ(entries[at]["port"], devices[at]);
+        EXPECT_EQ(entries[at]["result"], "failed");
+        EXPECT_EQ(entries[at]["failure"], reason);
+        EXPECT_TRUE(entries[at]["id_after"].is_null());
+    }
+    for (SimulatorProcess* sim : {&one, &two, &three}) EXPECT_EQ(sim->eeprom(), old) << "no radio is touched";
+}
+
 // A channel list written to a radio changes its channels and nothing else:
 // the radio is read first and keeps its settings, ID and option words (or
 // every radio gets those of --base).

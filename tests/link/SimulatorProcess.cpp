@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -42,6 +44,16 @@ class ClosingPort : public CountingPort {
     SimulatorRig& rig_;
 };
 
+// The simulators of this process, by the device each serves.
+std::mutex runningMutex;
+std::map<std::string, SimulatorProcess*> running;
+
+std::string deviceKey(const std::string& device) {
+    std::error_code ignored;
+    std::filesystem::path path = std::filesystem::weakly_canonical(device, ignored);
+    return path.empty() ? device : path.string();
+}
+
 } // namespace
 
 SimulatorProcess::SimulatorProcess(std::vector<std::string> options, const std::vector<std::uint16_t>& eeprom)
@@ -59,9 +71,16 @@ SimulatorProcess::SimulatorProcess(std::vector<std::string> options, const std::
     sim::SpawnedSimulator spawned = sim::spawnSimulator(std::string(ZOK_BUILD_DIR) + "/zok-radio-sim", args);
     pid_ = spawned.pid;
     device_ = spawned.device;
+    std::lock_guard<std::mutex> lock(runningMutex);
+    running[deviceKey(device_)] = this;
 }
 
 SimulatorProcess::~SimulatorProcess() {
+    {
+        std::lock_guard<std::mutex> lock(runningMutex);
+        auto it = running.find(deviceKey(device_));
+        if (it != running.end() && it->second == this) running.erase(it);
+    }
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
@@ -121,6 +140,35 @@ void SimulatorProcess::waitForLog(std::size_t received, std::size_t sent) const 
         }
         if (taken >= received && given >= sent) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void SimulatorProcess::noteSent(const std::string& device, long count) {
+    std::lock_guard<std::mutex> lock(runningMutex);
+    auto it = running.find(deviceKey(device));
+    if (it != running.end()) it->second->noted_ += count;
+}
+
+void SimulatorProcess::settle(const std::string& device) {
+    // The simulator stays registered while it is awaited: only the test that
+    // owns it destroys it, and not while its own command is still running.
+    SimulatorProcess* sim = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(runningMutex);
+        auto it = running.find(deviceKey(device));
+        if (it != running.end()) sim = it->second;
+    }
+    if (sim) sim->awaitNoted();
+}
+
+void SimulatorProcess::awaitNoted() const {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < limit) {
+        long logged = 0; // taken or lost: every byte the line brought
+        for (const LoggedByte& e : log())
+            if (e.toRadio) ++logged;
+        if (logged >= noted_) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

@@ -4,6 +4,7 @@
 // fast either runs.
 #include <sys/types.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,10 +44,21 @@ class SimulatorProcess {
     // many bytes taken and sent.
     void waitForLog(std::size_t received, std::size_t sent) const;
 
+    // A command that ends has had its last answer, but the simulator logs a
+    // byte and saves its EEPROM only after answering it: ports note here what
+    // they send to a device, and a test that is to read the log or the EEPROM
+    // file waits (a few seconds at most) until the simulator serving that
+    // device has logged every byte noted. A device no simulator of this
+    // process serves is left alone.
+    static void noteSent(const std::string& device, long count);
+    static void settle(const std::string& device);
+
   private:
+    void awaitNoted() const;
     std::filesystem::path dir_;
     std::string device_;
     pid_t pid_ = -1;
+    std::atomic<long> noted_{0};
 };
 
 // A port that counts what passes, so the clock can tell when the simulator has caught up.
