@@ -75,6 +75,11 @@ std::optional<std::uint16_t> FastPace::read(int address) {
     const double window = (address == 0 ? 2 : 3) * tickSeconds;
     const Answer answer = exchange(line_, {wire::readRequest(address)}, window, timedWire_);
     if (!answer.word) {
+        // A stray byte may have come just after the word before was taken and
+        // stood in for that word's first byte: its own last byte is then what
+        // is seen here. The word before is read again with this one.
+        const bool strayByte = answer.irregular.rfind("no answer within ", 0) != 0;
+        resumeAt_ = strayByte && address > 0 ? address - 1 : address;
         fallBack(address, answer.irregular, true);
         return std::nullopt;
     }

@@ -10,7 +10,8 @@
 // given less time. When anything is irregular the exchange gives up: the line
 // is let go quiet (whatever the radio still sends is taken in and dropped, so
 // it cannot shift a later answer), and from then on the loop goes at the
-// described pacing, starting with that same word.
+// described pacing, starting with that same word (with the word before, for a
+// read that met a stray byte: that byte may have stood in for its answer).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,8 +50,11 @@ class FastPace {
     // The pace fell back at some point.
     bool fellBack() const { return fellBack_; }
 
-    // One word; nullopt when the pace fell back (the word is then still to be read).
+    // One word; nullopt when the pace fell back. The described pacing then
+    // reads from resumeAt(): this word, or the word before when a stray byte
+    // may have taken that word's place.
     std::optional<std::uint16_t> read(int address);
+    int resumeAt() const { return resumeAt_; }
     // One word confirmed by its echo; false when the pace fell back (the word
     // is then still to be written).
     bool write(int address, std::uint16_t word);
@@ -67,6 +71,7 @@ class FastPace {
     bool timedWire_;
     bool fellBack_ = false;
     bool started_ = false;
+    int resumeAt_ = 0;
 };
 
 } // namespace zok::radio

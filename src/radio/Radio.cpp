@@ -125,21 +125,27 @@ Outcome readLoop(const Line& line, int parameterByte, Words& words, const ReadOp
     outcome.parameterByte = parameterByte;
     outcome.wordCount = wire::wordCount(parameterByte);
     FastPace fast(line, options.pacing, timedWire);
+    bool readAgain = false; // the word before a stray byte, at the described pacing
     for (int address = 0; address < outcome.wordCount; ++address) {
         if (stopAsked(options.stopRequested)) {
             outcome.stopped = true;
             return outcome;
         }
-        std::uint16_t& word = words[static_cast<std::size_t>(address)];
         if (fast.active()) {
             if (auto answer = fast.read(address)) {
-                word = *answer;
+                words[static_cast<std::size_t>(address)] = *answer;
                 ++outcome.wordsTransferred;
                 report(options.progress, address, outcome.wordCount);
                 continue;
             }
-            // The word again at the described pacing; after the first, as
-            // though the third tone of the word before were still sounding.
+            // The word again at the described pacing (or the word before as
+            // well: a stray byte may have stood in for it); after the first,
+            // as though the third tone of the word before were still sounding.
+            if (fast.resumeAt() < address) {
+                address = fast.resumeAt();
+                outcome.wordsTransferred = address;
+                readAgain = true;
+            }
             if (address > 0) line.speaker.tone(speakerTiming::pacingFrequency, 1);
         }
         port.send({wire::readRequest(address)});
@@ -148,9 +154,13 @@ Outcome readLoop(const Line& line, int parameterByte, Words& words, const ReadOp
             fail(LinkFailure::incompleteAnswer, parameterByte, address, outcome.wordsTransferred);
         int high = port.readByte();
         int low = port.readByte();
-        word = wire::wordOf(high, low);
+        words[static_cast<std::size_t>(address)] = wire::wordOf(high, low);
         ++outcome.wordsTransferred;
         report(options.progress, address, outcome.wordCount);
+        // The word read again may bring the stray byte again, if it was the
+        // radio's own: it goes before the next word is asked for.
+        if (readAgain) letLineGoQuiet(line);
+        readAgain = false;
     }
     return outcome;
 }

@@ -290,6 +290,52 @@ TEST(FastPace, StrayBytesSendTheTransferToTheDescribedPacing) {
     }
 }
 
+// A stray byte that comes after word 12's answer was taken, as late as an
+// answer to word 13's request would: it stands in for that answer's first
+// byte, and the answer's own last byte is left over for word 14 to meet.
+class StrayInPlaceOfAnAnswer : public SerialPort {
+  public:
+    StrayInPlaceOfAnAnswer(ModelPort& inner, FakeClock& clock) : inner_(inner), clock_(clock) {}
+    void send(const std::vector<std::uint8_t>& bytes) override {
+        inner_.send(bytes);
+        if (bytes == std::vector<std::uint8_t>{wire::readRequest(13)}) due_ = true;
+    }
+    int waiting() override { return inner_.waiting(); }
+    int readByte() override { return inner_.readByte(); }
+    std::optional<int> readByteWithin(double seconds) override {
+        if (!due_) return inner_.readByteWithin(seconds);
+        due_ = false;
+        clock_.advance(4 * ms);
+        return 0x5A;
+    }
+    std::optional<bool> takesWireTime() override { return inner_.takesWireTime(); }
+
+  private:
+    ModelPort& inner_;
+    FakeClock& clock_;
+    bool due_ = false;
+};
+
+TEST(FastPace, AReadThatMeetsAStrayByteReadsTheWordBeforeAgain) {
+    FakeClock clock;
+    Speaker speaker(clock);
+    sim::RadioModel radio(1, radioWords());
+    WireRecord wire;
+    ModelPort model(radio, clock, wire, answeringAfter(2 * ms));
+    StrayInPlaceOfAnAnswer port(model, clock);
+    radio::Words words{};
+    std::vector<std::pair<int, std::string>> fellBack;
+    radio::ReadOptions options;
+    options.pacing.pace = radio::Pace::fast;
+    options.pacing.fellBack = [&](int address, const std::string& why) { fellBack.push_back({address, why}); };
+    const radio::Outcome outcome = radio::readRadio({port, clock, speaker}, words, options);
+    EXPECT_EQ(std::vector<std::uint16_t>(words.begin(), words.end()), radioWords()) << "word 13 read again";
+    EXPECT_EQ(outcome.wordsTransferred, 64);
+    ASSERT_EQ(fellBack.size(), 1u);
+    // Met at word 14, which the answer to 13 left its last byte for.
+    EXPECT_EQ(fellBack[0], (std::pair<int, std::string>{14, "a byte came before the answer could"}));
+}
+
 // A radio that answers at once (a pseudo-terminal's), whose parameter byte
 // alone comes late, as from a process slowed down: `late` on the fake clock.
 class LateHandshakeAnswer : public SerialPort {
