@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 #include "RadioPlans.h"
 
@@ -98,7 +99,11 @@ TEST(PaceCommands, AFastWriteToARadioBusyJustPastTheGuardEndsAsPlannedAndSaysWha
     EXPECT_EQ(radio.eeprom(), radioWords(page));
     EXPECT_FALSE(radio.lost().empty());
     EXPECT_NE(run.err.find(": written, "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(" (fast pace; at the described pacing from word 1 on: "), std::string::npos) << run.err;
+    // Which word first finds the radio busy depends on how soon the program
+    // sends after the guard, which a loaded machine delays: any word will do.
+    EXPECT_TRUE(
+        std::regex_search(run.err, std::regex(R"( \(fast pace; at the described pacing from word [0-9]+ on: )")))
+        << run.err;
     EXPECT_EQ(run.err.find("unchanged"), std::string::npos) << run.err;
 }
 
