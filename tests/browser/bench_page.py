@@ -41,7 +41,7 @@ try:
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
-    from selenium.webdriver.support.ui import WebDriverWait
+    from selenium.webdriver.support.ui import Select, WebDriverWait
 except ImportError:
     fail("Selenium for Python is not installed (the package python3-selenium)")
 
@@ -228,8 +228,10 @@ def main():
             fail("the fixed frequency did not become the page's")
         bench.shot(driver, "fixed")
 
-        # 4. Read the simulated radio into the grid.
+        # 4. Read the simulated radio into the grid. The page is the subject here,
+        # not the pacing: the reads and writes go at the fast pace.
         view("radios")
+        Select(driver.find_element(By.ID, "opt-pace")).select_by_visible_text("fast")
         ports = driver.find_element(By.ID, "job-ports")
         ports.clear()
         ports.send_keys(device_a)

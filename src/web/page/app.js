@@ -466,7 +466,8 @@ async function probeRadios() {
 async function readRadio() {
     const ports = portsGiven();
     if (ports.length !== 1) return status('a read names one port', 'failed');
-    await startJob('read', ports, {});
+    // A read goes at the pace chosen for the writes.
+    await startJob('read', ports, $('opt-pace').value !== 'described' ? {pace : $('opt-pace').value} : {});
 }
 
 async function writeRadios() {
