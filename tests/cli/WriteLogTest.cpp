@@ -82,7 +82,10 @@ TEST(WriteLog, TheOptionsOfTheWriteAreInEveryLine) {
          {{"id_from", "0005000"}, {"fit_channels", true}, {"pace", "fast"}, {"guard_ms", 20}}},
     };
     for (std::size_t at = 0; at < cases.size(); ++at) {
-        std::vector<std::string> args = {"write", file.path, "--port", sim.device(), "--yes", "--log", log};
+        // No backup: its read would double the time at the described pacing,
+        // which the first line needs for its "pace" and which is not the subject.
+        std::vector<std::string> args = {"write", file.path, "--port", sim.device(),
+                                         "--yes", "--log",   log,      "--no-backup"};
         args.insert(args.end(), cases[at].options.begin(), cases[at].options.end());
         CliHarness cli;
         cli.describedPace = true;
