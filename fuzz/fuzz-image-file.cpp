@@ -15,6 +15,7 @@
 #include <string>
 
 #include "FakeClock.h"
+#include "MachineDoubles.h"
 #include "platform/Clock.h"
 #include "core/CodePage437.h"
 #include "MemoryConsole.h"
@@ -80,7 +81,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NoSerialPorts serial;
     zok::Drives drives;
     NoPrinter printer;
-    zok::Platform platform{console, clock, speaker, random, serial, drives, printer};
+    zok::test::MachineDoubles machine;
+    zok::Platform platform{console,
+                           clock,
+                           speaker,
+                           random,
+                           serial,
+                           drives,
+                           printer,
+                           serial,
+                           machine.directory,
+                           machine.watcher,
+                           machine.wallClock,
+                           machine.stop,
+                           machine.standardFiles};
     zok::Session state;
     zok::startUp(state, platform);
 
