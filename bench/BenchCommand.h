@@ -122,19 +122,7 @@ inline std::filesystem::path startPageFile(const std::filesystem::path& dir) {
     } printer;
     zok::Drives drives;
     zok::test::MachineDoubles machine;
-    zok::Platform platform{console,
-                           clock,
-                           speaker,
-                           random,
-                           serial,
-                           drives,
-                           printer,
-                           serial,
-                           machine.directory,
-                           machine.watcher,
-                           machine.wallClock,
-                           machine.stop,
-                           machine.standardFiles};
+    zok::Platform platform = machine.platformWith(console, clock, speaker, random, serial, drives, printer, serial);
     zok::Session state;
     zok::startUp(state, platform);
     auto path = dir / "START.FIL";

@@ -47,19 +47,7 @@ Measurement transfer(const std::string& device, bool writing, const std::string&
     zok::Drives drives;
     NoPrinter printer;
     zok::test::MachineDoubles machine;
-    zok::Platform platform{console,
-                           clock,
-                           speaker,
-                           random,
-                           serial,
-                           drives,
-                           printer,
-                           devices,
-                           machine.directory,
-                           machine.watcher,
-                           machine.wallClock,
-                           machine.stop,
-                           machine.standardFiles};
+    zok::Platform platform = machine.platformWith(console, clock, speaker, random, serial, drives, printer, devices);
     zok::Session state;
     zok::startUp(state, platform);
 

@@ -82,19 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zok::Drives drives;
     NoPrinter printer;
     zok::test::MachineDoubles machine;
-    zok::Platform platform{console,
-                           clock,
-                           speaker,
-                           random,
-                           serial,
-                           drives,
-                           printer,
-                           serial,
-                           machine.directory,
-                           machine.watcher,
-                           machine.wallClock,
-                           machine.stop,
-                           machine.standardFiles};
+    zok::Platform platform = machine.platformWith(console, clock, speaker, random, serial, drives, printer, serial);
     zok::Session state;
     zok::startUp(state, platform);
 

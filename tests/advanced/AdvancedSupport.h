@@ -45,19 +45,8 @@ class ScratchDirectory {
 struct RigWithPrinter {
     TestRig rig;
     Printer& printer;
-    Platform platform{rig.console,
-                      rig.clock,
-                      rig.speaker,
-                      rig.random,
-                      rig.serial,
-                      rig.drives,
-                      printer,
-                      rig.serial,
-                      rig.machine.directory,
-                      rig.machine.watcher,
-                      rig.machine.wallClock,
-                      rig.machine.stop,
-                      rig.machine.standardFiles};
+    Platform platform = rig.machine.platformWith(rig.console, rig.clock, rig.speaker, rig.random, rig.serial,
+                                                 rig.drives, printer, rig.serial);
     explicit RigWithPrinter(Printer& p) : printer(p) {}
     // Start-up, then the program until the key script runs out.
     bool run();

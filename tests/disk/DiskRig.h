@@ -47,19 +47,8 @@ struct DiskRig {
     std::filesystem::path driveA = outer / "drive";
     WatchingClock clock{rig.console};
     Speaker speaker{clock};
-    Platform platform{rig.console,
-                      clock,
-                      speaker,
-                      rig.random,
-                      rig.serial,
-                      rig.drives,
-                      rig.printer,
-                      rig.serial,
-                      rig.machine.directory,
-                      rig.machine.watcher,
-                      rig.machine.wallClock,
-                      rig.machine.stop,
-                      rig.machine.standardFiles};
+    Platform platform = rig.machine.platformWith(rig.console, clock, speaker, rig.random, rig.serial, rig.drives,
+                                                 rig.printer, rig.serial);
     Session& state = rig.state;
     MemoryConsole& console = rig.console;
 

@@ -38,19 +38,7 @@ struct PlatformRig {
     Drives drives;
     NoPrinter printer;
     MachineDoubles machine;
-    Platform platform{console,
-                      clock,
-                      speaker,
-                      random,
-                      comPorts,
-                      drives,
-                      printer,
-                      devices,
-                      machine.directory,
-                      machine.watcher,
-                      machine.wallClock,
-                      machine.stop,
-                      machine.standardFiles};
+    Platform platform = machine.platformWith(console, clock, speaker, random, comPorts, drives, printer, devices);
 };
 
 TEST(StationOfPlatform, EachSeamIsThePlatformsAndAskedWhenUsed) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Machine.h"
+#include "platform/Platform.h"
 
 namespace zok::test {
 
@@ -70,6 +71,14 @@ struct MachineDoubles {
     TestWallClock wallClock;
     TestStopFlag stop;
     TestStandardFiles standardFiles;
+
+    // The Platform of the editor's seams given, the serial devices the
+    // commands open, and these doubles of the machine's.
+    Platform platformWith(Console& console, Clock& clock, Speaker& speaker, Random& random, SerialPorts& serial,
+                          Drives& drives, Printer& printer, SerialPorts& devices) {
+        return {console, clock,     speaker, random,    serial, drives,       printer,
+                devices, directory, watcher, wallClock, stop,   standardFiles};
+    }
 };
 
 } // namespace zok::test

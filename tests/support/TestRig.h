@@ -49,19 +49,7 @@ struct PlatformDoubles {
     Drives drives;
     MemoryPrinter printer;
     MachineDoubles machine;
-    Platform platform{console,
-                      clock,
-                      speaker,
-                      random,
-                      serial,
-                      drives,
-                      printer,
-                      serial,
-                      machine.directory,
-                      machine.watcher,
-                      machine.wallClock,
-                      machine.stop,
-                      machine.standardFiles};
+    Platform platform = machine.platformWith(console, clock, speaker, random, serial, drives, printer, serial);
     Session state;
 };
 

@@ -28,19 +28,8 @@ struct RunningBench {
     // `configure` may change the bench and the machine's doubles before the server starts.
     explicit RunningBench(const std::function<void(web::Bench&, MachineDoubles&)>& configure = {},
                           Clock* radioClock = nullptr, SerialPorts* radios = nullptr)
-        : platform{console,
-                   radioClock ? *radioClock : clock,
-                   speaker,
-                   random,
-                   radios ? *radios : devices,
-                   drives,
-                   printer,
-                   radios ? *radios : devices,
-                   machine.directory,
-                   machine.watcher,
-                   machine.wallClock,
-                   machine.stop,
-                   machine.standardFiles} {
+        : platform(machine.platformWith(console, radioClock ? *radioClock : clock, speaker, random,
+                                        radios ? *radios : devices, drives, printer, radios ? *radios : devices)) {
         web::Bench bench(platform, benchToken, {"127.0.0.1", 0}, folder.path());
         // A write job's default backups go to a folder of this test's own.
         bench.userFolders.dataHome = dataHome.path().string();
