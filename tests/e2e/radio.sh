@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # make run's set-up: the editor on the simulated radio in a real terminal.
-# A read fills the page; after F8 the simulator is gone as well.
+# A read fills the page; after F8 the simulator is gone as well. The read goes
+# at the fast pace: what is shown is the set-up, not the pacing, which the
+# technician's day shows in full.
 source "$(dirname "$0")/lib/tmux.bash"
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 radio="$E2E_TMP/radio.txt"
 
 start_shell
-keys "bash $repo/tools/run-with-simulator.sh $E2E_BUILD $radio" Enter
+keys "bash $repo/tools/run-with-simulator.sh $E2E_BUILD $radio --pace fast" Enter
 wait_for "ENT/CLR KEY LOCKOUT"
 check "simulator running" "1" "$(pane_processes_of "$E2E_BUILD/zok-radio-sim")"
 
