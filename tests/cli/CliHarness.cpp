@@ -124,8 +124,8 @@ CliRun CliHarness::run(const std::vector<std::string>& given) {
                 std::lock_guard<std::mutex> lock(openedMutex);
                 opened.push_back(device);
             }
-            std::unique_ptr<SerialPort> port =
-                std::make_unique<NotingPort>(openPosixSerial(device, harness.clock), device);
+            std::unique_ptr<SerialPort> port = std::make_unique<SimulatorPort>(
+                std::make_unique<NotingPort>(openPosixSerial(device, harness.clock), device), device);
             return harness.wrap ? harness.wrap(std::move(port), device) : std::move(port);
         }
     } devices(*this);

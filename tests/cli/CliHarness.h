@@ -16,7 +16,7 @@
 #include "cli/Commands.h"
 #include "cli/CommandLine.h"
 #include "platform/UserFolders.h"
-#include "platform/posix/MonotonicClock.h"
+#include "SimulatorTime.h"
 
 namespace zok::test {
 
@@ -27,7 +27,10 @@ struct CliRun {
 };
 
 struct CliHarness {
-    MonotonicClock clock;
+    // The command's waits are not waited out on a simulator that answers at
+    // once (see SimulatorTime): the described pacing, the wake-up's link
+    // delay and the rest come to what they would, in no time.
+    SimulatorTime clock;
     std::atomic<bool> stopRequested{false};
     std::atomic<int> stopSignal{0}; // the signal that set stopRequested; 0 is Ctrl-C
     bool inputIsTerminal = false;

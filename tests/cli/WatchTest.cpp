@@ -45,8 +45,10 @@ struct RunningWatch {
     CliRun result;
     bool ended = false;
     // `terminal`: standard error is a terminal, where the live table is drawn.
-    explicit RunningWatch(const std::vector<std::string>& args, bool terminal = false) {
+    // `realTime`: the writes take their real time, for a test that acts while one is under way.
+    explicit RunningWatch(const std::vector<std::string>& args, bool terminal = false, bool realTime = false) {
         cli.errorIsTerminal = terminal;
+        cli.clock.waitsForReal = realTime;
         thread = std::thread([this, args] {
             result = cli.run(args);
             ended = true;
@@ -127,8 +129,10 @@ TEST(Watch, WritesEachRadioOncePerPlugIn) {
 TEST(Watch, ARadioUnpluggedHalfWayIsToldAndCountEndsTheLine) {
     ScratchDir line;
     SavedPlan file(planned);
+    // The first radio is unplugged while its write is under way: the write takes its real time.
     RunningWatch watch({"write", file.path, "--watch", "--watch-dir", line.path().string(), "--yes", "--no-backup",
-                        "--count", "2", "--verify"});
+                        "--count", "2", "--verify"},
+                       false, true);
     {
         PluggedRadio pulled(line, "radio1");
         ASSERT_TRUE(eventually([&] { return writeRequestsTo(*pulled.sim).size() >= 4; }));

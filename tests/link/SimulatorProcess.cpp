@@ -66,6 +66,10 @@ SimulatorProcess::SimulatorProcess(std::vector<std::string> options, const std::
             out << text;
         }
     }
+    for (const std::string& option : options)
+        if (option == "--answer-after" || option == "--busy-after-write" || option == "--jitter" ||
+            option == "--flood-after-wakeup")
+            answersAtOnce_ = false;
     std::vector<std::string> args = {"--log", (dir_ / "log.txt").string(), "--eeprom", (dir_ / "eeprom.txt").string()};
     args.insert(args.end(), options.begin(), options.end());
     sim::SpawnedSimulator spawned = sim::spawnSimulator(std::string(ZOK_BUILD_DIR) + "/zok-radio-sim", args);
@@ -149,16 +153,21 @@ void SimulatorProcess::noteSent(const std::string& device, long count) {
     if (it != running.end()) it->second->noted_ += count;
 }
 
-void SimulatorProcess::settle(const std::string& device) {
-    // The simulator stays registered while it is awaited: only the test that
+SimulatorProcess* SimulatorProcess::serving(const std::string& device) {
+    // The simulator stays registered while it is used: only the test that
     // owns it destroys it, and not while its own command is still running.
-    SimulatorProcess* sim = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(runningMutex);
-        auto it = running.find(deviceKey(device));
-        if (it != running.end()) sim = it->second;
-    }
-    if (sim) sim->awaitNoted();
+    std::lock_guard<std::mutex> lock(runningMutex);
+    auto it = running.find(deviceKey(device));
+    return it != running.end() ? it->second : nullptr;
+}
+
+void SimulatorProcess::settle(const std::string& device) {
+    if (SimulatorProcess* sim = serving(device)) sim->awaitNoted();
+}
+
+void SimulatorProcess::countLog(long& received, long& sent) const {
+    received = sent = 0;
+    for (auto& e : log()) (e.toRadio ? received : sent) += 1;
 }
 
 void SimulatorProcess::awaitNoted() const {
@@ -182,11 +191,7 @@ std::vector<std::uint16_t> SimulatorProcess::eeprom() const {
 }
 
 namespace {
-void countLog(const SimulatorProcess& sim, long& rx, long& tx) {
-    rx = tx = 0;
-    for (auto& e : sim.log())
-        (e.toRadio ? rx : tx) += 1;
-}
+void countLog(const SimulatorProcess& sim, long& rx, long& tx) { sim.countLog(rx, tx); }
 // Only a hang guard: the simulator answers in microseconds.
 std::chrono::steady_clock::time_point hangGuard() {
     return std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -52,6 +52,12 @@ class SimulatorProcess {
     // process serves is left alone.
     static void noteSent(const std::string& device, long count);
     static void settle(const std::string& device);
+    // The simulator of this process that serves the device (null: none), and
+    // whether it answers at once: not in time, and not flooding the line.
+    static SimulatorProcess* serving(const std::string& device);
+    bool answersAtOnce() const { return answersAtOnce_; }
+    // The bytes its log tells of so far: taken (or lost) and sent.
+    void countLog(long& received, long& sent) const;
 
   private:
     void awaitNoted() const;
@@ -59,6 +65,7 @@ class SimulatorProcess {
     std::string device_;
     pid_t pid_ = -1;
     std::atomic<long> noted_{0};
+    bool answersAtOnce_ = true;
 };
 
 // A port that counts what passes, so the clock can tell when the simulator has caught up.
