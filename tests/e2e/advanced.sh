@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib/tmux.bash"
 FIXTURES=$(cd "$(dirname "$0")/../fixtures" && pwd)
 
 start_shell
-keys "cd $E2E_TMP && $E2E_BUILD/zok-editor --printer '|cat > out.prn; echo PRINTER-NOISE; echo PRINTER-ERROR >&2'" Enter
+keys "cd $E2E_TMP && $E2E_BUILD/zok-editor --printer '|cat > out.prn; echo PRINTER-NOISE; echo PRINTER-ERROR >&2'; echo first-editor-ended-\$?" Enter
 wait_for "ENT/CLR KEY LOCKOUT"
 keys F4
 wait_for "CHOOSE ADVANCED PROGRAMMING OPERATION:"
@@ -36,10 +36,10 @@ check "option word 1 kept" "       1           \$8001" "$(row 2 | cut -c1-24)"
 keys Enter Enter Enter Enter
 wait_for "ENT/CLR KEY LOCKOUT"
 keys F8
-sleep 0.5
+wait_for "first-editor-ended-0"
 
 # A printer command that fails: the error screen, nothing of the command on it.
-keys "clear; $E2E_BUILD/zok-editor --printer '|echo PRINTER-NOISE; echo PRINTER-ERROR >&2; exit 1'" Enter
+keys "clear; $E2E_BUILD/zok-editor --printer '|echo PRINTER-NOISE; echo PRINTER-ERROR >&2; exit 1'; echo failing-editor-ended-\$?" Enter
 wait_for "ENT/CLR KEY LOCKOUT"
 keys F4
 wait_for "CHOOSE ADVANCED PROGRAMMING OPERATION:"
@@ -51,10 +51,10 @@ check "command output kept off the screen" "0" "$(screen_text | grep -c 'PRINTER
 keys F1
 wait_for "ENT/CLR KEY LOCKOUT"
 keys F8
-sleep 0.5
+wait_for "failing-editor-ended-0"
 
 # A command that reads nothing and ends well has printed nothing.
-keys "clear; $E2E_BUILD/zok-editor --printer '|true'" Enter
+keys "clear; $E2E_BUILD/zok-editor --printer '|true'; echo unread-editor-ended-\$?" Enter
 wait_for "ENT/CLR KEY LOCKOUT"
 keys F4
 wait_for "CHOOSE ADVANCED PROGRAMMING OPERATION:"
@@ -64,7 +64,7 @@ check_contains "unread printout" " 25 " "$(screen_text | grep 'IBM ERROR NUMBER:
 keys F1
 wait_for "ENT/CLR KEY LOCKOUT"
 keys F8
-sleep 0.5
+wait_for "unread-editor-ended-0"
 
 # Ctrl-C while a printer command hangs ends the editor and the command.
 keys "clear; $E2E_BUILD/zok-editor --printer '|echo \$\$ > printer.pid; exec sleep 1000'; echo printing-ended-\$?" Enter

@@ -10,7 +10,7 @@ grep -v '^#' "$(dirname "$0")/../../tools/radio-sim/radios/vhf-14-channels.txt" 
 "$E2E_BUILD/zok-radio-sim" --channels 2 --eeprom "$E2E_TMP/radio.txt" --log "$E2E_TMP/radio.log" --link "$E2E_TMP/radio" >/dev/null &
 sim=$!
 trap 'kill $sim 2>/dev/null || true; e2e_cleanup' EXIT
-for _ in $(seq 1 50); do [ -e "$E2E_TMP/radio" ] && break; sleep 0.1; done
+for _ in $(seq 1 250); do [ -e "$E2E_TMP/radio" ] && break; sleep 0.02; done
 
 start_shell
 keys "cd $E2E_TMP && $E2E_BUILD/zok-editor read --port $E2E_TMP/radio -o bench.toml --pace fast; echo read-ended-\$?" Enter

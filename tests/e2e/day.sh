@@ -24,7 +24,7 @@ start_sim() {
     local name=$1; shift
     "$sim" "$@" --log "$E2E_TMP/$name.log" >"$E2E_TMP/$name.dev" 2>"$E2E_TMP/$name.err" </dev/null &
     sims+=($!)
-    for _ in $(seq 1 50); do [ -s "$E2E_TMP/$name.dev" ] && break; sleep 0.1; done
+    for _ in $(seq 1 250); do [ -s "$E2E_TMP/$name.dev" ] && break; sleep 0.02; done
     device=$(head -n 1 "$E2E_TMP/$name.dev")
 }
 # The simulator's EEPROM file as 64 words on one line.

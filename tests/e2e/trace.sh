@@ -9,7 +9,7 @@ trap 'kill "${sims[@]}" 2>/dev/null || true; e2e_cleanup' EXIT
 start_radio() { # start_radio NAME: a two-channel radio at $E2E_TMP/NAME, its log in NAME.log
     "$E2E_BUILD/zok-radio-sim" --channels 2 --link "$E2E_TMP/$1" --log "$E2E_TMP/$1.log" >/dev/null &
     sims+=($!)
-    for _ in $(seq 1 50); do [ -L "$E2E_TMP/$1" ] && break; sleep 0.1; done
+    for _ in $(seq 1 250); do [ -L "$E2E_TMP/$1" ] && break; sleep 0.02; done
 }
 start_radio radio
 
@@ -59,7 +59,7 @@ check "two radios written" "0" "$status"
 for radio in a b; do
     # The simulator logs a byte once it has answered it: wait until it has logged as many as were sent.
     sent=$(trace_bytes sent "$fleet" "$E2E_TMP/$radio" | wc -l)
-    for _ in $(seq 1 50); do [ "$(log_bytes rx $radio | wc -l)" -ge "$sent" ] && break; sleep 0.1; done
+    for _ in $(seq 1 250); do [ "$(log_bytes rx $radio | wc -l)" -ge "$sent" ] && break; sleep 0.02; done
     check "radio $radio: the trace holds the bytes it took" "$(log_bytes rx $radio)" \
         "$(trace_bytes sent "$fleet" "$E2E_TMP/$radio")"
     check "radio $radio: the trace holds the bytes it sent" "$(log_bytes tx $radio)" \

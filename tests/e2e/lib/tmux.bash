@@ -26,7 +26,12 @@ t() { tmux -L "$E2E_SOCKET" "$@"; }
 start_shell() {
     t -f /dev/null new-session -d -s e2e -x 80 -y 25 "env -i HOME=$E2E_TMP XDG_DATA_HOME=$XDG_DATA_HOME HISTFILE=/dev/null PATH=$PATH TERM=screen LANG=C.UTF-8 bash --norc --noprofile"
     t set-option -g status off
-    sleep 0.3
+    # The shell is ready once its prompt is up.
+    local waited=0
+    while [ -z "$(screen_text | tr -d ' \n')" ] && [ "$waited" -lt 500 ]; do
+        sleep 0.01
+        waited=$((waited + 1))
+    done
 }
 
 # The pane as plain text, one line per row (25 lines, trailing blanks kept).
@@ -38,12 +43,14 @@ screen_ansi() { t capture-pane -p -e -t e2e; }
 keys() { t send-keys -t e2e "$@"; }
 
 # Waits until the screen shows a text (a fixed string), at most $2 seconds.
+# The screen is looked at every 20 ms, so that the test goes on soon after
+# the text is up.
 wait_for() {
     local text=$1 limit=${2:-10} waited=0
     while ! screen_text | grep -qF -- "$text"; do
-        sleep 0.1
+        sleep 0.02
         waited=$((waited + 1))
-        if [ "$waited" -ge $((limit * 10)) ]; then
+        if [ "$waited" -ge $((limit * 50)) ]; then
             echo "timed out waiting for: $text"; screen_text; return 1
         fi
     done
