@@ -179,7 +179,9 @@ def main():
         address = bench.serve()
 
         driver = browser(profile)
-        wait = WebDriverWait(driver, DEADLINE)
+        # The page is looked at every 50 ms (Selenium's own default is half a
+        # second), so that each step goes on soon after the state it awaits.
+        wait = WebDriverWait(driver, DEADLINE, poll_frequency=0.05)
 
         def cell(field):
             return driver.find_element(By.CSS_SELECTOR, 'input.cell[data-field="%s"]' % field)
