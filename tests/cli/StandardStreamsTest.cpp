@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "CliHarness.h"
 #include "RadioPlans.h"
@@ -68,9 +70,16 @@ TEST(StandardStreams, AClosedOneIsNoPortAndTakesNoLine) {
         const std::string file = dir / "R.FIL";
         EXPECT_EQ(runWithClosed({"read", "--port", sim.device(), "-o", file, "--pace", "fast"}, c.closed, dir), 0)
             << std::ifstream(dir / "err").rdbuf();
+        // The simulator logs a byte just after it has taken it, so the
+        // program may have ended a moment before the log tells of its end
+        // byte: the log is read once it ends with that byte, or after a few seconds.
+        std::vector<std::uint8_t> got = sim.received();
+        for (int i = 0; i < 500 && (got.empty() || got.back() != 1); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            got = sim.received();
+        }
         // The radio got the read and nothing else: no line of the program.
         EXPECT_EQ(bench::writeRequestsTo(sim), std::vector<int>{});
-        const std::vector<std::uint8_t> got = sim.received();
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got.back(), 1) << "the end byte last";
         EXPECT_TRUE(fs::exists(file));
