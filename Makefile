@@ -1,8 +1,9 @@
 # zok-editor: `make run` and `make test` do all the set-up on a fresh Debian or Ubuntu machine.
 SHELL := /bin/bash
 BUILD ?= build
+# The sanitizers' build folder holds the fuzz targets too (make fuzz).
 ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
+FUZZ_BUILD ?= $(ASAN_BUILD)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Most tests wait (on a simulated radio, a terminal, a child process), so the
 # suite runs twice as many tests at once as there are jobs.
@@ -20,12 +21,15 @@ PACKAGES := g++ make cmake pkg-config libncurses-dev libgtest-dev libgmock-dev l
             python3-selenium
 # libudev-dev: a watch for radios listens to udev's monitor where udev runs.
 PACKAGES += libudev-dev
-# The fuzz targets need clang (its libFuzzer runtime comes with it).
+# dpkg-dev: dpkg-buildflags gives every build Debian's hardening flags, and
+# dpkg-shlibdeps finds the package's dependencies.
+PACKAGES += dpkg-dev
+# The sanitizers' build and the fuzz targets are clang's (its libFuzzer
+# runtime comes with it).
 FUZZ_PACKAGES := clang
-# make package: dpkg-shlibdeps (dpkg-dev, with file) finds the package's
-# dependencies; lintian checks the package.
-PACKAGE_PACKAGES := dpkg-dev file lintian
-PACKAGE_BUILD ?= build-package
+# make package: dpkg-shlibdeps reads the binaries with file; lintian checks
+# the package.
+PACKAGE_PACKAGES := file lintian
 
 .PHONY: all deps fuzz-deps install-packages build run run-web test test-sanitize fuzz bench check package clean
 
@@ -55,8 +59,8 @@ install-packages:
 # was interrupted before its generator was recorded is set up again.
 # BUILD_FLAGS: what a target adds, e.g. -DBUILD_TESTING=ON for the tests.
 BUILD_FLAGS ?=
-# The sanitizer, fuzz and package folders are set up on every run; a new one
-# (no cache yet) takes Ninja where it is installed, as a new build folder does.
+# The sanitizers' folder is set up on every run; a new one (no cache yet)
+# takes Ninja where it is installed, as a new build folder does.
 new_generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
 build: deps
 	@flags="$(strip $(BUILD_FLAGS) $(CMAKE_FLAGS))"; \
@@ -84,22 +88,31 @@ test: deps
 	@$(MAKE) --no-print-directory build BUILD_FLAGS="-DBUILD_TESTING=ON $(BUILD_FLAGS)"
 	cd $(BUILD) && ctest --output-on-failure -j $(CTEST_JOBS)
 
+# One clang build, unoptimised, with AddressSanitizer and
+# UndefinedBehaviorSanitizer on all of it, serves the suite under the
+# sanitizers and the fuzz targets (whose library is instrumented for the
+# fuzzer's coverage as well): the program is compiled once for both, and by a
+# second compiler beside the GCC of make test. A folder set up before with
+# another compiler is set up again (CMake starts its cache anew).
+sanitize_setup = cmake -S . -B $(ASAN_BUILD) $(call new_generator,$(ASAN_BUILD)) \
+	-DCMAKE_CXX_COMPILER="$$(command -v clang++)" -DCMAKE_BUILD_TYPE=Debug \
+	-DZOK_SANITIZE=ON -DZOK_FUZZ=ON -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) $(call new_generator,$(ASAN_BUILD)) -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+test-sanitize: deps fuzz-deps
+	$(sanitize_setup)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(CTEST_JOBS) -E '^e2e-'
 
 # A short libFuzzer run of each fuzz target (the image file loader, the radio text,
-# JSON and CSV readers), where clang is present: FUZZ_SECONDS each, JOBS of them
-# at once (tools/run-fuzz.sh), so that every target keeps its whole run and
-# the stage takes the time of one run per JOBS targets.
+# JSON and CSV readers), built in the sanitizers' folder: FUZZ_SECONDS each, JOBS
+# of them at once (tools/run-fuzz.sh), so that every target keeps its whole run
+# and the stage takes the time of one run per JOBS targets.
 FUZZ_SECONDS ?= 30
 fuzz: deps fuzz-deps
 	@if command -v clang++ >/dev/null; then \
-	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(call new_generator,$(FUZZ_BUILD)) -DZOK_FUZZ=ON \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) && \
-	  cmake --build $(FUZZ_BUILD) -j $(JOBS) && \
+	  $(sanitize_setup) && \
+	  cmake --build $(FUZZ_BUILD) -j $(JOBS) --target zok-fuzz-targets && \
 	  bash tools/run-fuzz.sh $(FUZZ_BUILD) $(JOBS) $(FUZZ_SECONDS); \
 	else echo "clang++ not found: fuzzing skipped"; fi
 
@@ -112,21 +125,16 @@ check: deps
 	bash tools/check-layers.sh
 	bash tools/check-format.sh
 
-# The Debian package zok-editor_VERSION_ARCH.deb, in $(PACKAGE_BUILD), built
-# for /usr without the tests; lintian must find no error in it.
+# The Debian package zok-editor_VERSION_ARCH.deb, in $(BUILD): the program
+# of the build folder (Debian's hardening flags are every build's), optimised,
+# its files placed for /usr; lintian must find no error in it. After make test
+# it packs the objects the suite tested, and builds nothing again.
 package: deps
 	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGE_PACKAGES)"
-	@# Debian's hardening flags: stack protector, fortified functions, read-only
-	@# relocations bound at start.
-	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
-	cmake -S . -B $(PACKAGE_BUILD) $(call new_generator,$(PACKAGE_BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DBUILD_TESTING=OFF \
-	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_FLAGS)
-	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	rm -f $(PACKAGE_BUILD)/zok-editor_*.deb
-	cd $(PACKAGE_BUILD) && cpack -G DEB
-	lintian --fail-on error --info $(PACKAGE_BUILD)/zok-editor_*.deb
+	@$(MAKE) --no-print-directory build BUILD_FLAGS="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_HARDEN=ON $(BUILD_FLAGS)"
+	rm -f $(BUILD)/zok-editor_*.deb
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error --info $(BUILD)/zok-editor_*.deb
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -21,14 +21,19 @@ add_custom_command(
   VERBATIM)
 add_custom_target(zok-completions ALL DEPENDS ${ZOK_COMPLETIONS}/zok-editor ${ZOK_COMPLETIONS}/_zok-editor)
 # bash-completion loads a command's file from here on its first TAB; Debian's
-# zsh looks in vendor-completions, any other zsh in site-functions.
+# zsh looks in vendor-completions, any other zsh in site-functions. Which one
+# follows the prefix of the install itself (cmake --install --prefix, or /usr
+# when make package packs the build folder), not the one the folder was set
+# up with.
 install(FILES ${ZOK_COMPLETIONS}/zok-editor DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  set(ZOK_ZSH_COMPLETIONS ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
-else()
-  set(ZOK_ZSH_COMPLETIONS ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
-endif()
-install(FILES ${ZOK_COMPLETIONS}/_zok-editor DESTINATION ${ZOK_ZSH_COMPLETIONS})
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(zok_zsh_folder vendor-completions)
+  else()
+    set(zok_zsh_folder site-functions)
+  endif()
+  file(INSTALL \"${ZOK_COMPLETIONS}/_zok-editor\"
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/zsh/\${zok_zsh_folder}\")")
 
 # The manual pages and the documents, compressed as Debian keeps them
 # (gzip -n: no name or time in the header, so the same source gives the same

@@ -4,7 +4,7 @@
 # program there answers --version, --help and a check of a radio file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-deb=$(ls "${1:-build-package}"/zok-editor_*.deb)
+deb=$(ls "${1:-build}"/zok-editor_*.deb)
 echo "package: $deb"
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"

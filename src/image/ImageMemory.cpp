@@ -4,8 +4,6 @@
 
 namespace zok {
 
-const std::array<std::string, 8> fractionText = {"   ", "125", "25 ", "375", "5  ", "625", "75 ", "875"};
-
 void initializeImage(Page& page) {
     for (int ch = 1; ch <= channelCount; ++ch) {
         page.freqText[ch][receiveSide] = clearedFreqText;

@@ -9,11 +9,14 @@
 
 namespace zok {
 
-inline const std::string clearedFreqText = "  0.0   ";
-inline const std::string clearedCodeText = "  0.0";
-
-// The characters 6 to 8 of a frequency text for each 12.5 kHz step 0 to 7.
-extern const std::array<std::string, 8> fractionText;
+// The texts of a cleared channel, and the characters 6 to 8 of a frequency
+// text for each 12.5 kHz step 0 to 7. They are constants of the compiler's,
+// not strings built when the program starts: a page made while other files'
+// constants are being built (a test's fixture page, say) would otherwise read
+// them before they exist and take blanks for a cleared channel's "0.0".
+inline constexpr char clearedFreqText[] = "  0.0   ";
+inline constexpr char clearedCodeText[] = "  0.0";
+inline constexpr std::array<const char*, 8> fractionText = {"   ", "125", "25 ", "375", "5  ", "625", "75 ", "875"};
 
 // Clears the channel texts and scan flags, all 64 image words and the
 // setting entries of page rows 2 to 5.
