@@ -1,6 +1,4 @@
 // check FILE: every value of a radio file, by the editor's own rules.
-#include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -19,30 +17,30 @@ namespace zok::cli {
 
 namespace {
 
-void declare(CLI::App& check, Invocation& invocation) {
-    check.add_option("file", invocation.check.file, "the radio file; - for standard input (with --format)")
-        ->required()
-        ->type_name("FILE")
-        ->check(notEmpty);
+void declare(OptionDeclarations& check, Invocation& invocation) {
+    check.option("file", invocation.check.file, "the radio file; - for standard input (with --format)")
+        .required()
+        .typeName("FILE")
+        .check(notEmpty);
     addFormatOption(check, "--format", invocation.check.format,
                     "with FILE - (standard input): its format (fil, toml, json, csv or hex, as the extensions)");
     check
-        .add_flag("--strict", invocation.check.strict,
-                  "exit 1 on warnings too (values a radio holds that the keyboard would not take)")
-        ->disable_flag_override();
+        .flag("--strict", invocation.check.strict,
+              "exit 1 on warnings too (values a radio holds that the keyboard would not take)")
+        .noValue();
     check
-        .add_option("--base", invocation.check.base,
-                    "the radio file whose settings, ID and option words a CSV channel list is checked with")
-        ->type_name("FILE")
-        ->check(notEmpty);
+        .option("--base", invocation.check.base,
+                "the radio file whose settings, ID and option words a CSV channel list is checked with")
+        .typeName("FILE")
+        .check(notEmpty);
     check
-        .add_option("--band", invocation.check.band,
-                    "instead of --base: a CSV channel list is checked for an empty radio of this band")
-        ->check(CLI::IsMember({"vhf", "uhf"}))
-        ->type_name("vhf|uhf");
-    check.add_option("--channels", invocation.check.channels, "with --band: the radio's channels (default 14)")
-        ->check(CLI::IsMember({2, 14}))
-        ->type_name("14|2");
+        .option("--band", invocation.check.band,
+                "instead of --base: a CSV channel list is checked for an empty radio of this band")
+        .oneOf({"vhf", "uhf"})
+        .typeName("vhf|uhf");
+    check.option("--channels", invocation.check.channels, "with --band: the radio's channels (default 14)")
+        .oneOf({2, 14})
+        .typeName("14|2");
 }
 
 std::string conflicts(const Invocation& invocation, bool) {

@@ -1,3 +1,6 @@
+// The command line's parser: what the editor and every command declare
+// becomes the options of one CLI11 application here and nowhere else, so
+// that the commands' own files build without the parser's header.
 #include "cli/CommandLine.h"
 
 #include <CLI/CLI.hpp>
@@ -5,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <type_traits>
+#include <variant>
 
 #include "cli/CommandTable.h"
 #include "core/Printable.h"
@@ -28,6 +33,43 @@ CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& 
     CLI::App* command = app.add_subcommand(name, description);
     command->set_help_flag("-h,--help", "this text");
     return command;
+}
+
+// What a part of the command line declares, made options of the parser's `part`, in the order declared.
+void declareOn(CLI::App& part, const OptionDeclarations& declarations) {
+    for (const OptionDeclaration& one : declarations.declared()) {
+        CLI::Option* option = std::visit(
+            [&](const auto& target) -> CLI::Option* {
+                using Target = std::decay_t<decltype(target)>;
+                if constexpr (std::is_same_v<Target, bool*>)
+                    return part.add_flag(one.names, *target, one.help);
+                else if constexpr (std::is_same_v<Target, OptionDeclaration::Take>)
+                    return part.add_option(one.names, CLI::callback_t(target), one.help);
+                else
+                    return part.add_option(one.names, *target, one.help);
+            },
+            one.target);
+        if (!one.valueName.empty()) option->type_name(one.valueName);
+        for (const OptionDeclaration::Check& check : one.checks) {
+            using Kind = OptionDeclaration::Check::Kind;
+            switch (check.kind) {
+            case Kind::test: option->check(check.test, check.shown); break;
+            case Kind::texts:
+                if (check.ignoreCase)
+                    option->check(CLI::IsMember(check.texts, CLI::ignore_case));
+                else
+                    option->check(CLI::IsMember(check.texts));
+                break;
+            case Kind::numbers: option->check(CLI::IsMember(check.numbers)); break;
+            case Kind::range: option->check(CLI::Range(check.numbers.at(0), check.numbers.at(1))); break;
+            }
+        }
+        if (one.mustBeGiven) option->required();
+        if (one.everyValue) option->take_all();
+        if (one.refusesValue) option->disable_flag_override();
+        if (!one.heading.empty()) option->group(one.heading);
+    }
+    if (!declarations.footer.empty()) part.footer(declarations.footer);
 }
 
 // The command the command line names: its entry in the table, or none (the editor).
@@ -265,11 +307,15 @@ bool guardWithoutFastPace(const CLI::App& app, const Invocation& invocation) {
 void defineCommandLine(CLI::App& app, Invocation& invocation) {
     app.description(editorDescription + "\nWithout a command the editor starts (with FILE loaded, when given).");
     app.set_help_flag();
-    addEditorOptions(app, invocation.options);
+    OptionDeclarations editor;
+    addEditorOptions(editor, invocation.options);
+    declareOn(app, editor);
     for (const CommandEntry* entry : commandTable()) {
         CLI::App* command = addCommand(app, std::string(entry->name), std::string(entry->help));
         if (!entry->listed) command->group("");
-        entry->declare(*command, invocation);
+        OptionDeclarations declared;
+        entry->declare(declared, invocation);
+        declareOn(*command, declared);
     }
     app.require_subcommand(0, 1);
     app.footer("Exit status: 0 done, 1 a radio or file failure (diff: the two differ), 2 a wrong command line, "
@@ -362,32 +408,32 @@ CommandDefinition definitionOf(CLI::App& command, const std::string& name) {
 } // namespace
 
 // The options of the run mean what they mean for the editor.
-void addRunOptions(CLI::App& command, Invocation& invocation, const std::string& quietNames) {
-    const std::size_t before = command.get_options().size();
+void addRunOptions(OptionDeclarations& command, Invocation& invocation, const std::string& quietNames) {
+    const std::size_t before = command.declared().size();
     addPortOptions(command, invocation.options);
     addLineOptions(command, invocation.options);
-    command.add_flag(quietNames, invocation.quiet, "no progress and no line of success")->disable_flag_override();
+    command.flag(quietNames, invocation.quiet, "no progress and no line of success").noValue();
     command
-        .add_option("--pace", invocation.pace.pace,
-                    "fast: each word as soon as the radio has answered it, falling back word by word to the "
-                    "described pacing when the radio needs it; described: the fixed waits of the editor "
-                    "(default described)")
-        ->check(CLI::IsMember({"fast", "described"}))
-        ->type_name("PACE");
+        .option("--pace", invocation.pace.pace,
+                "fast: each word as soon as the radio has answered it, falling back word by word to the "
+                "described pacing when the radio needs it; described: the fixed waits of the editor "
+                "(default described)")
+        .oneOf({"fast", "described"})
+        .typeName("PACE");
     command
-        .add_option("--guard", invocation.pace.guardMs,
-                    "with --pace fast, the pause after each answer before the next request (0 to 1000, default 10)")
-        ->check(CLI::Range(0, 1000))
-        ->type_name("MS");
-    const std::vector<CLI::Option*> options = command.get_options();
-    for (std::size_t at = before; at < options.size(); ++at) options[at]->group(runOptionsGroup);
-    command.footer(quietNames == "-q,--quiet"
-                       ? "Run options may come before the command word too."
-                       : "Run options may come before the command word too; there -q is --quiet.");
+        .option("--guard", invocation.pace.guardMs,
+                "with --pace fast, the pause after each answer before the next request (0 to 1000, default 10)")
+        .between(0, 1000)
+        .typeName("MS");
+    for (std::size_t at = before; at < command.declared().size(); ++at) command.declared()[at].group(runOptionsGroup);
+    command.footer = quietNames == "-q,--quiet"
+                         ? "Run options may come before the command word too."
+                         : "Run options may come before the command word too; there -q is --quiet.";
 }
 
-void addFormatOption(CLI::App& command, const std::string& name, std::string& format, const std::string& what) {
-    command.add_option(name, format, what)->check(CLI::IsMember(formatNames(), CLI::ignore_case))->type_name("FORMAT");
+void addFormatOption(OptionDeclarations& command, const std::string& name, std::string& format,
+                     const std::string& what) {
+    command.option(name, format, what).oneOf(formatNames(), true).typeName("FORMAT");
 }
 
 programming::Pacing pacingOf(const Invocation& invocation) {
@@ -471,6 +517,23 @@ Parsed parseCommandLine(int argc, const char* const* argv, bool inputIsTerminal)
     Parsed parsed;
     parsed.invocation = std::move(invocation);
     return parsed;
+}
+
+// The editor's options are parsed here too, by the parser of the whole command line.
+std::variant<Options, std::string> parseOptions(int argc, const char* const* argv) {
+    Options options;
+    CLI::App app(editorDescription, "zok-editor");
+    app.set_help_flag();
+    OptionDeclarations editor;
+    addEditorOptions(editor, options);
+    declareOn(app, editor);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return std::string(error.what());
+    }
+    completeOptions(options);
+    return options;
 }
 
 } // namespace zok::cli

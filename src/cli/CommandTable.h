@@ -11,10 +11,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
-
-namespace CLI {
-class App;
-}
+#include "cli/OptionDeclarations.h"
 
 namespace zok {
 struct Platform;
@@ -29,7 +26,7 @@ struct CommandEntry {
     std::string_view help; // its line in the help's list
     // Declares the command's arguments and options on its own part of the
     // command line, bound to the invocation (its record there, or one of its own).
-    void (*declare)(CLI::App& command, Invocation& invocation);
+    void (*declare)(OptionDeclarations& command, Invocation& invocation);
     // What the parsed options say against each other (or against a standard
     // input that is no terminal), in one line; empty when nothing.
     std::string (*conflicts)(const Invocation& invocation, bool inputIsTerminal);
@@ -67,9 +64,10 @@ const Args& ownArgs(const Invocation& invocation, std::string_view command) {
 // The options of the run, on every command that talks to a radio: --com1,
 // --com2, --trace, --ignore-dsr, -q, --pace and --guard, in their own group
 // of the help. diff spells its quiet "--quiet" alone: its -q is --brief.
-void addRunOptions(CLI::App& command, Invocation& invocation, const std::string& quietNames = "-q,--quiet");
+void addRunOptions(OptionDeclarations& command, Invocation& invocation, const std::string& quietNames = "-q,--quiet");
 // --format (or --input-format, --output-format) for a radio file that is "-":
 // standard input or output have no extension to tell it.
-void addFormatOption(CLI::App& command, const std::string& name, std::string& format, const std::string& what);
+void addFormatOption(OptionDeclarations& command, const std::string& name, std::string& format,
+                     const std::string& what);
 
 } // namespace zok::cli

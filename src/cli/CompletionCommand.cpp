@@ -1,7 +1,5 @@
 // completion bash|zsh: the shell completion script, made from the command
 // line's own definition. Not listed in the help: the package installs both.
-#include <CLI/CLI.hpp>
-
 #include <ostream>
 
 #include "cli/CommandTable.h"
@@ -18,9 +16,9 @@ struct CompletionArgs {
     std::string shell; // "bash" or "zsh"
 };
 
-void declare(CLI::App& completion, Invocation& invocation) {
+void declare(OptionDeclarations& completion, Invocation& invocation) {
     CompletionArgs& args = ownArgs<CompletionArgs>(invocation, "completion");
-    completion.add_option("shell", args.shell, "bash or zsh")->required()->check(CLI::IsMember({"bash", "zsh"}));
+    completion.option("shell", args.shell, "bash or zsh").required().oneOf({"bash", "zsh"});
 }
 
 std::string conflicts(const Invocation&, bool) { return ""; }

@@ -1,6 +1,4 @@
 // convert IN OUT: a radio file into another format, by the extensions.
-#include <CLI/CLI.hpp>
-
 #include <ostream>
 
 #include "cli/CommandTable.h"
@@ -18,41 +16,41 @@ namespace zok::cli {
 
 namespace {
 
-void declare(CLI::App& convert, Invocation& invocation) {
-    convert.add_option("in", invocation.convert.in, "the file to read; - for standard input")
-        ->required()
-        ->type_name("IN")
-        ->check(notEmpty);
-    convert.add_option("out", invocation.convert.out, "the file to write; never IN itself; - for standard output")
-        ->required()
-        ->type_name("OUT")
-        ->check(notEmpty);
+void declare(OptionDeclarations& convert, Invocation& invocation) {
+    convert.option("in", invocation.convert.in, "the file to read; - for standard input")
+        .required()
+        .typeName("IN")
+        .check(notEmpty);
+    convert.option("out", invocation.convert.out, "the file to write; never IN itself; - for standard output")
+        .required()
+        .typeName("OUT")
+        .check(notEmpty);
     addFormatOption(convert, "--format", invocation.convert.format,
                     "the format of IN or OUT, whichever is - (standard input or output: fil, toml, json, csv or "
                     "hex, as the extensions); with both -, of IN");
     addFormatOption(convert, "--output-format", invocation.convert.outputFormat,
                     "the format of OUT when it is - (standard output); needed when IN is - too");
     convert
-        .add_option("--base", invocation.convert.base,
-                    "the radio file whose settings, ID and option words a CSV channel list goes with")
-        ->type_name("FILE")
-        ->check(notEmpty);
+        .option("--base", invocation.convert.base,
+                "the radio file whose settings, ID and option words a CSV channel list goes with")
+        .typeName("FILE")
+        .check(notEmpty);
     convert
-        .add_option("--band", invocation.convert.band,
-                    "instead of --base: a CSV channel list goes onto an empty radio of this band")
-        ->check(CLI::IsMember({"vhf", "uhf"}))
-        ->type_name("vhf|uhf");
-    convert.add_option("--channels", invocation.convert.channels, "with --band: the radio's channels (default 14)")
-        ->check(CLI::IsMember({2, 14}))
-        ->type_name("14|2");
+        .option("--band", invocation.convert.band,
+                "instead of --base: a CSV channel list goes onto an empty radio of this band")
+        .oneOf({"vhf", "uhf"})
+        .typeName("vhf|uhf");
+    convert.option("--channels", invocation.convert.channels, "with --band: the radio's channels (default 14)")
+        .oneOf({2, 14})
+        .typeName("14|2");
     convert
-        .add_flag("--renumber", invocation.convert.renumber,
-                  "CSV rows fill channels 1, 2, 3 ... in file order, whatever their Location")
-        ->disable_flag_override();
+        .flag("--renumber", invocation.convert.renumber,
+              "CSV rows fill channels 1, 2, 3 ... in file order, whatever their Location")
+        .noValue();
     convert
-        .add_flag("--skip-unfit", invocation.convert.skipUnfit,
-                  "leave out CSV rows the radio cannot hold, and list them, instead of refusing the file")
-        ->disable_flag_override();
+        .flag("--skip-unfit", invocation.convert.skipUnfit,
+              "leave out CSV rows the radio cannot hold, and list them, instead of refusing the file")
+        .noValue();
 }
 
 std::string conflicts(const Invocation& invocation, bool) {

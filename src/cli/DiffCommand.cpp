@@ -1,6 +1,4 @@
 // diff A B: what differs between two radios or radio files.
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -102,20 +100,20 @@ int diffCommand(const Invocation& given, const Platform& platform, Run& run) {
 
 namespace {
 
-void declare(CLI::App& diff, Invocation& invocation) {
-    diff.add_option("first", invocation.diff.first, "a radio file, or port:DEVICE for a radio")
-        ->required()
-        ->type_name("A")
-        ->check(notEmpty);
-    diff.add_option("second", invocation.diff.second, "a radio file, or port:DEVICE for a radio")
-        ->required()
-        ->type_name("B")
-        ->check(notEmpty);
-    diff.add_flag("-q,--brief", invocation.diff.brief,
-                  "only say whether they differ: one line when they do, nothing when they are alike; no progress")
-        ->disable_flag_override();
+void declare(OptionDeclarations& diff, Invocation& invocation) {
+    diff.option("first", invocation.diff.first, "a radio file, or port:DEVICE for a radio")
+        .required()
+        .typeName("A")
+        .check(notEmpty);
+    diff.option("second", invocation.diff.second, "a radio file, or port:DEVICE for a radio")
+        .required()
+        .typeName("B")
+        .check(notEmpty);
+    diff.flag("-q,--brief", invocation.diff.brief,
+              "only say whether they differ: one line when they do, nothing when they are alike; no progress")
+        .noValue();
     addRunOptions(diff, invocation, "--quiet");
-    diff.get_option("--quiet")->description("no progress; the differences are still listed");
+    diff.named("--quiet")->description("no progress; the differences are still listed");
 }
 
 std::string conflicts(const Invocation& invocation, bool) {

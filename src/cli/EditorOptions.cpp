@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
 #include "formats/RadioFile.h"
 
 namespace zok::cli {
@@ -15,74 +13,77 @@ std::string notEmpty(const std::string& value) { return value.empty() ? std::str
 
 const std::string editorDescription = "Reads, edits and writes the EEPROM of a radio over a serial cable.";
 
-void addPortOptions(CLI::App& app, Options& options) {
-    app.add_option("--com1", options.com1, "serial device behind COM1: (default /dev/ttyS0)")
-        ->type_name("DEVICE")
-        ->check(notEmpty);
-    app.add_option("--com2", options.com2, "serial device behind COM2: (default /dev/ttyS1)")
-        ->type_name("DEVICE")
-        ->check(notEmpty);
+void addPortOptions(OptionDeclarations& declared, Options& options) {
+    declared.option("--com1", options.com1, "serial device behind COM1: (default /dev/ttyS0)")
+        .typeName("DEVICE")
+        .check(notEmpty);
+    declared.option("--com2", options.com2, "serial device behind COM2: (default /dev/ttyS1)")
+        .typeName("DEVICE")
+        .check(notEmpty);
 }
 
-void addLineOptions(CLI::App& app, Options& options) {
-    app.add_option("--trace", options.trace,
-                   "append every byte on the serial cable, both ways, with a time stamp, to FILE")
-        ->type_name("FILE")
-        ->check(notEmpty);
-    app.add_flag("--ignore-dsr", options.ignoreDsr, "do not wait for DSR (for cables that do not wire it)")
-        ->disable_flag_override();
+void addLineOptions(OptionDeclarations& declared, Options& options) {
+    declared
+        .option("--trace", options.trace,
+                "append every byte on the serial cable, both ways, with a time stamp, to FILE")
+        .typeName("FILE")
+        .check(notEmpty);
+    declared.flag("--ignore-dsr", options.ignoreDsr, "do not wait for DSR (for cables that do not wire it)").noValue();
 }
 
-void addEditorOptions(CLI::App& app, Options& options) {
-    addPortOptions(app, options);
-    app.add_option(
-           "--drive",
-           [&options](const CLI::results_t& values) {
-               for (const auto& value : values) {
-                   char letter;
-                   std::filesystem::path directory;
-                   if (!parseDrive(value, letter, directory)) return false;
-                   options.drives[letter] = directory;
-               }
-               return true;
-           },
-           "drive letter L (A to E) is directory DIR; may be repeated "
-           "(default: A is the current directory, B to E are not mapped)")
-        ->type_name("L=DIR")
-        ->take_all()
-        ->check([](const std::string& value) {
+void addEditorOptions(OptionDeclarations& declared, Options& options) {
+    addPortOptions(declared, options);
+    declared
+        .option(
+            "--drive",
+            [&options](const std::vector<std::string>& values) {
+                for (const auto& value : values) {
+                    char letter;
+                    std::filesystem::path directory;
+                    if (!parseDrive(value, letter, directory)) return false;
+                    options.drives[letter] = directory;
+                }
+                return true;
+            },
+            "drive letter L (A to E) is directory DIR; may be repeated "
+            "(default: A is the current directory, B to E are not mapped)")
+        .typeName("L=DIR")
+        .takeAll()
+        .check([](const std::string& value) {
             char letter;
             std::filesystem::path directory;
             if (parseDrive(value, letter, directory)) return std::string();
             return "wants L=DIR with L from A to E, got '" + value + "'";
         });
-    app.add_option("--printer", options.printer,
-                   "a file to append the printout to, or |command to pipe it into (default |lp)")
-        ->type_name("DEST")
-        ->check(notEmpty);
-    addLineOptions(app, options);
-    app.add_option(
-           "--pace",
-           [&options](const CLI::results_t& values) {
-               options.fastPace = values.back() == "fast";
-               return true;
-           },
-           "fast: the editor's reads and writes take each word as soon as the radio has answered it, falling back "
-           "word by word to the described pacing when the radio needs it; described: the fixed waits "
-           "(default described)")
-        ->check(CLI::IsMember({"fast", "described"}))
-        ->type_name("PACE");
-    app.add_option("file", options.file,
-                   "a radio file (" + knownExtensions() + ") to start with, loaded as LOAD shows it")
-        ->type_name("FILE")
-        ->check([](const std::string& value) {
+    declared
+        .option("--printer", options.printer,
+                "a file to append the printout to, or |command to pipe it into (default |lp)")
+        .typeName("DEST")
+        .check(notEmpty);
+    addLineOptions(declared, options);
+    declared
+        .option(
+            "--pace",
+            [&options](const std::vector<std::string>& values) {
+                options.fastPace = values.back() == "fast";
+                return true;
+            },
+            "fast: the editor's reads and writes take each word as soon as the radio has answered it, falling back "
+            "word by word to the described pacing when the radio needs it; described: the fixed waits "
+            "(default described)")
+        .oneOf({"fast", "described"})
+        .typeName("PACE");
+    declared
+        .option("file", options.file, "a radio file (" + knownExtensions() + ") to start with, loaded as LOAD shows it")
+        .typeName("FILE")
+        .check([](const std::string& value) {
             if (formatOf(value)) return std::string();
             std::string text = "'" + value + "' is no command and no radio file (" + knownExtensions() + ")";
             if (std::string near = nearestCommand(value); !near.empty()) text += ": did you mean '" + near + "'?";
             return text;
         });
-    app.add_flag("-h,--help", options.help, "this text")->disable_flag_override();
-    app.add_flag("--version", options.version, "the program's version")->disable_flag_override();
+    declared.flag("-h,--help", options.help, "this text").noValue();
+    declared.flag("--version", options.version, "the program's version").noValue();
 }
 
 std::string nearestName(const std::string& word, const std::vector<std::string>& names) {
@@ -114,19 +115,5 @@ std::string nearestName(const std::string& word, const std::vector<std::string>&
 }
 
 std::string nearestCommand(const std::string& word) { return nearestName(word, commandNames()); }
-
-std::variant<Options, std::string> parseOptions(int argc, const char* const* argv) {
-    Options options;
-    CLI::App app(editorDescription, "zok-editor");
-    app.set_help_flag();
-    addEditorOptions(app, options);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        return std::string(error.what());
-    }
-    completeOptions(options);
-    return options;
-}
 
 } // namespace zok::cli

@@ -2,16 +2,13 @@
 // Command-line options of the editor: they map the PC's devices onto this
 // machine, and may name a radio file to start with. The program needs none
 // of them. The command line's subcommands take the same options, so they are
-// declared once here, on a CLI11 application that the command line extends.
+// declared once here, and the command line declares its commands beside them.
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "cli/OptionDeclarations.h"
 #include "programming/RunOptions.h"
-
-namespace CLI {
-class App;
-}
 
 namespace zok::cli {
 
@@ -22,14 +19,14 @@ extern const std::string editorDescription;
 // command line, not the option left out. "needs a value", or empty when fine.
 std::string notEmpty(const std::string& value);
 
-// Declares the editor's options (and its FILE) on `app`, stored into `options`.
-void addEditorOptions(CLI::App& app, Options& options);
+// Declares the editor's options (and its FILE) into `declared`, stored into `options`.
+void addEditorOptions(OptionDeclarations& declared, Options& options);
 
 // --com1 and --com2 (the devices COM1: and COM2: stand for), and --trace and
 // --ignore-dsr (how the cable is used): options of the editor that every
 // command talking to a radio takes too, declared alike on each.
-void addPortOptions(CLI::App& app, Options& options);
-void addLineOptions(CLI::App& app, Options& options);
+void addPortOptions(OptionDeclarations& declared, Options& options);
+void addLineOptions(OptionDeclarations& declared, Options& options);
 
 // The one of `names` a misspelt word is nearest to ("--porrt" gives
 // "--port"), by letters put in, left out or changed: two slips at most, and

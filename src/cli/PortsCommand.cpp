@@ -1,5 +1,4 @@
 // ports: the serial devices of the machine, and what answers on them.
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -18,16 +17,16 @@ namespace zok::cli {
 
 namespace {
 
-void declare(CLI::App& ports, Invocation& invocation) {
-    ports.add_option("--format", invocation.ports.format, "text (a line each) or json (default text)")
-        ->check(CLI::IsMember({"text", "json"}))
-        ->type_name("FORMAT");
+void declare(OptionDeclarations& ports, Invocation& invocation) {
+    ports.option("--format", invocation.ports.format, "text (a line each) or json (default text)")
+        .oneOf({"text", "json"})
+        .typeName("FORMAT");
     ports
-        .add_option("--probe", invocation.ports.probe,
-                    "wake the radio on each PORT and read its band, channels and ID (nothing is written)")
-        ->type_name("PORT");
-    ports.add_flag("--probe-usb", invocation.ports.probeUsb, "probe every USB serial adapter (never a built-in port)")
-        ->disable_flag_override();
+        .option("--probe", invocation.ports.probe,
+                "wake the radio on each PORT and read its band, channels and ID (nothing is written)")
+        .typeName("PORT");
+    ports.flag("--probe-usb", invocation.ports.probeUsb, "probe every USB serial adapter (never a built-in port)")
+        .noValue();
     addRunOptions(ports, invocation);
 }
 

@@ -1,6 +1,4 @@
 // read: the radio (16 or 64 words) into a file, or its page on standard output.
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -109,18 +107,17 @@ int readCommand(const Invocation& invocation, const Platform& platform, Run& run
 
 namespace {
 
-void declare(CLI::App& read, Invocation& invocation) {
-    read.add_option(
-            "--port", invocation.read.port,
-            "the radio's serial device, or COM1: or COM2: (default: ZOK_EDITOR_PORT, else the config file's port)")
-        ->type_name("DEVICE")
-        ->check(notEmpty);
-    read.add_option("-o,--output", invocation.read.output,
-                    "the file to write (.FIL, .toml, .json, .csv, or .hex for the words exactly, by its "
-                    "extension; - for standard output, with --format); without it the page goes to standard "
-                    "output")
-        ->type_name("FILE")
-        ->check(notEmpty);
+void declare(OptionDeclarations& read, Invocation& invocation) {
+    read.option("--port", invocation.read.port,
+                "the radio's serial device, or COM1: or COM2: (default: ZOK_EDITOR_PORT, else the config file's port)")
+        .typeName("DEVICE")
+        .check(notEmpty);
+    read.option("-o,--output", invocation.read.output,
+                "the file to write (.FIL, .toml, .json, .csv, or .hex for the words exactly, by its "
+                "extension; - for standard output, with --format); without it the page goes to standard "
+                "output")
+        .typeName("FILE")
+        .check(notEmpty);
     addFormatOption(read, "--format", invocation.read.format,
                     "with -o - (standard output): the format written (fil, toml, json, csv or hex, as the extensions)");
     addRunOptions(read, invocation);

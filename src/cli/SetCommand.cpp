@@ -2,7 +2,6 @@
 // screen. The values go through the radio text file's reader, so that each
 // is checked by the rules of a file read, and the file is written back whole
 // in its own format, or not at all.
-#include <CLI/CLI.hpp>
 #include <toml++/toml.h>
 
 #include <algorithm>
@@ -24,21 +23,21 @@ namespace zok::cli {
 
 namespace {
 
-void declare(CLI::App& set, Invocation& invocation) {
-    set.add_option("file", invocation.set.file, "the radio file, rewritten whole in its own format")
-        ->required()
-        ->type_name("FILE");
-    set.add_option("values", invocation.set.assignments,
-                   "priority_channel=3, channel.5.rx_freq=146.55, channel.5.tx_ql=D023, channel.7=empty: the "
-                   "radio text file's names")
-        ->required()
-        ->type_name("KEY=VALUE")
-        ->check(CLI::Validator(
-            [](std::string& text) {
+void declare(OptionDeclarations& set, Invocation& invocation) {
+    set.option("file", invocation.set.file, "the radio file, rewritten whole in its own format")
+        .required()
+        .typeName("FILE");
+    set.option("values", invocation.set.assignments,
+               "priority_channel=3, channel.5.rx_freq=146.55, channel.5.tx_ql=D023, channel.7=empty: the "
+               "radio text file's names")
+        .required()
+        .typeName("KEY=VALUE")
+        .check(
+            [](const std::string& text) {
                 const auto equals = text.find('=');
                 return equals == std::string::npos || equals == 0 ? "KEY=VALUE wanted, not " + text : std::string();
             },
-            "KEY=VALUE"));
+            "KEY=VALUE");
 }
 
 std::string conflicts(const Invocation&, bool) { return ""; }

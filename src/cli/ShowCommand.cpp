@@ -1,6 +1,4 @@
 // show FILE: a radio file's page as the printout's lines, or as JSON.
-#include <CLI/CLI.hpp>
-
 #include <ostream>
 
 #include "cli/CommandTable.h"
@@ -17,14 +15,14 @@ namespace zok::cli {
 
 namespace {
 
-void declare(CLI::App& show, Invocation& invocation) {
-    show.add_option("file", invocation.show.file, "the radio file; - for standard input (with --input-format)")
-        ->required()
-        ->type_name("FILE")
-        ->check(notEmpty);
-    show.add_option("--format", invocation.show.format, "text (the printout's 23 lines) or json (default text)")
-        ->check(CLI::IsMember({"text", "json"}))
-        ->type_name("FORMAT");
+void declare(OptionDeclarations& show, Invocation& invocation) {
+    show.option("file", invocation.show.file, "the radio file; - for standard input (with --input-format)")
+        .required()
+        .typeName("FILE")
+        .check(notEmpty);
+    show.option("--format", invocation.show.format, "text (the printout's 23 lines) or json (default text)")
+        .oneOf({"text", "json"})
+        .typeName("FORMAT");
     addFormatOption(show, "--input-format", invocation.show.inputFormat,
                     "with FILE - (standard input): the format it comes in (fil, toml, json, csv or hex, as the "
                     "extensions); --format names what show prints");

@@ -1,7 +1,5 @@
 // write FILE: a radio file onto one radio, several at once, or each radio
 // plugged in while a watch runs.
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -590,91 +588,86 @@ std::string decimalCount(const std::string& value) {
     return "";
 }
 
-void declare(CLI::App& write, Invocation& invocation) {
-    write.add_option("file", invocation.write.file, "the radio file to write; - for standard input (with --format)")
-        ->required()
-        ->type_name("FILE")
-        ->check(notEmpty);
+void declare(OptionDeclarations& write, Invocation& invocation) {
+    write.option("file", invocation.write.file, "the radio file to write; - for standard input (with --format)")
+        .required()
+        .typeName("FILE")
+        .check(notEmpty);
     addFormatOption(write, "--format", invocation.write.format,
                     "with FILE - (standard input): its format (fil, toml, json, csv or hex, as the extensions); "
                     "--yes is then needed");
     write
-        .add_option("--port", invocation.write.ports,
-                    "a radio's serial device, or COM1: or COM2:; repeat it to write several radios at once "
-                    "(default: ZOK_EDITOR_PORT, else the config file's port)")
-        ->type_name("DEVICE")
-        ->take_all()
-        ->check(notEmpty);
-    write.add_flag("--keep-id", invocation.write.keepId, "each radio keeps its own ID (RDYID)")
-        ->disable_flag_override();
+        .option("--port", invocation.write.ports,
+                "a radio's serial device, or COM1: or COM2:; repeat it to write several radios at once "
+                "(default: ZOK_EDITOR_PORT, else the config file's port)")
+        .typeName("DEVICE")
+        .takeAll()
+        .check(notEmpty);
+    write.flag("--keep-id", invocation.write.keepId, "each radio keeps its own ID (RDYID)").noValue();
     write
-        .add_flag("--write-option-words", invocation.write.writeOptionWords,
-                  "also write EEPROM locations 4 to 7, the option words (left alone without it)")
-        ->disable_flag_override();
-    write.add_flag("--quietlink", invocation.write.quietLink, "enable the user QUIETLINK (off without it)")
-        ->disable_flag_override();
+        .flag("--write-option-words", invocation.write.writeOptionWords,
+              "also write EEPROM locations 4 to 7, the option words (left alone without it)")
+        .noValue();
+    write.flag("--quietlink", invocation.write.quietLink, "enable the user QUIETLINK (off without it)").noValue();
     write
-        .add_option("--backup", invocation.write.backup,
-                    "keep each radio's words, read before the write, in DIR, as a word file (.hex) named by its "
-                    "ID, its port and the time, with a .FIL beside it when its texts give back the same words "
-                    "(default: $XDG_DATA_HOME/zok-editor/backups, else ~/.local/share/zok-editor/backups)")
-        ->type_name("DIR")
-        ->check(notEmpty);
-    write.add_flag("--no-backup", invocation.write.noBackup, "keep no backup of what the radios held")
-        ->disable_flag_override();
+        .option("--backup", invocation.write.backup,
+                "keep each radio's words, read before the write, in DIR, as a word file (.hex) named by its "
+                "ID, its port and the time, with a .FIL beside it when its texts give back the same words "
+                "(default: $XDG_DATA_HOME/zok-editor/backups, else ~/.local/share/zok-editor/backups)")
+        .typeName("DIR")
+        .check(notEmpty);
+    write.flag("--no-backup", invocation.write.noBackup, "keep no backup of what the radios held").noValue();
     write
-        .add_flag("--fit-channels", invocation.write.fitChannels,
-                  "a 2-channel radio takes channels 1 and 2 of a plan that uses more, and its line says what was "
-                  "left out (refused without it)")
-        ->disable_flag_override();
+        .flag("--fit-channels", invocation.write.fitChannels,
+              "a 2-channel radio takes channels 1 and 2 of a plan that uses more, and its line says what was "
+              "left out (refused without it)")
+        .noValue();
     write
-        .add_option("--id-from", invocation.write.idFrom,
-                    "give the radios the IDs NNNNNNN, NNNNNNN+1, ... in the order of their --port options, or with "
-                    "--watch in the order they are plugged in")
-        ->type_name("NNNNNNN")
-        ->check(notEmpty);
+        .option("--id-from", invocation.write.idFrom,
+                "give the radios the IDs NNNNNNN, NNNNNNN+1, ... in the order of their --port options, or with "
+                "--watch in the order they are plugged in")
+        .typeName("NNNNNNN")
+        .check(notEmpty);
     write
-        .add_option("--base", invocation.write.base,
-                    "a CSV channel list goes with the settings, ID and option words of FILE on every radio "
-                    "(without it each radio is read first and keeps its own)")
-        ->type_name("FILE")
-        ->check(notEmpty);
+        .option("--base", invocation.write.base,
+                "a CSV channel list goes with the settings, ID and option words of FILE on every radio "
+                "(without it each radio is read first and keeps its own)")
+        .typeName("FILE")
+        .check(notEmpty);
     write
-        .add_flag("--renumber", invocation.write.renumber,
-                  "CSV rows fill channels 1, 2, 3 ... in file order, whatever their Location")
-        ->disable_flag_override();
-    write.add_flag("--verify", invocation.write.verify, "read each radio back and compare every word")
-        ->disable_flag_override();
-    write.add_flag("-y,--yes", invocation.write.yes, "write without asking (needed when not on a terminal)")
-        ->disable_flag_override();
+        .flag("--renumber", invocation.write.renumber,
+              "CSV rows fill channels 1, 2, 3 ... in file order, whatever their Location")
+        .noValue();
+    write.flag("--verify", invocation.write.verify, "read each radio back and compare every word").noValue();
+    write.flag("-y,--yes", invocation.write.yes, "write without asking (needed when not on a terminal)").noValue();
     write
-        .add_flag("--dry-run", invocation.write.dryRun,
-                  "read each radio and show what the write would change, as diff does; nothing is written "
-                  "(exit 0 no change, 1 changes, 2 trouble)")
-        ->disable_flag_override();
+        .flag("--dry-run", invocation.write.dryRun,
+              "read each radio and show what the write would change, as diff does; nothing is written "
+              "(exit 0 no change, 1 changes, 2 trouble)")
+        .noValue();
     write
-        .add_flag("--watch", invocation.write.watch,
-                  "wait for radios to be plugged in and write each one as it comes, until Ctrl-C")
-        ->disable_flag_override();
+        .flag("--watch", invocation.write.watch,
+              "wait for radios to be plugged in and write each one as it comes, until Ctrl-C")
+        .noValue();
     write
-        .add_option("--watch-dir", invocation.write.watchDir,
-                    "with --watch: watch DIR for new devices instead of /dev and /dev/serial/by-id")
-        ->type_name("DIR")
-        ->check(notEmpty);
+        .option("--watch-dir", invocation.write.watchDir,
+                "with --watch: watch DIR for new devices instead of /dev and /dev/serial/by-id")
+        .typeName("DIR")
+        .check(notEmpty);
     write
-        .add_option("--match", invocation.write.match,
-                    "with --watch: only device names matching GLOB count (default: the USB serial adapters)")
-        ->type_name("GLOB")
-        ->check(notEmpty);
-    write.add_option("--count", invocation.write.count, "with --watch: end once N radios are written")
-        ->check(decimalCount)
-        ->type_name("N");
+        .option("--match", invocation.write.match,
+                "with --watch: only device names matching GLOB count (default: the USB serial adapters)")
+        .typeName("GLOB")
+        .check(notEmpty);
+    write.option("--count", invocation.write.count, "with --watch: end once N radios are written")
+        .check(decimalCount)
+        .typeName("N");
     write
-        .add_option("--log", invocation.write.log,
-                    "append one JSON line per radio to FILE: time, port, IDs, file and its SHA-256, options, "
-                    "words written, verification, backup, failure")
-        ->type_name("FILE")
-        ->check(notEmpty);
+        .option("--log", invocation.write.log,
+                "append one JSON line per radio to FILE: time, port, IDs, file and its SHA-256, options, "
+                "words written, verification, backup, failure")
+        .typeName("FILE")
+        .check(notEmpty);
     addRunOptions(write, invocation);
 }
 
