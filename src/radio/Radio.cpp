@@ -125,7 +125,11 @@ Outcome readLoop(const Line& line, int parameterByte, Words& words, const ReadOp
     outcome.parameterByte = parameterByte;
     outcome.wordCount = wire::wordCount(parameterByte);
     FastPace fast(line, options.pacing, timedWire);
-    bool readAgain = false; // the word before a stray byte, at the described pacing
+    // After a stray byte, the words read again at the described pacing, from
+    // the one before it up to the one where it was met: each may bring the
+    // stray byte again, if it was the radio's own (it may have come after
+    // either answer), so each is let go quiet before the next word is asked for.
+    int quietThrough = -1;
     for (int address = 0; address < outcome.wordCount; ++address) {
         if (stopAsked(options.stopRequested)) {
             outcome.stopped = true;
@@ -142,9 +146,9 @@ Outcome readLoop(const Line& line, int parameterByte, Words& words, const ReadOp
             // well: a stray byte may have stood in for it); after the first,
             // as though the third tone of the word before were still sounding.
             if (fast.resumeAt() < address) {
+                quietThrough = address;
                 address = fast.resumeAt();
                 outcome.wordsTransferred = address;
-                readAgain = true;
             }
             if (address > 0) line.speaker.tone(speakerTiming::pacingFrequency, 1);
         }
@@ -157,10 +161,7 @@ Outcome readLoop(const Line& line, int parameterByte, Words& words, const ReadOp
         words[static_cast<std::size_t>(address)] = wire::wordOf(high, low);
         ++outcome.wordsTransferred;
         report(options.progress, address, outcome.wordCount);
-        // The word read again may bring the stray byte again, if it was the
-        // radio's own: it goes before the next word is asked for.
-        if (readAgain) letLineGoQuiet(line);
-        readAgain = false;
+        if (address <= quietThrough) letLineGoQuiet(line);
     }
     return outcome;
 }

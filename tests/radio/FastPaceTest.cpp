@@ -336,6 +336,60 @@ TEST(FastPace, AReadThatMeetsAStrayByteReadsTheWordBeforeAgain) {
     EXPECT_EQ(fellBack[0], (std::pair<int, std::string>{14, "a byte came before the answer could"}));
 }
 
+// A program slowed down after the first byte of word 12's answer (a loaded
+// machine): by the time it takes the second, the radio's own stray byte after
+// that answer is already waiting.
+class LateAfterTheFirstByteOfWord12 : public SerialPort {
+  public:
+    LateAfterTheFirstByteOfWord12(ModelPort& inner, FakeClock& clock) : inner_(inner), clock_(clock) {}
+    void send(const std::vector<std::uint8_t>& bytes) override {
+        inner_.send(bytes);
+        answerBytes_ = bytes == std::vector<std::uint8_t>{wire::readRequest(12)} && !late_ ? 0 : -1;
+    }
+    int waiting() override { return inner_.waiting(); }
+    int readByte() override { return inner_.readByte(); }
+    std::optional<int> readByteWithin(double seconds) override {
+        if (answerBytes_ >= 0 && ++answerBytes_ == 2) {
+            late_ = true;
+            clock_.advance(20 * ms);
+            seconds = seconds > 20 * ms ? seconds - 20 * ms : 0;
+        }
+        return inner_.readByteWithin(seconds);
+    }
+    std::optional<bool> takesWireTime() override { return inner_.takesWireTime(); }
+
+  private:
+    ModelPort& inner_;
+    FakeClock& clock_;
+    int answerBytes_ = -1;
+    bool late_ = false;
+};
+
+TEST(FastPace, AStrayByteOfTheRadiosOwnIsLetGoAfterEveryWordReadAgain) {
+    // The radio sends a byte more after every answer to word 12, the one read
+    // again at the described pacing too. Met after word 12's answer, it sends
+    // words 11 and 12 to the described pacing; the byte word 12 brings again
+    // must not stand in for word 13's answer.
+    FakeClock clock;
+    Speaker speaker(clock);
+    sim::Misbehaviour afterWord;
+    afterWord.extraByteAfterWord = 12;
+    sim::RadioModel radio(1, radioWords(), afterWord);
+    WireRecord wire;
+    ModelPort model(radio, clock, wire, answeringAfter(2 * ms));
+    LateAfterTheFirstByteOfWord12 port(model, clock);
+    radio::Words words{};
+    std::vector<std::pair<int, std::string>> fellBack;
+    radio::ReadOptions options;
+    options.pacing.pace = radio::Pace::fast;
+    options.pacing.fellBack = [&](int address, const std::string& why) { fellBack.push_back({address, why}); };
+    const radio::Outcome outcome = radio::readRadio({port, clock, speaker}, words, options);
+    ASSERT_EQ(fellBack.size(), 1u);
+    EXPECT_EQ(fellBack[0], (std::pair<int, std::string>{12, "a byte came after the answer"}));
+    EXPECT_EQ(std::vector<std::uint16_t>(words.begin(), words.end()), radioWords()) << "words 13 on in place";
+    EXPECT_EQ(outcome.wordsTransferred, 64);
+}
+
 // A radio that answers at once (a pseudo-terminal's), whose parameter byte
 // alone comes late, as from a process slowed down: `late` on the fake clock.
 class LateHandshakeAnswer : public SerialPort {
