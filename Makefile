@@ -61,7 +61,6 @@ install-packages:
 BUILD_FLAGS ?=
 # The sanitizers' folder is set up on every run; a new one (no cache yet)
 # takes Ninja where it is installed, as a new build folder does.
-new_generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
 build: deps
 	@flags="$(strip $(BUILD_FLAGS) $(CMAKE_FLAGS))"; \
 	generator=$$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null); \
@@ -93,8 +92,13 @@ test: deps
 # sanitizers and the fuzz targets (whose library is instrumented for the
 # fuzzer's coverage as well): the program is compiled once for both, and by a
 # second compiler beside the GCC of make test. A folder set up before with
-# another compiler is set up again (CMake starts its cache anew).
-sanitize_setup = cmake -S . -B $(ASAN_BUILD) $(call new_generator,$(ASAN_BUILD)) \
+# another compiler holds nothing this build can use: it is made anew (CMake
+# would start its cache anew itself, but without the options given with it).
+sanitize_setup = \
+	if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' $(ASAN_BUILD)/CMakeCache.txt; then \
+	  echo "$(ASAN_BUILD) was set up for another compiler: made anew for clang"; rm -rf $(ASAN_BUILD); \
+	fi; \
+	cmake -S . -B $(ASAN_BUILD) $$([ -f $(ASAN_BUILD)/CMakeCache.txt ] || ! command -v ninja >/dev/null || echo -G Ninja) \
 	-DCMAKE_CXX_COMPILER="$$(command -v clang++)" -DCMAKE_BUILD_TYPE=Debug \
 	-DZOK_SANITIZE=ON -DZOK_FUZZ=ON -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 
