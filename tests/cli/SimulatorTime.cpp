@@ -32,8 +32,7 @@ thread_local std::shared_ptr<SimulatorTime::Connection> current;
 void catchUp(const SimulatorTime::Connection& c) {
     const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < guard) {
-        long received = 0, sent = 0;
-        c.sim->countLog(received, sent);
+        const auto [received, sent] = c.sim->countLog();
         if (received - c.receivedBefore >= c.sent && sent - c.sentBefore == c.read + c.port->waiting()) return;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -61,7 +60,9 @@ SimulatorPort::SimulatorPort(std::unique_ptr<SerialPort> inner, const std::strin
     if (sim && sim->answersAtOnce()) {
         // What the connections before sent is all in the log first.
         SimulatorProcess::settle(device);
-        sim->countLog(connection_->receivedBefore, connection_->sentBefore);
+        const SimulatorProcess::LogCount before = sim->countLog();
+        connection_->receivedBefore = before.received;
+        connection_->sentBefore = before.sent;
         connection_->sim = sim;
     }
     current = connection_;

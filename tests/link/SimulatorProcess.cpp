@@ -165,9 +165,10 @@ void SimulatorProcess::settle(const std::string& device) {
     if (SimulatorProcess* sim = serving(device)) sim->awaitNoted();
 }
 
-void SimulatorProcess::countLog(long& received, long& sent) const {
-    received = sent = 0;
-    for (auto& e : log()) (e.toRadio ? received : sent) += 1;
+SimulatorProcess::LogCount SimulatorProcess::countLog() const {
+    LogCount count;
+    for (auto& e : log()) (e.toRadio ? count.received : count.sent) += 1;
+    return count;
 }
 
 void SimulatorProcess::awaitNoted() const {
@@ -191,7 +192,6 @@ std::vector<std::uint16_t> SimulatorProcess::eeprom() const {
 }
 
 namespace {
-void countLog(const SimulatorProcess& sim, long& rx, long& tx) { sim.countLog(rx, tx); }
 // Only a hang guard: the simulator answers in microseconds.
 std::chrono::steady_clock::time_point hangGuard() {
     return std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -201,8 +201,7 @@ std::chrono::steady_clock::time_point hangGuard() {
 void SimulatorClock::catchUp() {
     const auto guard = hangGuard();
     while (std::chrono::steady_clock::now() < guard) {
-        long rx, tx;
-        countLog(sim_, rx, tx);
+        const auto [rx, tx] = sim_.countLog();
         if (rx - rxBase_ == port_->sent) {
             if (floodBacklog_ > 0 ? tx - txBase_ - port_->read >= floodBacklog_
                                   : tx - txBase_ == port_->read + port_->waiting())
@@ -215,7 +214,9 @@ void SimulatorClock::catchUp() {
 void SimulatorClock::settle() {
     const auto guard = hangGuard();
     while (std::chrono::steady_clock::now() < guard) {
-        countLog(sim_, rxBase_, txBase_);
+        const SimulatorProcess::LogCount count = sim_.countLog();
+        rxBase_ = count.received;
+        txBase_ = count.sent;
         if (rxBase_ == sentTotal_) return;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }

@@ -57,7 +57,11 @@ class SimulatorProcess {
     static SimulatorProcess* serving(const std::string& device);
     bool answersAtOnce() const { return answersAtOnce_; }
     // The bytes its log tells of so far: taken (or lost) and sent.
-    void countLog(long& received, long& sent) const;
+    struct LogCount {
+        long received = 0;
+        long sent = 0;
+    };
+    LogCount countLog() const;
 
   private:
     void awaitNoted() const;
