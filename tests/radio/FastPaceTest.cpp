@@ -290,64 +290,85 @@ TEST(FastPace, StrayBytesSendTheTransferToTheDescribedPacing) {
     }
 }
 
+// A port that passes everything on to the model radio's; each rig below
+// changes one thing.
+class PassingOn : public SerialPort {
+  public:
+    explicit PassingOn(SerialPort& inner) : inner_(inner) {}
+    void send(const std::vector<std::uint8_t>& bytes) override { inner_.send(bytes); }
+    int waiting() override { return inner_.waiting(); }
+    int readByte() override { return inner_.readByte(); }
+    std::optional<int> readByteWithin(double seconds) override { return inner_.readByteWithin(seconds); }
+    std::optional<bool> takesWireTime() override { return inner_.takesWireTime(); }
+
+  protected:
+    SerialPort& inner_;
+};
+
 // A stray byte that comes after word 12's answer was taken, as late as an
 // answer to word 13's request would: it stands in for that answer's first
 // byte, and the answer's own last byte is left over for word 14 to meet.
-class StrayInPlaceOfAnAnswer : public SerialPort {
+class StrayInPlaceOfAnAnswer : public PassingOn {
   public:
-    StrayInPlaceOfAnAnswer(ModelPort& inner, FakeClock& clock) : inner_(inner), clock_(clock) {}
+    StrayInPlaceOfAnAnswer(ModelPort& inner, FakeClock& clock) : PassingOn(inner), clock_(clock) {}
     void send(const std::vector<std::uint8_t>& bytes) override {
         inner_.send(bytes);
         if (bytes == std::vector<std::uint8_t>{wire::readRequest(13)}) due_ = true;
     }
-    int waiting() override { return inner_.waiting(); }
-    int readByte() override { return inner_.readByte(); }
     std::optional<int> readByteWithin(double seconds) override {
         if (!due_) return inner_.readByteWithin(seconds);
         due_ = false;
         clock_.advance(4 * ms);
         return 0x5A;
     }
-    std::optional<bool> takesWireTime() override { return inner_.takesWireTime(); }
 
   private:
-    ModelPort& inner_;
     FakeClock& clock_;
     bool due_ = false;
 };
 
-TEST(FastPace, AReadThatMeetsAStrayByteReadsTheWordBeforeAgain) {
+// A fast read of the model radio, answering after 2 ms, through a rig of
+// the port's.
+struct RigRead {
+    radio::Words words{};
+    radio::Outcome outcome;
+    std::vector<std::pair<int, std::string>> fellBack;
+};
+template <class Rig>
+RigRead fastReadThrough(const sim::Misbehaviour& misbehaviour = {}) {
     FakeClock clock;
     Speaker speaker(clock);
-    sim::RadioModel radio(1, radioWords());
+    sim::RadioModel radio(1, radioWords(), misbehaviour);
     WireRecord wire;
     ModelPort model(radio, clock, wire, answeringAfter(2 * ms));
-    StrayInPlaceOfAnAnswer port(model, clock);
-    radio::Words words{};
-    std::vector<std::pair<int, std::string>> fellBack;
+    Rig port(model, clock);
+    RigRead read;
     radio::ReadOptions options;
     options.pacing.pace = radio::Pace::fast;
-    options.pacing.fellBack = [&](int address, const std::string& why) { fellBack.push_back({address, why}); };
-    const radio::Outcome outcome = radio::readRadio({port, clock, speaker}, words, options);
-    EXPECT_EQ(std::vector<std::uint16_t>(words.begin(), words.end()), radioWords()) << "word 13 read again";
-    EXPECT_EQ(outcome.wordsTransferred, 64);
-    ASSERT_EQ(fellBack.size(), 1u);
+    options.pacing.fellBack = [&](int address, const std::string& why) { read.fellBack.push_back({address, why}); };
+    read.outcome = radio::readRadio({port, clock, speaker}, read.words, options);
+    return read;
+}
+
+TEST(FastPace, AReadThatMeetsAStrayByteReadsTheWordBeforeAgain) {
+    const RigRead read = fastReadThrough<StrayInPlaceOfAnAnswer>();
+    EXPECT_EQ(std::vector<std::uint16_t>(read.words.begin(), read.words.end()), radioWords()) << "word 13 read again";
+    EXPECT_EQ(read.outcome.wordsTransferred, 64);
+    ASSERT_EQ(read.fellBack.size(), 1u);
     // Met at word 14, which the answer to 13 left its last byte for.
-    EXPECT_EQ(fellBack[0], (std::pair<int, std::string>{14, "a byte came before the answer could"}));
+    EXPECT_EQ(read.fellBack[0], (std::pair<int, std::string>{14, "a byte came before the answer could"}));
 }
 
 // A program slowed down after the first byte of word 12's answer (a loaded
 // machine): by the time it takes the second, the radio's own stray byte after
 // that answer is already waiting.
-class LateAfterTheFirstByteOfWord12 : public SerialPort {
+class LateAfterTheFirstByteOfWord12 : public PassingOn {
   public:
-    LateAfterTheFirstByteOfWord12(ModelPort& inner, FakeClock& clock) : inner_(inner), clock_(clock) {}
+    LateAfterTheFirstByteOfWord12(ModelPort& inner, FakeClock& clock) : PassingOn(inner), clock_(clock) {}
     void send(const std::vector<std::uint8_t>& bytes) override {
         inner_.send(bytes);
         answerBytes_ = bytes == std::vector<std::uint8_t>{wire::readRequest(12)} && !late_ ? 0 : -1;
     }
-    int waiting() override { return inner_.waiting(); }
-    int readByte() override { return inner_.readByte(); }
     std::optional<int> readByteWithin(double seconds) override {
         if (answerBytes_ >= 0 && ++answerBytes_ == 2) {
             late_ = true;
@@ -356,10 +377,8 @@ class LateAfterTheFirstByteOfWord12 : public SerialPort {
         }
         return inner_.readByteWithin(seconds);
     }
-    std::optional<bool> takesWireTime() override { return inner_.takesWireTime(); }
 
   private:
-    ModelPort& inner_;
     FakeClock& clock_;
     int answerBytes_ = -1;
     bool late_ = false;
@@ -370,60 +389,42 @@ TEST(FastPace, AStrayByteOfTheRadiosOwnIsLetGoAfterEveryWordReadAgain) {
     // again at the described pacing too. Met after word 12's answer, it sends
     // words 11 and 12 to the described pacing; the byte word 12 brings again
     // must not stand in for word 13's answer.
-    FakeClock clock;
-    Speaker speaker(clock);
     sim::Misbehaviour afterWord;
     afterWord.extraByteAfterWord = 12;
-    sim::RadioModel radio(1, radioWords(), afterWord);
-    WireRecord wire;
-    ModelPort model(radio, clock, wire, answeringAfter(2 * ms));
-    LateAfterTheFirstByteOfWord12 port(model, clock);
-    radio::Words words{};
-    std::vector<std::pair<int, std::string>> fellBack;
-    radio::ReadOptions options;
-    options.pacing.pace = radio::Pace::fast;
-    options.pacing.fellBack = [&](int address, const std::string& why) { fellBack.push_back({address, why}); };
-    const radio::Outcome outcome = radio::readRadio({port, clock, speaker}, words, options);
-    ASSERT_EQ(fellBack.size(), 1u);
-    EXPECT_EQ(fellBack[0], (std::pair<int, std::string>{12, "a byte came after the answer"}));
-    EXPECT_EQ(std::vector<std::uint16_t>(words.begin(), words.end()), radioWords()) << "words 13 on in place";
-    EXPECT_EQ(outcome.wordsTransferred, 64);
+    const RigRead read = fastReadThrough<LateAfterTheFirstByteOfWord12>(afterWord);
+    ASSERT_EQ(read.fellBack.size(), 1u);
+    EXPECT_EQ(read.fellBack[0], (std::pair<int, std::string>{12, "a byte came after the answer"}));
+    EXPECT_EQ(std::vector<std::uint16_t>(read.words.begin(), read.words.end()), radioWords()) << "words 13 on in place";
+    EXPECT_EQ(read.outcome.wordsTransferred, 64);
 }
 
 // A radio that answers at once (a pseudo-terminal's), whose parameter byte
 // alone comes late, as from a process slowed down: `late` on the fake clock.
-class LateHandshakeAnswer : public SerialPort {
+class LateHandshakeAnswer : public PassingOn {
   public:
-    LateHandshakeAnswer(ModelPort& inner, FakeClock& clock, double late) : inner_(inner), clock_(clock), late_(late) {}
+    LateHandshakeAnswer(ModelPort& inner, FakeClock& clock, double late)
+        : PassingOn(inner), clock_(clock), late_(late) {}
     void send(const std::vector<std::uint8_t>& bytes) override {
         inner_.send(bytes);
         if (bytes == std::vector<std::uint8_t>{wire::handshakeByte}) due_ = true;
     }
-    int waiting() override { return inner_.waiting(); }
-    int readByte() override { return inner_.readByte(); }
     std::optional<int> readByteWithin(double seconds) override {
         if (!due_) return inner_.readByteWithin(seconds);
         due_ = false;
         clock_.advance(late_);
         return inner_.readByteWithin(seconds - late_);
     }
-    std::optional<bool> takesWireTime() override { return inner_.takesWireTime(); }
 
   private:
-    ModelPort& inner_;
     FakeClock& clock_;
     double late_;
     bool due_ = false;
 };
 
 // A port that passes everything on but says nothing of its line.
-struct CannotTell : SerialPort {
-    explicit CannotTell(SerialPort& inner) : inner_(inner) {}
-    void send(const std::vector<std::uint8_t>& bytes) override { inner_.send(bytes); }
-    int waiting() override { return inner_.waiting(); }
-    int readByte() override { return inner_.readByte(); }
-    std::optional<int> readByteWithin(double seconds) override { return inner_.readByteWithin(seconds); }
-    SerialPort& inner_;
+struct CannotTell : PassingOn {
+    using PassingOn::PassingOn;
+    std::optional<bool> takesWireTime() override { return std::nullopt; }
 };
 
 // Whether an answer can come too soon is the port's to say; only a port that
