@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -951,8 +952,10 @@ TEST(WriteCommand, AChannelListNoRadioTakesIsRefusedBeforeAnyRadioIsRead) {
 // The read before a channel list's write has its own name where the pace
 // note tells that it went over to the described pacing; --backup's read is the backup read.
 TEST(WriteCommand, TheReadBeforeAChannelListsWriteIsNamedInThePaceNote) {
-    // An extra byte after word 14's answer meets word 15's request: it sends
-    // each transfer to the described pacing at word 15.
+    // An extra byte after word 14's answer sends the read to the described
+    // pacing: at word 15, whose request it meets (or is there before), or at
+    // word 14 itself when a loaded machine takes that answer late enough to
+    // find it waiting.
     const Words old = first(wordsOf(oldRadio, true), 16);
     for (const bool backup : {false, true}) {
         SCOPED_TRACE(backup ? "backup" : "no backup");
@@ -968,9 +971,10 @@ TEST(WriteCommand, TheReadBeforeAChannelListsWriteIsNamedInThePaceNote) {
         CliRun run = cli.run(args);
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string read = backup ? "the backup read" : "the read before the write";
-        EXPECT_NE(run.err.find(" (fast pace; " + read +
-                               " at the described pacing from word 15 on: a byte came before the answer could; "),
-                  std::string::npos)
+        EXPECT_TRUE(std::regex_search(
+            run.err, std::regex(" \\(fast pace; " + read +
+                                " at the described pacing from word (15 on: a byte came before the answer could|"
+                                "15 on: a byte was waiting before the request|14 on: a byte came after the answer); ")))
             << run.err;
         EXPECT_EQ(run.err.find(backup ? "the read before the write" : "the backup read"), std::string::npos) << run.err;
     }
