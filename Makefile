@@ -59,8 +59,6 @@ install-packages:
 # was interrupted before its generator was recorded is set up again.
 # BUILD_FLAGS: what a target adds, e.g. -DBUILD_TESTING=ON for the tests.
 BUILD_FLAGS ?=
-# The sanitizers' folder is set up on every run; a new one (no cache yet)
-# takes Ninja where it is installed, as a new build folder does.
 build: deps
 	@flags="$(strip $(BUILD_FLAGS) $(CMAKE_FLAGS))"; \
 	generator=$$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null); \
@@ -94,6 +92,8 @@ test: deps
 # second compiler beside the GCC of make test. A folder set up before with
 # another compiler holds nothing this build can use: it is made anew (CMake
 # would start its cache anew itself, but without the options given with it).
+# The folder is set up on every run; a new one takes Ninja where it is
+# installed, as a new build folder does.
 sanitize_setup = \
 	if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' $(ASAN_BUILD)/CMakeCache.txt; then \
 	  echo "$(ASAN_BUILD) was set up for another compiler: made anew for clang"; rm -rf $(ASAN_BUILD); \
