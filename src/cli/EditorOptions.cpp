@@ -38,10 +38,9 @@ void addEditorOptions(OptionDeclarations& declared, Options& options) {
             "--drive",
             [&options](const std::vector<std::string>& values) {
                 for (const auto& value : values) {
-                    char letter;
-                    std::filesystem::path directory;
-                    if (!parseDrive(value, letter, directory)) return false;
-                    options.drives[letter] = directory;
+                    const std::optional<DriveMapping> drive = parseDrive(value);
+                    if (!drive) return false;
+                    options.drives[drive->letter] = drive->directory;
                 }
                 return true;
             },
@@ -50,9 +49,7 @@ void addEditorOptions(OptionDeclarations& declared, Options& options) {
         .typeName("L=DIR")
         .takeAll()
         .check([](const std::string& value) {
-            char letter;
-            std::filesystem::path directory;
-            if (parseDrive(value, letter, directory)) return std::string();
+            if (parseDrive(value)) return std::string();
             return "wants L=DIR with L from A to E, got '" + value + "'";
         });
     declared

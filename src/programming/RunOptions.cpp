@@ -5,12 +5,11 @@
 
 namespace zok {
 
-bool parseDrive(const std::string& value, char& letter, std::filesystem::path& directory) {
-    if (value.size() < 3 || value[1] != '=') return false;
-    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
-    if (letter < 'A' || letter > 'E') return false;
-    directory = value.substr(2);
-    return true;
+std::optional<DriveMapping> parseDrive(const std::string& value) {
+    if (value.size() < 3 || value[1] != '=') return std::nullopt;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+    if (letter < 'A' || letter > 'E') return std::nullopt;
+    return DriveMapping{letter, value.substr(2)};
 }
 
 void completeOptions(Options& options) {

@@ -4,6 +4,7 @@
 // them alike; the command line declares them (cli/EditorOptions.h).
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace zok {
@@ -26,7 +27,12 @@ struct Options {
 // What parsing leaves to do: drive A is the current directory unless given.
 void completeOptions(Options& options);
 
-// "--drive" takes L=DIR with L from A to E (either case); false for anything else.
-bool parseDrive(const std::string& value, char& letter, std::filesystem::path& directory);
+// "--drive" takes L=DIR with L from A to E (either case): the letter, upper
+// case, and the directory; none for anything else.
+struct DriveMapping {
+    char letter = 'A';
+    std::filesystem::path directory;
+};
+std::optional<DriveMapping> parseDrive(const std::string& value);
 
 } // namespace zok
