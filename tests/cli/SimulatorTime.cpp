@@ -1,22 +1,15 @@
 #include "SimulatorTime.h"
 
 #include <chrono>
-#include <thread>
-
-#include "SimulatorProcess.h"
 
 namespace zok::test {
 
 struct SimulatorTime::Connection {
-    SerialPort* port = nullptr;
+    CountingPort* port = nullptr; // null once the port is closed
     // The simulator whose answers this thread's time waits for; null: the thread waits for real.
     SimulatorProcess* sim = nullptr;
-    bool open = true;
-    long sent = 0;
-    long read = 0;
     // The simulator's log when the port opened: this connection's bytes come after.
-    long receivedBefore = 0;
-    long sentBefore = 0;
+    SimulatorProcess::LogCount before;
 };
 
 namespace {
@@ -30,12 +23,12 @@ thread_local std::shared_ptr<SimulatorTime::Connection> current;
 // Only a guard against a hang bounds it: the simulator answers in
 // microseconds. Past it, time moves on and the command meets what is there.
 void catchUp(const SimulatorTime::Connection& c) {
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < guard) {
-        const auto [received, sent] = c.sim->countLog();
-        if (received - c.receivedBefore >= c.sent && sent - c.sentBefore == c.read + c.port->waiting()) return;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    c.sim->awaitLog(
+        [&c](const SimulatorProcess::LogCount& count) {
+            return count.received - c.before.received >= c.port->sent &&
+                   count.sent - c.before.sent == c.port->read + c.port->waiting();
+        },
+        std::chrono::seconds(5));
 }
 
 } // namespace
@@ -44,7 +37,7 @@ double SimulatorTime::now() { return real_.now() + jumped; }
 
 void SimulatorTime::waitUntil(double t) {
     const std::shared_ptr<Connection> c = current;
-    if (waitsForReal || !c || !c->open || !c->sim) {
+    if (waitsForReal || !c || !c->port || !c->sim) {
         real_.waitUntil(t - jumped);
         return;
     }
@@ -54,40 +47,23 @@ void SimulatorTime::waitUntil(double t) {
 }
 
 SimulatorPort::SimulatorPort(std::unique_ptr<SerialPort> inner, const std::string& device)
-    : inner_(std::move(inner)), connection_(std::make_shared<SimulatorTime::Connection>()) {
-    connection_->port = inner_.get();
+    : CountingPort(std::move(inner)), connection_(std::make_shared<SimulatorTime::Connection>()) {
+    connection_->port = this;
     SimulatorProcess* sim = SimulatorProcess::serving(device);
     if (sim && sim->answersAtOnce()) {
         // What the connections before sent is all in the log first.
         SimulatorProcess::settle(device);
-        const SimulatorProcess::LogCount before = sim->countLog();
-        connection_->receivedBefore = before.received;
-        connection_->sentBefore = before.sent;
+        connection_->before = sim->countLog();
         connection_->sim = sim;
     }
     current = connection_;
 }
 
-SimulatorPort::~SimulatorPort() { connection_->open = false; }
+SimulatorPort::~SimulatorPort() { connection_->port = nullptr; }
 
 void SimulatorPort::send(const std::vector<std::uint8_t>& bytes) {
     current = connection_;
-    inner_->send(bytes);
-    connection_->sent += static_cast<long>(bytes.size());
-}
-
-int SimulatorPort::waiting() { return inner_->waiting(); }
-
-int SimulatorPort::readByte() {
-    const int b = inner_->readByte();
-    ++connection_->read;
-    return b;
-}
-
-std::optional<int> SimulatorPort::readByteWithin(double seconds) {
-    std::optional<int> b = inner_->readByteWithin(seconds);
-    if (b) ++connection_->read;
-    return b;
+    CountingPort::send(bytes);
 }
 
 } // namespace zok::test

@@ -21,9 +21,9 @@
 #include "platform/Platform.h"
 #include "platform/posix/MonotonicClock.h"
 
-namespace zok::test {
+#include "SimulatorProcess.h"
 
-class SimulatorProcess;
+namespace zok::test {
 
 class SimulatorTime : public Clock {
   public:
@@ -40,20 +40,14 @@ class SimulatorTime : public Clock {
 };
 
 // A port on a device some SimulatorProcess of the test may serve: it counts
-// what passes, for SimulatorTime.
-class SimulatorPort : public SerialPort {
+// what passes, and makes itself the port its thread's time waits on.
+class SimulatorPort : public CountingPort {
   public:
     SimulatorPort(std::unique_ptr<SerialPort> inner, const std::string& device);
     ~SimulatorPort() override;
     void send(const std::vector<std::uint8_t>& bytes) override;
-    int waiting() override;
-    int readByte() override;
-    std::optional<int> readByteWithin(double seconds) override;
-    void note(const std::string& text) override { inner_->note(text); }
-    std::optional<bool> takesWireTime() override { return inner_->takesWireTime(); }
 
   private:
-    std::unique_ptr<SerialPort> inner_;
     std::shared_ptr<SimulatorTime::Connection> connection_;
 };
 

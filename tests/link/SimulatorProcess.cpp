@@ -171,15 +171,18 @@ SimulatorProcess::LogCount SimulatorProcess::countLog() const {
     return count;
 }
 
-void SimulatorProcess::awaitNoted() const {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+void SimulatorProcess::awaitLog(const std::function<bool(const LogCount&)>& done,
+                                std::chrono::milliseconds guard) const {
+    const auto limit = std::chrono::steady_clock::now() + guard;
     while (std::chrono::steady_clock::now() < limit) {
-        long logged = 0; // taken or lost: every byte the line brought
-        for (const LoggedByte& e : log())
-            if (e.toRadio) ++logged;
-        if (logged >= noted_) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (done(countLog())) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+void SimulatorProcess::awaitNoted() const {
+    // Taken or lost: every byte the line brought.
+    awaitLog([this](const LogCount& count) { return count.received >= noted_; }, std::chrono::seconds(5));
 }
 
 std::vector<std::uint16_t> SimulatorProcess::eeprom() const {
@@ -193,33 +196,27 @@ std::vector<std::uint16_t> SimulatorProcess::eeprom() const {
 
 namespace {
 // Only a hang guard: the simulator answers in microseconds.
-std::chrono::steady_clock::time_point hangGuard() {
-    return std::chrono::steady_clock::now() + std::chrono::seconds(20);
-}
+constexpr std::chrono::seconds hangGuard(20);
 } // namespace
 
 void SimulatorClock::catchUp() {
-    const auto guard = hangGuard();
-    while (std::chrono::steady_clock::now() < guard) {
-        const auto [rx, tx] = sim_.countLog();
-        if (rx - rxBase_ == port_->sent) {
-            if (floodBacklog_ > 0 ? tx - txBase_ - port_->read >= floodBacklog_
-                                  : tx - txBase_ == port_->read + port_->waiting())
-                return;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    sim_.awaitLog(
+        [this](const SimulatorProcess::LogCount& count) {
+            if (count.received - rxBase_ != port_->sent) return false;
+            return floodBacklog_ > 0 ? count.sent - txBase_ - port_->read >= floodBacklog_
+                                     : count.sent - txBase_ == port_->read + port_->waiting();
+        },
+        hangGuard);
 }
 
 void SimulatorClock::settle() {
-    const auto guard = hangGuard();
-    while (std::chrono::steady_clock::now() < guard) {
-        const SimulatorProcess::LogCount count = sim_.countLog();
-        rxBase_ = count.received;
-        txBase_ = count.sent;
-        if (rxBase_ == sentTotal_) return;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    sim_.awaitLog(
+        [this](const SimulatorProcess::LogCount& count) {
+            rxBase_ = count.received;
+            txBase_ = count.sent;
+            return rxBase_ == sentTotal_;
+        },
+        hangGuard);
 }
 
 void SimulatorClock::connect(CountingPort* port) {

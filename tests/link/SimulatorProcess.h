@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -62,6 +63,10 @@ class SimulatorProcess {
         long sent = 0;
     };
     LogCount countLog() const;
+    // Waits, for real, until `done` holds of the log's count, or until `guard`
+    // has passed (only a guard against a hang: the simulator logs each byte
+    // within microseconds).
+    void awaitLog(const std::function<bool(const LogCount&)>& done, std::chrono::milliseconds guard) const;
 
   private:
     void awaitNoted() const;
@@ -91,6 +96,7 @@ class CountingPort : public SerialPort {
         if (b) ++read;
         return b;
     }
+    void note(const std::string& text) override { inner_->note(text); }
     std::optional<bool> takesWireTime() override { return inner_->takesWireTime(); }
     long sent = 0;
     long read = 0;
