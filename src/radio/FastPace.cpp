@@ -86,6 +86,13 @@ std::optional<std::uint16_t> FastPace::read(int address) {
     return answer.word;
 }
 
+bool FastPace::endsQuiet(int lastAddress) {
+    if (!line_.port.readByteWithin(afterLastAnswerSeconds)) return true;
+    resumeAt_ = lastAddress > 0 ? lastAddress - 1 : lastAddress;
+    fallBack(lastAddress, "a byte came after the last answer", true);
+    return false;
+}
+
 bool FastPace::write(int address, std::uint16_t word) {
     if (!startsClean(address)) return false;
     const std::uint8_t high = wire::highByte(word);

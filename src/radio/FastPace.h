@@ -38,6 +38,11 @@ Answer exchange(const Line& line, const std::vector<std::uint8_t>& request, doub
 // to judge, after the drain's bounds.
 void letLineGoQuiet(const Line& line);
 
+// How long a read's last answer is watched for a byte more: ten bytes' time
+// on the wire (about 21 ms), longer than a byte sent right after the answer
+// takes, and than a USB adapter's latency timer (16 ms) holds one back.
+constexpr double afterLastAnswerSeconds = 10 * byteSeconds;
+
 class FastPace {
   public:
     // `timedWire`: the line takes wire time (the port says so, or else the
@@ -55,6 +60,13 @@ class FastPace {
     // may have taken that word's place.
     std::optional<std::uint16_t> read(int address);
     int resumeAt() const { return resumeAt_; }
+    // After the last word of a read: nothing more may come. A stray byte that
+    // came as late as an answer can have stood in for the first byte of the
+    // last word's answer, and then that answer's own last byte is still on
+    // its way, with no request after it to meet it. It is awaited for
+    // afterLastAnswerSeconds; false when it came: the pace fell back, and the
+    // described pacing reads from resumeAt().
+    bool endsQuiet(int lastAddress);
     // One word confirmed by its echo; false when the pace fell back (the word
     // is then still to be written).
     bool write(int address, std::uint16_t word);

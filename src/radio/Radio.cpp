@@ -125,8 +125,9 @@ Outcome readLoop(const Line& line, int parameterByte, Words& words, const ReadOp
     outcome.parameterByte = parameterByte;
     outcome.wordCount = wire::wordCount(parameterByte);
     FastPace fast(line, options.pacing, timedWire);
-    // After a stray byte, the words read again at the described pacing, from
-    // the one before it up to the one where it was met: each may bring the
+    // After a stray byte (met at a word, or after the last word's answer),
+    // the words read again at the described pacing, from the one before it
+    // up to the one where it was met: each may bring the
     // stray byte again, if it was the radio's own (it may have come after
     // either answer), so each is let go quiet before the next word is asked for.
     int quietThrough = -1;
@@ -140,7 +141,7 @@ Outcome readLoop(const Line& line, int parameterByte, Words& words, const ReadOp
                 words[static_cast<std::size_t>(address)] = *answer;
                 ++outcome.wordsTransferred;
                 report(options.progress, address, outcome.wordCount);
-                continue;
+                if (address + 1 < outcome.wordCount || fast.endsQuiet(address)) continue;
             }
             // The word again at the described pacing (or the word before as
             // well: a stray byte may have stood in for it); after the first,
@@ -148,8 +149,8 @@ Outcome readLoop(const Line& line, int parameterByte, Words& words, const ReadOp
             if (fast.resumeAt() < address) {
                 quietThrough = address;
                 address = fast.resumeAt();
-                outcome.wordsTransferred = address;
             }
+            outcome.wordsTransferred = address;
             if (address > 0) line.speaker.tone(speakerTiming::pacingFrequency, 1);
         }
         port.send({wire::readRequest(address)});

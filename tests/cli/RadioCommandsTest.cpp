@@ -953,15 +953,30 @@ TEST(WriteCommand, AChannelListNoRadioTakesIsRefusedBeforeAnyRadioIsRead) {
 // note tells that it went over to the described pacing; --backup's read is the backup read.
 TEST(WriteCommand, TheReadBeforeAChannelListsWriteIsNamedInThePaceNote) {
     // An extra byte after word 14's answer sends the read to the described
-    // pacing: at word 15, whose request it meets (or is there before), or at
-    // word 14 itself when a loaded machine takes that answer late enough to
-    // find it waiting.
+    // pacing. Where depends on how late the byte comes and how late a loaded
+    // machine looks: at word 14 itself when its answer is taken late enough
+    // to find the byte waiting; at word 15 (the last word of this radio),
+    // whose request it meets (or is there before, or whose answer it stands
+    // in for when it comes late enough to look like one, which leaves that
+    // answer's last byte to come after it).
     const Words old = first(wordsOf(oldRadio, true), 16);
+    const std::string list = "Location,Frequency,Duplex,Offset,Skip\n1,151.625000,,0,S\n";
+    // The same list written onto a radio that sends no extra byte: the radio
+    // that made the read fall back must end the same.
+    Words expected;
+    {
+        SimulatorProcess sim(twoChannelVhf(), old);
+        ScratchDir dir;
+        std::ofstream(dir / "list.csv") << list;
+        CliHarness cli;
+        ASSERT_EQ(cli.run({"write", dir / "list.csv", "--port", sim.device(), "--yes", "--no-backup"}).status, 0);
+        expected = first(sim.eeprom(), 16);
+    }
     for (const bool backup : {false, true}) {
         SCOPED_TRACE(backup ? "backup" : "no backup");
         SimulatorProcess sim(twoChannelVhf({"--answer-after", "2", "--extra-byte-after-word", "14"}), old);
         ScratchDir dir;
-        std::ofstream(dir / "list.csv") << "Location,Frequency,Duplex,Offset,Skip\n1,151.625000,,0,S\n";
+        std::ofstream(dir / "list.csv") << list;
         std::vector<std::string> args = {"write", dir / "list.csv", "--port", sim.device(), "--yes", "--pace", "fast"};
         if (backup)
             args.insert(args.end(), {"--backup", dir.path().string()});
@@ -973,10 +988,11 @@ TEST(WriteCommand, TheReadBeforeAChannelListsWriteIsNamedInThePaceNote) {
         const std::string read = backup ? "the backup read" : "the read before the write";
         EXPECT_TRUE(std::regex_search(
             run.err, std::regex(" \\(fast pace; " + read +
-                                " at the described pacing from word (15 on: a byte came before the answer could|"
-                                "15 on: a byte was waiting before the request|14 on: a byte came after the answer); ")))
+                                " at the described pacing from word (14|15) on: a byte (came before the answer "
+                                "could|was waiting before the request|came after the (last )?answer); ")))
             << run.err;
         EXPECT_EQ(run.err.find(backup ? "the read before the write" : "the backup read"), std::string::npos) << run.err;
+        EXPECT_EQ(first(sim.eeprom(), 16), expected);
     }
 }
 

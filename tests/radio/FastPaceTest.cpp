@@ -9,6 +9,7 @@
 #include "FakeClock.h"
 #include "ModelPort.h"
 #include "platform/SerialTrace.h"
+#include "radio/FastPace.h"
 #include "radio/Radio.h"
 #include "radio/Wire.h"
 
@@ -125,9 +126,11 @@ TEST(FastPace, APromptRadioGivesTheWordsAndBytesOfTheDescribedPacingAtTheSpeedOf
         // the request, the radio's time, the answer, and after an echo the
         // guard: nothing else.
         const double opening = radio::linkDelaySeconds + 3.5 * sim::byteSeconds;
+        // A read watches the line after its last answer for a byte more.
         const double perWord =
             writing ? 5 * sim::byteSeconds + 2 * ms + radio::defaultGuardSeconds : 3 * sim::byteSeconds + 2 * ms;
-        EXPECT_NEAR(quick.seconds, opening + 64 * perWord, 1e-9);
+        const double closing = writing ? 0 : radio::afterLastAnswerSeconds;
+        EXPECT_NEAR(quick.seconds, opening + 64 * perWord + closing, 1e-9);
         EXPECT_GT(slow.seconds, 5 * quick.seconds);
     }
     Transfer sixty{true, radio::Pace::fast, radio::defaultGuardSeconds, true, true};
@@ -305,15 +308,17 @@ class PassingOn : public SerialPort {
     SerialPort& inner_;
 };
 
-// A stray byte that comes after word 12's answer was taken, as late as an
-// answer to word 13's request would: it stands in for that answer's first
-// byte, and the answer's own last byte is left over for word 14 to meet.
-class StrayInPlaceOfAnAnswer : public PassingOn {
+// A stray byte that comes after the answer to the word before `Word` was
+// taken, as late as an answer to `Word`'s request would: it stands in for that
+// answer's first byte, and the answer's own last byte is left over, for the
+// next word to meet.
+template <int Word>
+class StrayInPlaceOfAnAnswerTo : public PassingOn {
   public:
-    StrayInPlaceOfAnAnswer(ModelPort& inner, FakeClock& clock) : PassingOn(inner), clock_(clock) {}
+    StrayInPlaceOfAnAnswerTo(ModelPort& inner, FakeClock& clock) : PassingOn(inner), clock_(clock) {}
     void send(const std::vector<std::uint8_t>& bytes) override {
         inner_.send(bytes);
-        if (bytes == std::vector<std::uint8_t>{wire::readRequest(13)}) due_ = true;
+        if (bytes == std::vector<std::uint8_t>{wire::readRequest(Word)}) due_ = true;
     }
     std::optional<int> readByteWithin(double seconds) override {
         if (!due_) return inner_.readByteWithin(seconds);
@@ -351,12 +356,22 @@ RigRead fastReadThrough(const sim::Misbehaviour& misbehaviour = {}) {
 }
 
 TEST(FastPace, AReadThatMeetsAStrayByteReadsTheWordBeforeAgain) {
-    const RigRead read = fastReadThrough<StrayInPlaceOfAnAnswer>();
+    const RigRead read = fastReadThrough<StrayInPlaceOfAnAnswerTo<13>>();
     EXPECT_EQ(std::vector<std::uint16_t>(read.words.begin(), read.words.end()), radioWords()) << "word 13 read again";
     EXPECT_EQ(read.outcome.wordsTransferred, 64);
     ASSERT_EQ(read.fellBack.size(), 1u);
     // Met at word 14, which the answer to 13 left its last byte for.
     EXPECT_EQ(read.fellBack[0], (std::pair<int, std::string>{14, "a byte came before the answer could"}));
+}
+
+// The same stray in place of the last word's answer: no request comes after
+// it to meet the byte left over, so the read watches the line for it.
+TEST(FastPace, AStrayInPlaceOfTheLastAnswerIsMetAfterIt) {
+    const RigRead read = fastReadThrough<StrayInPlaceOfAnAnswerTo<63>>();
+    EXPECT_EQ(std::vector<std::uint16_t>(read.words.begin(), read.words.end()), radioWords()) << "words 62, 63 again";
+    EXPECT_EQ(read.outcome.wordsTransferred, 64);
+    ASSERT_EQ(read.fellBack.size(), 1u);
+    EXPECT_EQ(read.fellBack[0], (std::pair<int, std::string>{63, "a byte came after the last answer"}));
 }
 
 // A program slowed down after the first byte of word 12's answer (a loaded
