@@ -422,7 +422,8 @@ void addRunOptions(OptionDeclarations& command, Invocation& invocation, const st
         .typeName("PACE");
     command
         .option("--guard", invocation.pace.guardMs,
-                "with --pace fast, the pause after each answer before the next request (0 to 1000, default 10)")
+                "with --pace fast, the pause after each write's echo before the next request (0 to 1000, "
+                "default 10)")
         .between(0, 1000)
         .typeName("MS");
     for (std::size_t at = before; at < command.declared().size(); ++at) command.declared()[at].group(runOptionsGroup);

@@ -117,7 +117,7 @@ struct PortsArgs {
 struct PaceArgs {
     bool operator==(const PaceArgs&) const = default;
     std::string pace = "described"; // or "fast"
-    int guardMs = 10;               // fast pace: the pause after each answer, in milliseconds
+    int guardMs = 10;               // fast pace: the pause after each write's echo, in milliseconds
 };
 
 struct SetArgs {
