@@ -127,9 +127,9 @@ Outcome readLoop(const Line& line, int parameterByte, Words& words, const ReadOp
     FastPace fast(line, options.pacing, timedWire);
     // After a stray byte (met at a word, or after the last word's answer),
     // the words read again at the described pacing, from the one before it
-    // up to the one where it was met: each may bring the
-    // stray byte again, if it was the radio's own (it may have come after
-    // either answer), so each is let go quiet before the next word is asked for.
+    // up to the one where it was met: each may bring the stray byte again, if
+    // it was the radio's own (it may have come after either answer), so each
+    // is let go quiet before the next word is asked for.
     int quietThrough = -1;
     for (int address = 0; address < outcome.wordCount; ++address) {
         if (stopAsked(options.stopRequested)) {
